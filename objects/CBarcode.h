@@ -1,0 +1,112 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include "objects/CObject.h"
+
+// Symbology numbers of CBarcode::m_symbology; values outside this list draw nothing.
+enum Symbology {
+    SYMBOLOGY_CODE39 = 0,
+    SYMBOLOGY_CODE39_FULL_ASCII = 1,
+    SYMBOLOGY_CODE93 = 2,
+    SYMBOLOGY_UPCA = 3,
+    SYMBOLOGY_UPCE = 4,
+    SYMBOLOGY_EAN13 = 5,
+    SYMBOLOGY_EAN8 = 6,
+    SYMBOLOGY_BOOKLAND = 7,
+    SYMBOLOGY_CODE128 = 8,
+    SYMBOLOGY_GS1_128 = 9,
+    SYMBOLOGY_CODABAR = 10,
+    SYMBOLOGY_INTERLEAVED_2OF5 = 11,
+    SYMBOLOGY_STANDARD_2OF5 = 13,
+    SYMBOLOGY_CODE11 = 14,
+    SYMBOLOGY_MSI_PLESSEY = 15,
+    SYMBOLOGY_DATA_MATRIX = 22,
+    SYMBOLOGY_PDF417 = 24,
+    SYMBOLOGY_QR_CODE = 27,
+    SYMBOLOGY_AZTEC = 29,
+};
+
+// Subset of plain Code 128; any value other than A and C builds B.
+enum Code128Subset { CODE128_A = 0, CODE128_B = 1, CODE128_C = 2 };
+
+// Where the human-readable text goes; at left and right it runs along the edge turned by 90 degrees.
+enum TextPosition { TEXT_BELOW = 0, TEXT_ABOVE = 1, TEXT_LEFT = 2, TEXT_RIGHT = 3 };
+
+// Data Matrix shapes of m_option3.
+constexpr int DATAMATRIX_SQUARE = 100;
+constexpr int DATAMATRIX_RECTANGULAR = 101;
+
+// Size of the module matrix: room for a QR Code of version 40 (177 x 177 modules).
+constexpr int ModuleMatrixRows = 178;
+constexpr int ModuleMatrixColumns = 177;
+constexpr int MatrixTextSize = 8194;
+
+// A barcode on the label: its rectangle, symbology, data, human-readable text and options, and the
+// record the two-dimensional builders fill. Drawing writes its results back (module width, text,
+// module matrix, pivot). Large (the matrix alone is 31 KB): always made on the heap.
+class CBarcode : public CObject
+{
+  public:
+    CBarcode();
+    explicit CBarcode(const LabelPoint& origin);
+    CBarcode(const LabelPoint& origin, int symbology, const wxString& data);
+    // Undo snapshots: the copy keeps every setting and the last build's results.
+    CBarcode(const CBarcode& other) = default;
+    ~CBarcode() override = default;
+
+    // Sets the height and lays out the text anew: text height measured, gap 0.1 x height, bars the rest.
+    void SetHeight(double height);
+    // Refreshes centre and pivot to the rectangle's centre; returns the turned corners in canvas pixels.
+    std::vector<LabelPoint> GetOutline() override;
+
+    int GetSymbology() const { return m_symbology; }
+    int GetEccLevel() const { return m_option1; }
+    int GetSymbolSize() const { return m_option2; }
+    bool IsSquareShape() const { return m_option3 == DATAMATRIX_SQUARE; }
+    bool IsGS1Mode() const { return m_gs1Mode; }
+
+    LabelPoint m_origin{1.0, 1.0};
+    int m_symbology;
+    wxString m_data;
+    double m_moduleWidth = 1.0;
+    double m_barHeight = 0.0;
+    double m_textGap = 0.0;
+    double m_textHeight = 0.0;
+    int m_code128Subset = CODE128_B;
+    wxString m_text;
+    wxString m_supplement;
+    wxString m_supplementPattern;
+    double m_ratio = 3.0;
+    wxString m_fontFace;
+    double m_fontSize = 12.0;
+    bool m_bold = false;
+    bool m_italic = false;
+    bool m_underline = false;
+    bool m_showText = true;
+    int m_textPosition = TEXT_BELOW;
+    wchar_t m_checkDigit = 0;
+    bool m_code39Check = false;
+    bool m_gs1Mode = false;
+    double m_width = 1.0;
+    double m_height = 0.8;
+
+    // Two-dimensional symbol record; the builders define what each option means.
+    unsigned char m_moduleMatrix[ModuleMatrixRows][ModuleMatrixColumns] = {};
+    char m_matrixText[MatrixTextSize] = {};
+    wxString m_errorText;
+    int m_option1 = 0;
+    int m_option2 = 0;
+    int m_option3 = DATAMATRIX_SQUARE;
+    int m_inputMode = 0;
+    int m_outputOptions = 0;
+    int m_rows = 0;
+    int m_columns = 0;
+    int m_eci = 0;
+    int m_structAppIndex = 0;
+    int m_structAppCount = 0;
+    char m_structAppId[32] = {};
+
+  private:
+    void LayOutNewText();
+};

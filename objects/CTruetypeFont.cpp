@@ -1,0 +1,197 @@
+#include "objects/CTruetypeFont.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/log.h>
+
+#include "objects/Geometry.h"
+#include "objects/SharedConstants.h"
+#include "objects/ViewState.h"
+#include "platform/PdfDocument.h"
+
+namespace
+{
+constexpr double RadiansPerDegree = M_PI / 180.0;
+
+// Turns the context by angle degrees about (cx, cy), in device pixels.
+void RotateAbout(wxGraphicsContext* gc, double cx, double cy, double angleDegrees)
+{
+    gc->Translate(cx, cy);
+    gc->Rotate(angleDegrees * RadiansPerDegree);
+    gc->Translate(-cx, -cy);
+}
+} // namespace
+
+CTruetypeFont::CTruetypeFont(const LabelPoint& position, const wxString& face, float pointSize,
+                             const wxString& text)
+    : m_faceName(face), m_pointSize(pointSize), m_text(text)
+{
+    m_name = wxT("text");
+    SetKind(KIND_TEXT);
+    m_scaleDirection = 0.0;
+    m_position = LabelPoint(position.x, position.y);
+    const wxSize pixels = MeasureText();
+    m_centre = LabelPoint(m_position.x + pixels.x / (2 * dScreenPixelsPerUnit),
+                          m_position.y + pixels.y / (2 * dScreenPixelsPerUnit));
+    m_pivot = m_centre;
+}
+
+wxFont CTruetypeFont::MakeDrawingFont(double pointSize) const
+{
+    wxFontInfo info(pointSize);
+    info.FaceName(m_faceName).Weight(m_bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL).Italic(m_italic);
+    return wxFont(info);
+}
+
+// The sheet view shows labels small, so texts are drawn larger there by the inverse of the zoom.
+double CTruetypeFont::ScreenPointSize() const
+{
+    return bLabelView ? m_pointSize : m_pointSize * 2 / dLabelViewZoom;
+}
+
+void CTruetypeFont::DrawLetters(wxGraphicsContext* gc, double x0, double y0, double width, double scale) const
+{
+    if (width <= 0) {
+        gc->DrawText(m_text, x0, y0);
+        return;
+    }
+    const size_t n = m_text.length();
+    const double advance = n > 1 ? width * scale * 0.95 / (n - 1) : 0.0;
+    for (size_t i = 0; i < n; ++i)
+        gc->DrawText(wxString(m_text[i]), x0 + i * advance, y0);
+}
+
+void CTruetypeFont::DrawOnGraphicsContext(wxGraphicsContext* gc, double originX, double originY, double width,
+                                          bool rotate) const
+{
+    if (!gc)
+        return;
+    const double s = dScreenPixelsPerUnit;
+    if (rotate) {
+        gc->PushState();
+        RotateAbout(gc, s * m_pivot.x + dCanvasOriginX + originX, s * m_pivot.y + dCanvasOriginY + originY,
+                    m_angle);
+    }
+    gc->SetFont(MakeDrawingFont(ScreenPointSize()), StateColour(m_state));
+    DrawLetters(gc, s * m_position.x + dCanvasOriginX + originX, s * m_position.y + dCanvasOriginY + originY,
+                width, s);
+    if (rotate)
+        gc->PopState();
+}
+
+void CTruetypeFont::DrawOnDC(wxGraphicsContext* gc, double originX, double originY, double width,
+                             bool rotate) const
+{
+    if (!gc || m_text.empty())
+        return;
+    const double s = dPrintPixelsPerUnit;
+    if (rotate) {
+        gc->PushState();
+        RotateAbout(gc, s * m_pivot.x + originX, s * m_pivot.y + originY, m_angle);
+    }
+    gc->SetFont(MakeDrawingFont(m_pointSize), *wxBLACK);
+    DrawLetters(gc, s * m_position.x + originX, s * m_position.y + originY, width, s);
+    if (rotate)
+        gc->PopState();
+}
+
+void CTruetypeFont::Draw(wxGraphicsContext* gc, double originX, double originY) const
+{
+    if (!gc || m_text.empty())
+        return;
+    const double s = dPrintPixelsPerUnit;
+    gc->PushState();
+    RotateAbout(gc, s * m_pivot.x + originX, s * m_pivot.y + originY, m_angle);
+    const wxFont font = MakeDrawingFont(m_pointSize);
+    if (font.IsOk()) {
+        gc->SetFont(font, *wxBLACK);
+        gc->DrawText(m_text, s * m_position.x + originX, s * m_position.y + originY);
+    }
+    gc->PopState();
+}
+
+void CTruetypeFont::PDFCharsGlyph(PdfDocument* pdf, double originX, double originY, double width,
+                                  bool rotate) const
+{
+    if (!pdf || m_text.empty())
+        return;
+    const double x = originX + m_position.x;
+    double y = originY + m_position.y;
+    const double spread = 0.95 * width;
+    pdf->StartTransform();
+    if (rotate)
+        pdf->Rotate(-m_angle, originX + m_pivot.x, originY + m_pivot.y);
+    wxString style;
+    if (m_bold)
+        style += wxT("B");
+    if (m_italic)
+        style += wxT("I");
+    if (!pdf->AddFont(m_faceName, style)) {
+        wxLogError(wxT("Failed to load font: %s"), m_faceName);
+        pdf->StopTransform();
+        return;
+    }
+    // Point size as in print, so the text has the same size on the label in every output.
+    pdf->SetFont(m_faceName, style, m_pointSize);
+    if (width <= 0) {
+        pdf->Text(x, y, m_text);
+    } else {
+        if (rotate)
+            y += spread;
+        const size_t n = m_text.length();
+        const double advance = n > 1 ? spread / (n - 1) : 0.0;
+        for (size_t i = 0; i < n; ++i)
+            pdf->Text(x + i * advance, y, wxString(m_text[i]));
+    }
+    pdf->StopTransform();
+}
+
+TextExtent CTruetypeFont::GetTextExtent(wxGraphicsContext* gc)
+{
+    std::unique_ptr<wxGraphicsContext> own;
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+    if (!gc) {
+        bitmap.Create(1, 1);
+        dc.SelectObject(bitmap);
+        own.reset(wxGraphicsContext::Create(dc));
+        gc = own.get();
+        if (!gc)
+            return TextExtent();
+    }
+    gc->SetFont(MakeDrawingFont(ScreenPointSize()), *wxBLACK);
+    double w = 0, h = 0;
+    if (!m_text.empty())
+        gc->GetTextExtent(m_text, &w, &h);
+    m_pivot = LabelPoint(m_position.x + w / (2 * dScreenPixelsPerUnit),
+                         m_position.y + h / (2 * dScreenPixelsPerUnit));
+    own.reset();
+    return TextExtent{w / dScreenPixelsPerUnit, h / dScreenPixelsPerUnit};
+}
+
+wxSize CTruetypeFont::MeasureText() const
+{
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
+    wxFont font(static_cast<int>(m_pointSize), wxFONTFAMILY_DEFAULT,
+                m_italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL,
+                m_bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, m_underline, m_faceName);
+    font.SetStrikethrough(m_strikeThrough);
+    dc.SetFont(font);
+    const int average = dc.GetCharWidth();
+    const wxSize extent = dc.GetTextExtent(m_text);
+    return wxSize(extent.x + std::abs(average) / 4, extent.y);
+}
+
+std::vector<LabelPoint> CTruetypeFont::GetOutline()
+{
+    const double s = dScreenPixelsPerUnit;
+    const double w = std::trunc(m_boxPixelWidth) / s;
+    const double h = 3 * std::trunc(m_boxPixelHeight) / s;
+    m_pivot = LabelPoint(m_position.x + w / 2, m_position.y + h / 2);
+    return TurnedRectangleOnCanvas(m_position.x, m_position.y, w, h, m_pivot, m_angle);
+}

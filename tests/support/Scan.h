@@ -1,0 +1,53 @@
+#pragma once
+
+// Reader-side test helpers: turn what a builder made into a grey image with a quiet zone and decode it
+// with zxing-cpp, the way a scanner would see it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <ZXing/BarcodeFormat.h>
+
+// 8-bit grey image, 0 black, 255 white, rows top to bottom.
+struct GreyImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+
+    uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+struct ScanResult {
+    bool ok = false;
+    std::string text;           // UTF-8 as zxing-cpp returns it
+    std::string symbologyId;    // for example "]C1", "]Q3", "]d2"
+    std::vector<uint8_t> bytes; // raw content bytes
+    std::string format;         // zxing-cpp's format name
+};
+
+// Element widths in modules, alternating bar and space, starting with a bar.
+using ElementWidths = std::vector<int>;
+
+// Width digits '1'..'9' per element.
+ElementWidths ElementsFromWidthDigits(const std::wstring& pattern);
+// N/W letters (either case): N one module, W `ratio` modules (whole modules only).
+ElementWidths ElementsFromNW(const std::wstring& pattern, int ratio);
+// A module string, '1' dark and '0' light, made into runs; it must start with a dark module.
+ElementWidths ElementsFromModules(const std::wstring& modules);
+
+// Draws the elements as a linear symbol: `moduleWidth` pixels per module, `height` pixels tall,
+// `quietModules` light modules on each side.
+GreyImage RasteriseLinear(const ElementWidths& elements, int moduleWidth = 2, int height = 60,
+                          int quietModules = 12);
+
+// Draws a module matrix (rows of 0/1, row 0 at the top) with `modulePixels` per module and a quiet zone.
+GreyImage RasteriseMatrix(const std::vector<std::vector<uint8_t>>& modules, int modulePixels = 4,
+                          int quietModules = 4);
+
+// Decodes the image, restricted to the given formats (None: every format).
+ScanResult Decode(const GreyImage& image, ZXing::BarcodeFormats formats = ZXing::BarcodeFormat::None,
+                  bool tryHarder = true);
+
+// Reads an 8-bit or 24/32-bit PNG file into a grey image (empty image when it cannot be read).
+GreyImage LoadPngAsGrey(const std::string& path);
