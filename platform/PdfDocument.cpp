@@ -1,6 +1,7 @@
 #include "platform/PdfDocument.h"
 
 #include <cairo-pdf.h>
+#include <cairo.h>
 #include <cmath>
 #include <pango/pangocairo.h>
 #include <wx/defs.h>
@@ -8,14 +9,24 @@
 
 #include "platform/FontFiles.h"
 
+// Collects what cairo writes, so that saving can report a failure to write the file itself.
+struct PdfByteSink {
+    static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length)
+    {
+        auto* document = static_cast<PdfDocument*>(closure);
+        document->m_bytes.insert(document->m_bytes.end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
 PdfDocument::PdfDocument(int orientation, double pageWidth, double pageHeight, const wxString& unit)
     : m_pointsPerUnit(unit == wxT("mm") ? 72.0 / 25.4 : 72.0)
 {
     const bool landscape = orientation == wxLANDSCAPE;
     if (landscape != (pageWidth > pageHeight))
         std::swap(pageWidth, pageHeight);
-    m_surface = cairo_pdf_surface_create_for_stream(
-        &PdfDocument::AppendBytes, this, pageWidth * m_pointsPerUnit, pageHeight * m_pointsPerUnit);
+    m_surface = cairo_pdf_surface_create_for_stream(&PdfByteSink::Append, this, pageWidth * m_pointsPerUnit,
+                                                    pageHeight * m_pointsPerUnit);
     m_cairo = cairo_create(m_surface);
     cairo_scale(m_cairo, m_pointsPerUnit, m_pointsPerUnit);
     cairo_set_source_rgb(m_cairo, 0, 0, 0);
@@ -26,13 +37,6 @@ PdfDocument::~PdfDocument()
 {
     cairo_destroy(m_cairo);
     cairo_surface_destroy(m_surface);
-}
-
-cairo_status_t PdfDocument::AppendBytes(void* closure, const unsigned char* data, unsigned int length)
-{
-    auto* self = static_cast<PdfDocument*>(closure);
-    self->m_bytes.insert(self->m_bytes.end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
 }
 
 bool PdfDocument::CheckStatus()
@@ -170,6 +174,8 @@ bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
 {
     if (m_pageCount == 0)
         AddPage();
+    // Closing the last page here keeps it even when nothing was drawn on it.
+    cairo_show_page(m_cairo);
     cairo_surface_finish(m_surface);
     if (!CheckStatus()) {
         if (error)

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <cairo.h>
 #include <vector>
 #include <wx/string.h>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 // A PDF file written through cairo, offering what the PDF back ends draw with. Positions and sizes
 // are in the document unit ("mm" or "in") with y pointing down; font sizes are in points. It uses no
@@ -48,7 +50,7 @@ class PdfDocument
     double PointsPerUnit() const { return m_pointsPerUnit; }
 
   private:
-    static cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length);
+    friend struct PdfByteSink;
     bool CheckStatus();
 
     double m_pointsPerUnit;

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include "objects/CTruetypeFont.h"
+#include "objects/SharedConstants.h"
+#include "objects/ViewState.h"
+#include "platform/PdfDocument.h"
+#include "support/PdfRender.h"
+
+namespace
+{
+
+// Where the dark pixels of a drawing lie: their bounding box and how they split between halves of it.
+struct InkSpread {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    long firstHalfX = 0, secondHalfX = 0, firstHalfY = 0, secondHalfY = 0;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+    bool Empty() const { return right < 0; }
+};
+
+template <typename IsInk> InkSpread MeasureInk(int width, int height, IsInk isInk)
+{
+    InkSpread ink;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (isInk(x, y)) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    for (int y = ink.top; y <= ink.bottom; ++y)
+        for (int x = ink.left; x <= ink.right; ++x)
+            if (isInk(x, y)) {
+                (2 * (x - ink.left) < ink.Width() ? ink.firstHalfX : ink.secondHalfX)++;
+                (2 * (y - ink.top) < ink.Height() ? ink.firstHalfY : ink.secondHalfY)++;
+            }
+    return ink;
+}
+
+InkSpread MeasureInk(const GreyImage& image)
+{
+    return MeasureInk(image.width, image.height, [&](int x, int y) { return image.At(x, y) < 128; });
+}
+
+InkSpread MeasureInk(const wxImage& image)
+{
+    return MeasureInk(image.GetWidth(), image.GetHeight(), [&](int x, int y) {
+        return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 200;
+    });
+}
+
+// Draws on a white bitmap through a graphics context and hands back the picture.
+template <typename Paint> wxImage DrawOnBitmap(int width, int height, Paint paint)
+{
+    wxBitmap bitmap(width, height, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+        paint(gc.get());
+    }
+    return bitmap.ConvertToImage();
+}
+
+// View values of a label-view canvas at 100 pixels per inch, with output at the same scale.
+class TextView : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        saved = {dScreenPixelsPerUnit, dPrintPixelsPerUnit, dCanvasOriginX, dCanvasOriginY, dLabelViewZoom};
+        savedLabelView = bLabelView;
+        dScreenPixelsPerUnit = dPrintPixelsPerUnit = 100;
+        dCanvasOriginX = dCanvasOriginY = 0;
+        dLabelViewZoom = 1;
+        bLabelView = true;
+    }
+    void TearDown() override
+    {
+        dScreenPixelsPerUnit = saved[0];
+        dPrintPixelsPerUnit = saved[1];
+        dCanvasOriginX = saved[2];
+        dCanvasOriginY = saved[3];
+        dLabelViewZoom = saved[4];
+        bLabelView = savedLabelView;
+    }
+    std::vector<double> saved;
+    bool savedLabelView = false;
+};
+
+// Light marks first, heavy letters last: the heavy end shows which way the text was turned.
+const wxString LopsidedText = wxT("......WWWWWW");
+
+TEST_F(TextView, NewTextObjectHasItsDefaultsAndPivotFromItsMeasure)
+{
+    const CTruetypeFont text(LabelPoint(1, 2), SampleTextFace, 12, SampleText);
+    EXPECT_EQ(text.GetKind(), KIND_TEXT);
+    EXPECT_EQ(text.m_name, wxT("text"));
+    EXPECT_EQ(text.m_scaleDirection, 0.0);
+    EXPECT_EQ(text.m_state, 0);
+    EXPECT_EQ(text.m_angle, 0.0);
+    EXPECT_EQ(text.m_width, 1.0);
+    EXPECT_EQ(text.m_height, 0.618);
+    EXPECT_GT(text.m_pivot.x, 1.0);
+    EXPECT_GT(text.m_pivot.y, 2.0);
+    const wxSize pixels = text.MeasureText();
+    EXPECT_GT(pixels.x, pixels.y);
+}
+
+TEST_F(TextView, CopyKeepsEveryField)
+{
+    CTruetypeFont source(LabelPoint(1, 2), wxT("DejaVu Sans"), 14, wxT("copy me"));
+    source.m_angle = 45;
+    source.m_bold = source.m_italic = source.m_underline = source.m_strikeThrough = true;
+    source.m_boxPixelWidth = 80;
+    source.m_boxPixelHeight = 12;
+    source.m_width = 2.5;
+    source.m_height = 0.4;
+    source.m_state = STATE_MOVING;
+    const CTruetypeFont copy(source);
+    EXPECT_EQ(copy.m_angle, 45);
+    EXPECT_EQ(copy.GetKind(), KIND_TEXT);
+    EXPECT_EQ(copy.m_name, wxT("text"));
+    EXPECT_TRUE(copy.m_bold && copy.m_italic && copy.m_underline && copy.m_strikeThrough);
+    EXPECT_EQ(copy.m_boxPixelWidth, 80);
+    EXPECT_EQ(copy.m_boxPixelHeight, 12);
+    EXPECT_EQ(copy.m_width, 2.5);
+    EXPECT_EQ(copy.m_height, 0.4);
+    EXPECT_EQ(copy.m_faceName, wxT("DejaVu Sans"));
+    EXPECT_EQ(copy.m_pointSize, 14);
+    EXPECT_EQ(copy.m_text, wxT("copy me"));
+    EXPECT_EQ(copy.m_position.y, 2);
+    EXPECT_EQ(copy.m_state, STATE_IDLE);
+}
+
+TEST_F(TextView, OutlineOfAnEmptyBoxIsItsPosition)
+{
+    CTruetypeFont text(LabelPoint(1.5, 0.5), SampleTextFace, 12, SampleText);
+    text.m_angle = 30;
+    for (const LabelPoint& corner : text.GetOutline()) {
+        EXPECT_NEAR(corner.x, 150, 1e-9);
+        EXPECT_NEAR(corner.y, 50, 1e-9);
+    }
+    EXPECT_EQ(text.m_pivot.x, 1.5);
+    EXPECT_EQ(text.m_pivot.y, 0.5);
+}
+
+TEST_F(TextView, SheetViewSizesTextByTheZoom)
+{
+    CTruetypeFont text(LabelPoint(0, 0), SampleTextFace, 12, wxT("Measure"));
+    const TextExtent labelView = text.GetTextExtent(nullptr);
+    EXPECT_GT(labelView.width, 0);
+    EXPECT_NEAR(text.m_pivot.x, labelView.width / 2, 1e-9);
+    bLabelView = false;
+    dLabelViewZoom = 2; // 12 x 2 / 2: the same 12 points
+    EXPECT_NEAR(text.GetTextExtent(nullptr).width, labelView.width, labelView.width * 0.05);
+    dLabelViewZoom = 1; // 24 points
+    EXPECT_NEAR(text.GetTextExtent(nullptr).width, 2 * labelView.width, labelView.width * 0.15);
+    text.m_text.clear();
+    EXPECT_EQ(text.GetTextExtent(nullptr).width, 0);
+}
+
+TEST_F(TextView, OutputDrawingTurnsClockwise)
+{
+    CTruetypeFont text(LabelPoint(1, 1), SampleTextFace, 24, LopsidedText);
+    text.GetTextExtent(nullptr); // pivot at the centre of the text box
+    const wxImage level =
+        DrawOnBitmap(400, 400, [&](wxGraphicsContext* gc) { text.DrawOnDC(gc, 0, 0, 0, true); });
+    const InkSpread flat = MeasureInk(level);
+    ASSERT_FALSE(flat.Empty());
+    EXPECT_GT(flat.Width(), 2 * flat.Height());
+    EXPECT_GT(flat.secondHalfX, flat.firstHalfX);
+    EXPECT_NEAR(flat.left, 100, 8);
+
+    text.m_angle = 90;
+    const InkSpread turned =
+        MeasureInk(DrawOnBitmap(400, 400, [&](wxGraphicsContext* gc) { text.DrawOnDC(gc, 0, 0, 0, true); }));
+    ASSERT_FALSE(turned.Empty());
+    EXPECT_GT(turned.Height(), 2 * turned.Width());
+    EXPECT_GT(turned.secondHalfY, turned.firstHalfY); // the heavy end went down: clockwise
+}
+
+TEST_F(TextView, ScreenDrawingUsesTheStateColourAndSpreadsLetters)
+{
+    CTruetypeFont text(LabelPoint(0.5, 0.5), SampleTextFace, 20, wxT("ABCD"));
+    text.m_state = STATE_HOVER;
+    const wxImage image = DrawOnBitmap(
+        400, 200, [&](wxGraphicsContext* gc) { text.DrawOnGraphicsContext(gc, 0, 0, 3.0, false); });
+    int greenYellow = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) == 173 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 47)
+                ++greenYellow;
+    EXPECT_GT(greenYellow, 20);
+    // Spread over 0.95 of 3 inches: the last letter starts 285 pixels after the first.
+    const InkSpread ink = MeasureInk(image.GetWidth(), image.GetHeight(),
+                                     [&](int x, int y) { return image.GetBlue(x, y) < 128; });
+    EXPECT_GT(ink.Width(), 285);
+    EXPECT_LT(ink.Width(), 285 + 40);
+}
+
+TEST_F(TextView, EmptyTextDrawsNothingInOutput)
+{
+    CTruetypeFont text(LabelPoint(1, 1), SampleTextFace, 24, wxString());
+    const wxImage image = DrawOnBitmap(200, 200, [&](wxGraphicsContext* gc) {
+        text.DrawOnDC(gc, 0, 0, 0, true);
+        text.Draw(gc, 0, 0);
+    });
+    EXPECT_TRUE(MeasureInk(image).Empty());
+}
+
+TEST_F(TextView, PdfTextIsFoundSizedAsInPrintAndTurnsClockwise)
+{
+    const std::string path = TemporaryPath(".pdf");
+    {
+        PdfDocument pdf(wxPORTRAIT, 4, 4, wxT("in"));
+        pdf.AddPage();
+        CTruetypeFont level(LabelPoint(1, 1), SampleTextFace, 12, wxT("HHHH LABEL"));
+        level.PDFCharsGlyph(&pdf, 0, 0, 0, false);
+        pdf.AddPage();
+        CTruetypeFont turned(LabelPoint(1, 2), SampleTextFace, 24, LopsidedText);
+        turned.m_angle = 90;
+        turned.m_pivot = LabelPoint(2, 2);
+        turned.PDFCharsGlyph(&pdf, 0, 0, 0, true);
+        wxString error;
+        ASSERT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), &error)) << error;
+    }
+    EXPECT_NE(ExtractPdfText(path).find("HHHH LABEL"), std::string::npos);
+
+    // 12 points at 200 dots per inch: capitals about 12 / 72 x 200 x 0.72 = 24 pixels tall.
+    const GreyImage first = RenderPdfPage(path, 200, 1);
+    const InkSpread capitals = MeasureInk(first);
+    ASSERT_FALSE(capitals.Empty());
+    EXPECT_NEAR(capitals.Height(), 24, 4);
+    EXPECT_NEAR(capitals.left, 200, 4);
+    EXPECT_LT(capitals.bottom, 200 + 2); // the point is the left end of the baseline
+
+    const InkSpread turned = MeasureInk(RenderPdfPage(path, 100, 2));
+    ASSERT_FALSE(turned.Empty());
+    EXPECT_GT(turned.Height(), 2 * turned.Width());
+    EXPECT_GT(turned.secondHalfY, turned.firstHalfY);
+    std::remove(path.c_str());
+}
+
+} // namespace

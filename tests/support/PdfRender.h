@@ -1,0 +1,19 @@
+#pragma once
+
+// Reading back the PDF files the program writes, through poppler's command-line tools.
+
+#include <string>
+
+#include "support/Scan.h"
+
+// A fresh path in the system's temporary folder with the given ending; the file is not created.
+std::string TemporaryPath(const std::string& ending);
+
+// Page `page` (from 1) of the PDF as a grey image at the given resolution; empty when it fails.
+GreyImage RenderPdfPage(const std::string& pdfPath, int dotsPerInch, int page = 1);
+
+// The text pdftotext extracts from the whole file.
+std::string ExtractPdfText(const std::string& pdfPath);
+
+// The page count pdfinfo reports, -1 when it cannot read the file.
+int PdfPageCount(const std::string& pdfPath);
