@@ -22,9 +22,6 @@ bool PointInPolygon(const std::vector<LabelPoint>& polygon, const LabelPoint& po
 // foot of the perpendicular lies on the segment. A segment of length 0 is never near.
 bool IsPointNearLine(const LabelPoint& point, const CLine& line, double tolerance);
 
-// Hit tolerance of object edges on the canvas, in screen pixels.
-constexpr double EdgeHitTolerancePixels = 4.0;
-
 // Orders table lines by the smaller y (or x) of their end points.
 bool CompareLinesByY(const CLine* a, const CLine* b);
 bool CompareLinesByX(const CLine* a, const CLine* b);

@@ -16,8 +16,9 @@ const wxColour ColourGrey(128, 128, 128);
 const wxColour ColourAccentBlue(0, 120, 215);
 const wxString DefaultBarcodeFace = wxT("Arial");
 const wxString DefaultBarcodeData = wxT("ABCD1234");
-// Relative paths start with a separator and are appended to the working directory.
-const wxString DefaultLogoPath = wxT("/image/logo.png");
+// Relative picture paths start with a separator and are appended to the working directory; the
+// separators are turned into the platform's own when the path is resolved.
+const wxString DefaultLogoPath = wxT("\\image\\logo.png");
 const wxString SampleTextFace = wxT("Arial");
 const wxString SampleText = wxT("quick brown fox");
 const int DefaultSymbology = 0;
