@@ -3,7 +3,8 @@
 CBookland::CBookland(const wxString& data)
 {
     wxString digits = FilterDigits(data);
-    if (!digits.StartsWith("978"))
+    // Both book prefixes stand as typed; anything else is an ISBN-10 number that takes 978.
+    if (!digits.StartsWith("978") && !digits.StartsWith("979"))
         digits.Prepend("978");
     digits = PadOrCut(digits, 12);
     SplitGroups(digits, 3);

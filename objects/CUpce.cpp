@@ -3,7 +3,11 @@
 CUpce::CUpce(const wxString& data)
 {
     if (!data.empty()) {
-        m_body = PadOrCut(FilterDigits(data), 6);
+        wxString digits = FilterDigits(data);
+        // The whole printed code (number system 0, six body digits, check digit) carries its body inside.
+        if (digits.length() == 8 && digits[0] == '0')
+            digits = digits.substr(1, 6);
+        m_body = PadOrCut(digits, 6);
         m_supplementPattern = GetSupplementPattern(*this);
     }
     m_symbolModules = 51;

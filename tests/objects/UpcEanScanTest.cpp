@@ -121,6 +121,17 @@ TEST(UpcEanScan, BooklandFromIsbn)
         EXPECT_EQ(scan.text, "9780306406157") << isbn;
         EXPECT_EQ(Text(symbol.m_fullNumber), "9780306406157") << isbn;
     }
+    // An ISBN-13 of the 979 prefix keeps its own prefix.
+    CBookland isbn979("979-10-90636-07-1");
+    EXPECT_EQ(Scan(isbn979, BarcodeFormat::EAN13).text, "9791090636071");
+}
+
+TEST(UpcEanScan, UpcEFromTheWholePrintedCode)
+{
+    CUpce symbol("04252614"); // number system 0, body 425261, check digit 4
+    const ScanResult scan = Scan(symbol, BarcodeFormat::UPCE);
+    ASSERT_TRUE(scan.ok);
+    EXPECT_EQ(scan.text, "04252614");
 }
 
 // "dd" covers every digit and, with 00 to 03, every value mod 4; "ddddd" has the checksum 7d mod 10, so
