@@ -10,25 +10,6 @@ namespace
 
 constexpr int StartA = 103, StartB = 104, StartC = 105, Stop = 106;
 
-// Symbol values read back from a width-digit pattern by the table; -1 for a run that matches none.
-std::vector<int> Values(const wxString& pattern)
-{
-    const auto& table = Code128PatternTable();
-    std::vector<int> values;
-    size_t i = 0;
-    while (i < pattern.length()) {
-        const size_t length = pattern.length() - i == 8 ? 8 : 6;
-        const wxString part = pattern.Mid(i, length);
-        int value = -1;
-        for (int v = 0; v < 107; ++v)
-            if (part == table[v])
-                value = v;
-        values.push_back(value);
-        i += length;
-    }
-    return values;
-}
-
 int Modules(const wxString& pattern)
 {
     int modules = 0;
@@ -72,7 +53,7 @@ TEST(Code128A, ControlCharactersScan)
     for (int code = 0; code <= 31; ++code) {
         wxString data = code == 0 ? wxString(L"&#252;") : wxString(static_cast<wchar_t>(code)), text;
         const wxString pattern = EncodeCode128A(data, text);
-        EXPECT_EQ(Values(pattern)[1], code + 64);
+        EXPECT_EQ(Code128Values(pattern)[1], code + 64);
         const ScanResult scan = Scan128(pattern);
         ASSERT_TRUE(scan.ok) << "code " << code;
         EXPECT_EQ(scan.text, std::string(1, static_cast<char>(code)));
@@ -86,7 +67,7 @@ TEST(Code128C, EveryDigitPairScans)
     for (int pair = 0; pair <= 99; ++pair) {
         wxString data = wxString::Format(L"%02d", pair), text;
         const wxString pattern = EncodeCode128C(data, text);
-        EXPECT_EQ(Values(pattern), (std::vector<int>{StartC, pair, (StartC + pair) % 103, Stop}));
+        EXPECT_EQ(Code128Values(pattern), (std::vector<int>{StartC, pair, (StartC + pair) % 103, Stop}));
         const ScanResult scan = Scan128(pattern);
         ASSERT_TRUE(scan.ok) << pair;
         EXPECT_EQ(scan.text, Utf8(data));
@@ -110,7 +91,7 @@ TEST(Code128, FunctionCharactersFromEntities)
     for (const auto& c : cases) {
         wxString data = c.data, text;
         const wxString pattern = c.subsetA ? EncodeCode128A(data, text) : EncodeCode128B(data, text);
-        std::vector<int> values = Values(pattern);
+        std::vector<int> values = Code128Values(pattern);
         EXPECT_EQ(std::vector<int>(values.begin() + 1, values.end() - 2), c.values) << Utf8(c.data);
         const ScanResult scan = Scan128(pattern);
         ASSERT_TRUE(scan.ok) << Utf8(c.data);
@@ -124,32 +105,32 @@ TEST(Code128, WorkedExamples)
 {
     wxString data = L"abc", text;
     wxString pattern = EncodeCode128B(data, text);
-    EXPECT_EQ(Values(pattern), (std::vector<int>{StartB, 65, 66, 67, 90, Stop}));
+    EXPECT_EQ(Code128Values(pattern), (std::vector<int>{StartB, 65, 66, 67, 90, Stop}));
     EXPECT_EQ(Modules(pattern), 69);
     EXPECT_EQ(text, L"abc");
 
     data = L"abc";
-    EXPECT_EQ(Values(EncodeCode128A(data, text)), (std::vector<int>{StartA, 0, Stop}));
+    EXPECT_EQ(Code128Values(EncodeCode128A(data, text)), (std::vector<int>{StartA, 0, Stop}));
     EXPECT_EQ(data, L"");
     EXPECT_EQ(text, L"");
 
     data = L"";
-    EXPECT_EQ(Values(EncodeCode128B(data, text)), (std::vector<int>{StartB, 1, Stop}));
-    EXPECT_EQ(Values(EncodeCode128C(data, text)), (std::vector<int>{StartC, 2, Stop}));
+    EXPECT_EQ(Code128Values(EncodeCode128B(data, text)), (std::vector<int>{StartB, 1, Stop}));
+    EXPECT_EQ(Code128Values(EncodeCode128C(data, text)), (std::vector<int>{StartC, 2, Stop}));
 
     data = L"12-34";
     EncodeCode128C(data, text);
     EXPECT_EQ(data, L"1234");
 
     data = L"A&#9;B";
-    EXPECT_EQ(Values(EncodeCode128A(data, text))[2], 73);
+    EXPECT_EQ(Code128Values(EncodeCode128A(data, text))[2], 73);
     EXPECT_EQ(text, L"AB"); // the tab is encoded but shows nothing
     data = L"A&#9;B";
-    EXPECT_EQ(Values(EncodeCode128B(data, text)).size(), 5u);
+    EXPECT_EQ(Code128Values(EncodeCode128B(data, text)).size(), 5u);
     EXPECT_EQ(data, L"AB");
 
     data = L"A&#0;B&#252;";
-    EXPECT_EQ(Values(EncodeCode128B(data, text)), (std::vector<int>{StartB, 33, 34, 102, Stop}));
+    EXPECT_EQ(Code128Values(EncodeCode128B(data, text)), (std::vector<int>{StartB, 33, 34, 102, Stop}));
     EXPECT_EQ(data, L"AB");
 }
 
@@ -158,15 +139,15 @@ TEST(Code128C, OddDigitCountShowsThePaddedNumber)
 {
     wxString data = L"12345", text;
     const wxString pattern = EncodeCode128C(data, text);
-    EXPECT_EQ(Values(pattern)[1], 1);
-    EXPECT_EQ(Values(pattern)[3], 45);
+    EXPECT_EQ(Code128Values(pattern)[1], 1);
+    EXPECT_EQ(Code128Values(pattern)[3], 45);
     EXPECT_EQ(data, L"12345");
     EXPECT_EQ(text, L"012345");
     EXPECT_EQ(Scan128(pattern).text, "012345");
 
     data = L"123&#247;45678";
     const wxString withFnc1 = EncodeCode128C(data, text);
-    EXPECT_EQ(Values(withFnc1), (std::vector<int>{StartC, 1, 23, 102, 4, 56, 78, 89, Stop}));
+    EXPECT_EQ(Code128Values(withFnc1), (std::vector<int>{StartC, 1, 23, 102, 4, 56, 78, 89, Stop}));
     EXPECT_EQ(text, L"0123045678");
     EXPECT_EQ(data, L"123&#247;45678");
     const ScanResult scan = Scan128(withFnc1);
@@ -188,10 +169,10 @@ TEST(Code128, OnlyEntitiesMakeFunctionCharacters)
         EXPECT_EQ(Scan128(pattern).text, "1234");
     }
     wxString data = L"A&#245;B", text; // Code B in subset A
-    EXPECT_EQ(Values(EncodeCode128A(data, text)).size(), 5u);
+    EXPECT_EQ(Code128Values(EncodeCode128A(data, text)).size(), 5u);
     EXPECT_EQ(data, L"AB");
     data = L"A&#246;B"; // Code A in subset B
-    EXPECT_EQ(Values(EncodeCode128B(data, text)).size(), 5u);
+    EXPECT_EQ(Code128Values(EncodeCode128B(data, text)).size(), 5u);
     EXPECT_EQ(data, L"AB");
     data = L"1&#245;2&#246;3"; // the code-set characters of subset C
     EncodeCode128C(data, text);
