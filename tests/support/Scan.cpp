@@ -88,15 +88,20 @@ GreyImage RasteriseMatrix(const std::vector<std::vector<uint8_t>>& modules, int 
 
 ScanResult Decode(const GreyImage& image, ZXing::BarcodeFormats formats, bool tryHarder, bool requireEanAddOn)
 {
-    ScanResult scan;
-    if (image.width == 0 || image.height == 0)
-        return scan;
     ZXing::DecodeHints hints;
     hints.setFormats(formats);
     hints.setTryHarder(tryHarder);
     hints.setTryRotate(true);
     if (requireEanAddOn)
         hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
+    return Decode(image, hints);
+}
+
+ScanResult Decode(const GreyImage& image, const ZXing::DecodeHints& hints)
+{
+    ScanResult scan;
+    if (image.width == 0 || image.height == 0)
+        return scan;
     const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid())

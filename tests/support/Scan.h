@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <ZXing/BarcodeFormat.h>
+#include <ZXing/DecodeHints.h>
 
 // 8-bit grey image, 0 black, 255 white, rows top to bottom.
 struct GreyImage {
@@ -50,6 +51,8 @@ GreyImage RasteriseMatrix(const std::vector<std::vector<uint8_t>>& modules, int 
 // `text` after a space.
 ScanResult Decode(const GreyImage& image, ZXing::BarcodeFormats formats = ZXing::BarcodeFormat::None,
                   bool tryHarder = true, bool requireEanAddOn = false);
+// Decodes the image with the caller's hints (check-digit validation, Codabar start and stop, ...).
+ScanResult Decode(const GreyImage& image, const ZXing::DecodeHints& hints);
 
 // Reads an 8-bit or 24/32-bit PNG file into a grey image (empty image when it cannot be read).
 GreyImage LoadPngAsGrey(const std::string& path);
