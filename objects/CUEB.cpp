@@ -3,15 +3,6 @@
 #include <cwchar>
 #include <wx/log.h>
 
-wxString FilterDigits(const wxString& text)
-{
-    wxString digits;
-    for (wxUniChar c : text)
-        if (c >= '0' && c <= '9')
-            digits += c;
-    return digits;
-}
-
 wxString CUEB::GetModulePattern()
 {
     ComputeCheckDigit();

@@ -4,10 +4,7 @@
 
 #include "objects/CBarcode.h"
 #include "objects/UpcEanPatterns.h"
-
-// The digits '0' to '9' of a text, in order (the set the C library's iswdigit accepts on this
-// platform; other scripts' digits have no bar patterns).
-wxString FilterDigits(const wxString& text);
+#include "objects/linear/CharFilter.h"
 
 // Base of the short-lived UPC/EAN symbol objects: a drawing builds one from a barcode's data text,
 // copies the add-on digits into it, asks for its module pattern and reads its check digit and digit

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-wxString KeepDigits(const wxString& text)
+wxString FilterDigits(const wxString& text)
 {
     wxString digits;
     for (wxUniChar c : text)

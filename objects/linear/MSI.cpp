@@ -41,7 +41,7 @@ void AppendDigit(wxString& pattern, wxUniChar digit)
 
 wxString EncodeMSI(wxString& data, wxString& text)
 {
-    data = KeepDigits(data);
+    data = FilterDigits(data);
     text = data;
     wxString pattern = L"21";
     for (wxUniChar digit : data)

@@ -19,7 +19,7 @@ wchar_t Mod10CheckChar(const wxString& digits)
 
 wxString EncodeStandard2of5(wxString& data, wxString& text)
 {
-    data = KeepDigits(data);
+    data = FilterDigits(data);
     text = data;
     wxString pattern = L"212111";
     // Only the bars carry data: a wide bar is 3 modules, every bar is followed by a narrow space.
@@ -32,7 +32,7 @@ wxString EncodeStandard2of5(wxString& data, wxString& text)
 
 wxString EncodeInterleaved2of5(wxString& data, wxString& text)
 {
-    data = KeepDigits(data);
+    data = FilterDigits(data);
     text = data;
     wxString digits = data.length() % 2 == 0 ? L"0" + data : data;
     digits += Mod10CheckChar(digits);
