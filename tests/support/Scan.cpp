@@ -104,6 +104,7 @@ ScanResult Decode(const GreyImage& image, ZXing::BarcodeFormats formats, bool tr
     scan.symbologyId = result.symbologyIdentifier();
     scan.bytes.assign(result.bytes().begin(), result.bytes().end());
     scan.format = ZXing::ToString(result.format());
+    scan.ecLevel = result.ecLevel();
     return scan;
 }
 
