@@ -291,3 +291,45 @@ TEST(QrCodeTest, SuccessKeepsAnEarlierMessageAndWritesTheMatrixText)
     EXPECT_EQ(text[21], '\n');
     EXPECT_EQ(text[5 * 22 + 0], '8'); // row 20 alone in the last line: the bottom finder's last row
 }
+
+// GS1 data starts with FNC1 in the first position; the reader reports ]Q3 and a group separator where
+// a variable-length element ends before the next. (A "%" in an alphanumeric run is written twice, which
+// this reader undoes wrongly: QrCodeModesTest checks that stream.)
+TEST(QrCodeTest, Gs1DataDecodesWithItsSeparators)
+{
+    struct Case {
+        const char* text;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"(01)09501101530003(10)ABCDEFG", "0109501101530003"
+                                          "10ABCDEFG"},
+        {"(10)ABCDEFGH123(21)XYZ(17)251231", "10ABCDEFGH123\x1D"
+                                             "21XYZ\x1D"
+                                             "17251231"},
+        {"(21)abc%(91)lower case", "21abc%\x1D"
+                                   "91lower case"},
+        {"(01)09501101530003", "0109501101530003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QrBuild build = Build(c.text, 0, 0, INPUT_MODE_GS1);
+        ASSERT_EQ(build.result, SYMBOL_OK);
+        const ScanResult scan = Scan(*build.barcode);
+        ASSERT_TRUE(scan.ok);
+        EXPECT_EQ(scan.symbologyId, "]Q3");
+        EXPECT_EQ(Bytes(scan.bytes), c.content);
+    }
+}
+
+TEST(QrCodeTest, Gs1ErrorsKeepTheVerifierCodeAndMessage)
+{
+    for (const char* text : {"(01)0950110153000", "(01", "(1)5", "(9999)x"}) {
+        SCOPED_TRACE(text);
+        QrBuild build = Build(text, 0, 0, INPUT_MODE_GS1);
+        EXPECT_GE(build.result, 10);
+        EXPECT_LE(build.result, 19);
+        EXPECT_FALSE(build.barcode->m_errorText.empty());
+        EXPECT_TRUE(MatrixIsEmpty(*build.barcode));
+    }
+}
