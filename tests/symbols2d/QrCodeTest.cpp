@@ -333,3 +333,19 @@ TEST(QrCodeTest, Gs1ErrorsKeepTheVerifierCodeAndMessage)
         EXPECT_TRUE(MatrixIsEmpty(*build.barcode));
     }
 }
+
+// Merging the modes for versions 1 to 9 and again for version 10 makes this stream 977 bits long, one
+// more than version 10-H holds: the builder takes version 11 instead of dropping a codeword.
+TEST(QrCodeTest, StreamLongerAfterMergingTakesTheNextVersion)
+{
+    const std::string text =
+        "074836295haffcb28373hHG ACDY ZZFE75daeahebbbahdcegahehfcddcfgbhddbhedffahhchegfcdgdefeBA"
+        "DEGXG DGEBZYD939350gghbga YGGDE EGCCZ";
+    QrBuild build = Build(wxString::FromUTF8(text.c_str()), 4);
+    ASSERT_EQ(build.result, SYMBOL_OK);
+    EXPECT_EQ(VersionOf(*build.barcode), 11);
+    const ScanResult scan = Scan(*build.barcode);
+    ASSERT_TRUE(scan.ok);
+    EXPECT_EQ(scan.text, text);
+    EXPECT_EQ(scan.ecLevel, "H");
+}
