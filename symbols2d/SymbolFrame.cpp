@@ -6,8 +6,12 @@
 
 int SymbolDataToUtf8(CBarcode& barcode, const wxString& data, int length, std::string& utf8)
 {
+    // A text that does not convert (a lone surrogate) gives no buffer and counts as empty.
     const wxScopedCharBuffer converted = data.utf8_str();
-    utf8.assign(converted.data(), converted.length());
+    if (converted.data() != nullptr)
+        utf8.assign(converted.data(), converted.length());
+    else
+        utf8.clear();
     if (length > MaxSymbolDataBytes || static_cast<int>(utf8.size()) > MaxSymbolDataBytes) {
         utf8.clear();
         barcode.m_errorText = wxString::Format("Data too long: at most %d bytes of UTF-8 text can be encoded",
