@@ -86,7 +86,7 @@ GreyImage RasteriseMatrix(const std::vector<std::vector<uint8_t>>& modules, int 
     return image;
 }
 
-ScanResult Decode(const GreyImage& image, ZXing::BarcodeFormats formats, bool tryHarder)
+ScanResult Decode(const GreyImage& image, ZXing::BarcodeFormats formats, bool tryHarder, bool requireEanAddOn)
 {
     ScanResult scan;
     if (image.width == 0 || image.height == 0)
@@ -95,6 +95,8 @@ ScanResult Decode(const GreyImage& image, ZXing::BarcodeFormats formats, bool tr
     hints.setFormats(formats);
     hints.setTryHarder(tryHarder);
     hints.setTryRotate(true);
+    if (requireEanAddOn)
+        hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
     const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid())
