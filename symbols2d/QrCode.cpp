@@ -73,7 +73,7 @@ int QrCodeValues(CBarcode& barcode, const std::string& utf8, QrSegments& segment
             return verified;
         segments.gs1 = true;
         for (const wxUniChar unit : reduced) {
-            // A GS1 element string is ASCII; anything wider has no place in the symbol's byte modes.
+            // GS1 data is written in the numeric, alphanumeric and byte modes only: no Kanji.
             if (unit.GetValue() > 255) {
                 barcode.m_errorText = InvalidDataMessage;
                 return SYMBOL_INVALID_DATA;

@@ -322,6 +322,15 @@ TEST(QrCodeTest, Gs1DataDecodesWithItsSeparators)
     }
 }
 
+// A character above U+00FF that passes the verifier has no place in a GS1 symbol.
+TEST(QrCodeTest, Gs1DataRejectsCharactersBeyondLatin1)
+{
+    QrBuild build = Build(wxString::FromUTF8("(91)\xE6\xBC\xA2\xE5\xAD\x97"), 0, 0, INPUT_MODE_GS1);
+    EXPECT_EQ(build.result, SYMBOL_INVALID_DATA);
+    EXPECT_EQ(build.barcode->m_errorText, "Invalid input data");
+    EXPECT_TRUE(MatrixIsEmpty(*build.barcode));
+}
+
 TEST(QrCodeTest, Gs1ErrorsKeepTheVerifierCodeAndMessage)
 {
     for (const char* text : {"(01)0950110153000", "(01", "(1)5", "(9999)x"}) {
