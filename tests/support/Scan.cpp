@@ -111,6 +111,7 @@ ScanResult Decode(const GreyImage& image, const ZXing::DecodeHints& hints)
     scan.symbologyId = result.symbologyIdentifier();
     scan.bytes.assign(result.bytes().begin(), result.bytes().end());
     scan.format = ZXing::ToString(result.format());
+    scan.ecLevel = result.ecLevel();
     return scan;
 }
 

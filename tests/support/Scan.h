@@ -25,6 +25,7 @@ struct ScanResult {
     std::string symbologyId;    // for example "]C1", "]Q3", "]d2"
     std::vector<uint8_t> bytes; // raw content bytes
     std::string format;         // zxing-cpp's format name
+    std::string ecLevel;        // error-correction level the reader found ("L", "M", "Q", "H" for QR Code)
 };
 
 // Element widths in modules, alternating bar and space, starting with a bar.
