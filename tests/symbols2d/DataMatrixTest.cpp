@@ -266,6 +266,69 @@ TEST(DataMatrixTest, EveryEncodationEndsCleanlyWhateverRoomIsLeft)
     EXPECT_GT(checked, 300);
 }
 
+// Reads codewords made of ASCII, C40 and Text only; false when a C40 or Text segment ends inside a
+// character (a shift or upper shift whose character is missing; a shift 1 that pads the last triple is
+// allowed) or another encodation appears.
+bool C40SegmentsEndOnWholeCharacters(const std::vector<unsigned char>& codewords)
+{
+    bool c40 = false;
+    int shift = 0;
+    bool upper = false;
+    bool padded = false;
+    auto whole = [&] { return (shift == 0 || (shift == 1 && padded)) && !upper; };
+    for (size_t i = 0; i < codewords.size(); ++i) {
+        const int codeword = codewords[i];
+        if (!c40) {
+            if (codeword == 231 || codeword == 238 || codeword == 240)
+                return false;
+            c40 = codeword == 230 || codeword == 239;
+            i += codeword == 235 ? 1 : 0;
+            continue;
+        }
+        if (codeword == 254 || i + 1 == codewords.size()) {
+            if (!whole())
+                return false;
+            c40 = false;
+            shift = 0;
+            i -= codeword == 254 ? 0 : 1; // a last single codeword is read as ASCII
+            continue;
+        }
+        const int packed = codeword * 256 + codewords[++i] - 1;
+        const int values[] = {packed / 1600, packed / 40 % 40, packed % 40};
+        for (int k = 0; k < 3; ++k) {
+            if (shift == 0 && values[k] < 3) {
+                shift = values[k] + 1;
+                padded = k == 2 && shift == 1;
+            } else {
+                upper = shift == 2 && values[k] == 30;
+                shift = 0;
+            }
+        }
+    }
+    return whole();
+}
+
+// A C40 or Text segment that would end with one value of a character whose other values are already
+// packed goes back to its last whole triple and writes the rest in ASCII.
+TEST(DataMatrixTest, C40EndsOnWholeCharacters)
+{
+    const std::string tails[] = {"AB!", "A!", "!", "ABC!", "AB\xC3\x84", "A\xC3\x84", "Z9", "ab!"};
+    for (const char* run : {"ABCDEFGHIJKLMNOPQR", "abcdefghijklmnopqr"})
+        for (const std::string& tail : tails) {
+            const std::string data = run + tail;
+            SCOPED_TRACE(data);
+            for (int extra : {0, 1, 2, 5}) {
+                DataMatrixEncoding encoding;
+                ASSERT_TRUE(DataMatrixEncodeData(data, false, encoding));
+                DataMatrixFinishEncoding(encoding, data, DataMatrixFinishCost(encoding, data) + extra);
+                EXPECT_TRUE(C40SegmentsEndOnWholeCharacters(encoding.codewords));
+            }
+            Build build = BuildSymbol(data);
+            ASSERT_EQ(build.result, SYMBOL_OK);
+            EXPECT_EQ(ScannedBytes(*build.barcode), data);
+        }
+}
+
 // X12 and EDIFACT are left before a byte outside their sets, wherever it falls in a group.
 TEST(DataMatrixTest, X12AndEdifactAreLeftBeforeForeignBytes)
 {
@@ -274,11 +337,13 @@ TEST(DataMatrixTest, X12AndEdifactAreLeftBeforeForeignBytes)
     for (const std::string& run : runs)
         for (int cut = 12; cut <= 16; ++cut)
             for (const std::string& byte : foreign) {
-                const std::string data = run.substr(0, cut) + byte + run;
-                SCOPED_TRACE(data);
-                Build build = BuildSymbol(data);
-                ASSERT_EQ(build.result, SYMBOL_OK);
-                EXPECT_EQ(ScannedBytes(*build.barcode), data);
+                // In the middle, and last, where a short unlatch group must still be read.
+                for (const std::string& data : {run.substr(0, cut) + byte + run, run.substr(0, cut) + byte}) {
+                    SCOPED_TRACE(data);
+                    Build build = BuildSymbol(data);
+                    ASSERT_EQ(build.result, SYMBOL_OK);
+                    EXPECT_EQ(ScannedBytes(*build.barcode), data);
+                }
             }
 }
 
