@@ -14,7 +14,6 @@
 namespace
 {
 
-constexpr unsigned char Fnc1 = 232;
 constexpr unsigned char ReaderProgramming = 234;
 constexpr unsigned char Macro05 = 236;
 constexpr unsigned char Macro06 = 237;
@@ -178,7 +177,7 @@ int EncodeDataMatrix(CBarcode& barcode, wxString data, int length)
         }
         const wxScopedCharBuffer reducedUtf8 = reduced.utf8_str();
         bytes.assign(reducedUtf8.data(), reducedUtf8.length());
-        encoding.codewords.push_back(Fnc1);
+        encoding.codewords.push_back(DataMatrixFnc1);
     } else if (barcode.m_outputOptions & ReaderInitialisation) {
         encoding.codewords.push_back(ReaderProgramming);
     } else if (const unsigned char macro = TakeMacroHeader(bytes)) {

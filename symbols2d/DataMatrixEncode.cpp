@@ -10,7 +10,6 @@ namespace
 
 constexpr unsigned char LatchC40 = 230;
 constexpr unsigned char LatchBase256 = 231;
-constexpr unsigned char Fnc1 = 232;
 constexpr unsigned char UpperShift = 235;
 constexpr unsigned char LatchX12 = 238;
 constexpr unsigned char LatchText = 239;
@@ -71,7 +70,7 @@ void PutAscii(std::vector<unsigned char>& codewords, unsigned char b, bool gs1)
         codewords.push_back(UpperShift);
         codewords.push_back(static_cast<unsigned char>(b - 127));
     } else {
-        codewords.push_back(IsFnc1(b, gs1) ? Fnc1 : static_cast<unsigned char>(b + 1));
+        codewords.push_back(IsFnc1(b, gs1) ? DataMatrixFnc1 : static_cast<unsigned char>(b + 1));
     }
 }
 

@@ -16,6 +16,9 @@ enum DataMatrixMode {
     DM_BASE256 = 6,
 };
 
+// FNC1: first codeword of GS1 data, and the separator between its elements in ASCII.
+constexpr unsigned char DataMatrixFnc1 = 232;
+
 // Data codewords of the largest symbol (144 x 144).
 constexpr int DataMatrixMaxCodewords = 1558;
 

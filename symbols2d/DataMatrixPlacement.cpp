@@ -40,52 +40,25 @@ void DataMatrixPlaceBlock(Placement& p, int row, int column, int codeword)
     PlaceModule(p, row, column, codeword, 8);
 }
 
-void DataMatrixPlaceCornerA(Placement& p, int codeword)
-{
-    PlaceModule(p, p.rows - 1, 0, codeword, 1);
-    PlaceModule(p, p.rows - 1, 1, codeword, 2);
-    PlaceModule(p, p.rows - 1, 2, codeword, 3);
-    PlaceModule(p, 0, p.columns - 2, codeword, 4);
-    PlaceModule(p, 0, p.columns - 1, codeword, 5);
-    PlaceModule(p, 1, p.columns - 1, codeword, 6);
-    PlaceModule(p, 2, p.columns - 1, codeword, 7);
-    PlaceModule(p, 3, p.columns - 1, codeword, 8);
-}
+// The four corner codewords, bit 1 first; a negative coordinate counts from the far edge (-1 the last
+// row or column).
+using CornerShape = int[8][2];
+const CornerShape DataMatrixCornerA = {{-1, 0}, {-1, 1}, {-1, 2}, {0, -2},
+                                       {0, -1}, {1, -1}, {2, -1}, {3, -1}};
+const CornerShape DataMatrixCornerB = {{-3, 0}, {-2, 0}, {-1, 0}, {0, -4},
+                                       {0, -3}, {0, -2}, {0, -1}, {1, -1}};
+const CornerShape DataMatrixCornerC = {{-3, 0}, {-2, 0}, {-1, 0}, {0, -2},
+                                       {0, -1}, {1, -1}, {2, -1}, {3, -1}};
+const CornerShape DataMatrixCornerD = {{-1, 0}, {-1, -1}, {0, -3}, {0, -2},
+                                       {0, -1}, {1, -3},  {1, -2}, {1, -1}};
 
-void DataMatrixPlaceCornerB(Placement& p, int codeword)
+void DataMatrixPlaceCorner(Placement& p, const CornerShape& shape, int codeword)
 {
-    PlaceModule(p, p.rows - 3, 0, codeword, 1);
-    PlaceModule(p, p.rows - 2, 0, codeword, 2);
-    PlaceModule(p, p.rows - 1, 0, codeword, 3);
-    PlaceModule(p, 0, p.columns - 4, codeword, 4);
-    PlaceModule(p, 0, p.columns - 3, codeword, 5);
-    PlaceModule(p, 0, p.columns - 2, codeword, 6);
-    PlaceModule(p, 0, p.columns - 1, codeword, 7);
-    PlaceModule(p, 1, p.columns - 1, codeword, 8);
-}
-
-void DataMatrixPlaceCornerC(Placement& p, int codeword)
-{
-    PlaceModule(p, p.rows - 3, 0, codeword, 1);
-    PlaceModule(p, p.rows - 2, 0, codeword, 2);
-    PlaceModule(p, p.rows - 1, 0, codeword, 3);
-    PlaceModule(p, 0, p.columns - 2, codeword, 4);
-    PlaceModule(p, 0, p.columns - 1, codeword, 5);
-    PlaceModule(p, 1, p.columns - 1, codeword, 6);
-    PlaceModule(p, 2, p.columns - 1, codeword, 7);
-    PlaceModule(p, 3, p.columns - 1, codeword, 8);
-}
-
-void DataMatrixPlaceCornerD(Placement& p, int codeword)
-{
-    PlaceModule(p, p.rows - 1, 0, codeword, 1);
-    PlaceModule(p, p.rows - 1, p.columns - 1, codeword, 2);
-    PlaceModule(p, 0, p.columns - 3, codeword, 3);
-    PlaceModule(p, 0, p.columns - 2, codeword, 4);
-    PlaceModule(p, 0, p.columns - 1, codeword, 5);
-    PlaceModule(p, 1, p.columns - 3, codeword, 6);
-    PlaceModule(p, 1, p.columns - 2, codeword, 7);
-    PlaceModule(p, 1, p.columns - 1, codeword, 8);
+    for (int bit = 0; bit < 8; ++bit) {
+        const int row = shape[bit][0] < 0 ? p.rows + shape[bit][0] : shape[bit][0];
+        const int column = shape[bit][1] < 0 ? p.columns + shape[bit][1] : shape[bit][1];
+        PlaceModule(p, row, column, codeword, bit + 1);
+    }
 }
 
 } // namespace
@@ -101,13 +74,13 @@ void DataMatrixPlacement(std::vector<int>& array, int rows, int columns)
     do {
         // The corner cases start where a sweep would leave the area at the bottom-left corner.
         if (row == rows && column == 0)
-            DataMatrixPlaceCornerA(p, codeword++);
+            DataMatrixPlaceCorner(p, DataMatrixCornerA, codeword++);
         if (row == rows - 2 && column == 0 && columns % 4 != 0)
-            DataMatrixPlaceCornerB(p, codeword++);
+            DataMatrixPlaceCorner(p, DataMatrixCornerB, codeword++);
         if (row == rows - 2 && column == 0 && columns % 8 == 4)
-            DataMatrixPlaceCornerC(p, codeword++);
+            DataMatrixPlaceCorner(p, DataMatrixCornerC, codeword++);
         if (row == rows + 4 && column == 2 && columns % 8 == 0)
-            DataMatrixPlaceCornerD(p, codeword++);
+            DataMatrixPlaceCorner(p, DataMatrixCornerD, codeword++);
 
         // Diagonal sweep up and to the right.
         do {
