@@ -50,12 +50,10 @@ const DataMatrixSize* FixedSize(int option)
 unsigned char TakeMacroHeader(std::string& data)
 {
     const size_t n = data.size();
-    if (n < 9 ||
-        data.compare(0, 5,
-                     "[)>\x1E"
-                     "0") != 0 ||
-        (data[5] != '5' && data[5] != '6') || data[6] != '\x1D' || data[n - 2] != '\x1E' ||
-        data[n - 1] != '\x04')
+    const std::string header = std::string("[)>\x1E") + '0' + (n > 5 ? data[5] : '0') + "\x1D";
+    const bool macro = n >= 9 && (data[5] == '5' || data[5] == '6') && data.compare(0, 7, header) == 0 &&
+                       data.compare(n - 2, 2, "\x1E\x04") == 0;
+    if (!macro)
         return 0;
     const unsigned char codeword = data[5] == '5' ? Macro05 : Macro06;
     data = data.substr(7, n - 9);
