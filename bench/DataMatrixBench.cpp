@@ -2,12 +2,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "bench/PeerRatio.h"
 #include "objects/CBarcode.h"
 #include "symbols2d/DataMatrix.h"
 #include "symbols2d/SymbolFrame.h"
@@ -90,25 +90,12 @@ BENCHMARK(BM_DataMatrix144_Libdmtx)->Unit(benchmark::kMicrosecond);
 // Both encoders in turn within each iteration; the counter "ratio" is ours / libdmtx (target: <= 0.5).
 void BM_DataMatrix144_Ratio(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     std::string text = BenchData();
     const wxString data = wxString::FromUTF8(text.c_str());
     auto barcode = BenchBarcode();
-    double ours = 0.0;
-    double peer = 0.0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        BuildOurs(*barcode, data, static_cast<int>(text.size()));
-        const auto middle = Clock::now();
-        BuildPeer(text);
-        const auto end = Clock::now();
-        ours += std::chrono::duration<double, std::micro>(middle - start).count();
-        peer += std::chrono::duration<double, std::micro>(end - middle).count();
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = ours / iterations;
-    state.counters["libdmtx_us"] = peer / iterations;
-    state.counters["ratio"] = peer > 0.0 ? ours / peer : 0.0;
+    MeasureAgainstPeer(
+        state, "libdmtx", [&] { BuildOurs(*barcode, data, static_cast<int>(text.size())); },
+        [&] { BuildPeer(text); });
 }
 BENCHMARK(BM_DataMatrix144_Ratio)->Unit(benchmark::kMicrosecond);
 

@@ -2,11 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "bench/PeerRatio.h"
 #include "objects/CBarcode.h"
 #include "symbols2d/QrCode.h"
 #include "symbols2d/SymbolFrame.h"
@@ -78,25 +78,12 @@ BENCHMARK(BM_QrCode40L_Libqrencode)->Unit(benchmark::kMicrosecond);
 // Both encoders in turn within each iteration; the counter "ratio" is ours / libqrencode (target: <= 1).
 void BM_QrCode40L_Ratio(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const std::string text = BenchData();
     const wxString data = wxString::FromUTF8(text.c_str());
     auto barcode = BenchBarcode();
-    double ours = 0.0;
-    double peer = 0.0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        BuildOurs(*barcode, data, static_cast<int>(text.size()));
-        const auto middle = Clock::now();
-        BuildPeer(text);
-        const auto end = Clock::now();
-        ours += std::chrono::duration<double, std::micro>(middle - start).count();
-        peer += std::chrono::duration<double, std::micro>(end - middle).count();
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = ours / iterations;
-    state.counters["libqrencode_us"] = peer / iterations;
-    state.counters["ratio"] = peer > 0.0 ? ours / peer : 0.0;
+    MeasureAgainstPeer(
+        state, "libqrencode", [&] { BuildOurs(*barcode, data, static_cast<int>(text.size())); },
+        [&] { BuildPeer(text); });
 }
 BENCHMARK(BM_QrCode40L_Ratio)->Unit(benchmark::kMicrosecond);
 
