@@ -86,12 +86,14 @@ GreyImage RasteriseMatrix(const std::vector<std::vector<uint8_t>>& modules, int 
     return image;
 }
 
-ScanResult Decode(const GreyImage& image, ZXing::BarcodeFormats formats, bool tryHarder)
+ScanResult Decode(const GreyImage& image, ZXing::BarcodeFormats formats, bool tryHarder, bool requireEanAddOn)
 {
     ZXing::DecodeHints hints;
     hints.setFormats(formats);
     hints.setTryHarder(tryHarder);
     hints.setTryRotate(true);
+    if (requireEanAddOn)
+        hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
     return Decode(image, hints);
 }
 

@@ -46,9 +46,11 @@ GreyImage RasteriseLinear(const ElementWidths& elements, int moduleWidth = 2, in
 GreyImage RasteriseMatrix(const std::vector<std::vector<uint8_t>>& modules, int modulePixels = 4,
                           int quietModules = 4);
 
-// Decodes the image, restricted to the given formats (None: every format).
+// Decodes the image, restricted to the given formats (None: every format). With `requireEanAddOn` an
+// EAN/UPC symbol only counts with its EAN-2 or EAN-5 add-on, whose digits follow the main digits in
+// `text` after a space.
 ScanResult Decode(const GreyImage& image, ZXing::BarcodeFormats formats = ZXing::BarcodeFormat::None,
-                  bool tryHarder = true);
+                  bool tryHarder = true, bool requireEanAddOn = false);
 // Decodes the image with the caller's hints (check-digit validation, Codabar start and stop, ...).
 ScanResult Decode(const GreyImage& image, const ZXing::DecodeHints& hints);
 
