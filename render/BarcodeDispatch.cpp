@@ -1,5 +1,7 @@
 #include "objects/CBarcode.h"
 
+// Two-dimensional symbologies and every value outside the linear and UPC/EAN families draw nothing here.
+
 void CBarcode::DrawOnGraphicsContext(wxGraphicsContext* gc, double cellX, double cellY)
 {
     if (!gc)
@@ -13,6 +15,21 @@ void CBarcode::DrawOnGraphicsContext(wxGraphicsContext* gc, double cellX, double
         break;
     case SYMBOLOGY_CODE93:
         DrawCode93(gc, cellX, cellY, false);
+        break;
+    case SYMBOLOGY_UPCA:
+        DrawUpcA(gc, cellX, cellY);
+        break;
+    case SYMBOLOGY_UPCE:
+        DrawUpcE(gc, cellX, cellY);
+        break;
+    case SYMBOLOGY_EAN13:
+        DrawEan13(gc, cellX, cellY);
+        break;
+    case SYMBOLOGY_EAN8:
+        DrawEan8(gc, cellX, cellY);
+        break;
+    case SYMBOLOGY_BOOKLAND:
+        DrawBookland(gc, cellX, cellY);
         break;
     case SYMBOLOGY_CODE128:
         DrawCode128(gc, cellX, cellY, false);
@@ -54,6 +71,21 @@ void CBarcode::DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY)
     case SYMBOLOGY_CODE93:
         DrawCode93(gc, cellX, cellY, true);
         break;
+    case SYMBOLOGY_UPCA:
+        DrawUpcAForOutput(gc, cellX, cellY);
+        break;
+    case SYMBOLOGY_UPCE:
+        DrawUpcEForOutput(gc, cellX, cellY);
+        break;
+    case SYMBOLOGY_EAN13:
+        DrawEan13ForOutput(gc, cellX, cellY);
+        break;
+    case SYMBOLOGY_EAN8:
+        DrawEan8ForOutput(gc, cellX, cellY);
+        break;
+    case SYMBOLOGY_BOOKLAND:
+        DrawBooklandForOutput(gc, cellX, cellY);
+        break;
     case SYMBOLOGY_CODE128:
         DrawCode128(gc, cellX, cellY, true);
         break;
@@ -93,6 +125,21 @@ void CBarcode::DrawToPdf(PdfDocument* pdf, double cellX, double cellY)
         break;
     case SYMBOLOGY_CODE93:
         DrawCode93ToPdf(pdf, cellX, cellY);
+        break;
+    case SYMBOLOGY_UPCA:
+        DrawUpcAToPdf(pdf, cellX, cellY);
+        break;
+    case SYMBOLOGY_UPCE:
+        DrawUpcEToPdf(pdf, cellX, cellY);
+        break;
+    case SYMBOLOGY_EAN13:
+        DrawEan13ToPdf(pdf, cellX, cellY);
+        break;
+    case SYMBOLOGY_EAN8:
+        DrawEan8ToPdf(pdf, cellX, cellY);
+        break;
+    case SYMBOLOGY_BOOKLAND:
+        DrawBooklandToPdf(pdf, cellX, cellY);
         break;
     case SYMBOLOGY_CODE128:
         DrawCode128ToPdf(pdf, cellX, cellY);
