@@ -12,6 +12,10 @@
 
 namespace
 {
+// Light modules between the main symbol's last bar and the add-on: ISO/IEC 15420 allows 7 to 12, and
+// readers pair the two reliably in the middle of that range.
+constexpr int AddOnGap = 9;
+
 wxString NormalisedDigits(const wxString& data, size_t minimum)
 {
     wxString digits;
@@ -117,12 +121,13 @@ void PaintUpcEan(const CBarcode& barcode, BarTarget& target, const UpcEanSymbol&
         target.Text(digit.text, X + digit.x * m, Y + H - h, digit.spread * m, false);
     if (symbol.addOn.empty())
         return;
-    // Of the 12 modules kept between symbol and add-on, 11 are used: the last module stays empty.
-    const double addOnLeft = X + (symbol.modules.length() + 11) * m;
+    // The add-on stands AddOnGap light modules after the main symbol's last bar; the rest of the
+    // 12-module gap share stays light to the right of the add-on, as its quiet zone.
+    const size_t lastBar = symbol.modules.find_last_of('1');
+    const double addOnLeft = X + (lastBar + 1 + AddOnGap) * m;
     for (size_t i = 0; i < symbol.addOn.length(); ++i)
         if (symbol.addOn[i] == '1')
             target.Bar(addOnLeft + i * m, Y + 2 * h, m, H - 3 * h);
-    const double mainShare = (symbol.symbolModules + 12) * m;
-    target.Text(barcode.m_supplement, X + mainShare + symbol.addOnTextX * m, Y,
+    target.Text(barcode.m_supplement, addOnLeft + (1 + symbol.addOnTextX) * m, Y,
                 symbol.addOnSpreadShare * symbol.addOn.length() * m, false);
 }

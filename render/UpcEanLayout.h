@@ -22,7 +22,7 @@ struct UpcEanSymbol {
     double symbolModules; // width of the main symbol in modules, quiet zones included
     std::vector<UpcEanText> digits;
     std::vector<std::pair<int, int>> shortRanges; // modules (first, last) of the data digits' bars
-    double addOnTextX;                            // add-on digits: modules after the main share
+    double addOnTextX;                            // add-on digits: modules after the add-on start, less 1
     double addOnSpreadShare;                      // add-on digits: share of the add-on width
 };
 
@@ -37,6 +37,6 @@ double UpcEanModuleWidth(const CBarcode& barcode, const UpcEanSymbol& symbol);
 // The layout all back ends share, in label units from the barcode's top-left corner (X, Y) with the
 // rectangle height H and the digit height h: long bars (guards and digits outside the data ranges) from
 // Y down to Y + H - h/2, short bars to Y + H - h, the digits' boxes from Y + H - h to the bottom; the
-// add-on 11 modules after the main symbol, its bars from Y + 2h to Y + H - h and its digits from Y.
-// m is the module width in label units.
+// add-on 9 light modules after the main symbol's last bar, its bars from Y + 2h to Y + H - h and its digits
+// from Y. m is the module width in label units.
 void PaintUpcEan(const CBarcode& barcode, BarTarget& target, const UpcEanSymbol& symbol, double m, double h);

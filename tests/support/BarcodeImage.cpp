@@ -1,6 +1,9 @@
 #include "support/BarcodeImage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <wx/graphics.h>
 
@@ -59,4 +62,51 @@ GreyImage GreyFromImage(const wxImage& image)
         grey.pixels[i] =
             static_cast<uint8_t>((rgb[3 * i] * 30 + rgb[3 * i + 1] * 59 + rgb[3 * i + 2] * 11) / 100);
     return grey;
+}
+
+GreyImage RasterisePdf(const std::string& pdfPath, int dpi)
+{
+    const std::string stem = pdfPath + ".raster";
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -gray -png -singlefile '" + pdfPath +
+                                "' '" + stem + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return GreyImage();
+    GreyImage image = LoadPngAsGrey(stem + ".png");
+    std::remove((stem + ".png").c_str());
+    return image;
+}
+
+std::vector<int> DarkLightRuns(const GreyImage& image, int row)
+{
+    std::vector<int> runs;
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width; ++x)
+        if (image.At(x, row) < 128) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    if (first < 0)
+        return runs;
+    bool dark = true;
+    int length = 0;
+    for (int x = first; x <= last; ++x) {
+        if ((image.At(x, row) < 128) != dark) {
+            runs.push_back(length);
+            dark = !dark;
+            length = 0;
+        }
+        ++length;
+    }
+    runs.push_back(length);
+    return runs;
+}
+
+bool HasDarkPixel(const GreyImage& image, int left, int top, int right, int bottom)
+{
+    for (int y = std::max(0, top); y < std::min(image.height, bottom); ++y)
+        for (int x = std::max(0, left); x < std::min(image.width, right); ++x)
+            if (image.At(x, y) < 128)
+                return true;
+    return false;
 }

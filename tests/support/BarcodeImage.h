@@ -3,6 +3,8 @@
 // Drawing a barcode the way the program's outputs do, for tests and the render tool: through the
 // output back end into an image, or through the PDF back end into a one-page document.
 
+#include <string>
+#include <vector>
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -21,3 +23,11 @@ wxImage DrawBarcodeImage(CBarcode& barcode, double pixelsPerUnit, double margin)
 bool WriteBarcodePdf(CBarcode& barcode, const wxString& path, double margin, wxString* error);
 
 GreyImage GreyFromImage(const wxImage& image);
+
+// Rasterises page 1 of a PDF file with pdftoppm at `dpi`; an empty image when that fails.
+GreyImage RasterisePdf(const std::string& pdfPath, int dpi);
+
+// Runs of dark (below 128) and light pixels along one row, from its first dark pixel to its last.
+std::vector<int> DarkLightRuns(const GreyImage& image, int row);
+// True when a pixel below 128 lies in the rectangle (clipped to the image).
+bool HasDarkPixel(const GreyImage& image, int left, int top, int right, int bottom);
