@@ -6,6 +6,7 @@
 
 #include <ZXing/DecodeHints.h>
 
+#include "RenderTestSupport.h"
 #include "objects/CBarcode.h"
 #include "objects/LayoutSettings.h"
 #include "support/BarcodeImage.h"
@@ -91,7 +92,7 @@ TEST_P(BarcodeDecodeTest, PdfPageScansStraightAndTurned)
     const DecodeCase& c = GetParam();
     for (const double angle : {0.0, 90.0}) {
         auto barcode = MakeBarcode(c, angle);
-        const std::string path = testing::TempDir() + "decode_" + std::to_string(c.symbology) + ".pdf";
+        const std::string path = TempPath("decode_" + std::to_string(c.symbology) + ".pdf");
         ASSERT_TRUE(WriteBarcodePdf(*barcode, path, 0.25, nullptr));
         const ScanResult scan = Scan(RasterisePdf(path, 300), c);
         EXPECT_EQ(scan.text, c.expected) << c.data << " at " << angle << " degrees";
@@ -106,7 +107,7 @@ TEST_P(BarcodeDecodeTest, MetricPdfPageScans)
     auto barcode = MakeBarcode(c, 0);
     barcode->m_width = 63.5;
     barcode->m_height = 25.4;
-    const std::string path = testing::TempDir() + "decode_mm.pdf";
+    const std::string path = TempPath("decode_mm.pdf");
     ASSERT_TRUE(WriteBarcodePdf(*barcode, path, 6.35, nullptr));
     EXPECT_EQ(Scan(RasterisePdf(path, 300), c).text, c.expected) << c.data;
     std::remove(path.c_str());

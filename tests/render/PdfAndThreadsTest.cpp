@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/thread.h>
 
+#include "RenderTestSupport.h"
 #include "objects/CBarcode.h"
 #include "objects/LayoutSettings.h"
 #include "objects/StatusLine.h"
@@ -28,7 +29,7 @@ GreyImage DrawPdfPage(double pointSize, bool metric, int& top, int& bottom, int&
     barcode->m_width = 2.0 * unit;
     barcode->m_height = 1.0 * unit;
     barcode->m_fontSize = pointSize;
-    const std::string path = testing::TempDir() + "band.pdf";
+    const std::string path = TempPath("band.pdf");
     EXPECT_TRUE(WriteBarcodePdf(*barcode, path, 0.25 * unit, nullptr));
     const GreyImage page = RasterisePdf(path, Dpi);
     std::remove(path.c_str());
@@ -90,7 +91,7 @@ TEST(PdfBackEnd, WorkerReportsGS1FailuresThroughTheGuiThread)
 // A whole page of barcodes with text drawn on a worker thread, as the PDF export does, scans.
 TEST(PdfBackEnd, WorkerDrawsAPageThatScans)
 {
-    const std::string path = testing::TempDir() + "worker.pdf";
+    const std::string path = TempPath("worker.pdf");
     auto code128 = std::make_unique<CBarcode>(LabelPoint(0.25, 0.25), SYMBOLOGY_CODE128, wxT("Worker 1"));
     auto ean13 = std::make_unique<CBarcode>(LabelPoint(0.25, 1.75), SYMBOLOGY_EAN13, wxT("400638133393"));
     code128->m_width = ean13->m_width = 2.0;

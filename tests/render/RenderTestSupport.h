@@ -3,11 +3,20 @@
 // A white canvas with a graphics context over it, for drawing through the screen or output back end
 // in the tests; the image holds the drawing once the context has ended.
 
+#include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 
 #include "support/BarcodeImage.h"
+
+// A file name in the test temporary folder of this process alone (ctest runs tests side by side).
+inline std::string TempPath(const std::string& name)
+{
+    return testing::TempDir() + std::to_string(getpid()) + "_" + name;
+}
 
 class TestCanvas
 {

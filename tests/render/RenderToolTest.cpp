@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "RenderTestSupport.h"
 #include "support/BarcodeImage.h"
 
 namespace
@@ -15,7 +16,7 @@ const std::string Tool = std::string(QUILLON_BUILD_DIR) + "/render_barcode";
 // Runs the tool with the arguments; returns its exit status and its standard error in `errors`.
 int RunTool(const std::string& arguments, std::string& errors)
 {
-    const std::string errorFile = testing::TempDir() + "render_tool_errors.txt";
+    const std::string errorFile = TempPath("render_tool_errors.txt");
     const int status = std::system((Tool + " " + arguments + " >/dev/null 2>'" + errorFile + "'").c_str());
     std::ifstream in(errorFile);
     std::stringstream text;
@@ -28,7 +29,7 @@ int RunTool(const std::string& arguments, std::string& errors)
 
 TEST(RenderTool, WritesAPngThatScans)
 {
-    const std::string png = testing::TempDir() + "tool.png";
+    const std::string png = TempPath("tool.png");
     std::string errors;
     ASSERT_EQ(RunTool("--ppu 203 --angle 90 --text-position 1 8 'Tool 128' '" + png + "'", errors), 0)
         << errors;
@@ -38,7 +39,7 @@ TEST(RenderTool, WritesAPngThatScans)
 
 TEST(RenderTool, WritesAMetricPdfPageThatScans)
 {
-    const std::string pdf = testing::TempDir() + "tool.pdf";
+    const std::string pdf = TempPath("tool.pdf");
     std::string errors;
     ASSERT_EQ(RunTool("--unit mm --width 40 --height 20 --addon 52495 3 03600029145 '" + pdf + "'", errors),
               0)
@@ -51,13 +52,13 @@ TEST(RenderTool, WritesAMetricPdfPageThatScans)
 TEST(RenderTool, RefusedDataExitsWithTheBuildersMessage)
 {
     std::string errors;
-    EXPECT_EQ(RunTool("9 '(01)1234' '" + testing::TempDir() + "refused.png'", errors), 2);
+    EXPECT_EQ(RunTool("9 '(01)1234' '" + TempPath("refused.png") + "'", errors), 2);
     EXPECT_NE(errors.find("Invalid data length for AI 01"), std::string::npos) << errors;
 }
 
 TEST(RenderTool, HelpListsTheArguments)
 {
-    const std::string out = testing::TempDir() + "help.txt";
+    const std::string out = TempPath("help.txt");
     ASSERT_EQ(std::system((Tool + " --help >'" + out + "'").c_str()), 0);
     std::ifstream in(out);
     std::stringstream text;
