@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 class CBarcode;
+class CTruetypeFont;
 class PdfDocument;
 class wxGraphicsContext;
 
@@ -90,6 +91,12 @@ double PdfTextHeight(const CBarcode& barcode);
 // Moves the span [start, start + length) to whole pixels by rounding both of its edges, so that
 // neighbouring bars and spaces keep their widths to within one pixel and share their edges.
 void SnapSpanToPixels(double& start, double& length);
+
+// A short-lived text object for the barcode's human-readable text at (x, y) in its face and size, coloured
+// by its state. Unturned texts take the barcode's angle and pivot, for a context the target has already
+// turned; a turned text turns by 90 degrees about its own position (draw it with the rotate flag set).
+CTruetypeFont BarcodeTextObject(const CBarcode& barcode, const wxString& text, double x, double y,
+                                bool turned);
 
 // Turns the context by angleDegrees (clockwise on the screen) about the device point (cx, cy).
 void TurnContextAbout(wxGraphicsContext* gc, double cx, double cy, double angleDegrees);

@@ -58,10 +58,6 @@ void OutputBarTarget::Bar(double x, double y, double w, double h)
 
 void OutputBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)
 {
-    CTruetypeFont label(LabelPoint(x, y), m_barcode.m_fontFace, static_cast<float>(m_barcode.m_fontSize),
-                        text);
-    label.m_state = m_barcode.m_state;
-    label.m_angle = turned ? 90.0 : m_barcode.m_angle;
-    label.m_pivot = turned ? LabelPoint(x, y) : m_barcode.m_pivot;
+    const CTruetypeFont label = BarcodeTextObject(m_barcode, text, x, y, turned);
     label.DrawOnDC(m_gc, m_cellX, m_cellY, spreadWidth, turned);
 }

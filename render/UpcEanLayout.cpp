@@ -18,10 +18,7 @@ constexpr int AddOnGap = 9;
 
 wxString NormalisedDigits(const wxString& data, size_t minimum)
 {
-    wxString digits;
-    for (const wxUniChar c : data)
-        if (c >= '0' && c <= '9')
-            digits += c;
+    wxString digits = FilterDigits(data);
     while (digits.length() < minimum)
         digits += '0';
     return digits;

@@ -38,6 +38,19 @@ GreyImage PaintOnOutput(CBarcode& barcode, const wxString& pattern, double h)
     return canvas.Finish();
 }
 
+// 21 one-module bars from a left edge between pixels at 203 dpi, modulePixels output pixels per module.
+GreyImage PaintModules41At203(double modulePixels)
+{
+    dPrintPixelsPerUnit = 203;
+    auto barcode = HandBarcode(TEXT_BELOW, wxEmptyString);
+    barcode->m_origin.x = 0.2512;
+    barcode->GetOutline();
+    barcode->m_moduleWidth = modulePixels / 203;
+    TestCanvas canvas(500, 300);
+    barcode->DrawWidthPatternForOutput(canvas.Context(), 0, 0, Modules41, 0.0);
+    return canvas.Finish();
+}
+
 int Px(double inches)
 {
     return static_cast<int>(std::lround(inches * Ppi));
@@ -94,14 +107,7 @@ TEST(LinearLayout, UnknownTextPositionDrawsNothingButSetsTheModuleWidth)
 // from a left edge between pixels. Bars are filled only, so they are not widened against the spaces.
 TEST(LinearLayout, OutputBarsAndSpacesOfOneModuleAreEquallyWide)
 {
-    dPrintPixelsPerUnit = 203;
-    auto barcode = HandBarcode(TEXT_BELOW, wxEmptyString);
-    barcode->m_origin.x = 0.2512;
-    barcode->GetOutline();
-    barcode->m_moduleWidth = 2.0 / 203;
-    TestCanvas canvas(500, 300);
-    barcode->DrawWidthPatternForOutput(canvas.Context(), 0, 0, Modules41, 0.0);
-    const std::vector<int> runs = DarkLightRuns(canvas.Finish(), 100);
+    const std::vector<int> runs = DarkLightRuns(PaintModules41At203(2.0), 100);
     ASSERT_EQ(runs.size(), 41u);
     for (const int run : runs)
         EXPECT_EQ(run, 2);
@@ -112,14 +118,7 @@ TEST(LinearLayout, OutputBarsAndSpacesOfOneModuleAreEquallyWide)
 // would make every bar 2 pixels wide and shift the edges that follow.
 TEST(LinearLayout, OutputEdgesOfANarrowModuleLieOnWholePixels)
 {
-    dPrintPixelsPerUnit = 203;
-    auto barcode = HandBarcode(TEXT_BELOW, wxEmptyString);
-    barcode->m_origin.x = 0.2512;
-    barcode->GetOutline();
-    barcode->m_moduleWidth = 1.5 / 203;
-    TestCanvas canvas(500, 300);
-    barcode->DrawWidthPatternForOutput(canvas.Context(), 0, 0, Modules41, 0.0);
-    const GreyImage image = canvas.Finish();
+    const GreyImage image = PaintModules41At203(1.5);
     const std::vector<int> runs = DarkLightRuns(image, 100);
     ASSERT_EQ(runs.size(), 41u);
     int edge = 0;
