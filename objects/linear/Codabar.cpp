@@ -1,7 +1,6 @@
 #include "objects/linear/Codabar.h"
 
-#include <cwchar>
-
+#include "objects/linear/CharFilter.h"
 #include "objects/linear/LinearTables.h"
 
 namespace
@@ -25,13 +24,11 @@ wxString EncodeCodabar(wxString& data, wxString& text)
     wxString pattern;
     AppendChar(pattern, CodabarStart);
     for (wxUniChar c : data) {
-        if (c == 0 || !c.IsAscii())
-            continue;
-        const wchar_t* found = std::wcschr(CodabarChars, static_cast<wchar_t>(c.GetValue()));
-        if (!found || found - CodabarChars >= CodabarDataChars)
+        const int value = TableIndex(CodabarChars, c);
+        if (value < 0 || value >= CodabarDataChars)
             continue;
         kept += c;
-        AppendChar(pattern, static_cast<int>(found - CodabarChars));
+        AppendChar(pattern, value);
     }
     AppendChar(pattern, CodabarStop);
     data = kept;

@@ -1,8 +1,8 @@
 #include "objects/linear/Code11.h"
 
-#include <cwchar>
 #include <vector>
 
+#include "objects/linear/CharFilter.h"
 #include "objects/linear/LinearTables.h"
 
 namespace
@@ -29,13 +29,11 @@ wxString EncodeCode11(wxString& data, wxString& text)
     text.clear();
     std::vector<int> values;
     for (wxUniChar c : data) {
-        if (c == 0 || !c.IsAscii())
-            continue;
-        const wchar_t* found = std::wcschr(Code11Chars, static_cast<wchar_t>(c.GetValue()));
-        if (!found || found - Code11Chars >= Code11StartStop)
+        const int value = TableIndex(Code11Chars, c);
+        if (value < 0 || value >= Code11StartStop)
             continue;
         text += c;
-        values.push_back(static_cast<int>(found - Code11Chars));
+        values.push_back(value);
     }
     const bool withK = values.size() >= 11;
     values.push_back(CheckValue(values, 10)); // C

@@ -63,7 +63,7 @@ wxString SymbolPattern(int start, const std::vector<int>& values)
 {
     const auto& table = Code128PatternTable();
     wxString pattern = table[start];
-    long check = start;
+    long check = start % 103;
     for (size_t i = 0; i < values.size(); ++i) {
         check = (check + static_cast<long>((i + 1) % 103) * values[i]) % 103;
         pattern += table[values[i]];

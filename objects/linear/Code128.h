@@ -15,8 +15,8 @@
 wxString DecodeCharEntities(const wxString& text);
 
 // Fixed-subset builders. data is replaced by the characters the subset accepts, function characters
-// and NUL kept as entities (so building again gives the same symbol); text gets what a reader prints:
-// the encoded characters 32 to 126, without function or control characters.
+// and NUL kept as entities, like an "&" before "#" (so building again gives the same symbol); text
+// gets what a reader prints: the encoded characters 32 to 126, without function or control characters.
 wxString EncodeCode128A(wxString& data, wxString& text);
 wxString EncodeCode128B(wxString& data, wxString& text);
 // Subset C keeps the digits and FNC1; a run of digits of odd length gets a '0' in front in the symbol

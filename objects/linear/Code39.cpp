@@ -1,7 +1,6 @@
 #include "objects/linear/Code39.h"
 
-#include <cwchar>
-
+#include "objects/linear/CharFilter.h"
 #include "objects/linear/FullAscii.h"
 #include "objects/linear/LinearTables.h"
 
@@ -14,10 +13,8 @@ constexpr int Code39StartStop = 43;
 // Check value of c (0 to 42), or -1 when c is not one of the 43 data characters.
 int Code39Value(wxUniChar c)
 {
-    if (c == 0 || c == '*' || !c.IsAscii())
-        return -1;
-    const wchar_t* found = std::wcschr(Code39Chars, static_cast<wchar_t>(c.GetValue()));
-    return found ? static_cast<int>(found - Code39Chars) : -1;
+    const int value = TableIndex(Code39Chars, c);
+    return value < Code39DataChars ? value : -1;
 }
 
 wxString Keep43(const wxString& data)
@@ -46,21 +43,6 @@ wxString Code39Pattern(const wxString& text)
     return pattern;
 }
 
-wchar_t ShiftChar(AsciiShift shift)
-{
-    switch (shift) {
-    case AsciiShift::Dollar:
-        return L'$';
-    case AsciiShift::Percent:
-        return L'%';
-    case AsciiShift::Slash:
-        return L'/';
-    case AsciiShift::Plus:
-        break;
-    }
-    return L'+';
-}
-
 bool StandsForItself(wchar_t c)
 {
     return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || c == L' ' || c == L'-' || c == L'.';
@@ -87,18 +69,7 @@ wxString EncodeCode39Mod43(wxString& data, wxString& text)
 
 wxString EncodeCode39FullAscii(wxString& data, wxString& text)
 {
-    text.clear();
-    for (wxUniChar uc : data) {
-        if (uc.GetValue() > 127)
-            continue;
-        const wchar_t c = static_cast<wchar_t>(uc.GetValue());
-        if (StandsForItself(c)) {
-            text += c;
-        } else {
-            const ShiftedChar shifted = FullAsciiShift(c);
-            text += ShiftChar(shifted.shift);
-            text += shifted.letter;
-        }
-    }
+    static const wchar_t shifts[4] = {L'$', L'%', L'/', L'+'};
+    text = ConvertFullAscii(data, StandsForItself, shifts);
     return Code39Pattern(text);
 }

@@ -1,8 +1,8 @@
 #include "objects/linear/Code93.h"
 
-#include <cwchar>
 #include <vector>
 
+#include "objects/linear/CharFilter.h"
 #include "objects/linear/FullAscii.h"
 #include "objects/linear/LinearTables.h"
 
@@ -10,32 +10,12 @@ namespace
 {
 
 constexpr int Code93Characters = 47;
-
-// Value 0 to 46 of a character of the converted text.
-int Code93Value(wchar_t c)
-{
-    return static_cast<int>(std::wcschr(Code93Chars, c) - Code93Chars);
-}
+constexpr int Code93DataChars = 43;
 
 bool InCode93Set(wchar_t c)
 {
-    const wchar_t* found = c != 0 ? std::wcschr(Code93Chars, c) : nullptr;
-    return found && found - Code93Chars < 43;
-}
-
-wchar_t ShiftChar(AsciiShift shift)
-{
-    switch (shift) {
-    case AsciiShift::Dollar:
-        return Code93Chars[43];
-    case AsciiShift::Percent:
-        return Code93Chars[44];
-    case AsciiShift::Slash:
-        return Code93Chars[45];
-    case AsciiShift::Plus:
-        break;
-    }
-    return Code93Chars[46];
+    const int value = TableIndex(Code93Chars, c);
+    return value >= 0 && value < Code93DataChars;
 }
 
 // Weighted sum mod 47 of the values, weights 1 to maxWeight from the right and again from 1.
@@ -54,23 +34,12 @@ int CheckValue(const std::vector<int>& values, int maxWeight)
 
 wxString EncodeCode93(wxString& data, wxString& text)
 {
-    text.clear();
-    for (wxUniChar uc : data) {
-        if (uc.GetValue() > 127)
-            continue;
-        const wchar_t c = static_cast<wchar_t>(uc.GetValue());
-        if (InCode93Set(c)) {
-            text += c;
-        } else {
-            const ShiftedChar shifted = FullAsciiShift(c);
-            text += ShiftChar(shifted.shift);
-            text += shifted.letter;
-        }
-    }
+    // The shifts ($), (%), (/) and (+) are written as the last four characters of the table.
+    text = ConvertFullAscii(data, InCode93Set, Code93Chars + Code93DataChars);
 
     std::vector<int> values;
     for (wxUniChar c : text)
-        values.push_back(Code93Value(static_cast<wchar_t>(c.GetValue())));
+        values.push_back(TableIndex(Code93Chars, c));
     values.push_back(CheckValue(values, 20)); // C
     values.push_back(CheckValue(values, 15)); // K
 

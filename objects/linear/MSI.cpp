@@ -1,6 +1,6 @@
 #include "objects/linear/MSI.h"
 
-#include "objects/linear/DigitFilter.h"
+#include "objects/linear/CharFilter.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "objects/linear/TwoOfFive.h"
 
-#include "objects/linear/DigitFilter.h"
+#include "objects/linear/CharFilter.h"
 #include "objects/linear/LinearTables.h"
 
 wchar_t Mod10CheckChar(const wxString& digits)

@@ -3,8 +3,10 @@
 // Shared by the linear builder tests: draw a builder's pattern and read it back with zxing-cpp.
 
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
+#include "objects/linear/Code128.h"
 #include "support/Scan.h"
 
 inline ZXing::DecodeHints HintsFor(ZXing::BarcodeFormat format)
@@ -31,4 +33,23 @@ inline ScanResult ScanNW(const wxString& pattern, const ZXing::DecodeHints& hint
 inline std::string Utf8(const wxString& text)
 {
     return std::string(text.utf8_str());
+}
+
+// Code 128 symbol values read back from a width-digit pattern by the pattern table (start, data,
+// check, stop); -1 for a run that matches no value.
+inline std::vector<int> Code128Values(const wxString& pattern)
+{
+    const auto& table = Code128PatternTable();
+    std::vector<int> values;
+    for (size_t i = 0; i < pattern.length(); i += 6) {
+        const wxString part = pattern.Mid(i, pattern.length() - i == 8 ? 8 : 6);
+        int value = -1;
+        for (int v = 0; v < 107; ++v)
+            if (part == table[v])
+                value = v;
+        values.push_back(value);
+        if (part.length() == 8)
+            break;
+    }
+    return values;
 }
