@@ -6,9 +6,7 @@ CBookland::CBookland(const wxString& data)
     if (!digits.StartsWith("978"))
         digits.Prepend("978");
     digits = PadOrCut(digits, 12);
-    m_group1 = digits.substr(0, 3);
-    m_group2 = digits.substr(3, 4);
-    m_group3 = digits.substr(7, 5);
+    SplitGroups(digits, 3);
     m_symbolModules = 115;
     m_supplementPattern = GetSupplementPattern(*this);
     ComputeCheckDigit();
@@ -18,5 +16,5 @@ CBookland::CBookland(const wxString& data)
 // Weighted as EAN-13.
 void CBookland::ComputeCheckDigit()
 {
-    m_checkDigit = WeightedCheckDigit(m_group1 + m_group2 + m_group3);
+    m_checkDigit = CheckDigitOfGroups();
 }

@@ -117,3 +117,10 @@ wxString CUEB::PadOrCut(const wxString& digits, size_t count)
     result.Pad(count - result.length(), '0');
     return result;
 }
+
+void CUEB::SplitGroups(const wxString& digits, size_t group1Length)
+{
+    m_group1 = digits.substr(0, group1Length);
+    m_group2 = digits.substr(group1Length, digits.length() - group1Length - 5);
+    m_group3 = digits.substr(digits.length() - 5);
+}

@@ -47,6 +47,11 @@ class CUEB : public CBarcode
     double m_symbolModules = 0.0; // symbol width in modules, quiet zones included, add-on excluded
 
   protected:
+    // Splits the data digits of UPC-A, EAN-13 and Bookland: group 1 the first `group1Length`, group 3
+    // the last five, group 2 those between.
+    void SplitGroups(const wxString& digits, size_t group1Length);
+    // Check digit of groups 1 to 3 read as one number (UPC-A, EAN-13, Bookland).
+    wchar_t CheckDigitOfGroups() const { return WeightedCheckDigit(m_group1 + m_group2 + m_group3); }
     // Check digit character of a digit string: weight 3 on the rightmost digit and on every second
     // digit leftwards from it, 1 on the others.
     static wchar_t WeightedCheckDigit(const wxString& digits);

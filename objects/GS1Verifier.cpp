@@ -14,40 +14,19 @@ struct FoundAI {
     size_t close;
 };
 
+// Messages of the codes 10 to 19; "%s" stands for the failing AI.
+const wchar_t* const FailureMessages[] = {
+    L"Invalid AI in input data (AI too short)", L"Invalid AI in input data (AI too long)",
+    L"Found nested brackets in input data",     L"Malformed AI in input data (brackets don't match)",
+    L"Invalid data length for AI %s",           L"Invalid AI in input data (non-numeric characters in AI)",
+    L"Data length exceeds maximum for AI %s",   L"Data length too short for AI %s",
+    L"AI %s must contain digits only",          L"Invalid AI value %s",
+};
+
 int Fail(int code, const wxString& ai, wxString& message)
 {
-    switch (code) {
-    case GS1_AI_TOO_SHORT:
-        message = "Invalid AI in input data (AI too short)";
-        break;
-    case GS1_AI_TOO_LONG:
-        message = "Invalid AI in input data (AI too long)";
-        break;
-    case GS1_NESTED_BRACKETS:
-        message = "Found nested brackets in input data";
-        break;
-    case GS1_BRACKETS_DONT_MATCH:
-        message = "Malformed AI in input data (brackets don't match)";
-        break;
-    case GS1_WRONG_FIXED_LENGTH:
-        message = wxString::Format("Invalid data length for AI %s", ai);
-        break;
-    case GS1_AI_NOT_NUMERIC:
-        message = "Invalid AI in input data (non-numeric characters in AI)";
-        break;
-    case GS1_DATA_TOO_LONG:
-        message = wxString::Format("Data length exceeds maximum for AI %s", ai);
-        break;
-    case GS1_DATA_TOO_SHORT:
-        message = wxString::Format("Data length too short for AI %s", ai);
-        break;
-    case GS1_DATA_NOT_DIGITS:
-        message = wxString::Format("AI %s must contain digits only", ai);
-        break;
-    default:
-        message = wxString::Format("Invalid AI value %s", ai);
-        break;
-    }
+    message = FailureMessages[code - GS1_AI_TOO_SHORT];
+    message.Replace("%s", ai);
     return code;
 }
 

@@ -2,6 +2,7 @@
 // linear symbol and decoded with zxing-cpp, which also checks the check digits.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "objects/CBookland.h"
@@ -143,18 +144,21 @@ TEST(UpcEanScan, AddOnsEveryParityAndDigit)
 
 TEST(UpcEanScan, AddOnsOnEverySymbol)
 {
-    CUpca upcA("03600029145");
-    upcA.m_supplement = "12";
-    EXPECT_EQ(Scan(upcA, BarcodeFormat::UPCA).text, "036000291452 12");
-    CUpce upcE("425261");
-    upcE.m_supplement = "52495";
-    EXPECT_EQ(Scan(upcE, BarcodeFormat::UPCE).text, "04252614 52495");
-    CEan8 ean8("9638507");
-    ean8.m_supplement = "5";
-    EXPECT_EQ(Scan(ean8, BarcodeFormat::EAN8).text, "96385074 50");
-    CBookland book("0306406152");
-    book.m_supplement = "51995";
-    EXPECT_EQ(Scan(book, BarcodeFormat::EAN13).text, "9780306406157 51995");
+    const struct {
+        std::unique_ptr<CUEB> symbol;
+        const char* addOn;
+        BarcodeFormat format;
+        const char* read;
+    } cases[] = {
+        {std::make_unique<CUpca>("03600029145"), "12", BarcodeFormat::UPCA, "036000291452 12"},
+        {std::make_unique<CUpce>("425261"), "52495", BarcodeFormat::UPCE, "04252614 52495"},
+        {std::make_unique<CEan8>("9638507"), "5", BarcodeFormat::EAN8, "96385074 50"},
+        {std::make_unique<CBookland>("0306406152"), "51995", BarcodeFormat::EAN13, "9780306406157 51995"},
+    };
+    for (const auto& c : cases) {
+        c.symbol->m_supplement = c.addOn;
+        EXPECT_EQ(Scan(*c.symbol, c.format).text, c.read);
+    }
 }
 
 } // namespace
