@@ -4,6 +4,9 @@
 
 #include "objects/CObject.h"
 
+class wxGraphicsContext;
+class PdfDocument;
+
 // Symbology numbers of CBarcode::m_symbology; values outside this list draw nothing.
 enum Symbology {
     SYMBOLOGY_CODE39 = 0,
@@ -59,6 +62,66 @@ class CBarcode : public CObject
     void SetHeight(double height);
     // Refreshes centre and pivot to the rectangle's centre; returns the turned corners in canvas pixels.
     std::vector<LabelPoint> GetOutline() override;
+
+    // The three drawing entries: build the symbol afresh and draw it turned by the angle about the pivot.
+    // Screen: the canvas context, cell origin in canvas pixels relative to the canvas origin.
+    void DrawOnGraphicsContext(wxGraphicsContext* gc, double cellX, double cellY);
+    // Output: a context over the printer page or a memory bitmap, cell origin in output pixels.
+    void DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY);
+    // PDF: cell origin in document units; touches no window-system object, so a worker may call it.
+    void DrawToPdf(PdfDocument* pdf, double cellX, double cellY);
+
+    // Linear symbologies; forOutput picks the output painter over the screen one.
+    void DrawCode39(wxGraphicsContext* gc, double cellX, double cellY, bool forOutput);
+    void DrawCode39ToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawCode39Extended(wxGraphicsContext* gc, double cellX, double cellY, bool forOutput);
+    void DrawCode39ExtendedToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawCode93(wxGraphicsContext* gc, double cellX, double cellY, bool forOutput);
+    void DrawCode93ToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawCode128(wxGraphicsContext* gc, double cellX, double cellY, bool forOutput);
+    void DrawCode128ToPdf(PdfDocument* pdf, double cellX, double cellY);
+    // GS1-128 shows the verifier's message in the status line and then draws nothing.
+    void DrawGS1128(wxGraphicsContext* gc, double cellX, double cellY, bool forOutput);
+    void DrawGS1128ToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawCodabar(wxGraphicsContext* gc, double cellX, double cellY, bool forOutput);
+    void DrawCodabarToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawInterleaved2of5(wxGraphicsContext* gc, double cellX, double cellY, bool forOutput);
+    void DrawInterleaved2of5ToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawCode25(wxGraphicsContext* gc, double cellX, double cellY, bool forOutput);
+    void DrawCode25ToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawCode11(wxGraphicsContext* gc, double cellX, double cellY, bool forOutput);
+    void DrawCode11ToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawMSIPlessey(wxGraphicsContext* gc, double cellX, double cellY, bool forOutput);
+    void DrawMSIPlesseyToPdf(PdfDocument* pdf, double cellX, double cellY);
+
+    // Linear painters: the pattern as N/W letters or width digits, h the text height in label units.
+    void DrawNWPattern(wxGraphicsContext* gc, double cellX, double cellY, const wxString& pattern, double h);
+    void DrawNWPatternForOutput(wxGraphicsContext* gc, double cellX, double cellY, const wxString& pattern,
+                                double h);
+    void DrawNWPatternToPdf(PdfDocument* pdf, double cellX, double cellY, const wxString& pattern, double h);
+    void DrawWidthPattern(wxGraphicsContext* gc, double cellX, double cellY, const wxString& pattern,
+                          double h);
+    void DrawWidthPatternForOutput(wxGraphicsContext* gc, double cellX, double cellY, const wxString& pattern,
+                                   double h);
+    void DrawWidthPatternToPdf(PdfDocument* pdf, double cellX, double cellY, const wxString& pattern,
+                               double h);
+
+    // UPC and EAN: own bars with long guards, digits under the bars, the add-on to the right.
+    void DrawUpcA(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawUpcAForOutput(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawUpcAToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawUpcE(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawUpcEForOutput(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawUpcEToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawEan13(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawEan13ForOutput(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawEan13ToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawEan8(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawEan8ForOutput(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawEan8ToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawBookland(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawBooklandForOutput(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawBooklandToPdf(PdfDocument* pdf, double cellX, double cellY);
 
     int GetSymbology() const { return m_symbology; }
     int GetEccLevel() const { return m_option1; }

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <wx/string.h>
+
+class CBarcode;
+class CTruetypeFont;
+class PdfDocument;
+class wxGraphicsContext;
+
+// Where the linear and UPC/EAN painters put their bars and texts. The painters lay a symbol out once,
+// in label units relative to the label cell and before the turn; each back end maps that layout to
+// its device, so the screen, the output and the PDF show the same symbol.
+class BarTarget
+{
+  public:
+    explicit BarTarget(const CBarcode& barcode) : m_barcode(barcode) {}
+    virtual ~BarTarget() = default;
+    BarTarget(const BarTarget&) = delete;
+    BarTarget& operator=(const BarTarget&) = delete;
+
+    // Turns everything drawn afterwards by the barcode's angle about its pivot, until the target ends.
+    // The pivot must be fresh (CBarcode::GetOutline) before this is called.
+    virtual void BeginTurned() = 0;
+    // A filled bar (x, y, w, h) in label units.
+    virtual void Bar(double x, double y, double w, double h) = 0;
+    // The text in the barcode's face and size with the top-left corner of its box at (x, y); spread over
+    // spreadWidth label units when above 0. Turned: 90 degrees clockwise about (x, y), running downward.
+    virtual void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) = 0;
+
+  protected:
+    const CBarcode& m_barcode;
+};
+
+// Canvas graphics context: colours by the object's state; whole pixels in the label view only.
+class ScreenBarTarget : public BarTarget
+{
+  public:
+    ScreenBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode);
+    ~ScreenBarTarget() override;
+    void BeginTurned() override;
+    void Bar(double x, double y, double w, double h) override;
+    void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) override;
+
+  private:
+    wxGraphicsContext* m_gc;
+    double m_cellX, m_cellY;
+    bool m_turned = false;
+};
+
+// Printer page or memory bitmap: black, no antialiasing, bar edges on whole output pixels.
+class OutputBarTarget : public BarTarget
+{
+  public:
+    OutputBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode);
+    ~OutputBarTarget() override;
+    void BeginTurned() override;
+    void Bar(double x, double y, double w, double h) override;
+    void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) override;
+
+  private:
+    wxGraphicsContext* m_gc;
+    double m_cellX, m_cellY;
+    bool m_turned = false;
+};
+
+// PDF document in label units, unrounded. Uses no window-system object (it runs on the export worker),
+// so it writes the text through the document itself rather than through a text object.
+class PdfBarTarget : public BarTarget
+{
+  public:
+    PdfBarTarget(PdfDocument* pdf, double cellX, double cellY, const CBarcode& barcode);
+    ~PdfBarTarget() override;
+    void BeginTurned() override;
+    void Bar(double x, double y, double w, double h) override;
+    void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) override;
+
+  private:
+    PdfDocument* m_pdf;
+    double m_cellX, m_cellY;
+    bool m_turned = false;
+};
+
+// Height of the barcode's human-readable text in label units, as each back end draws it.
+// Screen: measured on the canvas context at the screen scale.
+double ScreenTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wxString& text);
+// Output: measured on the output context in the size the output draws it, over the output scale.
+double OutputTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wxString& text);
+// PDF: the point size the document writes the text in, as a length (1/72 inch); measures nothing.
+double PdfTextHeight(const CBarcode& barcode);
+
+// Moves the span [start, start + length) to whole pixels by rounding both of its edges, so that
+// neighbouring bars and spaces keep their widths to within one pixel and share their edges.
+void SnapSpanToPixels(double& start, double& length);
+
+// A short-lived text object for the barcode's human-readable text at (x, y) in its face and size, coloured
+// by its state. Unturned texts take the barcode's angle and pivot, for a context the target has already
+// turned; a turned text turns by 90 degrees about its own position (draw it with the rotate flag set).
+CTruetypeFont BarcodeTextObject(const CBarcode& barcode, const wxString& text, double x, double y,
+                                bool turned);
+
+// Turns the context by angleDegrees (clockwise on the screen) about the device point (cx, cy).
+void TurnContextAbout(wxGraphicsContext* gc, double cx, double cy, double angleDegrees);

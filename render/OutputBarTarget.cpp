@@ -1,0 +1,63 @@
+#include <wx/brush.h>
+#include <wx/font.h>
+#include <wx/graphics.h>
+
+#include "objects/CBarcode.h"
+#include "objects/CTruetypeFont.h"
+#include "objects/ViewState.h"
+#include "render/BarTarget.h"
+
+// The output draws texts in their own point size on the output context (CTruetypeFont::DrawOnDC), so
+// the height is measured the same way, in output pixels, and turned into label units.
+double OutputTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wxString& text)
+{
+    if (!gc || text.empty())
+        return 0.0;
+    const wxFont font(wxFontInfo(static_cast<float>(barcode.m_fontSize)).FaceName(barcode.m_fontFace));
+    gc->SetFont(font, *wxBLACK);
+    double width = 0, height = 0;
+    gc->GetTextExtent(text, &width, &height);
+    return height / dPrintPixelsPerUnit;
+}
+
+OutputBarTarget::OutputBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode)
+    : BarTarget(barcode), m_gc(gc), m_cellX(cellX), m_cellY(cellY)
+{
+}
+
+OutputBarTarget::~OutputBarTarget()
+{
+    if (m_turned)
+        m_gc->PopState();
+}
+
+void OutputBarTarget::BeginTurned()
+{
+    const double s = dPrintPixelsPerUnit;
+    m_gc->PushState();
+    m_turned = true;
+    TurnContextAbout(m_gc, s * m_barcode.m_pivot.x + m_cellX, s * m_barcode.m_pivot.y + m_cellY,
+                     m_barcode.m_angle);
+    m_gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    // Filled only: an outline would make every bar one pixel wider than its module.
+    m_gc->SetPen(*wxTRANSPARENT_PEN);
+    m_gc->SetBrush(*wxBLACK_BRUSH);
+}
+
+// Both edges of a bar are rounded to whole output pixels, never its width alone: rounding widths one by
+// one lets the error pile up along the symbol and changes the spaces between the bars.
+void OutputBarTarget::Bar(double x, double y, double w, double h)
+{
+    const double s = dPrintPixelsPerUnit;
+    double px = s * x + m_cellX, pw = s * w;
+    double py = s * y + m_cellY, ph = s * h;
+    SnapSpanToPixels(px, pw);
+    SnapSpanToPixels(py, ph);
+    m_gc->DrawRectangle(px, py, pw, ph);
+}
+
+void OutputBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)
+{
+    const CTruetypeFont label = BarcodeTextObject(m_barcode, text, x, y, turned);
+    label.DrawOnDC(m_gc, m_cellX, m_cellY, spreadWidth, turned);
+}

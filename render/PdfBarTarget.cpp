@@ -1,0 +1,71 @@
+#include <wx/log.h>
+
+#include "objects/CBarcode.h"
+#include "objects/LayoutSettings.h"
+#include "platform/PdfDocument.h"
+#include "render/BarTarget.h"
+
+namespace
+{
+// The document places a text by the left end of its baseline; the layout gives the top of the text's
+// box. The baseline lies this share of the point size below the top (the ascent of a Latin face).
+constexpr double BaselineBelowTop = 0.8;
+} // namespace
+
+// Same point size as the text object writes in the PDF, as a length: 1/72 inch per point.
+double PdfTextHeight(const CBarcode& barcode)
+{
+    const double inches = barcode.m_fontSize / 72.0;
+    return bUseMetric ? inches * 25.4 : inches;
+}
+
+PdfBarTarget::PdfBarTarget(PdfDocument* pdf, double cellX, double cellY, const CBarcode& barcode)
+    : BarTarget(barcode), m_pdf(pdf), m_cellX(cellX), m_cellY(cellY)
+{
+}
+
+PdfBarTarget::~PdfBarTarget()
+{
+    if (m_turned)
+        m_pdf->StopTransform();
+}
+
+void PdfBarTarget::BeginTurned()
+{
+    m_pdf->StartTransform();
+    m_turned = true;
+    // The document turns counter-clockwise for a positive angle; the label turns clockwise.
+    m_pdf->Rotate(-m_barcode.m_angle, m_cellX + m_barcode.m_pivot.x, m_cellY + m_barcode.m_pivot.y);
+    m_pdf->SetFillColour(0, 0, 0);
+}
+
+void PdfBarTarget::Bar(double x, double y, double w, double h)
+{
+    m_pdf->Rect(x + m_cellX, y + m_cellY, w, h);
+}
+
+void PdfBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)
+{
+    if (text.empty())
+        return;
+    if (!m_pdf->SetFont(m_barcode.m_fontFace, wxEmptyString, static_cast<float>(m_barcode.m_fontSize))) {
+        wxLogError(wxT("Failed to load font: %s"), m_barcode.m_fontFace);
+        return;
+    }
+    const double left = m_cellX + x;
+    const double top = m_cellY + y;
+    m_pdf->StartTransform();
+    if (turned)
+        m_pdf->Rotate(-90.0, left, top);
+    const double baseline = top + BaselineBelowTop * PdfTextHeight(m_barcode);
+    // Letters spread as the text object spreads them on the other back ends: over 0.95 of the width.
+    const size_t n = text.length();
+    if (spreadWidth <= 0 || n < 2) {
+        m_pdf->Text(left, baseline, text);
+    } else {
+        const double advance = 0.95 * spreadWidth / (n - 1);
+        for (size_t i = 0; i < n; ++i)
+            m_pdf->Text(left + i * advance, baseline, wxString(text[i]));
+    }
+    m_pdf->StopTransform();
+}

@@ -1,0 +1,71 @@
+// build/render_barcode, run as a user or a script would run it.
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+#include "RenderTestSupport.h"
+#include "support/BarcodeImage.h"
+
+namespace
+{
+const std::string Tool = std::string(QUILLON_BUILD_DIR) + "/render_barcode";
+
+// Runs the tool with the arguments; returns its exit status and its standard error in `errors`.
+int RunTool(const std::string& arguments, std::string& errors)
+{
+    const std::string errorFile = TempPath("render_tool_errors.txt");
+    const int status = std::system((Tool + " " + arguments + " >/dev/null 2>'" + errorFile + "'").c_str());
+    std::ifstream in(errorFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    errors = text.str();
+    std::remove(errorFile.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+TEST(RenderTool, WritesAPngThatScans)
+{
+    const std::string png = TempPath("tool.png");
+    std::string errors;
+    ASSERT_EQ(RunTool("--ppu 203 --angle 90 --text-position 1 8 'Tool 128' '" + png + "'", errors), 0)
+        << errors;
+    EXPECT_EQ(Decode(LoadPngAsGrey(png)).text, "Tool 128");
+    std::remove(png.c_str());
+}
+
+TEST(RenderTool, WritesAMetricPdfPageThatScans)
+{
+    const std::string pdf = TempPath("tool.pdf");
+    std::string errors;
+    ASSERT_EQ(RunTool("--unit mm --width 40 --height 20 --addon 52495 3 03600029145 '" + pdf + "'", errors),
+              0)
+        << errors;
+    EXPECT_EQ(Decode(RasterisePdf(pdf, 300), ZXing::BarcodeFormat::None, true, true).text,
+              "036000291452 52495");
+    std::remove(pdf.c_str());
+}
+
+TEST(RenderTool, RefusedDataExitsWithTheBuildersMessage)
+{
+    std::string errors;
+    EXPECT_EQ(RunTool("9 '(01)1234' '" + TempPath("refused.png") + "'", errors), 2);
+    EXPECT_NE(errors.find("Invalid data length for AI 01"), std::string::npos) << errors;
+}
+
+TEST(RenderTool, HelpListsTheArguments)
+{
+    const std::string out = TempPath("help.txt");
+    ASSERT_EQ(std::system((Tool + " --help >'" + out + "'").c_str()), 0);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* option :
+         {"SYMBOLOGY", "--subset", "--check", "--ratio", "--no-text", "--text-position", "--face", "--size",
+          "--option1", "--gs1", "--addon", "--width", "--height", "--angle", "--unit", "--ppu"})
+        EXPECT_NE(text.str().find(option), std::string::npos) << option;
+    std::remove(out.c_str());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Drawing a barcode the way the program's outputs do, for tests and the render tool: through the
+// output back end into an image, or through the PDF back end into a one-page document.
+
+#include <string>
+#include <vector>
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include "support/Scan.h"
+
+class CBarcode;
+
+// Places the barcode so that its turned rectangle lies in the middle of a page with `margin` label units
+// of quiet space on every side; returns the page size in label units.
+void PlaceBarcodeOnPage(CBarcode& barcode, double margin, double& pageWidth, double& pageHeight);
+
+// Draws the placed barcode with DrawForOutput at `pixelsPerUnit` (dPrintPixelsPerUnit) into a white image.
+wxImage DrawBarcodeImage(CBarcode& barcode, double pixelsPerUnit, double margin);
+
+// Draws the placed barcode with DrawToPdf on a page of its size in the unit of bUseMetric and saves it.
+bool WriteBarcodePdf(CBarcode& barcode, const wxString& path, double margin, wxString* error);
+
+GreyImage GreyFromImage(const wxImage& image);
+
+// Rasterises page 1 of a PDF file with pdftoppm at `dpi`; an empty image when that fails.
+GreyImage RasterisePdf(const std::string& pdfPath, int dpi);
+
+// Runs of dark (below 128) and light pixels along one row, from its first dark pixel to its last.
+std::vector<int> DarkLightRuns(const GreyImage& image, int row);
+// True when a pixel below 128 lies in the rectangle (clipped to the image).
+bool HasDarkPixel(const GreyImage& image, int left, int top, int right, int bottom);
