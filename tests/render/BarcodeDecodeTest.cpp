@@ -10,6 +10,7 @@
 #include "objects/CBarcode.h"
 #include "objects/LayoutSettings.h"
 #include "support/BarcodeImage.h"
+#include "support/PdfRender.h"
 
 namespace
 {
@@ -92,9 +93,9 @@ TEST_P(BarcodeDecodeTest, PdfPageScansStraightAndTurned)
     const DecodeCase& c = GetParam();
     for (const double angle : {0.0, 90.0}) {
         auto barcode = MakeBarcode(c, angle);
-        const std::string path = TempPath("decode_" + std::to_string(c.symbology) + ".pdf");
+        const std::string path = TemporaryPath("_decode_" + std::to_string(c.symbology) + ".pdf");
         ASSERT_TRUE(WriteBarcodePdf(*barcode, path, 0.25, nullptr));
-        const ScanResult scan = Scan(RasterisePdf(path, 300), c);
+        const ScanResult scan = Scan(RenderPdfPage(path, 300), c);
         EXPECT_EQ(scan.text, c.expected) << c.data << " at " << angle << " degrees";
         std::remove(path.c_str());
     }
@@ -107,9 +108,9 @@ TEST_P(BarcodeDecodeTest, MetricPdfPageScans)
     auto barcode = MakeBarcode(c, 0);
     barcode->m_width = 63.5;
     barcode->m_height = 25.4;
-    const std::string path = TempPath("decode_mm.pdf");
+    const std::string path = TemporaryPath("_decode_mm.pdf");
     ASSERT_TRUE(WriteBarcodePdf(*barcode, path, 6.35, nullptr));
-    EXPECT_EQ(Scan(RasterisePdf(path, 300), c).text, c.expected) << c.data;
+    EXPECT_EQ(Scan(RenderPdfPage(path, 300), c).text, c.expected) << c.data;
     std::remove(path.c_str());
     bUseMetric = false;
 }

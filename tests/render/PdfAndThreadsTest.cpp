@@ -14,6 +14,7 @@
 #include "objects/StatusLine.h"
 #include "platform/PdfDocument.h"
 #include "support/BarcodeImage.h"
+#include "support/PdfRender.h"
 
 namespace
 {
@@ -29,9 +30,9 @@ GreyImage DrawPdfPage(double pointSize, bool metric, int& top, int& bottom, int&
     barcode->m_width = 2.0 * unit;
     barcode->m_height = 1.0 * unit;
     barcode->m_fontSize = pointSize;
-    const std::string path = TempPath("band.pdf");
+    const std::string path = TemporaryPath("_band.pdf");
     EXPECT_TRUE(WriteBarcodePdf(*barcode, path, 0.25 * unit, nullptr));
-    const GreyImage page = RasterisePdf(path, Dpi);
+    const GreyImage page = RenderPdfPage(path, Dpi);
     std::remove(path.c_str());
     bUseMetric = false;
     const double pixelsPerUnit = Dpi / unit;
@@ -91,7 +92,7 @@ TEST(PdfBackEnd, WorkerReportsGS1FailuresThroughTheGuiThread)
 // A whole page of barcodes with text drawn on a worker thread, as the PDF export does, scans.
 TEST(PdfBackEnd, WorkerDrawsAPageThatScans)
 {
-    const std::string path = TempPath("worker.pdf");
+    const std::string path = TemporaryPath("_worker.pdf");
     auto code128 = std::make_unique<CBarcode>(LabelPoint(0.25, 0.25), SYMBOLOGY_CODE128, wxT("Worker 1"));
     auto ean13 = std::make_unique<CBarcode>(LabelPoint(0.25, 1.75), SYMBOLOGY_EAN13, wxT("400638133393"));
     code128->m_width = ean13->m_width = 2.0;
@@ -105,7 +106,7 @@ TEST(PdfBackEnd, WorkerDrawsAPageThatScans)
     });
     worker.join();
     ASSERT_TRUE(saved);
-    GreyImage page = RasterisePdf(path, Dpi);
+    GreyImage page = RenderPdfPage(path, Dpi);
     std::remove(path.c_str());
     ASSERT_GT(page.height, 0);
     GreyImage upper = page, lower = page;

@@ -6,17 +6,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 
 #include "support/BarcodeImage.h"
-
-// A file name in the test temporary folder of this process alone (ctest runs tests side by side).
-inline std::string TempPath(const std::string& name)
-{
-    return testing::TempDir() + std::to_string(getpid()) + "_" + name;
-}
+#include "support/PdfRender.h"
 
 class TestCanvas
 {

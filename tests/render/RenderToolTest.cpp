@@ -8,6 +8,7 @@
 
 #include "RenderTestSupport.h"
 #include "support/BarcodeImage.h"
+#include "support/PdfRender.h"
 
 namespace
 {
@@ -16,7 +17,7 @@ const std::string Tool = std::string(QUILLON_BUILD_DIR) + "/render_barcode";
 // Runs the tool with the arguments; returns its exit status and its standard error in `errors`.
 int RunTool(const std::string& arguments, std::string& errors)
 {
-    const std::string errorFile = TempPath("render_tool_errors.txt");
+    const std::string errorFile = TemporaryPath("_render_tool_errors.txt");
     const int status = std::system((Tool + " " + arguments + " >/dev/null 2>'" + errorFile + "'").c_str());
     std::ifstream in(errorFile);
     std::stringstream text;
@@ -29,7 +30,7 @@ int RunTool(const std::string& arguments, std::string& errors)
 
 TEST(RenderTool, WritesAPngThatScans)
 {
-    const std::string png = TempPath("tool.png");
+    const std::string png = TemporaryPath("_tool.png");
     std::string errors;
     ASSERT_EQ(RunTool("--ppu 203 --angle 90 --text-position 1 8 'Tool 128' '" + png + "'", errors), 0)
         << errors;
@@ -39,12 +40,12 @@ TEST(RenderTool, WritesAPngThatScans)
 
 TEST(RenderTool, WritesAMetricPdfPageThatScans)
 {
-    const std::string pdf = TempPath("tool.pdf");
+    const std::string pdf = TemporaryPath("_tool.pdf");
     std::string errors;
     ASSERT_EQ(RunTool("--unit mm --width 40 --height 20 --addon 52495 3 03600029145 '" + pdf + "'", errors),
               0)
         << errors;
-    EXPECT_EQ(Decode(RasterisePdf(pdf, 300), ZXing::BarcodeFormat::None, true, true).text,
+    EXPECT_EQ(Decode(RenderPdfPage(pdf, 300), ZXing::BarcodeFormat::None, true, true).text,
               "036000291452 52495");
     std::remove(pdf.c_str());
 }
@@ -52,13 +53,13 @@ TEST(RenderTool, WritesAMetricPdfPageThatScans)
 TEST(RenderTool, RefusedDataExitsWithTheBuildersMessage)
 {
     std::string errors;
-    EXPECT_EQ(RunTool("9 '(01)1234' '" + TempPath("refused.png") + "'", errors), 2);
+    EXPECT_EQ(RunTool("9 '(01)1234' '" + TemporaryPath("_refused.png") + "'", errors), 2);
     EXPECT_NE(errors.find("Invalid data length for AI 01"), std::string::npos) << errors;
 }
 
 TEST(RenderTool, HelpListsTheArguments)
 {
-    const std::string out = TempPath("help.txt");
+    const std::string out = TemporaryPath("_help.txt");
     ASSERT_EQ(std::system((Tool + " --help >'" + out + "'").c_str()), 0);
     std::ifstream in(out);
     std::stringstream text;

@@ -64,18 +64,6 @@ GreyImage GreyFromImage(const wxImage& image)
     return grey;
 }
 
-GreyImage RasterisePdf(const std::string& pdfPath, int dpi)
-{
-    const std::string stem = pdfPath + ".raster";
-    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -gray -png -singlefile '" + pdfPath +
-                                "' '" + stem + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
-        return GreyImage();
-    GreyImage image = LoadPngAsGrey(stem + ".png");
-    std::remove((stem + ".png").c_str());
-    return image;
-}
-
 std::vector<int> DarkLightRuns(const GreyImage& image, int row)
 {
     std::vector<int> runs;

@@ -24,9 +24,6 @@ bool WriteBarcodePdf(CBarcode& barcode, const wxString& path, double margin, wxS
 
 GreyImage GreyFromImage(const wxImage& image);
 
-// Rasterises page 1 of a PDF file with pdftoppm at `dpi`; an empty image when that fails.
-GreyImage RasterisePdf(const std::string& pdfPath, int dpi);
-
 // Runs of dark (below 128) and light pixels along one row, from its first dark pixel to its last.
 std::vector<int> DarkLightRuns(const GreyImage& image, int row);
 // True when a pixel below 128 lies in the rectangle (clipped to the image).
