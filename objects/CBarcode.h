@@ -123,6 +123,14 @@ class CBarcode : public CObject
     void DrawBooklandForOutput(wxGraphicsContext* gc, double cellX, double cellY);
     void DrawBooklandToPdf(PdfDocument* pdf, double cellX, double cellY);
 
+    // Two-dimensional symbols: built afresh, one filled square per dark module, no quiet zone.
+    void DrawQRCode(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawQRCodeForOutput(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawQRCodeToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawDataMatrix(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawDataMatrixForOutput(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawDataMatrixToPdf(PdfDocument* pdf, double cellX, double cellY);
+
     int GetSymbology() const { return m_symbology; }
     int GetEccLevel() const { return m_option1; }
     int GetSymbolSize() const { return m_option2; }

@@ -1,6 +1,6 @@
 #include "objects/CBarcode.h"
 
-// Two-dimensional symbologies and every value outside the linear and UPC/EAN families draw nothing here.
+// PDF417, Aztec Code and every value outside the symbologies draw nothing here.
 
 void CBarcode::DrawOnGraphicsContext(wxGraphicsContext* gc, double cellX, double cellY)
 {
@@ -51,6 +51,12 @@ void CBarcode::DrawOnGraphicsContext(wxGraphicsContext* gc, double cellX, double
         break;
     case SYMBOLOGY_MSI_PLESSEY:
         DrawMSIPlessey(gc, cellX, cellY, false);
+        break;
+    case SYMBOLOGY_DATA_MATRIX:
+        DrawDataMatrix(gc, cellX, cellY);
+        break;
+    case SYMBOLOGY_QR_CODE:
+        DrawQRCode(gc, cellX, cellY);
         break;
     default:
         break;
@@ -107,6 +113,12 @@ void CBarcode::DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY)
     case SYMBOLOGY_MSI_PLESSEY:
         DrawMSIPlessey(gc, cellX, cellY, true);
         break;
+    case SYMBOLOGY_DATA_MATRIX:
+        DrawDataMatrixForOutput(gc, cellX, cellY);
+        break;
+    case SYMBOLOGY_QR_CODE:
+        DrawQRCodeForOutput(gc, cellX, cellY);
+        break;
     default:
         break;
     }
@@ -161,6 +173,12 @@ void CBarcode::DrawToPdf(PdfDocument* pdf, double cellX, double cellY)
         break;
     case SYMBOLOGY_MSI_PLESSEY:
         DrawMSIPlesseyToPdf(pdf, cellX, cellY);
+        break;
+    case SYMBOLOGY_DATA_MATRIX:
+        DrawDataMatrixToPdf(pdf, cellX, cellY);
+        break;
+    case SYMBOLOGY_QR_CODE:
+        DrawQRCodeToPdf(pdf, cellX, cellY);
         break;
     default:
         break;

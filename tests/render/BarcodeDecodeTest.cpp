@@ -24,7 +24,7 @@ struct DecodeCase {
 };
 
 const DecodeCase Cases[] = {
-    {SYMBOLOGY_CODE39_FULL_ASCII, "Abc def!", "Abc def!"},
+    {SYMBOLOGY_CODE39, "LABEL 42", "LABEL 42"},
     {SYMBOLOGY_CODE39, "abc-12", "ABC-12T", CODE128_B, true},
     {SYMBOLOGY_CODE39_FULL_ASCII, "Abc def!", "Abc def!"},
     {SYMBOLOGY_CODE93, "Code93 test", "Code93 test"},

@@ -57,6 +57,27 @@ TEST(RenderTool, RefusedDataExitsWithTheBuildersMessage)
     EXPECT_NE(errors.find("Invalid data length for AI 01"), std::string::npos) << errors;
 }
 
+TEST(RenderTool, DrawsTwoDimensionalSymbols)
+{
+    const std::string qr = TemporaryPath("_tool_qr.png");
+    const std::string dm = TemporaryPath("_tool_dm.pdf");
+    std::string errors;
+    ASSERT_EQ(RunTool("--width 1 --height 1 --option1 3 27 'QR from the tool' '" + qr + "'", errors), 0)
+        << errors;
+    EXPECT_EQ(Decode(LoadPngAsGrey(qr)).text, "QR from the tool");
+    ASSERT_EQ(RunTool("--width 1 --height 1 --gs1 22 '(01)09506000134352(10)A1' '" + dm + "'", errors), 0)
+        << errors;
+    const ScanResult scan = Decode(RenderPdfPage(dm, 300));
+    EXPECT_EQ(scan.symbologyId, "]d2");
+    std::remove(qr.c_str());
+    std::remove(dm.c_str());
+
+    const std::string tooLong(3100, '7');
+    EXPECT_EQ(RunTool("--option1 4 27 " + tooLong + " '" + TemporaryPath("_tool_refused.png") + "'", errors),
+              2);
+    EXPECT_NE(errors.find("Data too long for selected ECC level"), std::string::npos) << errors;
+}
+
 TEST(RenderTool, HelpListsTheArguments)
 {
     const std::string out = TemporaryPath("_help.txt");
