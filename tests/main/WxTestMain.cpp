@@ -4,13 +4,14 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "support/WxStart.h"
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv)) {
+    if (!StartWxForTests(argc, argv)) {
         fprintf(stderr, "wxWidgets could not start: is there an X display?\n");
         return 1;
     }

@@ -1,8 +1,8 @@
 // render_barcode: draws one barcode as the program prints or exports it, into a PNG (output back end)
 // or a one-page PDF (PDF back end). Needs an X display (run it under xvfb-run).
 
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "objects/LayoutSettings.h"
 #include "objects/StatusLine.h"
 #include "support/BarcodeImage.h"
+#include "support/WxStart.h"
 
 namespace
 {
@@ -90,10 +91,9 @@ int main(int argc, char** argv)
         return Fail("unit must be inch or mm");
     bUseMetric = unit == "mm";
 
-    wxApp::SetInstance(new wxApp());
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
+    if (!StartWxForTests(wxArgc, wxArgv)) {
         std::fprintf(stderr, "render_barcode: wxWidgets could not start: is there an X display?\n");
         return 1;
     }
