@@ -124,6 +124,10 @@ class CBarcode : public CObject
     void DrawBooklandToPdf(PdfDocument* pdf, double cellX, double cellY);
 
     // Two-dimensional symbols: built afresh, one filled square per dark module, no quiet zone.
+    // PDF417: built afresh and painted from its matrix text, each symbol row four modules high.
+    void DrawPDF417(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawPDF417ForOutput(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawPDF417ToPdf(PdfDocument* pdf, double cellX, double cellY);
     void DrawQRCode(wxGraphicsContext* gc, double cellX, double cellY);
     void DrawQRCodeForOutput(wxGraphicsContext* gc, double cellX, double cellY);
     void DrawQRCodeToPdf(PdfDocument* pdf, double cellX, double cellY);

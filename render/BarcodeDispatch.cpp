@@ -55,6 +55,9 @@ void CBarcode::DrawOnGraphicsContext(wxGraphicsContext* gc, double cellX, double
     case SYMBOLOGY_DATA_MATRIX:
         DrawDataMatrix(gc, cellX, cellY);
         break;
+    case SYMBOLOGY_PDF417:
+        DrawPDF417(gc, cellX, cellY);
+        break;
     case SYMBOLOGY_QR_CODE:
         DrawQRCode(gc, cellX, cellY);
         break;
@@ -116,6 +119,9 @@ void CBarcode::DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY)
     case SYMBOLOGY_DATA_MATRIX:
         DrawDataMatrixForOutput(gc, cellX, cellY);
         break;
+    case SYMBOLOGY_PDF417:
+        DrawPDF417ForOutput(gc, cellX, cellY);
+        break;
     case SYMBOLOGY_QR_CODE:
         DrawQRCodeForOutput(gc, cellX, cellY);
         break;
@@ -176,6 +182,9 @@ void CBarcode::DrawToPdf(PdfDocument* pdf, double cellX, double cellY)
         break;
     case SYMBOLOGY_DATA_MATRIX:
         DrawDataMatrixToPdf(pdf, cellX, cellY);
+        break;
+    case SYMBOLOGY_PDF417:
+        DrawPDF417ToPdf(pdf, cellX, cellY);
         break;
     case SYMBOLOGY_QR_CODE:
         DrawQRCodeToPdf(pdf, cellX, cellY);
