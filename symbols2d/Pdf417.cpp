@@ -146,7 +146,7 @@ int Pdf417Context::Encode(CBarcode& barcode, const wxString& data, int length)
     }
 }
 
-int Pdf417Context::BuildSymbol(CBarcode& barcode, const unsigned char* bytes, int count)
+std::vector<int> Pdf417Context::Compact(const unsigned char* bytes, int count, bool readerInitialisation)
 {
     Pdf417SplitBlocks(*this, bytes, count);
     Pdf417Smooth(*this);
@@ -155,7 +155,7 @@ int Pdf417Context::BuildSymbol(CBarcode& barcode, const unsigned char* bytes, in
     Pdf417Regroup(*this);
 
     std::vector<int> codewords;
-    if (barcode.m_outputOptions & ReaderInitialisation)
+    if (readerInitialisation)
         codewords.push_back(ReaderInitialisationCodeword);
     int first = 0;
     for (size_t b = 0; b < m_blocks.size(); ++b) {
@@ -169,7 +169,12 @@ int Pdf417Context::BuildSymbol(CBarcode& barcode, const unsigned char* bytes, in
                               b == 0 || m_blocks[b - 1].mode == PDF417_TEXT);
         first += block.length;
     }
+    return codewords;
+}
 
+int Pdf417Context::BuildSymbol(CBarcode& barcode, const unsigned char* bytes, int count)
+{
+    std::vector<int> codewords = Compact(bytes, count, (barcode.m_outputOptions & ReaderInitialisation) != 0);
     const int n = static_cast<int>(codewords.size());
     if (barcode.m_option1 < 0)
         barcode.m_option1 = AutomaticLevel(n);

@@ -52,6 +52,10 @@ class Pdf417Context
     // and the matrix text ending every line with 'Z').
     int BuildSymbol(CBarcode& barcode, const unsigned char* bytes, int count);
 
+    // The data codewords of `count` bytes (reader initialisation 921 first when asked for), leaving the
+    // smoothed blocks in m_blocks.
+    std::vector<int> Compact(const unsigned char* bytes, int count, bool readerInitialisation);
+
     std::vector<Pdf417Block> m_blocks;
 };
 
