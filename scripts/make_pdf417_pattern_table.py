@@ -27,8 +27,8 @@ lines = [
 for cluster in (0, 3, 6):
     values = [patterns[(cluster, value)] for value in range(929)]
     lines.append("    {")
-    for i in range(0, len(values), 9):
-        lines.append("        " + " ".join("0x%05X," % v for v in values[i : i + 9]))
+    for i in range(0, len(values), 11):
+        lines.append("        " + " ".join("0x%05X," % v for v in values[i : i + 11]))
     lines.append("    },")
 lines += ["};", ""]
 with open("symbols2d/Pdf417Patterns.cpp", "w") as out:
