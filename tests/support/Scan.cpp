@@ -112,6 +112,11 @@ ScanResult Decode(const GreyImage& image, const ZXing::DecodeHints& hints)
     scan.bytes.assign(result.bytes().begin(), result.bytes().end());
     scan.format = ZXing::ToString(result.format());
     scan.ecLevel = result.ecLevel();
+    scan.readerInit = result.readerInit();
+    scan.hasEci = result.hasECI();
+    scan.sequenceIndex = result.sequenceIndex();
+    scan.sequenceSize = result.sequenceSize();
+    scan.sequenceId = result.sequenceId();
     return scan;
 }
 

@@ -26,6 +26,11 @@ struct ScanResult {
     std::vector<uint8_t> bytes; // raw content bytes
     std::string format;         // zxing-cpp's format name
     std::string ecLevel;        // error-correction level the reader found ("L", "M", "Q", "H" for QR Code)
+    bool readerInit = false;    // a reader initialisation (programming) symbol
+    bool hasEci = false;        // the symbol carries an ECI
+    int sequenceIndex = -1;     // structured append: position from 0 and count, -1 when not a part
+    int sequenceSize = -1;
+    std::string sequenceId;
 };
 
 // Element widths in modules, alternating bar and space, starting with a bar.
