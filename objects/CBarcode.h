@@ -134,6 +134,9 @@ class CBarcode : public CObject
     void DrawDataMatrix(wxGraphicsContext* gc, double cellX, double cellY);
     void DrawDataMatrixForOutput(wxGraphicsContext* gc, double cellX, double cellY);
     void DrawDataMatrixToPdf(PdfDocument* pdf, double cellX, double cellY);
+    void DrawAztec(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawAztecForOutput(wxGraphicsContext* gc, double cellX, double cellY);
+    void DrawAztecToPdf(PdfDocument* pdf, double cellX, double cellY);
 
     int GetSymbology() const { return m_symbology; }
     int GetEccLevel() const { return m_option1; }

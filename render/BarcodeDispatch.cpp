@@ -1,6 +1,6 @@
 #include "objects/CBarcode.h"
 
-// PDF417, Aztec Code and every value outside the symbologies draw nothing here.
+// Every value outside the symbologies draws nothing here.
 
 void CBarcode::DrawOnGraphicsContext(wxGraphicsContext* gc, double cellX, double cellY)
 {
@@ -57,6 +57,9 @@ void CBarcode::DrawOnGraphicsContext(wxGraphicsContext* gc, double cellX, double
         break;
     case SYMBOLOGY_PDF417:
         DrawPDF417(gc, cellX, cellY);
+        break;
+    case SYMBOLOGY_AZTEC:
+        DrawAztec(gc, cellX, cellY);
         break;
     case SYMBOLOGY_QR_CODE:
         DrawQRCode(gc, cellX, cellY);
@@ -122,6 +125,9 @@ void CBarcode::DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY)
     case SYMBOLOGY_PDF417:
         DrawPDF417ForOutput(gc, cellX, cellY);
         break;
+    case SYMBOLOGY_AZTEC:
+        DrawAztecForOutput(gc, cellX, cellY);
+        break;
     case SYMBOLOGY_QR_CODE:
         DrawQRCodeForOutput(gc, cellX, cellY);
         break;
@@ -185,6 +191,9 @@ void CBarcode::DrawToPdf(PdfDocument* pdf, double cellX, double cellY)
         break;
     case SYMBOLOGY_PDF417:
         DrawPDF417ToPdf(pdf, cellX, cellY);
+        break;
+    case SYMBOLOGY_AZTEC:
+        DrawAztecToPdf(pdf, cellX, cellY);
         break;
     case SYMBOLOGY_QR_CODE:
         DrawQRCodeToPdf(pdf, cellX, cellY);

@@ -3,6 +3,7 @@
 #include "objects/CBarcode.h"
 #include "objects/StatusLine.h"
 #include "render/BarTarget.h"
+#include "symbols2d/Aztec.h"
 #include "symbols2d/DataMatrix.h"
 #include "symbols2d/QrCode.h"
 #include "symbols2d/SymbolFrame.h"
@@ -10,31 +11,44 @@
 namespace
 {
 
-enum class MatrixSymbology { QrCode, DataMatrix };
+enum class MatrixSymbology { QrCode, DataMatrix, Aztec };
+
+int Encode(CBarcode& barcode, const wxString& data, int length, MatrixSymbology symbology)
+{
+    switch (symbology) {
+    case MatrixSymbology::QrCode:
+        return EncodeQrCode(barcode, data, length);
+    case MatrixSymbology::DataMatrix:
+        return EncodeDataMatrix(barcode, data, length);
+    default:
+        return AztecEncode(barcode, data, length);
+    }
+}
 
 // Builds the symbol afresh from the barcode's data and options, sizes its modules to the barcode's width
-// and reports the result in the status line (an empty text after a clean build).
+// and reports the result in the status line (an empty text after a clean build); Aztec Code reports
+// nothing.
 int BuildMatrixSymbol(CBarcode& barcode, MatrixSymbology symbology)
 {
     barcode.m_inputMode = barcode.m_gs1Mode ? INPUT_MODE_GS1 : INPUT_MODE_BYTES;
     std::memset(barcode.m_moduleMatrix, 0, sizeof barcode.m_moduleMatrix);
     const wxString data = barcode.m_data;
     const int length = static_cast<int>(std::strlen(data.utf8_str()));
-    const int result = symbology == MatrixSymbology::QrCode ? EncodeQrCode(barcode, data, length)
-                                                            : EncodeDataMatrix(barcode, data, length);
+    const int result = Encode(barcode, data, length, symbology);
     // After a failed build the previous symbol's column count still sizes the modules.
     if (barcode.m_columns > 0)
         barcode.m_moduleWidth = barcode.m_width / barcode.m_columns;
-    ShowStatusText(result == SYMBOL_OK ? wxString() : barcode.m_errorText);
+    if (symbology != MatrixSymbology::Aztec)
+        ShowStatusText(result == SYMBOL_OK ? wxString() : barcode.m_errorText);
     return result;
 }
 
 // A QR Code, and a Data Matrix of GS1 data, is painted only when it was built without complaint; other
-// Data Matrix data paints what the builder left (the automatic size after a warning, nothing after an
-// error, since the matrix was cleared).
+// Data Matrix data and Aztec Code paint what the builder left (the symbol after a warning, nothing after
+// an error, since the matrix was cleared).
 bool PaintsAfter(int result, MatrixSymbology symbology, bool gs1Mode)
 {
-    if (result == SYMBOL_OK)
+    if (result == SYMBOL_OK || symbology == MatrixSymbology::Aztec)
         return true;
     return symbology == MatrixSymbology::DataMatrix && !gs1Mode;
 }
@@ -96,4 +110,22 @@ void CBarcode::DrawDataMatrixToPdf(PdfDocument* pdf, double cellX, double cellY)
 {
     PdfBarTarget target(pdf, cellX, cellY, *this);
     DrawMatrixSymbol(*this, target, MatrixSymbology::DataMatrix);
+}
+
+void CBarcode::DrawAztec(wxGraphicsContext* gc, double cellX, double cellY)
+{
+    ScreenBarTarget target(gc, cellX, cellY, *this);
+    DrawMatrixSymbol(*this, target, MatrixSymbology::Aztec);
+}
+
+void CBarcode::DrawAztecForOutput(wxGraphicsContext* gc, double cellX, double cellY)
+{
+    OutputBarTarget target(gc, cellX, cellY, *this);
+    DrawMatrixSymbol(*this, target, MatrixSymbology::Aztec);
+}
+
+void CBarcode::DrawAztecToPdf(PdfDocument* pdf, double cellX, double cellY)
+{
+    PdfBarTarget target(pdf, cellX, cellY, *this);
+    DrawMatrixSymbol(*this, target, MatrixSymbology::Aztec);
 }

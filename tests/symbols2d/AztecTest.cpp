@@ -49,7 +49,8 @@ Build BuildSymbol(const std::string& bytes, const Options& options = {})
     barcode.m_eci = options.eci;
     barcode.m_structAppCount = options.appendCount;
     barcode.m_structAppIndex = options.appendIndex;
-    std::strncpy(barcode.m_structAppId, options.appendId, sizeof barcode.m_structAppId);
+    const std::string id = options.appendId;
+    std::copy_n(id.begin(), std::min(id.size(), sizeof barcode.m_structAppId), barcode.m_structAppId);
     wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
     if (text.empty() && !bytes.empty())
         text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
@@ -384,8 +385,9 @@ TEST(Aztec, OptionsAndFailuresAreReported)
         const bool built = c.result == SYMBOL_OK || c.result == SYMBOL_WARNING;
         EXPECT_EQ(b.barcode->m_rows > 0, built) << c.data; // an error builds nothing
         EXPECT_EQ(b.barcode->m_matrixText[0] != 0, built);
-        if (built)
+        if (built) {
             EXPECT_TRUE(Scan(*b.barcode).ok);
+        }
     }
 }
 
@@ -402,7 +404,9 @@ TEST(Aztec, BinaryRunOverItsLengthFieldIsRefused)
     const Build b = BuildSymbol(fits + "END", With(1, 0));
     ASSERT_EQ(b.result, SYMBOL_OK);
     EXPECT_EQ(Bytes(Scan(*b.barcode)), fits + "END");
-    const Build over = BuildSymbol(fits + "\xC3\xA9END", With(1, 0));
+    const Build over = BuildSymbol(fits + "\xC3\xA9"
+                                          "END",
+                                   With(1, 0));
     EXPECT_EQ(over.result, SYMBOL_TOO_LONG);
     EXPECT_EQ(over.barcode->m_errorText, "502: Input too long or too many extended ASCII characters");
 }
