@@ -115,12 +115,6 @@ void AddCheckWords(std::vector<int>& words, int checkCount, int polynomial)
     words.insert(words.end(), checks.rbegin(), checks.rend());
 }
 
-void AppendBits(std::string& bits, int value, int count)
-{
-    for (int b = count - 1; b >= 0; --b)
-        bits.push_back((value >> b) & 1 ? '1' : '0');
-}
-
 // The mode message: layers and data codewords less one in 4-bit words, then their check words over GF(16).
 std::string ModeMessage(const AztecSize& size, int dataCodewords, bool readerInit)
 {
@@ -129,8 +123,8 @@ std::string ModeMessage(const AztecSize& size, int dataCodewords, bool readerIni
     int count = dataCodewords - 1;
     if (readerInit)
         count |= 1 << (countBits - 1);
-    AppendBits(bits, size.layers - 1, size.compact ? 2 : 5);
-    AppendBits(bits, count, countBits);
+    AztecAppendBits(bits, size.layers - 1, size.compact ? 2 : 5);
+    AztecAppendBits(bits, count, countBits);
 
     std::vector<int> words;
     for (size_t i = 0; i < bits.size(); i += 4)
@@ -138,7 +132,7 @@ std::string ModeMessage(const AztecSize& size, int dataCodewords, bool readerIni
     AddCheckWords(words, size.compact ? 5 : 6, 19);
     bits.clear();
     for (int word : words)
-        AppendBits(bits, word, 4);
+        AztecAppendBits(bits, word, 4);
     return bits;
 }
 
@@ -149,7 +143,7 @@ std::vector<unsigned char> PlaceSymbol(const AztecSize& size, const std::vector<
     const int w = AztecCodewordBits(size.layers);
     std::string stream;
     for (int word : codewords)
-        AppendBits(stream, word, w);
+        AztecAppendBits(stream, word, w);
     std::reverse(stream.begin(), stream.end()); // the innermost layer takes the last bits
 
     std::vector<int> fullMap;

@@ -223,8 +223,7 @@ class BitWriter
             m_full = true;
             return;
         }
-        for (int b = bits - 1; b >= 0; --b)
-            m_stream.push_back((value >> b) & 1 ? '1' : '0');
+        AztecAppendBits(m_stream, value, bits);
     }
     bool Full() const { return m_full; }
 
@@ -350,6 +349,12 @@ void WriteHeader(BitWriter& out, bool gs1, int eci)
 }
 
 } // namespace
+
+void AztecAppendBits(std::string& bits, int value, int count)
+{
+    for (int b = count - 1; b >= 0; --b)
+        bits.push_back((value >> b) & 1 ? '1' : '0');
+}
 
 int AztecProcessText(const unsigned char* bytes, int count, std::string& stream, bool gs1, int eci)
 {

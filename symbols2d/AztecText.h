@@ -16,3 +16,6 @@ constexpr int AztecMaxBinaryRun = 2078;
 // starts the stream with that ECI. Returns 0, or 5 when the stream would pass AztecMaxStreamBits or
 // a binary run AztecMaxBinaryRun bytes (the stream then holds a partial text).
 int AztecProcessText(const unsigned char* bytes, int count, std::string& stream, bool gs1, int eci);
+
+// Appends the low `count` bits of the value to `bits`, most significant first, as '0' and '1'.
+void AztecAppendBits(std::string& bits, int value, int count);
