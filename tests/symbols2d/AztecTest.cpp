@@ -319,7 +319,7 @@ TEST(Aztec, SmallestSizeWinsAndFullRangeWhenCompactIsFull)
 
 struct OptionCase {
     Options options;
-    const char* data;
+    std::string data;
     int result;
     const char* message;
     int level; // the level and size the barcode holds afterwards
@@ -375,6 +375,8 @@ TEST(Aztec, OptionsAndFailuresAreReported)
         {badEci, "ABC", SYMBOL_INVALID_OPTION, "ECI number out of range (0-999999)", 5, 0},
         {With(5, 0), "", SYMBOL_INVALID_DATA, "No data to encode: enter the text the symbol should carry", 5,
          0},
+        {With(5, 0), std::string(MaxSymbolDataBytes + 1, 'A'), SYMBOL_TOO_LONG,
+         "Data too long: at most 4195 bytes of UTF-8 text can be encoded", 5, 0},
     };
     for (const OptionCase& c : cases) {
         const Build b = BuildSymbol(c.data, c.options);
