@@ -3,15 +3,17 @@
 #include "objects/CBarcode.h"
 #include "objects/StatusLine.h"
 #include "render/BarTarget.h"
+#include "render/Pdf417Draw.h"
 #include "symbols2d/Aztec.h"
 #include "symbols2d/DataMatrix.h"
+#include "symbols2d/Pdf417.h"
 #include "symbols2d/QrCode.h"
 #include "symbols2d/SymbolFrame.h"
 
 namespace
 {
 
-enum class MatrixSymbology { QrCode, DataMatrix, Aztec };
+enum class MatrixSymbology { QrCode, DataMatrix, Aztec, Pdf417 };
 
 int Encode(CBarcode& barcode, const wxString& data, int length, MatrixSymbology symbology)
 {
@@ -20,35 +22,47 @@ int Encode(CBarcode& barcode, const wxString& data, int length, MatrixSymbology 
         return EncodeQrCode(barcode, data, length);
     case MatrixSymbology::DataMatrix:
         return EncodeDataMatrix(barcode, data, length);
-    default:
+    case MatrixSymbology::Aztec:
         return AztecEncode(barcode, data, length);
+    default: {
+        Pdf417Context context;
+        return context.Encode(barcode, data, length);
+    }
     }
 }
 
+bool ReportsInStatusLine(MatrixSymbology symbology)
+{
+    return symbology == MatrixSymbology::QrCode || symbology == MatrixSymbology::DataMatrix;
+}
+
 // Builds the symbol afresh from the barcode's data and options, sizes its modules to the barcode's width
-// and reports the result in the status line (an empty text after a clean build); Aztec Code reports
-// nothing.
+// and reports the result of QR Code and Data Matrix in the status line (an empty text after a clean
+// build); Aztec Code and PDF417 report nothing. PDF417 takes no GS1 data.
 int BuildMatrixSymbol(CBarcode& barcode, MatrixSymbology symbology)
 {
-    barcode.m_inputMode = barcode.m_gs1Mode ? INPUT_MODE_GS1 : INPUT_MODE_BYTES;
+    const bool gs1 = barcode.m_gs1Mode && symbology != MatrixSymbology::Pdf417;
+    barcode.m_inputMode = gs1 ? INPUT_MODE_GS1 : INPUT_MODE_BYTES;
     std::memset(barcode.m_moduleMatrix, 0, sizeof barcode.m_moduleMatrix);
+    if (symbology == MatrixSymbology::Pdf417)
+        std::memset(barcode.m_matrixText, 0, sizeof barcode.m_matrixText);
     const wxString data = barcode.m_data;
     const int length = static_cast<int>(std::strlen(data.utf8_str()));
     const int result = Encode(barcode, data, length, symbology);
     // After a failed build the previous symbol's column count still sizes the modules.
     if (barcode.m_columns > 0)
         barcode.m_moduleWidth = barcode.m_width / barcode.m_columns;
-    if (symbology != MatrixSymbology::Aztec)
+    if (ReportsInStatusLine(symbology))
         ShowStatusText(result == SYMBOL_OK ? wxString() : barcode.m_errorText);
     return result;
 }
 
 // A QR Code, and a Data Matrix of GS1 data, is painted only when it was built without complaint; other
-// Data Matrix data and Aztec Code paint what the builder left (the symbol after a warning, nothing after
-// an error, since the matrix was cleared).
+// Data Matrix data, Aztec Code and PDF417 paint what the builder left (the symbol after a warning,
+// nothing after an error, since the matrix and its text were cleared).
 bool PaintsAfter(int result, MatrixSymbology symbology, bool gs1Mode)
 {
-    if (result == SYMBOL_OK || symbology == MatrixSymbology::Aztec)
+    if (result == SYMBOL_OK || !ReportsInStatusLine(symbology))
         return true;
     return symbology == MatrixSymbology::DataMatrix && !gs1Mode;
 }
@@ -70,7 +84,11 @@ void PaintModules(CBarcode& barcode, BarTarget& target)
 void DrawMatrixSymbol(CBarcode& barcode, BarTarget& target, MatrixSymbology symbology)
 {
     const int result = BuildMatrixSymbol(barcode, symbology);
-    if (PaintsAfter(result, symbology, barcode.m_gs1Mode))
+    if (!PaintsAfter(result, symbology, barcode.m_gs1Mode))
+        return;
+    if (symbology == MatrixSymbology::Pdf417)
+        PaintPdf417MatrixText(barcode, target);
+    else
         PaintModules(barcode, target);
 }
 
@@ -128,4 +146,22 @@ void CBarcode::DrawAztecToPdf(PdfDocument* pdf, double cellX, double cellY)
 {
     PdfBarTarget target(pdf, cellX, cellY, *this);
     DrawMatrixSymbol(*this, target, MatrixSymbology::Aztec);
+}
+
+void CBarcode::DrawPDF417(wxGraphicsContext* gc, double cellX, double cellY)
+{
+    ScreenBarTarget target(gc, cellX, cellY, *this);
+    DrawMatrixSymbol(*this, target, MatrixSymbology::Pdf417);
+}
+
+void CBarcode::DrawPDF417ForOutput(wxGraphicsContext* gc, double cellX, double cellY)
+{
+    OutputBarTarget target(gc, cellX, cellY, *this);
+    DrawMatrixSymbol(*this, target, MatrixSymbology::Pdf417);
+}
+
+void CBarcode::DrawPDF417ToPdf(PdfDocument* pdf, double cellX, double cellY)
+{
+    PdfBarTarget target(pdf, cellX, cellY, *this);
+    DrawMatrixSymbol(*this, target, MatrixSymbology::Pdf417);
 }

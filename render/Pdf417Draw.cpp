@@ -1,30 +1,10 @@
 #include "render/Pdf417Draw.h"
 
-#include <cstring>
-
 #include "objects/CBarcode.h"
 #include "render/BarTarget.h"
-#include "symbols2d/Pdf417.h"
-#include "symbols2d/SymbolFrame.h"
 
 namespace
 {
-
-// Builds the symbol afresh and sizes its modules to the barcode's width. A failure is not reported: the
-// cleared matrix text then paints nothing.
-void BuildPdf417(CBarcode& barcode)
-{
-    barcode.m_inputMode = INPUT_MODE_BYTES;
-    std::memset(barcode.m_moduleMatrix, 0, sizeof barcode.m_moduleMatrix);
-    std::memset(barcode.m_matrixText, 0, sizeof barcode.m_matrixText);
-    const wxString data = barcode.m_data;
-    const int length = static_cast<int>(std::strlen(data.utf8_str()));
-    Pdf417Context context;
-    context.Encode(barcode, data, length);
-    // After a failed build the previous symbol's width still sizes the modules.
-    if (barcode.m_columns > 0)
-        barcode.m_moduleWidth = barcode.m_width / barcode.m_columns;
-}
 
 int HexValue(char c)
 {
@@ -33,12 +13,6 @@ int HexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return 0;
-}
-
-void DrawPdf417Symbol(CBarcode& barcode, BarTarget& target)
-{
-    BuildPdf417(barcode);
-    PaintPdf417MatrixText(barcode, target);
 }
 
 } // namespace
@@ -66,22 +40,4 @@ void PaintPdf417MatrixText(CBarcode& barcode, BarTarget& target)
                            cellHeight);
         x += static_cast<float>(m);
     }
-}
-
-void CBarcode::DrawPDF417(wxGraphicsContext* gc, double cellX, double cellY)
-{
-    ScreenBarTarget target(gc, cellX, cellY, *this);
-    DrawPdf417Symbol(*this, target);
-}
-
-void CBarcode::DrawPDF417ForOutput(wxGraphicsContext* gc, double cellX, double cellY)
-{
-    OutputBarTarget target(gc, cellX, cellY, *this);
-    DrawPdf417Symbol(*this, target);
-}
-
-void CBarcode::DrawPDF417ToPdf(PdfDocument* pdf, double cellX, double cellY)
-{
-    PdfBarTarget target(pdf, cellX, cellY, *this);
-    DrawPdf417Symbol(*this, target);
 }
