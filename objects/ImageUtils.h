@@ -1,0 +1,28 @@
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+class wxBitmapButton;
+
+// The full path of a file named relative to the working directory, as the program writes its interface
+// pictures ("\image\logo.png"): the working directory followed by the path, with its backslashes turned
+// into the platform's separator.
+wxString PathInWorkingDirectory(const wxString& relativePath);
+
+// A copy of the image with every red, green and blue value raised by the amount, at most 255; alpha is
+// kept. Usable on any thread.
+wxImage BrightenImage(const wxImage& image, int amount);
+// The same for a bitmap (hover and selection highlight); a new bitmap of default depth.
+wxBitmap BrightenBitmap(const wxBitmap& bitmap, int amount);
+
+// Saves the image as PNG under a new name with the prefix "pdfimg" in the system's temporary folder and
+// returns that name; on failure removes whatever was made and returns the empty text. Usable on any thread.
+wxString SaveTemporaryPng(const wxImage& image);
+
+// Gives the button the PNG picture at the relative path, scaled to ButtonIconSize, on the left of its
+// label; brightened by 50 for the highlighted variant. A missing or unreadable file leaves the button
+// without an image.
+void SetButtonImageBrightened(const wxString& relativePath, wxBitmapButton* button);
+void SetButtonImage(const wxString& relativePath, wxBitmapButton* button);

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Writes the interface pictures the program loads from image/ at run time: the three table patterns
+(scallop, wave, zigzag: black strokes on a transparent ground, one repeat per picture) and the logo of a
+new picture object. Run from the repository root; it rewrites image/*.png."""
+
+import math
+import os
+import struct
+import zlib
+
+
+def write_png(path, width, height, pixels):
+    """pixels: rows of (r, g, b, a) tuples."""
+    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in pixels)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+                  + chunk(b"IEND", b""))
+
+
+def stroke(width, height, curve, thickness):
+    """A black, antialiased stroke along curve(t) for t in [0, 1] on a transparent ground."""
+    samples = [curve(i / 2000.0) for i in range(2001)]
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            cx, cy = x + 0.5, y + 0.5
+            d = min(math.hypot(cx - px, cy - py) for px, py in samples)
+            alpha = max(0.0, min(1.0, thickness / 2.0 + 0.5 - d))
+            row.append((0, 0, 0, int(round(alpha * 255))))
+        rows.append(row)
+    return rows
+
+
+W, H, T = 48, 24, 5.0
+
+
+def scallop(t):
+    x = t * W
+    return x, 4 + 15 * math.sqrt(max(0.0, 1 - ((x - W / 2) / (W / 2)) ** 2))
+
+
+def wave(t):
+    x = t * W
+    return x, H / 2 + 7 * math.sin(2 * math.pi * t)
+
+
+def zigzag(t):
+    x = t * W
+    return x, 4 + 16 * (1 - abs(2 * t - 1))
+
+
+def logo():
+    size = 64
+    rows = []
+    bars = [(14, 17), (20, 22), (25, 30), (33, 35), (38, 39), (42, 46), (48, 50)]
+    for y in range(size):
+        row = []
+        for x in range(size):
+            # A navy tile with rounded corners carrying white bars, the program's barcode mark.
+            dx = max(0, abs(x - 31.5) - 24)
+            dy = max(0, abs(y - 31.5) - 24)
+            inside = math.hypot(dx, dy) <= 8
+            bar = 12 <= y < 52 and any(a <= x < b for a, b in bars)
+            if not inside:
+                row.append((0, 0, 0, 0))
+            elif bar:
+                row.append((255, 255, 255, 255))
+            else:
+                row.append((20, 40, 90, 255))
+        rows.append(row)
+    return size, size, rows
+
+
+def main():
+    os.makedirs("image", exist_ok=True)
+    for name, curve in (("scallop", scallop), ("wave", wave), ("zigzag", zigzag)):
+        write_png(os.path.join("image", name + ".png"), W, H, stroke(W, H, curve, T))
+    width, height, rows = logo()
+    write_png(os.path.join("image", "logo.png"), width, height, rows)
+
+
+if __name__ == "__main__":
+    main()
