@@ -1,0 +1,118 @@
+// Brightening, the temporary PNG of the PDF output, and the image buttons.
+
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include "objects/ImageUtils.h"
+
+namespace
+{
+wxImage Solid(int width, int height, unsigned char r, unsigned char g, unsigned char b)
+{
+    wxImage image(width, height);
+    image.SetRGB(wxRect(0, 0, width, height), r, g, b);
+    return image;
+}
+
+// A private working and temporary folder with image/button.png, removed afterwards.
+class ImageFolderTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_oldDirectory = wxGetCwd();
+        m_oldTemp = wxGetenv(wxT("TMPDIR"));
+        m_folder = wxFileName::CreateTempFileName(wxT("imageutilstest"));
+        wxRemoveFile(m_folder);
+        wxMkdir(m_folder);
+        wxMkdir(m_folder + wxT("/image"));
+        ASSERT_TRUE(
+            Solid(64, 64, 200, 100, 0).SaveFile(m_folder + wxT("/image/button.png"), wxBITMAP_TYPE_PNG));
+        wxSetWorkingDirectory(m_folder);
+        wxSetEnv(wxT("TMPDIR"), m_folder);
+    }
+    void TearDown() override
+    {
+        wxSetWorkingDirectory(m_oldDirectory);
+        wxSetEnv(wxT("TMPDIR"), m_oldTemp);
+        wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
+    }
+    wxString m_oldDirectory, m_oldTemp, m_folder;
+};
+} // namespace
+
+// Every colour value rises by the amount and stops at 255; alpha stays.
+TEST(ImageUtils, BrightenRaisesEachColourUpTo255)
+{
+    const struct {
+        int amount;
+        unsigned char r, g, b;
+    } cases[] = {{0, 200, 100, 0}, {50, 250, 150, 50}, {100, 255, 200, 100}};
+    for (const auto& c : cases) {
+        wxImage source = Solid(4, 4, 200, 100, 0);
+        source.InitAlpha();
+        source.SetAlpha(1, 1, 77);
+        const wxImage image = BrightenImage(source, c.amount);
+        EXPECT_EQ(image.GetRed(0, 0), c.r) << c.amount;
+        EXPECT_EQ(image.GetGreen(0, 0), c.g) << c.amount;
+        EXPECT_EQ(image.GetBlue(0, 0), c.b) << c.amount;
+        EXPECT_EQ(image.GetAlpha(1, 1), 77) << c.amount;
+        const wxImage fromBitmap =
+            BrightenBitmap(wxBitmap(Solid(4, 4, 200, 100, 0)), c.amount).ConvertToImage();
+        EXPECT_EQ(fromBitmap.GetRed(2, 2), c.r) << c.amount;
+        EXPECT_EQ(fromBitmap.GetGreen(2, 2), c.g) << c.amount;
+        EXPECT_EQ(fromBitmap.GetBlue(2, 2), c.b) << c.amount;
+    }
+    EXPECT_FALSE(BrightenBitmap(wxBitmap(), 50).IsOk());
+}
+
+TEST_F(ImageFolderTest, RelativePathsFollowTheWorkingDirectory)
+{
+    EXPECT_EQ(PathInWorkingDirectory(wxT("\\image\\logo.png")), m_folder + wxT("/image/logo.png"));
+    EXPECT_EQ(PathInWorkingDirectory(wxT("image/logo.png")), m_folder + wxT("/image/logo.png"));
+}
+
+// The temporary PNG goes to the temporary folder under the "pdfimg" prefix and holds the image.
+TEST_F(ImageFolderTest, TemporaryPngHoldsTheImage)
+{
+    const wxString name = SaveTemporaryPng(Solid(3, 2, 10, 20, 30));
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(wxFileName(name).GetPath(), m_folder);
+    EXPECT_TRUE(wxFileName(name).GetName().StartsWith(wxT("pdfimg")));
+    wxImage back(name, wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(back.GetSize(), wxSize(3, 2));
+    EXPECT_EQ(back.GetBlue(1, 1), 30);
+    wxRemoveFile(name);
+    EXPECT_TRUE(SaveTemporaryPng(wxImage()).empty());
+}
+
+// Buttons get the picture at 32 x 32, plain or brightened by 50; a missing file leaves no image.
+TEST_F(ImageFolderTest, ButtonsGetTheScaledPicture)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxT("buttons"));
+    const struct {
+        bool brightened;
+        wxString path;
+        bool shown;
+        unsigned char red;
+    } cases[] = {{false, wxT("\\image\\button.png"), true, 200},
+                 {true, wxT("\\image\\button.png"), true, 250},
+                 {false, wxT("\\image\\missing.png"), false, 0}};
+    for (const auto& c : cases) {
+        wxBitmapButton* button = new wxBitmapButton(frame, wxID_ANY, wxBitmapBundle());
+        if (c.brightened)
+            SetButtonImageBrightened(c.path, button);
+        else
+            SetButtonImage(c.path, button);
+        const wxBitmap bitmap = button->GetBitmapLabel();
+        ASSERT_EQ(bitmap.IsOk(), c.shown) << c.path;
+        if (c.shown) {
+            EXPECT_EQ(bitmap.GetSize(), wxSize(32, 32));
+            EXPECT_EQ(bitmap.ConvertToImage().GetRed(16, 16), c.red);
+        }
+    }
+    frame->Destroy();
+}
