@@ -11,6 +11,7 @@
 #include "objects/ViewState.h"
 #include "platform/PdfDocument.h"
 #include "render/RenderTestSupport.h"
+#include "support/ImageFolders.h"
 #include "support/PdfRender.h"
 
 namespace
@@ -22,25 +23,12 @@ class CPictureTest : public testing::Test
   protected:
     void SetUp() override
     {
-        m_oldDirectory = wxGetCwd();
-        wxFileName repository(wxString::FromUTF8(__FILE__));
-        repository.RemoveLastDir();
-        repository.RemoveLastDir();
-        wxSetWorkingDirectory(repository.GetPath());
-        m_oldTemp = wxGetenv(wxT("TMPDIR"));
-        m_temp = wxFileName::CreateTempFileName(wxT("picturetest"));
-        wxRemoveFile(m_temp);
-        wxMkdir(m_temp);
-        wxSetEnv(wxT("TMPDIR"), m_temp);
         dScreenPixelsPerUnit = 96.0;
         dCanvasOriginX = dCanvasOriginY = 0.0;
         dPrintPixelsPerUnit = 600.0;
     }
     void TearDown() override
     {
-        wxSetWorkingDirectory(m_oldDirectory);
-        wxSetEnv(wxT("TMPDIR"), m_oldTemp);
-        wxFileName::Rmdir(m_temp, wxPATH_RMDIR_RECURSIVE);
         dScreenPixelsPerUnit = static_cast<double>(3.78f);
         dPrintPixelsPerUnit = 600.0;
     }
@@ -53,13 +41,10 @@ class CPictureTest : public testing::Test
         EXPECT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
         return path;
     }
-    size_t TemporaryPictures() const
-    {
-        wxArrayString files;
-        return wxDir::GetAllFiles(m_temp, &files, wxT("pdfimg*"), wxDIR_FILES);
-    }
+    size_t TemporaryPictures() const { return m_folders.TemporaryPictures(); }
 
-    wxString m_oldDirectory, m_oldTemp, m_temp;
+    ImageFolders m_folders{__FILE__};
+    const wxString m_temp = m_folders.Temp();
 };
 } // namespace
 

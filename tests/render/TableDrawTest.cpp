@@ -12,6 +12,7 @@
 #include "objects/ViewState.h"
 #include "platform/PdfDocument.h"
 #include "render/TableDraw.h"
+#include "support/ImageFolders.h"
 
 namespace
 {
@@ -22,16 +23,6 @@ class TableDrawTest : public testing::Test
   protected:
     void SetUp() override
     {
-        m_oldDirectory = wxGetCwd();
-        wxFileName repository(wxString::FromUTF8(__FILE__));
-        repository.RemoveLastDir();
-        repository.RemoveLastDir();
-        wxSetWorkingDirectory(repository.GetPath());
-        m_oldTemp = wxGetenv(wxT("TMPDIR"));
-        m_temp = wxFileName::CreateTempFileName(wxT("tabletest"));
-        wxRemoveFile(m_temp);
-        wxMkdir(m_temp);
-        wxSetEnv(wxT("TMPDIR"), m_temp);
         InstallTablePrompt([this](const wxString& message) { m_prompts.push_back(message); });
         ScreenPPI = wxSize(96, 96);
         dScreenPixelsPerUnit = 100.0;
@@ -42,21 +33,15 @@ class TableDrawTest : public testing::Test
     void TearDown() override
     {
         InstallTablePrompt(nullptr);
-        wxSetWorkingDirectory(m_oldDirectory);
-        wxSetEnv(wxT("TMPDIR"), m_oldTemp);
-        wxFileName::Rmdir(m_temp, wxPATH_RMDIR_RECURSIVE);
         ScreenPPI = wxSize(0, 0);
         dScreenPixelsPerUnit = static_cast<double>(3.78f);
         dPrintPixelsPerUnit = 600.0;
         bUseMetric = false;
     }
-    size_t TemporaryPictures() const
-    {
-        wxArrayString files;
-        return wxDir::GetAllFiles(m_temp, &files, wxT("pdfimg*"), wxDIR_FILES);
-    }
+    size_t TemporaryPictures() const { return m_folders.TemporaryPictures(); }
 
-    wxString m_oldDirectory, m_oldTemp, m_temp;
+    ImageFolders m_folders{__FILE__};
+    const wxString m_temp = m_folders.Temp();
     std::vector<wxString> m_prompts;
 };
 
