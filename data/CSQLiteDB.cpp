@@ -80,9 +80,9 @@ void AppendValue(sqlite3_stmt* statement, int j, int firstRowClass, CMemoryPool&
         break;
     }
     case SQLITE_FLOAT: {
-        const wxScopedCharBuffer text =
-            wxString::FromCDouble(sqlite3_column_double(statement, j), 2).utf8_str();
-        AppendText(pool, text.data(), text.length());
+        // C locale whatever the process locale: the decimal point is always a point.
+        const std::string text = wxString::FromCDouble(sqlite3_column_double(statement, j), 2).ToStdString();
+        AppendText(pool, text.data(), text.size());
         break;
     }
     case SQLITE_TEXT:
