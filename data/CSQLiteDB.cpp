@@ -98,12 +98,31 @@ void AppendValue(sqlite3_stmt* statement, int j, int firstRowClass, CMemoryPool&
     }
 }
 
-bool RefuseNonSelect(const wxString& query)
+// An open file and its prepared query; the statement is finalized before the file is closed.
+struct SelectQuery {
+    Database db;
+    Statement statement;
+};
+
+// Prepares a typed query only when it passes the SELECT test; otherwise the statement is empty and
+// `failure` says why.
+SelectQuery PrepareSelect(const wxString& path, const wxString& query, wxString& failure)
 {
-    if (IsSelectQuery(query))
-        return false;
-    wxLogError(wxT("Only a SELECT query can be run on an SQLite database."));
-    return true;
+    SelectQuery run;
+    if (!IsSelectQuery(query)) {
+        failure = wxT("Only a SELECT query can be run on an SQLite database.");
+        return run;
+    }
+    wxString error;
+    run.db = Open(path, error);
+    if (!run.db) {
+        failure = wxString::Format(wxT("Cannot open SQLite database: %s"), error);
+        return run;
+    }
+    run.statement = Prepare(run.db.get(), query);
+    if (!run.statement)
+        failure = wxString::Format(wxT("SQLite Error: %s"), FromSQLite(sqlite3_errmsg(run.db.get())));
+    return run;
 }
 } // namespace
 
@@ -163,48 +182,35 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
                                      std::vector<ColumnBinding>& bindings, int& rowCount)
 {
     rowCount = 0;
-    if (RefuseNonSelect(query))
-        return false;
-    wxString error;
-    Database db = Open(m_strPath, error);
-    if (!db) {
-        wxLogError(wxT("Cannot open SQLite database: %s"), error);
+    wxString failure;
+    const SelectQuery run = PrepareSelect(m_strPath, query, failure);
+    if (!run.statement) {
+        wxLogError(wxT("%s"), failure);
         return false;
     }
-    Statement statement = Prepare(db.get(), query);
-    if (!statement) {
-        wxLogError(wxT("SQLite Error: %s"), FromSQLite(sqlite3_errmsg(db.get())));
-        return false;
-    }
-    const int columns = sqlite3_column_count(statement.get());
+    sqlite3_stmt* statement = run.statement.get();
+    const int columns = sqlite3_column_count(statement);
     for (int i = 0; i < columns; ++i) {
-        const wxString name = FromSQLite(sqlite3_column_name(statement.get(), i));
-        const char* declared = sqlite3_column_decltype(statement.get(), i);
+        const wxString name = FromSQLite(sqlite3_column_name(statement, i));
+        const char* declared = sqlite3_column_decltype(statement, i);
         names.Add(name);
         bindings.emplace_back(i, name,
                               ColumnTypeOfDeclared(declared ? FromSQLite(declared) : wxT("UNKNOWN")));
     }
-    while (sqlite3_step(statement.get()) == SQLITE_ROW)
+    while (sqlite3_step(statement) == SQLITE_ROW)
         ++rowCount;
     return true;
 }
 
 bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings)
 {
-    if (RefuseNonSelect(query))
-        return false;
-    wxString error;
-    Database db = Open(m_strPath, error);
-    if (!db) {
-        wxLogError(wxT("Cannot open SQLite database: %s"), error);
+    wxString failure;
+    const SelectQuery run = PrepareSelect(m_strPath, query, failure);
+    if (!run.statement) {
+        wxLogError(wxT("%s"), failure);
         return false;
     }
-    Statement statement = Prepare(db.get(), query);
-    if (!statement) {
-        wxLogError(wxT("SQLite Error: %s"), FromSQLite(sqlite3_errmsg(db.get())));
-        return false;
-    }
-    sqlite3_stmt* s = statement.get();
+    sqlite3_stmt* s = run.statement.get();
     const int columns = sqlite3_column_count(s);
     std::vector<int> firstRowClass(columns, 0);
     if (sqlite3_step(s) == SQLITE_ROW)

@@ -114,29 +114,24 @@ TEST_F(SQLiteDBTest, DatabaseWithoutUserTablesListsNothing)
 
 TEST_F(SQLiteDBTest, MissingOrCorruptFileFailsWithALoggedErrorAndCreatesNothing)
 {
-    std::vector<ColumnBinding> bindings;
-    wxArrayString names, tables;
-    int rows = 7;
-    {
+    for (const bool corrupt : {false, true}) {
+        if (corrupt)
+            std::ofstream(m_path, std::ios::binary) << std::string(4096, '\x5a');
+        std::vector<ColumnBinding> bindings;
+        wxArrayString names, tables;
+        int rows = 7;
         LogCollector log;
-        CSQLiteDB missing(Path());
-        EXPECT_FALSE(missing.GetTables(tables));
-        EXPECT_FALSE(missing.GetSQLiteColumnNames(wxT("SELECT 1"), names, bindings, rows));
-        EXPECT_FALSE(missing.GetSQLiteData(wxT("SELECT 1"), bindings));
-        EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Cannot open SQLite database: ")));
+        CSQLiteDB source(Path());
+        EXPECT_FALSE(source.GetTables(tables));
+        EXPECT_FALSE(source.GetSQLiteColumnNames(wxT("SELECT * FROM A"), names, bindings, rows));
+        EXPECT_FALSE(source.GetSQLiteData(wxT("SELECT * FROM A"), bindings));
+        EXPECT_TRUE(
+            log.Holds(wxLOG_Error, corrupt ? wxT("SQLite Error: ") : wxT("Cannot open SQLite database: ")));
         EXPECT_EQ(rows, 0);
+        EXPECT_TRUE(tables.empty());
+        EXPECT_TRUE(bindings.empty());
+        EXPECT_EQ(wxFileName::FileExists(Path()), corrupt);
     }
-    EXPECT_FALSE(wxFileName::FileExists(Path()));
-
-    std::ofstream(m_path, std::ios::binary) << std::string(4096, '\x5a');
-    LogCollector log;
-    CSQLiteDB corrupt(Path());
-    EXPECT_FALSE(corrupt.GetTables(tables));
-    EXPECT_FALSE(corrupt.GetSQLiteColumnNames(wxT("SELECT * FROM A"), names, bindings, rows));
-    EXPECT_FALSE(corrupt.GetSQLiteData(wxT("SELECT * FROM A"), bindings));
-    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("SQLite Error: ")));
-    EXPECT_TRUE(tables.empty());
-    EXPECT_TRUE(bindings.empty());
 }
 
 TEST_F(SQLiteDBTest, QueryThatIsNotASelectIsRefusedAndChangesNothing)
