@@ -1,0 +1,54 @@
+#include "data/CMemoryPool.h"
+
+#include <cstring>
+#include <iostream>
+#include <new>
+#include <stdexcept>
+
+#include "platform/AvailableMemory.h"
+
+namespace
+{
+constexpr std::uint64_t BufferSlack = 16;
+}
+
+CMemoryPool::CMemoryPool(std::uint64_t capacity, int recordCount)
+    : CMemoryPool(capacity, recordCount, AvailablePhysicalMemory())
+{
+}
+
+CMemoryPool::CMemoryPool(std::uint64_t capacity, int recordCount, std::uint64_t availableMemory)
+    : m_nRecordCount(recordCount)
+{
+    if (capacity >= availableMemory)
+        throw std::runtime_error("Not enough available memory for allocation.");
+    if (capacity > SIZE_MAX - BufferSlack)
+        throw std::runtime_error("Memory allocation failed!");
+    m_pBuffer.reset(new (std::nothrow) unsigned char[capacity + BufferSlack]);
+    if (!m_pBuffer)
+        throw std::runtime_error("Memory allocation failed!");
+    m_nCapacity = capacity;
+    std::cout << "Memory pool of " << capacity / 1048576 << " MB allocated successfully.\n";
+}
+
+CMemoryPool::CMemoryPool(const CMemoryPool& other)
+    : CObject(), m_nCapacity(other.m_nCapacity), m_nUsed(other.m_nUsed), m_nRecordCount(other.m_nRecordCount),
+      m_offsets(other.m_offsets), m_bRefusing(other.m_bRefusing)
+{
+    if (other.m_pBuffer && other.m_nCapacity > 0) {
+        m_pBuffer.reset(new unsigned char[m_nCapacity + BufferSlack]);
+        std::memcpy(m_pBuffer.get(), other.m_pBuffer.get(), m_nCapacity);
+    }
+}
+
+void CMemoryPool::Append(const void* data, std::uint64_t length)
+{
+    if (m_bRefusing || length > m_nCapacity - m_nUsed) {
+        m_bRefusing = true;
+        return;
+    }
+    m_offsets.push_back(m_nUsed);
+    if (length > 0)
+        std::memcpy(m_pBuffer.get() + m_nUsed, data, length);
+    m_nUsed += length;
+}

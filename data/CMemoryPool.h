@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include <wx/arrstr.h>
+
+#include "objects/CObject.h"
+
+// The values of one result column in memory, one per record in row order, in one buffer allocated at
+// its full capacity. Filled once by a data source, then only read and cloned (reads may run on several
+// threads at once).
+class CMemoryPool : public CObject
+{
+  public:
+    // Allocates capacity + 16 bytes. Throws std::runtime_error "Not enough available memory for
+    // allocation." unless the capacity is strictly below the available physical memory, and
+    // "Memory allocation failed!" when the buffer cannot be had.
+    CMemoryPool(std::uint64_t capacity, int recordCount);
+    // The same with the available memory given by the caller rather than asked of the system.
+    CMemoryPool(std::uint64_t capacity, int recordCount, std::uint64_t availableMemory);
+    // Copies every value and the whole buffer; the CObject part starts fresh. Throws std::bad_alloc.
+    CMemoryPool(const CMemoryPool& other);
+    ~CMemoryPool() override = default;
+
+    virtual std::unique_ptr<CMemoryPool> Clone() const = 0;
+    // Appends a value as the next record. A value that does not fit the remaining room is dropped, and
+    // so is every value after it, so that no later row's value ever sits at an earlier row's record.
+    virtual void Append(const void* data, std::uint64_t length);
+    // The values of the records from `start` on: `count` of them (0: all the rest), fewer when the store
+    // holds fewer. Empty when `start` is at or beyond the number of values held.
+    virtual wxArrayString GetStrings(std::uint64_t start, std::uint64_t count) const = 0;
+
+    std::uint64_t GetCapacity() const { return m_nCapacity; }
+    std::uint64_t GetUsed() const { return m_nUsed; }
+    int GetRecordCount() const { return m_nRecordCount; }
+    std::uint64_t GetValueCount() const { return m_offsets.size(); }
+
+  protected:
+    // Visits the held values of the range [start, end) with their bytes and lengths.
+    template <typename Visit> void ForEachValue(std::uint64_t start, std::uint64_t count, Visit visit) const;
+
+    std::unique_ptr<unsigned char[]> m_pBuffer;
+    std::uint64_t m_nCapacity = 0;
+    std::uint64_t m_nUsed = 0;
+    int m_nRecordCount = 0;
+    std::vector<std::uint64_t> m_offsets;
+    bool m_bRefusing = false; // a value was dropped for lack of room: later ones are dropped too
+};
+
+template <typename Visit>
+void CMemoryPool::ForEachValue(std::uint64_t start, std::uint64_t count, Visit visit) const
+{
+    const std::uint64_t held = m_offsets.size();
+    if (start >= held)
+        return;
+    const std::uint64_t end = (count == 0 || count >= held - start) ? held : start + count;
+    for (std::uint64_t k = start; k < end; ++k) {
+        const std::uint64_t next = k + 1 < held ? m_offsets[k + 1] : m_nUsed;
+        visit(m_pBuffer.get() + m_offsets[k], next - m_offsets[k]);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "data/ColumnBinding.h"
+
+// An SQLite database file read for the database wizard. Each operation opens the file read-only,
+// runs one statement and closes it again; the object holds nothing but the path. Failures go to the
+// log at error level; text crosses to and from SQLite as UTF-8.
+class CSQLiteDB
+{
+  public:
+    explicit CSQLiteDB(const wxString& path) : m_strPath(path) {}
+
+    // Appends the names of the user tables (the list is not emptied first). False when the file cannot
+    // be opened or read; the names found until then stay in the list.
+    bool GetTables(wxArrayString& tables);
+    // Describes the result columns of a SELECT query: appends each name to `names` and one unselected
+    // binding without store per column to `bindings`, and counts the rows. A query that is not a SELECT
+    // is refused (false, nothing run).
+    bool GetSQLiteColumnNames(const wxString& query, wxArrayString& names,
+                              std::vector<ColumnBinding>& bindings, int& rowCount);
+    // Runs a SELECT query and appends every row's values to the stores of the selected bindings whose
+    // index and name (letter case ignored) match a result column.
+    bool GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings);
+
+    // The ColumnType of a declared column type ("UNKNOWN" when SQLite reports none).
+    static int ColumnTypeOfDeclared(const wxString& declaredType);
+
+  private:
+    wxString m_strPath;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+// Shared pieces of the data tests: text stores made from values, and a log target that collects what
+// the code under test logs.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/log.h>
+
+#include "data/CStringMemoryPool.h"
+
+// A text store holding the values in order, written as the data sources write them.
+inline std::unique_ptr<CStringMemoryPool> MakeTextStore(const std::vector<wxString>& values)
+{
+    auto store = std::make_unique<CStringMemoryPool>(4096, static_cast<int>(values.size()), UINT64_MAX);
+    for (const wxString& value : values) {
+        const wxScopedCharBuffer utf8 = value.utf8_str();
+        store->Append(utf8.data(), utf8.length() + 1);
+    }
+    return store;
+}
+
+// Collects the log's messages (with their levels) while it lives, then restores the previous target.
+class LogCollector : public wxLog
+{
+  public:
+    LogCollector() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCollector() override { wxLog::SetActiveTarget(m_previous); }
+
+    bool Holds(wxLogLevel level, const wxString& part) const
+    {
+        for (size_t i = 0; i < messages.size(); ++i)
+            if (levels[i] == level && messages[i].Contains(part))
+                return true;
+        return false;
+    }
+
+    wxArrayString messages;
+    std::vector<wxLogLevel> levels;
+
+  protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override
+    {
+        levels.push_back(level);
+        messages.Add(message);
+    }
+
+  private:
+    wxLog* m_previous;
+};

@@ -1,0 +1,230 @@
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <string>
+#include <wx/filename.h>
+
+#include "DataTestSupport.h"
+#include "data/CBlobMemoryPool.h"
+#include "data/CSQLiteDB.h"
+#include "data/SelectQuery.h"
+#include "support/PdfRender.h"
+
+namespace
+{
+const char* const InjectionName = "x\"); DROP TABLE A; --";
+
+// A database file made for one test and removed after it.
+class SQLiteDBTest : public testing::Test
+{
+  protected:
+    void SetUp() override { m_path = TemporaryPath(".sqlite"); }
+    void TearDown() override { std::remove(m_path.c_str()); }
+
+    void Execute(const std::string& sql)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_path.c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    // Runs the query and selects every result column with a store of its type.
+    std::vector<ColumnBinding> Load(const wxString& query)
+    {
+        CSQLiteDB source(Path());
+        wxArrayString names;
+        std::vector<ColumnBinding> bindings;
+        int rows = 0;
+        EXPECT_TRUE(source.GetSQLiteColumnNames(query, names, bindings, rows));
+        for (ColumnBinding& binding : bindings) {
+            binding.bSelected = true;
+            if (binding.nColumnType == COLUMN_BINARY)
+                binding.pPool = std::make_unique<CBlobMemoryPool>(100 * rows + 1, rows);
+            else
+                binding.pPool = std::make_unique<CStringMemoryPool>(50 * rows + 1, rows);
+        }
+        EXPECT_TRUE(source.GetSQLiteData(query, bindings));
+        return bindings;
+    }
+
+    int CountRows(const char* table)
+    {
+        CSQLiteDB source(Path());
+        wxArrayString names;
+        std::vector<ColumnBinding> bindings;
+        int rows = -1;
+        EXPECT_TRUE(source.GetSQLiteColumnNames(wxString::Format(wxT("SELECT * FROM %s"), table), names,
+                                                bindings, rows));
+        return rows;
+    }
+
+    wxString Path() const { return wxString::FromUTF8(m_path.c_str()); }
+
+    std::string m_path;
+};
+
+std::vector<wxString> Values(const ColumnBinding& binding)
+{
+    const wxArrayString values = binding.pPool->GetStrings(0, 0);
+    return std::vector<wxString>(values.begin(), values.end());
+}
+} // namespace
+
+TEST(SelectQueryTest, OnlyTextsBeginningWithSelectAndWhiteSpacePass)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"SELECT * FROM t", true},  {"  select a from t", true},
+        {"SeLeCt\n* FROM t", true}, {"SELECT\t1", true},
+        {"SELECT*FROM t", false},   {"UPDATE t SET a = 1", false},
+        {"DELETE FROM t", false},   {"", false},
+        {"SELECT", false},          {"WITH x AS (SELECT 1) SELECT * FROM x", false},
+    };
+    for (const auto& [sql, passes] : cases)
+        EXPECT_EQ(IsSelectQuery(wxString::FromUTF8(sql)), passes) << sql;
+}
+
+TEST_F(SQLiteDBTest, ListsUserTablesWhateverTheirNames)
+{
+    Execute(std::string("CREATE TABLE A (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT);"
+                        "INSERT INTO A (v) VALUES ('one');"
+                        "CREATE TABLE \"Order Details\" (q INT);"
+                        "CREATE TABLE \"") +
+            std::string("x\"\"); DROP TABLE A; --") + "\" (q INT);");
+    CSQLiteDB source(Path());
+    wxArrayString tables;
+    tables.Add(wxT("kept"));
+    ASSERT_TRUE(source.GetTables(tables));
+    EXPECT_EQ(std::vector<wxString>(tables.begin(), tables.end()),
+              (std::vector<wxString>{wxT("kept"), wxT("A"), wxT("Order Details"),
+                                     wxString::FromUTF8(InjectionName)}));
+    EXPECT_EQ(CountRows("A"), 1); // the name that looks like a statement stayed a name
+}
+
+TEST_F(SQLiteDBTest, DatabaseWithoutUserTablesListsNothing)
+{
+    Execute("CREATE TABLE t (a INT); DROP TABLE t;");
+    wxArrayString tables;
+    EXPECT_TRUE(CSQLiteDB(Path()).GetTables(tables));
+    EXPECT_TRUE(tables.empty());
+}
+
+TEST_F(SQLiteDBTest, MissingOrCorruptFileFailsWithALoggedErrorAndCreatesNothing)
+{
+    for (const bool corrupt : {false, true}) {
+        if (corrupt)
+            std::ofstream(m_path, std::ios::binary) << std::string(4096, '\x5a');
+        std::vector<ColumnBinding> bindings;
+        wxArrayString names, tables;
+        int rows = 7;
+        LogCollector log;
+        CSQLiteDB source(Path());
+        EXPECT_FALSE(source.GetTables(tables));
+        EXPECT_FALSE(source.GetSQLiteColumnNames(wxT("SELECT * FROM A"), names, bindings, rows));
+        EXPECT_FALSE(source.GetSQLiteData(wxT("SELECT * FROM A"), bindings));
+        EXPECT_TRUE(
+            log.Holds(wxLOG_Error, corrupt ? wxT("SQLite Error: ") : wxT("Cannot open SQLite database: ")));
+        EXPECT_EQ(rows, 0);
+        EXPECT_TRUE(tables.empty());
+        EXPECT_TRUE(bindings.empty());
+        EXPECT_EQ(wxFileName::FileExists(Path()), corrupt);
+    }
+}
+
+TEST_F(SQLiteDBTest, QueryThatIsNotASelectIsRefusedAndChangesNothing)
+{
+    Execute("CREATE TABLE A (v TEXT); INSERT INTO A VALUES ('kept');");
+    CSQLiteDB source(Path());
+    std::vector<ColumnBinding> bindings;
+    wxArrayString names;
+    int rows = 0;
+    LogCollector log;
+    for (const wxChar* sql : {wxT("DELETE FROM A"), wxT("DROP TABLE A"), wxT("UPDATE A SET v = 'x'")}) {
+        EXPECT_FALSE(source.GetSQLiteColumnNames(sql, names, bindings, rows)) << sql;
+        EXPECT_FALSE(source.GetSQLiteData(sql, bindings)) << sql;
+    }
+    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("SELECT")));
+    EXPECT_TRUE(bindings.empty());
+    // A statement after the select is never run, and the file is opened read-only anyway.
+    EXPECT_TRUE(source.GetSQLiteColumnNames(wxT("SELECT * FROM A; DELETE FROM A;"), names, bindings, rows));
+    EXPECT_EQ(CountRows("A"), 1);
+}
+
+TEST_F(SQLiteDBTest, DeclaredTypesMapToColumnTypes)
+{
+    Execute("CREATE TABLE T (a BIGINT, b INT8, c TINYINT, d INT2, e INTEGER, f REAL, g DOUBLE, h FLOAT,"
+            " i NUMERIC, j VARCHAR(10), k BLOB, l BOOLEAN, m DATE, n NVARCHAR(40), o DOUBLE PRECISION,"
+            " p DECIMAL(10,2), q POINT, r);"
+            "INSERT INTO T (a) VALUES (1);");
+    CSQLiteDB source(Path());
+    wxArrayString names;
+    std::vector<ColumnBinding> bindings;
+    int rows = 0;
+    ASSERT_TRUE(source.GetSQLiteColumnNames(wxT("SELECT * FROM T"), names, bindings, rows));
+    const std::vector<int> expected = {3, 3, 1, 1, 2, 5, 5, 4, 4, 6, 7, 0, 2, 6, 5, 2, 2, 2};
+    ASSERT_EQ(bindings.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(bindings[i].nColumnType, expected[i]) << names[i];
+        EXPECT_EQ(bindings[i].nColumnIndex, static_cast<int>(i));
+        EXPECT_EQ(bindings[i].strColumnName, names[i]);
+        EXPECT_FALSE(bindings[i].bSelected);
+        EXPECT_EQ(bindings[i].pPool, nullptr);
+    }
+    EXPECT_EQ(rows, 1);
+
+    names.clear();
+    bindings.clear();
+    ASSERT_TRUE(source.GetSQLiteColumnNames(wxT("SELECT count(*) FROM T"), names, bindings, rows));
+    ASSERT_EQ(bindings.size(), 1u);
+    EXPECT_EQ(bindings[0].nColumnType, COLUMN_INTEGER);
+    EXPECT_EQ(rows, 1);
+}
+
+TEST_F(SQLiteDBTest, LoadsEveryStorageClassByItsFirstRow)
+{
+    Execute("CREATE TABLE \"Stock List\" (article INTEGER, price REAL, name TEXT, picture BLOB, late, gap "
+            "INTEGER);"
+            "INSERT INTO \"Stock List\" VALUES (4006381333931, 2.5, 'Gr\xc3\xbc\xc3\x9f', x'0102', NULL, 1);"
+            "INSERT INTO \"Stock List\" VALUES (-5, 3, NULL, x'', 7, 2);"
+            "INSERT INTO \"Stock List\" VALUES (12, NULL, 'plain', NULL, 'txt', NULL);"
+            "INSERT INTO \"Stock List\" VALUES (13, 1.005, '', x'ff', 2.5, 4);");
+    const std::vector<ColumnBinding> bindings = Load(wxT("SELECT * FROM \"Stock List\""));
+    ASSERT_EQ(bindings.size(), 6u);
+    EXPECT_EQ(Values(bindings[0]),
+              (std::vector<wxString>{wxT("4006381333931"), wxT("-5"), wxT("12"), wxT("13")}));
+    EXPECT_EQ(Values(bindings[1]),
+              (std::vector<wxString>{wxT("2.50"), wxT("3.00"), wxT("0.00"), wxT("1.00")}));
+    EXPECT_EQ(Values(bindings[2]), (std::vector<wxString>{wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f"), wxT(""),
+                                                          wxT("plain"), wxT("")}));
+    EXPECT_EQ(Values(bindings[3]), (std::vector<wxString>{wxT("AQI="), wxT(""), wxT(""), wxT("/w==")}));
+    EXPECT_EQ(Values(bindings[4]), (std::vector<wxString>{wxT(""), wxT("7"), wxT("txt"), wxT("2.5")}));
+    EXPECT_EQ(Values(bindings[5]), (std::vector<wxString>{wxT("1"), wxT("2"), wxT("0"), wxT("4")}));
+}
+
+TEST_F(SQLiteDBTest, ManyRowsLoadInOrderIntoOnlyTheMatchingSelectedBindings)
+{
+    std::string sql = "CREATE TABLE N (code TEXT, n INTEGER); BEGIN;";
+    for (int i = 0; i < 2000; ++i)
+        sql += "INSERT INTO N VALUES ('C" + std::to_string(i) + "', " + std::to_string(i) + ");";
+    Execute(sql + "COMMIT;");
+    CSQLiteDB source(Path());
+    wxArrayString names;
+    std::vector<ColumnBinding> bindings;
+    int rows = 0;
+    ASSERT_TRUE(source.GetSQLiteColumnNames(wxT("SELECT code, n FROM N"), names, bindings, rows));
+    EXPECT_EQ(rows, 2000);
+    bindings[0].strColumnName = wxT("CODE");            // another letter case still matches
+    bindings[1].strColumnName = wxT("other");           // the right index under another name does not
+    bindings.emplace_back(0, wxT("code"), COLUMN_TEXT); // not selected
+    for (ColumnBinding& binding : bindings)
+        binding.pPool = std::make_unique<CStringMemoryPool>(50 * rows, rows);
+    bindings[0].bSelected = bindings[1].bSelected = true;
+    ASSERT_TRUE(source.GetSQLiteData(wxT("SELECT code, n FROM N"), bindings));
+    EXPECT_EQ(bindings[0].pPool->GetValueCount(), 2000u);
+    EXPECT_EQ(bindings[0].pPool->GetStrings(1999, 1)[0], wxT("C1999"));
+    EXPECT_EQ(bindings[1].pPool->GetValueCount(), 0u);
+    EXPECT_EQ(bindings[2].pPool->GetValueCount(), 0u);
+}
