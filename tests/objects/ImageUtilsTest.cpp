@@ -1,12 +1,14 @@
 // Brightening, the temporary PNG of the PDF output, and the image buttons.
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
 #include "objects/ImageUtils.h"
+#include "support/ImageFolders.h"
 
 namespace
 {
@@ -23,24 +25,17 @@ class ImageFolderTest : public testing::Test
   protected:
     void SetUp() override
     {
-        m_oldDirectory = wxGetCwd();
-        m_oldTemp = wxGetenv(wxT("TMPDIR"));
-        m_folder = wxFileName::CreateTempFileName(wxT("imageutilstest"));
-        wxRemoveFile(m_folder);
-        wxMkdir(m_folder);
+        m_folders = std::make_unique<ImageFolders>(__FILE__);
+        m_folder = m_folders->Temp();
         wxMkdir(m_folder + wxT("/image"));
         ASSERT_TRUE(
             Solid(64, 64, 200, 100, 0).SaveFile(m_folder + wxT("/image/button.png"), wxBITMAP_TYPE_PNG));
         wxSetWorkingDirectory(m_folder);
-        wxSetEnv(wxT("TMPDIR"), m_folder);
     }
-    void TearDown() override
-    {
-        wxSetWorkingDirectory(m_oldDirectory);
-        wxSetEnv(wxT("TMPDIR"), m_oldTemp);
-        wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
-    }
-    wxString m_oldDirectory, m_oldTemp, m_folder;
+    void TearDown() override { m_folders.reset(); }
+
+    std::unique_ptr<ImageFolders> m_folders;
+    wxString m_folder;
 };
 } // namespace
 
