@@ -1,0 +1,228 @@
+#include "app/logic/SheetLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "objects/LayoutSettings.h"
+
+namespace
+{
+
+// Room the toolbar, palette, property panel and status line take beside and above the canvas.
+constexpr int SideRoom = 368;
+constexpr int TopRoom = 150;
+
+// One axis of the sheet rule, for a count whose labels fit on the sheet: keeps the margins and lets the
+// gap take the rest, or centres the labels with gap 0 when margins and the current gap overflow.
+void FitAxis(int count, double label, double sheet, double& nearMargin, double& farMargin, double& gap)
+{
+    if (count == 1) {
+        nearMargin = farMargin = (sheet - label) * 0.5;
+        gap = 0.0;
+        return;
+    }
+    const double labels = count * label;
+    const double gaps = static_cast<double>(count) - 1.0;
+    if (farMargin + nearMargin + labels + gaps * gap > sheet) {
+        nearMargin = farMargin = (sheet - labels) * 0.5;
+        gap = 0.0;
+    } else {
+        gap = (sheet - labels - nearMargin - farMargin) / gaps;
+    }
+}
+
+void ClampSizes()
+{
+    if (dLabelWidth <= 0.0)
+        dLabelWidth = 1.0;
+    if (dLabelHeight <= 0.0)
+        dLabelHeight = 1.0;
+    if (dSheetWidth < 0.0)
+        dSheetWidth = 0.0;
+    if (dSheetHeight < 0.0)
+        dSheetHeight = 0.0;
+}
+
+// Lowers a count that CheckSheetLayout found too large by one step. The descent ends at the largest
+// count whose labels fit; a huge count first jumps to just above room / size so it doesn't take
+// billions of steps, which leaves the end of the descent where it was.
+int CountDown(int count, double size, double room)
+{
+    const double above = std::floor(room / size) + 2.0;
+    if (size > 0.0 && above < static_cast<double>(count) - 1.0)
+        return static_cast<int>(above);
+    return count - 1;
+}
+
+void ApplyRepairStep(int code)
+{
+    switch (code) {
+    case LabelWiderThanSheet:
+        dLabelWidth = dSheetWidth;
+        break;
+    case LabelTallerThanSheet:
+        dLabelHeight = dSheetHeight;
+        break;
+    case ColumnsDoNotFit:
+        nLayoutColumn = CountDown(nLayoutColumn, dLabelWidth, dSheetWidth);
+        break;
+    case RowsDoNotFit:
+        nLayoutRow = CountDown(nLayoutRow, dLabelHeight, dSheetHeight);
+        break;
+    }
+}
+
+double DerivedGap(int count, double label, double sheet, double nearMargin, double farMargin)
+{
+    const double gap = (sheet - count * label - nearMargin - farMargin) / std::max(count - 1, 1);
+    return std::isfinite(gap) && gap >= 0.0 ? gap : 0.0;
+}
+
+void DeriveGaps()
+{
+    dSheetHorizontalSpace =
+        DerivedGap(nLayoutColumn, dLabelWidth, dSheetWidth, dSheetLeftMargin, dSheetRightMargin);
+    dSheetVerticalSpace =
+        DerivedGap(nLayoutRow, dLabelHeight, dSheetHeight, dSheetTopMargin, dSheetBottomMargin);
+}
+
+// Pixel counts come from doubles that a tiny or degenerate size can make huge or NaN.
+int ToPixels(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    value = std::floor(value);
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+double SizeToFit(double size)
+{
+    return size > 0.0 ? size : 1.0;
+}
+
+double ValidScale(double scale)
+{
+    return std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
+}
+
+// Fits width x height units into the free canvas keeping the aspect, then applies the zoom.
+CanvasFit FitIntoCanvas(const FrameView& view, double width, double height)
+{
+    const int aw = view.displayWidth - SideRoom;
+    const int ah = view.displayHeight - view.captionHeight - TopRoom;
+    const double rw = aw / width;
+    const double rh = ah / height;
+    double fittedWidth = aw;
+    double fittedHeight = ah;
+    if (rw > rh)
+        fittedWidth = std::floor(aw * rh / rw);
+    else
+        fittedHeight = std::floor(ah * rw / rh);
+
+    CanvasFit fit;
+    fit.canvasAreaWidth = ToPixels(aw * view.zoom);
+    fit.canvasAreaHeight = ToPixels(ah * view.zoom);
+    fit.fittedWidth = ToPixels(fittedWidth * view.zoom);
+    fit.fittedHeight = ToPixels(fittedHeight * view.zoom);
+    return fit;
+}
+
+double ScaleOf(const CanvasFit& fit, double width, double height)
+{
+    return std::min(fit.fittedHeight / height, fit.fittedWidth / width);
+}
+
+double CentredOrigin(int area, int fitted)
+{
+    return static_cast<double>((static_cast<long long>(area) - fitted) / 2);
+}
+
+} // namespace
+
+int CheckSheetLayout()
+{
+    if (dLabelWidth > dSheetWidth)
+        return LabelWiderThanSheet;
+    if (nLayoutColumn * dLabelWidth > dSheetWidth)
+        return ColumnsDoNotFit;
+    FitAxis(nLayoutColumn, dLabelWidth, dSheetWidth, dSheetLeftMargin, dSheetRightMargin,
+            dSheetHorizontalSpace);
+
+    if (dLabelHeight > dSheetHeight)
+        return LabelTallerThanSheet;
+    if (nLayoutRow * dLabelHeight > dSheetHeight)
+        return RowsDoNotFit;
+    FitAxis(nLayoutRow, dLabelHeight, dSheetHeight, dSheetTopMargin, dSheetBottomMargin, dSheetVerticalSpace);
+    return LayoutFits;
+}
+
+CanvasFit RepairAndFitLayout(const FrameView& view)
+{
+    // Clamping first keeps the repair finite: with a count of 0 or less and a negative sheet or label
+    // size, dropping a column or row would never make the labels fit.
+    ClampSizes();
+    for (int code = CheckSheetLayout(); code != LayoutFits; code = CheckSheetLayout())
+        ApplyRepairStep(code);
+    ClampSizes(); // a label shrunk to a sheet of size 0
+
+    if (!view.labelView)
+        DeriveGaps();
+
+    const double width = SizeToFit(view.labelView ? dLabelWidth : dSheetWidth);
+    const double height = SizeToFit(view.labelView ? dLabelHeight : dSheetHeight);
+    CanvasFit fit = FitIntoCanvas(view, width, height);
+    fit.pixelsPerUnit = ValidScale(ScaleOf(fit, width, height));
+    fit.originX = CentredOrigin(fit.canvasAreaWidth, fit.fittedWidth);
+    fit.originY = CentredOrigin(fit.canvasAreaHeight, fit.fittedHeight);
+    return fit;
+}
+
+CanvasScale ComputeCanvasScale(const FrameView& view)
+{
+    ClampSizes();
+    ApplyRepairStep(CheckSheetLayout());
+    DeriveGaps(); // one column or row divides by 1, not 0
+
+    const CanvasFit sheet = FitIntoCanvas(view, SizeToFit(dSheetWidth), SizeToFit(dSheetHeight));
+    const double sheetScale = ValidScale(ScaleOf(sheet, SizeToFit(dSheetWidth), SizeToFit(dSheetHeight)));
+    const CanvasFit label = FitIntoCanvas(view, SizeToFit(dLabelWidth), SizeToFit(dLabelHeight));
+    const double labelScale = ValidScale(ScaleOf(label, SizeToFit(dLabelWidth), SizeToFit(dLabelHeight)));
+
+    CanvasScale result;
+    result.labelViewZoom = ValidScale(labelScale / sheetScale);
+    result.fittedWidth = label.fittedWidth;
+    result.fittedHeight = label.fittedHeight;
+    return result;
+}
+
+long long RecordOfCell(int column, int row, int sheet)
+{
+    const long long columns = nLayoutColumn;
+    return column + row * columns + sheet * (nLayoutRow * columns);
+}
+
+void ForEachLabelCell(int sheet, const std::function<void(const LabelCell&)>& visit)
+{
+    double y = dSheetTopMargin;
+    for (int row = 0; row < nLayoutRow; ++row) {
+        double x = dSheetLeftMargin;
+        for (int column = 0; column < nLayoutColumn; ++column) {
+            visit(LabelCell{column, row, x, y, RecordOfCell(column, row, sheet)});
+            x += dLabelWidth + dSheetHorizontalSpace;
+        }
+        y += dLabelHeight + dSheetVerticalSpace;
+    }
+}
+
+int SheetCount()
+{
+    const long long cells = static_cast<long long>(nLayoutRow) * nLayoutColumn;
+    if (cells <= 0 || nTotalRecords <= 0)
+        return 0;
+    return static_cast<int>((nTotalRecords + cells - 1) / cells);
+}
