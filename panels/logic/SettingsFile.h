@@ -1,0 +1,25 @@
+#pragma once
+
+#include <wx/string.h>
+
+class wxXmlNode;
+
+// The settings file: the fifteen LayoutSettings as an XML document with the root "QuillonSettings" and
+// one element per setting. The main window's save and open buttons call these and show the outcome.
+
+// File name that Save offers and Open reads from the working directory.
+extern const wchar_t* const SettingsFileName;
+
+// Appends <name>value</name> as the last child of root, which owns the new nodes.
+void AddSettingElement(wxXmlNode* root, const wxString& name, const wxString& value);
+
+// Writes every member of LayoutSettings to path, numbers in the C locale, lengths with two decimals.
+// An existing file is replaced only once the new one is completely written. Returns false with a message
+// for the user in error when the file can't be written.
+bool SaveSettingsFile(const wxString& path, wxString& error);
+
+// Reads the settings at path into LayoutSettings. Every setting must be present and usable, and columns
+// and rows at least 1 with a product that fits an int; otherwise returns false with a message for the
+// user in error and leaves LayoutSettings exactly as it was. Also accepts the element names and the
+// "true" / "false" unit flag of older files.
+bool LoadSettingsFile(const wxString& path, wxString& error);

@@ -1,0 +1,290 @@
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+
+#include "panels/logic/SettingsFile.h"
+#include "support/LayoutSettingsGuard.h"
+
+namespace
+{
+
+auto Snapshot()
+{
+    return std::make_tuple(nTotalRecords, bUseMetric, ExportFolder, dLabelWidth, dLabelHeight, dSheetWidth,
+                           dSheetHeight, nLayoutColumn, nLayoutRow, dSheetLeftMargin, dSheetRightMargin,
+                           dSheetTopMargin, dSheetBottomMargin, dSheetHorizontalSpace, dSheetVerticalSpace);
+}
+
+using Elements = std::vector<std::pair<std::string, std::string>>;
+
+// The elements Save writes for the start values, as a base for hand-made files.
+Elements StartElements()
+{
+    return {{"UseMetric", "0"},       {"ExportFolder", ""},        {"TotalRecords", "12"},
+            {"LabelWidth", "2.00"},   {"LabelHeight", "2.00"},     {"SheetWidth", "8.50"},
+            {"SheetHeight", "11.00"}, {"LayoutColumns", "3"},      {"LayoutRows", "4"},
+            {"LeftMargin", "1.00"},   {"RightMargin", "1.00"},     {"TopMargin", "1.00"},
+            {"BottomMargin", "1.00"}, {"HorizontalSpace", "0.00"}, {"VerticalSpace", "0.00"}};
+}
+
+std::string SettingsXml(const Elements& elements, const std::string& root = "QuillonSettings")
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">\n";
+    for (const auto& [name, text] : elements)
+        xml += "    <" + name + ">" + text + "</" + name + ">\n";
+    return xml + "</" + root + ">\n";
+}
+
+Elements With(Elements elements, const std::string& name, const std::string& text)
+{
+    for (auto& element : elements)
+        if (element.first == name)
+            element.second = text;
+    return elements;
+}
+
+Elements Without(Elements elements, const std::string& name)
+{
+    elements.erase(
+        std::remove_if(elements.begin(), elements.end(), [&](const auto& e) { return e.first == name; }),
+        elements.end());
+    return elements;
+}
+
+class SettingsFileTest : public ::testing::Test
+{
+  protected:
+    SettingsFileTest()
+    {
+        LayoutSettingsGuard::SetStartValues();
+        m_folder = wxFileName::CreateTempFileName("settingstest");
+        wxRemoveFile(m_folder);
+        wxMkdir(m_folder);
+        m_path = wxFileName(m_folder, SettingsFileName).GetFullPath();
+    }
+    ~SettingsFileTest() override { wxDir::Remove(m_folder, wxPATH_RMDIR_RECURSIVE); }
+
+    void Write(const std::string& content)
+    {
+        wxFile file(m_path, wxFile::write);
+        ASSERT_TRUE(file.Write(content.data(), content.size()));
+    }
+    std::string Read()
+    {
+        wxFile file(m_path);
+        std::string content(file.Length(), '\0');
+        file.Read(content.data(), content.size());
+        return content;
+    }
+    bool Save()
+    {
+        wxString error;
+        const bool ok = SaveSettingsFile(m_path, error);
+        EXPECT_EQ(error.empty(), ok) << error;
+        return ok;
+    }
+    bool Load(wxString& error) { return LoadSettingsFile(m_path, error); }
+
+    LayoutSettingsGuard m_guard;
+    wxString m_folder;
+    wxString m_path;
+};
+
+TEST_F(SettingsFileTest, WritesEverySettingInFileOrder)
+{
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Read(), SettingsXml(StartElements()));
+
+    ExportFolder = "elsewhere";
+    wxString error;
+    ASSERT_TRUE(Load(error)) << error;
+    EXPECT_EQ(ExportFolder, "");
+}
+
+TEST_F(SettingsFileTest, LengthsKeepTwoDecimals)
+{
+    dLabelWidth = 8.2677;
+    dSheetHorizontalSpace = 0.004;
+    ASSERT_TRUE(Save());
+    const std::string xml = Read();
+    EXPECT_NE(xml.find("<LabelWidth>8.27</LabelWidth>"), std::string::npos);
+    EXPECT_NE(xml.find("<HorizontalSpace>0.00</HorizontalSpace>"), std::string::npos);
+    LayoutSettingsGuard::SetStartValues();
+    wxString error;
+    ASSERT_TRUE(Load(error)) << error;
+    EXPECT_EQ(dLabelWidth, 8.27);
+}
+
+TEST_F(SettingsFileTest, EverySettingSurvivesSaveAndOpen)
+{
+    for (bool metric : {false, true}) {
+        SCOPED_TRACE(metric);
+        const double unit = metric ? 25.4 : 1.0;
+        nTotalRecords = 1234;
+        bUseMetric = metric;
+        ExportFolder = wxString::FromUTF8("/tmp/R&D <labels> \xC3\xA9t\xC3\xA9");
+        dLabelWidth = 2.63 * unit;
+        dLabelHeight = 1.25 * unit;
+        dSheetWidth = 11.0 * unit;
+        dSheetHeight = 8.5 * unit;
+        nLayoutColumn = 4;
+        nLayoutRow = 6;
+        dSheetLeftMargin = 0.19 * unit;
+        dSheetRightMargin = 0.21 * unit;
+        dSheetTopMargin = 0.5 * unit;
+        dSheetBottomMargin = 0.75 * unit;
+        dSheetHorizontalSpace = 0.13 * unit;
+        dSheetVerticalSpace = 0.06 * unit;
+        // What two decimals keep of each length.
+        for (double* length :
+             {&dLabelWidth, &dLabelHeight, &dSheetWidth, &dSheetHeight, &dSheetLeftMargin, &dSheetRightMargin,
+              &dSheetTopMargin, &dSheetBottomMargin, &dSheetHorizontalSpace, &dSheetVerticalSpace})
+            *length = std::round(*length * 100.0) / 100.0;
+        const auto saved = Snapshot();
+        ASSERT_TRUE(Save());
+
+        LayoutSettingsGuard::SetStartValues();
+        wxString error;
+        ASSERT_TRUE(Load(error)) << error;
+        EXPECT_EQ(Snapshot(), saved);
+    }
+}
+
+TEST_F(SettingsFileTest, UnusableFilesChangeNothing)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"isn't valid XML", "QuillonSettings"},
+        {"root element isn't QuillonSettings", SettingsXml(StartElements(), "OtherSettings")},
+        {"no LayoutRows setting", SettingsXml(Without(StartElements(), "LayoutRows"))},
+        {"no ExportFolder setting", SettingsXml(Without(StartElements(), "ExportFolder"))},
+        {"LabelWidth setting in the settings file has the unusable value \"abc\"",
+         SettingsXml(With(StartElements(), "LabelWidth", "abc"))},
+        {"value \"cm\"", SettingsXml(With(StartElements(), "SheetWidth", "cm"))},
+        {"value \"inf\"", SettingsXml(With(StartElements(), "SheetHeight", "inf"))},
+        {"value \"nan\"", SettingsXml(With(StartElements(), "LeftMargin", "nan"))},
+        {"value \"1e999\"", SettingsXml(With(StartElements(), "TopMargin", "1e999"))},
+        {"value \"3000000000\"", SettingsXml(With(StartElements(), "TotalRecords", "3000000000"))},
+        {"value \"\"", SettingsXml(With(StartElements(), "TotalRecords", ""))},
+        {"value \"yes\"", SettingsXml(With(StartElements(), "UseMetric", "yes"))},
+        {"0 columns", SettingsXml(With(StartElements(), "LayoutColumns", "0"))},
+        {"-3 rows", SettingsXml(With(StartElements(), "LayoutRows", "-3"))},
+        {"50000 columns and 50000 rows",
+         SettingsXml(With(With(StartElements(), "LayoutColumns", "50000"), "LayoutRows", "50000"))},
+    };
+    for (const auto& [message, content] : cases) {
+        SCOPED_TRACE(message);
+        // Values no file of these could produce, so any write shows.
+        nTotalRecords = 77;
+        bUseMetric = true;
+        ExportFolder = "kept";
+        dLabelWidth = 3.21;
+        nLayoutColumn = 5;
+        const auto before = Snapshot();
+        Write(content);
+        wxString error;
+        EXPECT_FALSE(Load(error));
+        EXPECT_NE(error.find(message), wxNOT_FOUND) << error;
+        EXPECT_EQ(Snapshot(), before);
+    }
+
+    wxRemoveFile(m_path);
+    const auto before = Snapshot();
+    wxString error;
+    EXPECT_FALSE(Load(error));
+    EXPECT_NE(error.find("can't be opened"), wxNOT_FOUND) << error;
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(SettingsFileTest, NumbersAreReadFromTheStartOfTheText)
+{
+    struct Case {
+        const char* element;
+        const char* text;
+        int* count;
+        double* length;
+        double expected;
+    };
+    const Case cases[] = {
+        {"TotalRecords", "12abc", &nTotalRecords, nullptr, 12},
+        {"TotalRecords", " 7", &nTotalRecords, nullptr, 7},
+        {"TotalRecords", "0x10", &nTotalRecords, nullptr, 0},
+        {"TotalRecords", "-3", &nTotalRecords, nullptr, -3},
+        {"LayoutColumns", "+2", &nLayoutColumn, nullptr, 2},
+        {"SheetWidth", "8.5cm", nullptr, &dSheetWidth, 8.5},
+        {"SheetWidth", " +9.25", nullptr, &dSheetWidth, 9.25},
+        {"LabelWidth", "-1.5", nullptr, &dLabelWidth, -1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.text);
+        LayoutSettingsGuard::SetStartValues();
+        Write(SettingsXml(With(StartElements(), c.element, c.text)));
+        wxString error;
+        ASSERT_TRUE(Load(error)) << error;
+        if (c.count)
+            EXPECT_EQ(*c.count, c.expected);
+        else
+            EXPECT_EQ(*c.length, c.expected);
+    }
+}
+
+TEST_F(SettingsFileTest, ReadsOlderNamesFirstElementsAndAnyOrder)
+{
+    const Elements older = {
+        {"dSheetVerticalSpace", "0.5"}, {"bUseMetric", "true"},       {"ExportFolder", "out"},
+        {"nTotalRecords", "30"},        {"dLabelWidth", "50.8"},      {"dLabelHeight", "25.4"},
+        {"dSheetWidth", "215.9"},       {"dSheetHeight", "279.4"},    {"nLayoutColumn", "3"},
+        {"nLayoutRow", "10"},           {"dSheetLeftMargin", "5"},    {"dSheetRightMargin", "5"},
+        {"dSheetTopMargin", "12"},      {"dSheetBottomMargin", "12"}, {"dSheetHorizontalSpace", "3"},
+        {"nLayoutRow", "99"},           {"Comment", "ignored"},
+    };
+    Write(SettingsXml(older));
+    wxString error;
+    ASSERT_TRUE(Load(error)) << error;
+    EXPECT_TRUE(bUseMetric);
+    EXPECT_EQ(ExportFolder, "out");
+    EXPECT_EQ(nTotalRecords, 30);
+    EXPECT_EQ(nLayoutRow, 10);
+    EXPECT_EQ(dSheetWidth, 215.9);
+    EXPECT_EQ(dSheetVerticalSpace, 0.5);
+
+    // Save's own name wins over an older one.
+    Elements both = StartElements();
+    both.insert(both.begin(), {"nLayoutRow", "7"});
+    Write(SettingsXml(both));
+    ASSERT_TRUE(Load(error)) << error;
+    EXPECT_EQ(nLayoutRow, 4);
+}
+
+TEST_F(SettingsFileTest, NumbersUseAPointUnderACommaLocale)
+{
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
+    dLabelWidth = 2.5;
+    const bool saved = Save();
+    LayoutSettingsGuard::SetStartValues();
+    wxString error;
+    const bool loaded = Load(error);
+    std::setlocale(LC_NUMERIC, old.c_str());
+    ASSERT_TRUE(saved && loaded) << error;
+    EXPECT_NE(Read().find("<LabelWidth>2.50</LabelWidth>"), std::string::npos);
+    EXPECT_EQ(dLabelWidth, 2.5);
+}
+
+TEST_F(SettingsFileTest, SaveIntoAMissingFolderFailsWithAMessage)
+{
+    wxString error;
+    EXPECT_FALSE(SaveSettingsFile(wxFileName(m_folder + "/missing", SettingsFileName).GetFullPath(), error));
+    EXPECT_NE(error.find("couldn't be written"), wxNOT_FOUND) << error;
+}
+
+} // namespace
