@@ -52,13 +52,13 @@ struct Settings {
     double left, right, top, bottom, horizontal, vertical;
 };
 
-wxString Count(int value)
+wxString CountText(int value)
 {
     return wxString(std::to_string(value));
 }
 
 // "%.2f" without the process locale's decimal comma.
-wxString Length(double value)
+wxString LengthText(double value)
 {
     char text[400];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
@@ -213,19 +213,19 @@ bool SaveSettingsFile(const wxString& path, wxString& error)
     document.SetRoot(root);
     AddSettingElement(root, UseMetricName.name, bUseMetric ? "1" : "0");
     AddSettingElement(root, ExportFolderName.name, ExportFolder);
-    AddSettingElement(root, TotalRecordsName.name, Count(nTotalRecords));
-    AddSettingElement(root, LabelWidthName.name, Length(dLabelWidth));
-    AddSettingElement(root, LabelHeightName.name, Length(dLabelHeight));
-    AddSettingElement(root, SheetWidthName.name, Length(dSheetWidth));
-    AddSettingElement(root, SheetHeightName.name, Length(dSheetHeight));
-    AddSettingElement(root, ColumnsName.name, Count(nLayoutColumn));
-    AddSettingElement(root, RowsName.name, Count(nLayoutRow));
-    AddSettingElement(root, LeftMarginName.name, Length(dSheetLeftMargin));
-    AddSettingElement(root, RightMarginName.name, Length(dSheetRightMargin));
-    AddSettingElement(root, TopMarginName.name, Length(dSheetTopMargin));
-    AddSettingElement(root, BottomMarginName.name, Length(dSheetBottomMargin));
-    AddSettingElement(root, HorizontalSpaceName.name, Length(dSheetHorizontalSpace));
-    AddSettingElement(root, VerticalSpaceName.name, Length(dSheetVerticalSpace));
+    AddSettingElement(root, TotalRecordsName.name, CountText(nTotalRecords));
+    AddSettingElement(root, LabelWidthName.name, LengthText(dLabelWidth));
+    AddSettingElement(root, LabelHeightName.name, LengthText(dLabelHeight));
+    AddSettingElement(root, SheetWidthName.name, LengthText(dSheetWidth));
+    AddSettingElement(root, SheetHeightName.name, LengthText(dSheetHeight));
+    AddSettingElement(root, ColumnsName.name, CountText(nLayoutColumn));
+    AddSettingElement(root, RowsName.name, CountText(nLayoutRow));
+    AddSettingElement(root, LeftMarginName.name, LengthText(dSheetLeftMargin));
+    AddSettingElement(root, RightMarginName.name, LengthText(dSheetRightMargin));
+    AddSettingElement(root, TopMarginName.name, LengthText(dSheetTopMargin));
+    AddSettingElement(root, BottomMarginName.name, LengthText(dSheetBottomMargin));
+    AddSettingElement(root, HorizontalSpaceName.name, LengthText(dSheetHorizontalSpace));
+    AddSettingElement(root, VerticalSpaceName.name, LengthText(dSheetVerticalSpace));
     document.SetFileEncoding("UTF-8");
 
     // The message below replaces wxWidgets' own; a temporary file keeps a failed write from
