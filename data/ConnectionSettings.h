@@ -1,0 +1,29 @@
+#pragma once
+
+#include <wx/string.h>
+
+// What describes a server connection, as the wizard reads it from its fields. A non-empty
+// `strDataSource` is a complete ODBC connection string used unchanged; the other five are then unused.
+struct ConnectionSettings {
+    wxString strHost;
+    wxString strPort;
+    wxString strDatabase;
+    wxString strUser;
+    wxString strPassword;
+    wxString strDataSource;
+};
+
+// A value as it may stand in an ODBC connection string: unchanged when plain, otherwise (it holds ";",
+// "{" or "}", or starts or ends with a space) wrapped in braces with every "}" doubled, so that no value
+// can end its key early or add keys of its own.
+wxString QuoteConnectionValue(const wxString& value);
+
+// The connection string of a server type (3 to 7) from the driver name and the settings, every value
+// quoted; "Unsupported or unspecified database type." for any other type.
+wxString FormatConnectionString(int databaseType, const wxString& driver, const wxString& host,
+                                const wxString& port, const wxString& database, const wxString& user,
+                                const wxString& password);
+
+// The connection string with the values of its PWD and PASSWORD keys replaced by "****", for any text
+// that may be shown or logged.
+wxString MaskConnectionString(const wxString& connection);

@@ -1,0 +1,329 @@
+#include "data/OdbcQuery.h"
+
+#include <memory>
+#include <string>
+#include <wx/log.h>
+
+#include "data/OdbcText.h"
+#include "data/SelectQuery.h"
+
+const OdbcReadRules ServerReadRules{false, 1023};
+const OdbcReadRules AccessReadRules{true, 511};
+
+namespace
+{
+bool Succeeded(SQLRETURN rc)
+{
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
+
+// A statement handle freed when it goes out of scope.
+struct FreeStatement {
+    void operator()(void* statement) const { SQLFreeHandle(SQL_HANDLE_STMT, statement); }
+};
+using Statement = std::unique_ptr<void, FreeStatement>;
+
+Statement AllocateStatement(SQLHDBC dbc)
+{
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    if (SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement) != SQL_SUCCESS)
+        return Statement();
+    return Statement(statement);
+}
+
+// Allocates a statement and runs a SELECT query on it; null (with the failure reported) otherwise.
+Statement RunSelect(SQLHDBC dbc, const wxString& query, const OdbcReporter& report)
+{
+    if (!dbc) {
+        report.error(wxT("ODBC connection is not established."));
+        return Statement();
+    }
+    if (!IsSelectQuery(query)) {
+        report.error(wxT("Only a SELECT query can be run."));
+        return Statement();
+    }
+    Statement statement = AllocateStatement(dbc);
+    if (!statement) {
+        report.error(wxT("Failed to allocate statement handle."));
+        return Statement();
+    }
+    std::vector<SQLWCHAR> text = ToOdbcText(query);
+    if (!Succeeded(SQLExecDirectW(statement.get(), text.data(), SQL_NTS))) {
+        report.diagnostics(SQL_HANDLE_STMT, statement.get());
+        return Statement();
+    }
+    return statement;
+}
+
+struct ColumnDescription {
+    wxString name;
+    SQLSMALLINT sqlType = 0;
+};
+
+bool Describe(SQLHSTMT statement, SQLUSMALLINT column, ColumnDescription& description)
+{
+    SQLWCHAR name[256] = {0};
+    SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (!Succeeded(
+            SQLDescribeColW(statement, column, name, 256, &nameLength, &sqlType, &size, &digits, &nullable)))
+        return false;
+    description.name = FromOdbcText(name, 256);
+    description.sqlType = sqlType;
+    return true;
+}
+
+// Moves to the next row: true on a row, false at the end; a failed fetch is reported and sets `failed`.
+bool NextRow(SQLHSTMT statement, bool& failed, const OdbcReporter& report)
+{
+    const SQLRETURN rc = SQLFetch(statement);
+    if (Succeeded(rc))
+        return true;
+    if (rc != SQL_NO_DATA) {
+        report.diagnostics(SQL_HANDLE_STMT, statement);
+        failed = true;
+    }
+    return false;
+}
+
+// A text value as the store keeps it: its UTF-8 bytes and one zero byte.
+std::string Text(const std::string& utf8)
+{
+    return std::string(utf8.c_str(), utf8.size() + 1);
+}
+
+// Every byte of a binary value, read piece by piece so that no value is cut to a reported size.
+std::string ReadBinary(SQLHSTMT statement, SQLUSMALLINT column)
+{
+    std::string bytes;
+    char chunk[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_BINARY, chunk, sizeof chunk, &indicator);
+        if (!Succeeded(rc) || indicator == SQL_NULL_DATA)
+            break;
+        const size_t got = (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(sizeof chunk))
+                               ? sizeof chunk
+                               : static_cast<size_t>(indicator);
+        bytes.append(chunk, got);
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    return bytes;
+}
+
+std::string ReadText(SQLHSTMT statement, SQLUSMALLINT column, size_t maxUnits)
+{
+    std::vector<SQLWCHAR> buffer(maxUnits + 1, 0);
+    SQLLEN indicator = 0;
+    const SQLRETURN rc = SQLGetData(statement, column, SQL_C_WCHAR, buffer.data(),
+                                    static_cast<SQLLEN>(buffer.size() * sizeof(SQLWCHAR)), &indicator);
+    if (!Succeeded(rc) || indicator == SQL_NULL_DATA)
+        return std::string();
+    return FromOdbcText(buffer.data(), maxUnits).utf8_string();
+}
+
+// The value of the column in the current row, as the store keeps it; a NULL or an unreadable value is
+// empty. Read once: a driver need not give a column's data twice.
+std::string ReadValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT sqlType,
+                      const OdbcReadRules& rules)
+{
+    if (rules.allAsText) {
+        return Text(ReadText(statement, column, rules.maxTextUnits));
+    }
+    SQLLEN indicator = 0;
+    switch (sqlType) {
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return ReadBinary(statement, column);
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT: {
+        SQLBIGINT value = 0;
+        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_SBIGINT, &value, sizeof value, &indicator);
+        return Text(Succeeded(rc) && indicator != SQL_NULL_DATA
+                        ? std::to_string(static_cast<long long>(value))
+                        : std::string());
+    }
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_DOUBLE: {
+        double value = 0;
+        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_DOUBLE, &value, sizeof value, &indicator);
+        // C locale whatever the process locale: the decimal point is always a point.
+        return Text(Succeeded(rc) && indicator != SQL_NULL_DATA
+                        ? wxString::FromCDouble(value, 2).utf8_string()
+                        : std::string());
+    }
+    case SQL_BIT: {
+        unsigned char value = 0;
+        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_BIT, &value, sizeof value, &indicator);
+        return Text(Succeeded(rc) && indicator != SQL_NULL_DATA ? std::string(value ? "1" : "0")
+                                                                : std::string());
+    }
+    default:
+        return Text(ReadText(statement, column, rules.maxTextUnits));
+    }
+}
+} // namespace
+
+int ColumnTypeOfSqlType(SQLSMALLINT sqlType)
+{
+    return sqlType == SQL_BINARY || sqlType == SQL_VARBINARY || sqlType == SQL_LONGVARBINARY ? COLUMN_BINARY
+                                                                                             : COLUMN_TEXT;
+}
+
+void LogOdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret)
+{
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLWCHAR state[6] = {0}, message[1024] = {0};
+        SQLINTEGER nativeError = 0;
+        SQLSMALLINT length = 0;
+        if (SQLGetDiagRecW(handleType, handle, record, state, &nativeError, message, 1024, &length) !=
+            SQL_SUCCESS)
+            break;
+        wxString text = FromOdbcText(message, 1024);
+        if (!secret.empty())
+            text.Replace(secret, wxT("****"));
+        wxLogError(wxT("ODBC Error: SQLSTATE[%ls] NativeError[%d] Message: %ls"),
+                   FromOdbcText(state, 6).wc_str(), static_cast<int>(nativeError), text.wc_str());
+    }
+}
+
+OdbcReporter LogReporter(const wxString& secret)
+{
+    return OdbcReporter{[secret](SQLSMALLINT handleType, SQLHANDLE handle) {
+                            LogOdbcDiagnostics(handleType, handle, secret);
+                        },
+                        [](const wxString& message) { wxLogError(wxT("%s"), message); }};
+}
+
+bool OdbcConnect(const wxString& connection, SQLUSMALLINT completion, SQLULEN loginTimeout, SQLHENV& env,
+                 SQLHDBC& dbc, const OdbcReporter& report)
+{
+    env = SQL_NULL_HENV;
+    dbc = SQL_NULL_HDBC;
+    if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env) != SQL_SUCCESS ||
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0) !=
+            SQL_SUCCESS ||
+        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc) != SQL_SUCCESS) {
+        dbc = SQL_NULL_HDBC; // a failed allocation leaves nothing to free
+        OdbcRelease(env, dbc);
+        return false;
+    }
+    if (loginTimeout > 0)
+        SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
+    std::vector<SQLWCHAR> text = ToOdbcText(connection);
+    SQLWCHAR completed[1024];
+    SQLSMALLINT completedLength = 0;
+    if (!Succeeded(SQLDriverConnectW(dbc, nullptr, text.data(), SQL_NTS, completed, 1024, &completedLength,
+                                     completion))) {
+        report.diagnostics(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        dbc = SQL_NULL_HDBC;
+        OdbcRelease(env, dbc);
+        return false;
+    }
+    return true;
+}
+
+void OdbcRelease(SQLHENV& env, SQLHDBC& dbc)
+{
+    if (dbc) {
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        dbc = SQL_NULL_HDBC;
+    }
+    if (env) {
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        env = SQL_NULL_HENV;
+    }
+}
+
+bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& report)
+{
+    Statement statement = AllocateStatement(dbc);
+    if (!statement) {
+        report.diagnostics(SQL_HANDLE_DBC, dbc);
+        return false;
+    }
+    std::vector<SQLWCHAR> type = ToOdbcText(wxT("TABLE"));
+    if (!Succeeded(SQLTablesW(statement.get(), nullptr, 0, nullptr, 0, nullptr, 0, type.data(), SQL_NTS))) {
+        report.diagnostics(SQL_HANDLE_STMT, statement.get());
+        return false;
+    }
+    bool failed = false;
+    while (NextRow(statement.get(), failed, report)) {
+        SQLWCHAR name[256] = {0};
+        SQLLEN indicator = 0;
+        if (SQLGetData(statement.get(), 3, SQL_C_WCHAR, name, sizeof name, &indicator) == SQL_SUCCESS &&
+            indicator != SQL_NULL_DATA)
+            tables.Add(FromOdbcText(name, 256));
+    }
+    return !failed;
+}
+
+bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules, wxArrayString& names,
+                       std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report)
+{
+    Statement statement = RunSelect(dbc, query, report);
+    if (!statement)
+        return false;
+    rowCount = 0;
+    SQLSMALLINT columns = 0;
+    if (!Succeeded(SQLNumResultCols(statement.get(), &columns))) {
+        report.error(wxT("Failed to get number of result columns."));
+        return false;
+    }
+    for (SQLSMALLINT i = 1; i <= columns; ++i) {
+        ColumnDescription column;
+        if (!Describe(statement.get(), i, column)) {
+            report.error(wxString::Format(wxT("Failed to describe column %d"), static_cast<int>(i)));
+            continue;
+        }
+        names.Add(column.name);
+        bindings.emplace_back(i - 1, column.name,
+                              rules.allAsText ? COLUMN_INTEGER : ColumnTypeOfSqlType(column.sqlType));
+    }
+    bool failed = false;
+    int rows = 0;
+    while (NextRow(statement.get(), failed, report))
+        ++rows;
+    rowCount = rows;
+    return !failed;
+}
+
+bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
+                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report)
+{
+    Statement statement = RunSelect(dbc, query, report);
+    if (!statement)
+        return false;
+    SQLSMALLINT columns = 0;
+    if (!Succeeded(SQLNumResultCols(statement.get(), &columns)))
+        columns = 0;
+    // The stores each result column feeds, matched once rather than per row.
+    std::vector<ColumnDescription> described(columns);
+    std::vector<std::vector<CMemoryPool*>> targets(columns);
+    for (SQLSMALLINT i = 1; i <= columns; ++i) {
+        if (!Describe(statement.get(), i, described[i - 1]))
+            continue;
+        const wxString name = described[i - 1].name.Upper();
+        for (ColumnBinding& binding : bindings)
+            if (binding.bSelected && binding.pPool && binding.nColumnIndex == i - 1 &&
+                binding.strColumnName.Upper() == name)
+                targets[i - 1].push_back(binding.pPool.get());
+    }
+    bool failed = false;
+    while (NextRow(statement.get(), failed, report))
+        for (SQLSMALLINT i = 1; i <= columns; ++i) {
+            if (targets[i - 1].empty())
+                continue;
+            const std::string value = ReadValue(statement.get(), i, described[i - 1].sqlType, rules);
+            for (CMemoryPool* pool : targets[i - 1])
+                pool->Append(value.data(), value.size());
+        }
+    return !failed;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <sql.h>
+#include <sqlext.h>
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "data/ColumnBinding.h"
+
+// The ODBC work the Access and server sources share: connecting, listing tables, describing and loading
+// a query. Each source says how failures are reported and how values are read.
+
+struct OdbcReporter {
+    // Reports the diagnostic records of a handle.
+    std::function<void(SQLSMALLINT handleType, SQLHANDLE handle)> diagnostics;
+    // Reports a failure of the source's own.
+    std::function<void(const wxString& message)> error;
+};
+
+// How a source reads its values: the server sources by the SQL type of each column, the Access source
+// every column as text of at most 511 characters, typed COLUMN_INTEGER.
+struct OdbcReadRules {
+    bool allAsText;
+    size_t maxTextUnits; // wide text units kept of a text value
+};
+extern const OdbcReadRules ServerReadRules;
+extern const OdbcReadRules AccessReadRules;
+
+// The ColumnType of an ODBC SQL data type: binary types 7, every other type text (6).
+int ColumnTypeOfSqlType(SQLSMALLINT sqlType);
+
+// Logs every diagnostic record of the handle as "ODBC Error: SQLSTATE[..] NativeError[..] Message: ..",
+// with every occurrence of `secret` (the password, when not empty) replaced by "****".
+void LogOdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret);
+
+// Reports through the application log: diagnostics by LogOdbcDiagnostics, other failures as errors.
+OdbcReporter LogReporter(const wxString& secret);
+
+// Allocates an ODBC 3 environment and a connection and connects with the string. On failure both
+// handles are freed and null. A login timeout of 0 leaves the driver's own.
+bool OdbcConnect(const wxString& connection, SQLUSMALLINT completion, SQLULEN loginTimeout, SQLHENV& env,
+                 SQLHDBC& dbc, const OdbcReporter& report);
+// Disconnects and frees the handles that are not null, and sets them null.
+void OdbcRelease(SQLHENV& env, SQLHDBC& dbc);
+
+// Appends the names of the tables of type "TABLE" in the driver's order.
+bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& report);
+
+// Runs a SELECT query, appends each result column's name and an unselected binding without store,
+// and counts the rows. A query that is not a SELECT is refused before anything runs.
+bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules, wxArrayString& names,
+                       std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report);
+
+// Runs a SELECT query and appends every row's value of each result column to the stores of the
+// selected bindings whose index and name (letter case ignored) match it; a NULL appends an empty value.
+// False when the query is refused or fails, or when a fetch fails part way (the rows read stay loaded).
+bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
+                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report);

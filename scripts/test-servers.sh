@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Runs a command (the test run) with a PostgreSQL and a MariaDB server on loopback, each in a private
+# data folder with a test database, user and password, and the ODBC drivers registered in a private
+# odbcinst.ini. The servers are stopped when the command ends, however it ends.
+# Exports QUILLON_TEST_PG_PORT, QUILLON_TEST_MARIADB_PORT, QUILLON_TEST_DB_NAME, QUILLON_TEST_DB_USER,
+# QUILLON_TEST_DB_PASSWORD and ODBCSYSINI.
+set -euo pipefail
+
+root=$(mktemp -d /tmp/quillon-servers.XXXXXX)
+chmod 755 "$root"
+pg_pid=""
+maria_pid=""
+stop_servers() {
+  if [[ -n "$pg_pid" ]]; then kill "$pg_pid" 2>/dev/null || true; fi
+  if [[ -n "$maria_pid" ]]; then kill "$maria_pid" 2>/dev/null || true; fi
+  for pid in $pg_pid $maria_pid; do
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  done
+  rm -rf "$root"
+}
+trap stop_servers EXIT
+
+# Waits up to 60 s for a check to pass; prints the server's log and fails otherwise.
+wait_for() {
+  local name=$1 log=$2; shift 2
+  for _ in $(seq 1 600); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  echo "test-servers: $name did not start; its log:" >&2
+  cat "$log" >&2 || true
+  exit 1
+}
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+
+export QUILLON_TEST_DB_NAME=quillon_test
+export QUILLON_TEST_DB_USER=quillon
+export QUILLON_TEST_DB_PASSWORD="Qs-$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
+export QUILLON_TEST_PG_PORT=$(free_port)
+export QUILLON_TEST_MARIADB_PORT=$(free_port)
+
+# The seed both servers get; the column types differ in name only.
+# $2 double type, $3 bit type, $4 binary type, $5 the bytes 01 FF 00 41, $6 and $7 true and false,
+# $8 an empty binary value.
+seed() {
+  cat <<SQL
+CREATE TABLE items (id INTEGER, small SMALLINT, big BIGINT, price $2, flag $3, name VARCHAR(2000), data $4);
+INSERT INTO items VALUES (1, 7, 9000000000, 3.14159, $6, 'Ærø straße 北京', $5);
+INSERT INTO items VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL);
+INSERT INTO items VALUES (42, -3, -1, 2.5, $7, 'plain', $8);
+SQL
+}
+
+# PostgreSQL, run by its service user: it refuses to run as root.
+pg_bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
+pg_dir="$root/pg"
+install -d -o postgres -g postgres "$pg_dir"
+runuser -u postgres -- "$pg_bin/initdb" -D "$pg_dir/data" -U postgres --auth-local=trust \
+  --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$pg_dir/initdb.log" 2>&1 ||
+  { cat "$pg_dir/initdb.log" >&2; exit 1; }
+runuser -u postgres -- "$pg_bin/postgres" -D "$pg_dir/data" -p "$QUILLON_TEST_PG_PORT" \
+  -c listen_addresses=127.0.0.1 -c unix_socket_directories="$pg_dir" -c fsync=off >"$pg_dir/server.log" 2>&1 &
+pg_pid=$!
+wait_for PostgreSQL "$pg_dir/server.log" runuser -u postgres -- "$pg_bin/pg_isready" -q -h "$pg_dir" -p "$QUILLON_TEST_PG_PORT"
+pg_sql() { runuser -u postgres -- psql -q -v ON_ERROR_STOP=1 -h "$pg_dir" -p "$QUILLON_TEST_PG_PORT" -U postgres "$@"; }
+pg_sql -d postgres -c "CREATE USER $QUILLON_TEST_DB_USER PASSWORD '$QUILLON_TEST_DB_PASSWORD'" \
+  -c "CREATE DATABASE $QUILLON_TEST_DB_NAME OWNER $QUILLON_TEST_DB_USER"
+{ echo "SET ROLE $QUILLON_TEST_DB_USER;"
+  seed "" "DOUBLE PRECISION" "BOOLEAN" "BYTEA" "'\\x01ff0041'::bytea" true false "''::bytea"
+  echo "CREATE TABLE \"x\"\"; DROP TABLE items; --\" (v INTEGER); INSERT INTO \"x\"\"; DROP TABLE items; --\" VALUES (5);"
+} | pg_sql -d "$QUILLON_TEST_DB_NAME"
+
+# MariaDB, run by its service user.
+maria_dir="$root/mariadb"
+install -d -o mysql -g mysql "$maria_dir"
+mariadb-install-db --user=mysql --datadir="$maria_dir/data" --skip-test-db --auth-root-authentication-method=socket \
+  >"$maria_dir/install.log" 2>&1 || { cat "$maria_dir/install.log" >&2; exit 1; }
+/usr/sbin/mariadbd --no-defaults --user=mysql --datadir="$maria_dir/data" --port="$QUILLON_TEST_MARIADB_PORT" \
+  --bind-address=127.0.0.1 --socket="$maria_dir/mysqld.sock" --pid-file="$maria_dir/mysqld.pid" \
+  --skip-log-bin --innodb-buffer-pool-size=16M --log-error="$maria_dir/server.log" &
+maria_pid=$!
+wait_for MariaDB "$maria_dir/server.log" mariadb-admin --socket="$maria_dir/mysqld.sock" -u root ping
+{ echo "CREATE DATABASE $QUILLON_TEST_DB_NAME CHARACTER SET utf8mb4;"
+  echo "CREATE USER '$QUILLON_TEST_DB_USER'@'%' IDENTIFIED BY '$QUILLON_TEST_DB_PASSWORD';"
+  echo "GRANT SELECT ON $QUILLON_TEST_DB_NAME.* TO '$QUILLON_TEST_DB_USER'@'%';"
+  echo "USE $QUILLON_TEST_DB_NAME;"
+  seed "" "DOUBLE" "BIT(1)" "VARBINARY(64)" "X'01FF0041'" "b'1'" "b'0'" "X''"
+  echo "CREATE TABLE \`x\`\`; DROP TABLE items; --\` (v INTEGER); INSERT INTO \`x\`\`; DROP TABLE items; --\` VALUES (5);"
+} | mariadb --socket="$maria_dir/mysqld.sock" -u root --default-character-set=utf8mb4
+
+# The drivers by file path, in a private registry rather than /etc.
+odbc_lib=/usr/lib/$(gcc -print-multiarch)/odbc
+export ODBCSYSINI="$root/odbc"
+mkdir -p "$ODBCSYSINI"
+cat >"$ODBCSYSINI/odbcinst.ini" <<INI
+[PostgreSQL Unicode]
+Driver=$odbc_lib/psqlodbcw.so
+
+[MySQL ODBC 3 Unicode Driver]
+Driver=$odbc_lib/libmaodbc.so
+
+[MDBTools]
+Driver=$odbc_lib/libmdbodbcW.so
+INI
+: >"$ODBCSYSINI/odbc.ini"
+
+"$@"
