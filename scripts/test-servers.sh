@@ -32,13 +32,13 @@ wait_for() {
   exit 1
 }
 
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
 export QUILLON_TEST_DB_NAME=quillon_test
 export QUILLON_TEST_DB_USER=quillon
 export QUILLON_TEST_DB_PASSWORD="Qs-$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
-export QUILLON_TEST_PG_PORT=$(free_port)
-export QUILLON_TEST_MARIADB_PORT=$(free_port)
+# Ports away from the default ones, chosen per run so that two runs do not meet.
+export QUILLON_TEST_PG_PORT=$((20000 + RANDOM % 20000))
+export QUILLON_TEST_MARIADB_PORT=$((QUILLON_TEST_PG_PORT + 1))
 
 # The seed both servers get; the column types differ in name only.
 # $2 double type, $3 bit type, $4 binary type, $5 the bytes 01 FF 00 41, $6 and $7 true and false,
@@ -101,7 +101,7 @@ Driver=$odbc_lib/psqlodbcw.so
 Driver=$odbc_lib/libmaodbc.so
 
 [MDBTools]
-Driver=$odbc_lib/libmdbodbcW.so
+Driver=$odbc_lib/libmdbodbc.so
 INI
 : >"$ODBCSYSINI/odbc.ini"
 

@@ -1,0 +1,203 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "DataTestSupport.h"
+#include "data/CBlobMemoryPool.h"
+#include "data/CRelationalDB.h"
+#include "data/CSQLServer.h"
+#include "data/ConnectionSettings.h"
+
+namespace
+{
+wxString Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? wxString::FromUTF8(value) : wxString();
+}
+
+// The servers scripts/test-servers.sh starts; a test run by hand without them skips, CI fails.
+#define REQUIRE_SERVERS()                                                                                    \
+    do {                                                                                                     \
+        if (Env("QUILLON_TEST_PG_PORT").empty()) {                                                           \
+            if (Env("CI") == wxT("true"))                                                                    \
+                FAIL() << "the test servers are not running (scripts/test-servers.sh)";                      \
+            GTEST_SKIP() << "no test servers: run the tests through scripts/test-servers.sh";                \
+        }                                                                                                    \
+    } while (0)
+
+struct Server {
+    const char* name;
+    int type;
+    const char* portVariable;
+};
+const Server Servers[] = {
+    {"PostgreSQL", DB_POSTGRESQL, "QUILLON_TEST_PG_PORT"},
+    {"MariaDB (UID and PWD)", DB_MYSQL_UID, "QUILLON_TEST_MARIADB_PORT"},
+    {"MariaDB (USER and PASSWORD)", DB_MYSQL, "QUILLON_TEST_MARIADB_PORT"},
+};
+
+std::unique_ptr<CRelationalDB> Open(const Server& s, const wxString& password,
+                                    const wxString& port = wxString())
+{
+    return std::make_unique<CRelationalDB>(wxT("127.0.0.1"), port.empty() ? Env(s.portVariable) : port,
+                                           Env("QUILLON_TEST_DB_NAME"), Env("QUILLON_TEST_DB_USER"), password,
+                                           s.type);
+}
+
+// Selects every column with a store of its type and loads the query.
+std::vector<ColumnBinding> Load(CRelationalDB& db, const wxString& query, int& rows)
+{
+    wxArrayString names;
+    std::vector<ColumnBinding> bindings;
+    EXPECT_TRUE(db.GetColumnNames(query, names, bindings, rows));
+    for (ColumnBinding& b : bindings) {
+        b.bSelected = true;
+        if (b.nColumnType == COLUMN_BINARY)
+            b.pPool = std::make_unique<CBlobMemoryPool>(1 << 16, rows, UINT64_MAX);
+        else
+            b.pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
+    }
+    EXPECT_TRUE(db.GetDBData(query, bindings));
+    return bindings;
+}
+
+bool LogHolds(const LogCollector& log, const wxString& part)
+{
+    for (const wxString& m : log.messages)
+        if (m.Contains(part))
+            return true;
+    return false;
+}
+
+TEST(ServerSourcesTest, ListsTablesAndLoadsEveryColumnType)
+{
+    REQUIRE_SERVERS();
+    for (const Server& s : Servers) {
+        SCOPED_TRACE(s.name);
+        auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
+        ASSERT_TRUE(db->m_hDbc);
+        EXPECT_NE(db->m_tableNames.Index(wxT("items")), wxNOT_FOUND);
+        int rows = 0;
+        const std::vector<ColumnBinding> b =
+            Load(*db, wxT("SELECT id, small, big, price, flag, name, data FROM items ORDER BY id"), rows);
+        EXPECT_EQ(rows, 3);
+        ASSERT_EQ(b.size(), 7u);
+        const char* expected[7][3] = {{"1", "2", "42"},     {"7", "", "-3"}, {"9000000000", "", "-1"},
+                                      {"3.14", "", "2.50"}, {"1", "", "0"},  {"", "", "plain"},
+                                      {"Af8AQQ==", "", ""}};
+        for (size_t c = 0; c < b.size(); ++c) {
+            EXPECT_EQ(b[c].nColumnType, c == 6 ? COLUMN_BINARY : COLUMN_TEXT) << b[c].strColumnName;
+            const wxArrayString values = b[c].pPool->GetStrings(0, 0);
+            ASSERT_EQ(values.size(), 3u) << b[c].strColumnName;
+            for (size_t r = 0; r < 3; ++r)
+                if (c != 5 || r != 0) {
+                    EXPECT_EQ(values[r], wxString::FromUTF8(expected[c][r]))
+                        << b[c].strColumnName << " row " << r;
+                }
+        }
+        EXPECT_EQ(b[5].pPool->GetStrings(0, 1)[0], wxString::FromUTF8("Ærø straße 北京"));
+    }
+}
+
+TEST(ServerSourcesTest, AnInjectedTableNameStaysAName)
+{
+    REQUIRE_SERVERS();
+    for (const Server& s : Servers) {
+        SCOPED_TRACE(s.name);
+        auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
+        ASSERT_TRUE(db->m_hDbc);
+        const wxString name =
+            s.type == DB_POSTGRESQL ? wxT("x\"; DROP TABLE items; --") : wxT("x`; DROP TABLE items; --");
+        ASSERT_NE(db->m_tableNames.Index(name), wxNOT_FOUND);
+        int rows = 0;
+        const std::vector<ColumnBinding> b =
+            Load(*db, wxT("SELECT v FROM ") + QuoteTableName(s.type, name), rows);
+        EXPECT_EQ(rows, 1);
+        wxArrayString names;
+        std::vector<ColumnBinding> items;
+        EXPECT_TRUE(db->GetColumnNames(wxT("SELECT * FROM items"), names, items, rows));
+        EXPECT_EQ(rows, 3);
+    }
+}
+
+TEST(ServerSourcesTest, RefusesAQueryThatIsNotASelect)
+{
+    REQUIRE_SERVERS();
+    auto db = Open(Servers[0], Env("QUILLON_TEST_DB_PASSWORD"));
+    ASSERT_TRUE(db->m_hDbc);
+    LogCollector log;
+    wxArrayString names;
+    std::vector<ColumnBinding> bindings;
+    int rows = 0;
+    EXPECT_FALSE(db->GetColumnNames(wxT("DROP TABLE items"), names, bindings, rows));
+    EXPECT_FALSE(db->GetDBData(wxT("DELETE FROM items"), bindings));
+    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Only a SELECT query can be run.")));
+}
+
+TEST(ServerSourcesTest, AFetchThatFailsPartWayIsAFailure)
+{
+    REQUIRE_SERVERS();
+    // Fetching one row at a time makes the division by zero of row 3 fail in a fetch, not in the query.
+    CRelationalDB db(
+        wxString::Format(wxT("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%s;DATABASE=%s;UID=%s;"
+                             "PWD=%s;UseDeclareFetch=1;Fetch=1;"),
+                         Env("QUILLON_TEST_PG_PORT"), Env("QUILLON_TEST_DB_NAME"),
+                         Env("QUILLON_TEST_DB_USER"), QuoteConnectionValue(Env("QUILLON_TEST_DB_PASSWORD"))),
+        DB_POSTGRESQL);
+    ASSERT_TRUE(db.m_hDbc);
+    std::vector<ColumnBinding> bindings;
+    bindings.emplace_back(0, wxT("v"), COLUMN_TEXT);
+    bindings[0].bSelected = true;
+    bindings[0].pPool = std::make_unique<CStringMemoryPool>(4096, 5, UINT64_MAX);
+    LogCollector log;
+    EXPECT_FALSE(db.GetDBData(wxT("SELECT 6 / (3 - x) AS v FROM generate_series(1, 5) AS x"), bindings));
+    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("ODBC Error: SQLSTATE[")));
+    EXPECT_EQ(bindings[0].pPool->GetStrings(0, 0).size(), 2u);
+}
+
+TEST(ServerSourcesTest, FailedConnectionsAreFalseWithoutThePassword)
+{
+    REQUIRE_SERVERS();
+    const wxString password = Env("QUILLON_TEST_DB_PASSWORD");
+    for (const Server& s : Servers) {
+        SCOPED_TRACE(s.name);
+        for (const bool wrongPort : {false, true}) {
+            LogCollector log;
+            auto db = wrongPort ? Open(s, password, wxT("1")) : Open(s, password + wxT("x"));
+            EXPECT_FALSE(db->m_hDbc);
+            EXPECT_TRUE(db->m_tableNames.empty());
+            EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("ODBC Error: SQLSTATE[")));
+            EXPECT_FALSE(LogHolds(log, password));
+        }
+    }
+}
+
+TEST(ServerSourcesTest, SQLServerWithoutDriverOrHostFailsClearly)
+{
+    const wxString password = wxT("Sql;Secret}pw");
+    const struct {
+        bool structured;
+        wxString connection;
+    } cases[] = {
+        {true, wxString()},
+        {false, wxT("DRIVER={PostgreSQL Unicode};SERVER=host.invalid;PORT=1;UID=sa;PWD=") +
+                    QuoteConnectionValue(password) + wxT(";")},
+    };
+    for (const auto& c : cases) {
+        LogCollector log;
+        std::unique_ptr<CSQLServer> db =
+            c.structured ? std::make_unique<CSQLServer>(wxT("127.0.0.1"), wxT("1433"), wxT("master"),
+                                                        wxT("sa"), password)
+                         : std::make_unique<CSQLServer>(c.connection);
+        EXPECT_FALSE(db->m_hDbc);
+        EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("ODBC Error: SQLSTATE[")));
+        EXPECT_FALSE(LogHolds(log, password));
+        EXPECT_FALSE(LogHolds(log, wxT("Secret")));
+        wxArrayString names;
+        std::vector<ColumnBinding> bindings;
+        int rows = 0;
+        EXPECT_FALSE(db->GetColumnNames(wxT("SELECT 1"), names, bindings, rows));
+        EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("ODBC connection is not established.")));
+    }
+}
+} // namespace
