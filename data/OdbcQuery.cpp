@@ -216,10 +216,9 @@ bool OdbcConnect(const wxString& connection, SQLUSMALLINT completion, SQLULEN lo
     if (loginTimeout > 0)
         SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
     std::vector<SQLWCHAR> text = ToOdbcText(connection);
-    SQLWCHAR completed[1024];
-    SQLSMALLINT completedLength = 0;
-    if (!Succeeded(SQLDriverConnectW(dbc, nullptr, text.data(), SQL_NTS, completed, 1024, &completedLength,
-                                     completion))) {
+    // No buffer for the completed string: nothing reads it, and the driver manager reads an ANSI
+    // driver's copy of it (MDBTools) past its end when the driver leaves it unterminated.
+    if (!Succeeded(SQLDriverConnectW(dbc, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, completion))) {
         report.diagnostics(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         dbc = SQL_NULL_HDBC;

@@ -75,7 +75,7 @@ void ApplyRepairStep(int code)
 
 double DerivedGap(int count, double label, double sheet, double nearMargin, double farMargin)
 {
-    const double gap = (sheet - count * label - nearMargin - farMargin) / std::max(count - 1, 1);
+    const double gap = (sheet - count * label - nearMargin - farMargin) / std::max(count - 1.0, 1.0);
     return std::isfinite(gap) && gap >= 0.0 ? gap : 0.0;
 }
 
