@@ -1,0 +1,343 @@
+// The database wizard's steps behind Next (type, connect, load), and the query run of the execute button.
+#include <algorithm>
+#include <stdexcept>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "data/CAccessDB.h"
+#include "data/CBlobMemoryPool.h"
+#include "data/CRelationalDB.h"
+#include "data/CSQLServer.h"
+#include "data/CSQLiteDB.h"
+#include "data/CStringMemoryPool.h"
+#include "data/DBWizardDlg.h"
+#include "data/DatabaseType.h"
+#include "data/SelectQuery.h"
+#include "objects/LayoutSettings.h"
+#include "platform/Prompts.h"
+
+namespace
+{
+constexpr std::uint64_t TextBytesPerRow = 50;
+constexpr std::uint64_t BinaryBytesPerRow = 1048576;
+
+bool IsFileType(int type)
+{
+    return type == DB_ACCESS || type == DB_SQLITE;
+}
+
+bool IsServerType(int type)
+{
+    return type == DB_MYSQL || type == DB_SQLSERVER || type == DB_POSTGRESQL || type == DB_MYSQL_UID;
+}
+
+void ShowConnectionFailed(wxWindow* parent)
+{
+    ShowMessage(wxT("Connection to database failed."), wxT("Warning"), wxOK | wxICON_INFORMATION, parent);
+}
+} // namespace
+
+void DBWizardDlg::OnNext(wxCommandEvent& event)
+{
+    if (auto* button = wxDynamicCast(event.GetEventObject(), wxButton))
+        button->Disable();
+    bool enableNext = false;
+    switch (m_nStep) {
+    case 0:
+        enableNext = RunTypeStep();
+        break;
+    case 1:
+        enableNext = RunConnectStep();
+        break;
+    case 2:
+        enableNext = RunLoadStep();
+        break;
+    default:
+        break;
+    }
+    if (enableNext)
+        m_nextButton->Enable();
+}
+
+bool DBWizardDlg::RunTypeStep()
+{
+    m_nDatabaseType = m_typeChoice->GetSelection();
+    m_typeChoice->Hide();
+    m_typeLabel->Hide();
+    // This step runs again after a failure: unbinding first keeps one handler per event.
+    if (IsFileType(m_nDatabaseType)) {
+        ShowFileScreen(true);
+        m_fileText->Unbind(wxEVT_TEXT, &DBWizardDlg::OnFilePathChanged, this);
+        m_fileText->Bind(wxEVT_TEXT, &DBWizardDlg::OnFilePathChanged, this);
+    } else {
+        ShowServerScreen(true);
+        m_dataSourceText->Unbind(wxEVT_TEXT, &DBWizardDlg::OnDataSourceChanged, this);
+        m_dataSourceText->Bind(wxEVT_TEXT, &DBWizardDlg::OnDataSourceChanged, this);
+        for (wxTextCtrl* field : {m_hostText, m_portText, m_databaseText, m_userText, m_passwordText}) {
+            field->Unbind(wxEVT_TEXT, &DBWizardDlg::OnServerFieldChanged, this);
+            field->Bind(wxEVT_TEXT, &DBWizardDlg::OnServerFieldChanged, this);
+        }
+    }
+    Layout();
+    m_nStep = 1;
+    return true;
+}
+
+bool DBWizardDlg::RunConnectStep()
+{
+    if (IsFileType(m_nDatabaseType)) {
+        if (!ConnectFile())
+            return false;
+    } else if (IsServerType(m_nDatabaseType)) {
+        if (!ConnectServer())
+            return false;
+    }
+    m_nStep = 2;
+    Layout();
+    return true;
+}
+
+bool DBWizardDlg::ConnectFile()
+{
+    wxArrayString names;
+    if (m_nDatabaseType == DB_ACCESS) {
+        m_strAccessPath = m_fileText->GetValue();
+        CAccessDB db(m_strAccessPath);
+        if (!db.Connect()) {
+            m_nStep = 0;
+            wxLogError(wxT("Failed to connect to MS Access database."));
+            return false;
+        }
+        db.GetTableNames(names);
+    } else {
+        m_strSQLitePath = m_fileText->GetValue();
+        CSQLiteDB db(m_strSQLitePath);
+        if (!db.GetTables(names) || names.empty()) {
+            m_nStep = 0;
+            wxLogError(wxT("Failed to connect to SQLite database."));
+            return false;
+        }
+    }
+    FillTableList(m_tableList, names);
+    if (!names.empty())
+        m_sqlText->SetValue(wxT("SELECT * FROM ") + QuoteTableName(m_nDatabaseType, names[0]));
+    ShowFileScreen(false);
+    ShowQueryScreen(true);
+    return true;
+}
+
+// A source that does not connect is dropped: the one held from an earlier step stays as it was.
+bool DBWizardDlg::ConnectServer()
+{
+    m_strDataSource = m_dataSourceText->GetValue();
+    const bool fromFields = m_strDataSource.empty();
+    const wxString host = m_hostText->GetValue(), port = m_portText->GetValue(),
+                   database = m_databaseText->GetValue(), user = m_userText->GetValue(),
+                   password = m_passwordText->GetValue();
+    bool connected = false;
+    wxArrayString names;
+    if (m_nDatabaseType == DB_SQLSERVER) {
+        auto source = fromFields ? std::make_unique<CSQLServer>(host, port, database, user, password)
+                                 : std::make_unique<CSQLServer>(m_strDataSource);
+        connected = source->m_hDbc != SQL_NULL_HDBC;
+        if (connected) {
+            names = source->m_tableNames;
+            m_pSQLServer = std::move(source);
+        }
+    } else {
+        auto source = fromFields ? std::make_unique<CRelationalDB>(host, port, database, user, password,
+                                                                   m_nDatabaseType)
+                                 : std::make_unique<CRelationalDB>(m_strDataSource, m_nDatabaseType);
+        source->m_nDatabaseType = m_nDatabaseType;
+        connected = source->m_hDbc != SQL_NULL_HDBC;
+        if (connected) {
+            names = source->m_tableNames;
+            m_pRelationalDB = std::move(source);
+        }
+    }
+    if (!connected) {
+        m_nStep = 0;
+        if (!fromFields)
+            ShowConnectionFailed(this);
+        else if (m_nDatabaseType == DB_SQLSERVER)
+            wxLogError(wxT("Failed to connect to SQL Server database."));
+        else
+            wxLogError(wxT("Failed to connect to SQL series database."));
+        return false;
+    }
+    if (!names.empty())
+        FillTableList(m_tableList, names);
+    ShowServerScreen(false);
+    ShowQueryScreen(true);
+    return true;
+}
+
+bool DBWizardDlg::ListColumns(const wxString& sql, wxArrayString& names, std::vector<ColumnBinding>& bindings,
+                              int& rowCount)
+{
+    switch (m_nDatabaseType) {
+    case DB_ACCESS: {
+        CAccessDB db(m_strAccessPath);
+        return db.Connect() && db.GetColumnNames(sql, names, bindings, rowCount);
+    }
+    case DB_SQLITE:
+        return CSQLiteDB(m_strSQLitePath).GetSQLiteColumnNames(sql, names, bindings, rowCount);
+    case DB_SQLSERVER:
+        return m_pSQLServer && m_pSQLServer->GetColumnNames(sql, names, bindings, rowCount);
+    case DB_MYSQL:
+    case DB_POSTGRESQL:
+    case DB_MYSQL_UID:
+        return m_pRelationalDB && m_pRelationalDB->GetColumnNames(sql, names, bindings, rowCount);
+    default:
+        return false;
+    }
+}
+
+// The columns are listed into new bindings, which replace the main window's only when the query gives
+// rows: a failed or empty run leaves the bindings, the field list and the record count as they were.
+void DBWizardDlg::OnExecuteSql(wxCommandEvent&)
+{
+    const wxString sql = m_sqlText->GetValue();
+    if (sql.empty())
+        return;
+    if (!IsSelectQuery(sql)) {
+        m_sqlText->SetBackgroundColour(wxColour(255, 0, 0));
+        m_sqlText->Refresh();
+        ShowMessage(wxT("Only a SELECT query can be run."), wxT("Warning"), wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
+    wxArrayString names;
+    std::vector<ColumnBinding> listed;
+    int rowCount = 0;
+    if (ListColumns(sql, names, listed, rowCount)) {
+        if (rowCount < 1) {
+            ShowMessage(wxT("There is no data records in this database."), wxT("Warning"),
+                        wxOK | wxICON_EXCLAMATION);
+        } else {
+            m_columnBindings = std::move(listed);
+            m_nRowCount = rowCount;
+            nTotalRecords = rowCount;
+            m_fieldList->DeleteAllItems();
+            m_fieldFlags.clear();
+            for (size_t i = 0; i < names.size(); ++i) {
+                m_fieldFlags.push_back(0);
+                m_fieldList->InsertItem(static_cast<long>(i), wxString(), 0);
+                m_fieldList->SetItem(static_cast<long>(i), 1, names[i]);
+            }
+            m_nextButton->Enable();
+            m_nextButton->Show();
+            m_nextButton->SetLabel(wxT("Load Fields"));
+        }
+    }
+    m_sqlText->SetBackgroundColour(wxColour(255, 255, 255));
+    m_sqlText->Refresh();
+}
+
+void DBWizardDlg::DropChosenStores(const wxVector<long long>& indices)
+{
+    for (ColumnBinding& b : m_columnBindings) {
+        if (std::find(indices.begin(), indices.end(), static_cast<long long>(b.nColumnIndex)) ==
+            indices.end())
+            continue;
+        b.bSelected = false;
+        b.pPool.reset();
+    }
+}
+
+bool DBWizardDlg::RunLoadStep()
+{
+    const wxVector<long long> indices = GetSelectedFieldIndices(m_chosenFieldNames);
+    const wxString sql = m_sqlText->GetValue();
+    if (sql.empty()) {
+        m_nStep = 0;
+        wxLogError(wxT("Empty SQL command."));
+        return false;
+    }
+    // The box may have been edited since the query ran; what is loaded must pass the same test.
+    if (!IsSelectQuery(sql)) {
+        m_sqlText->SetBackgroundColour(wxColour(255, 0, 0));
+        m_sqlText->Refresh();
+        ShowMessage(wxT("Only a SELECT query can be run."), wxT("Warning"), wxOK | wxICON_EXCLAMATION, this);
+        return false;
+    }
+
+    const std::uint64_t rows = static_cast<std::uint64_t>(std::max(m_nRowCount, 0));
+    try {
+        for (ColumnBinding& b : m_columnBindings) {
+            if (std::find(indices.begin(), indices.end(), static_cast<long long>(b.nColumnIndex)) ==
+                indices.end())
+                continue;
+            if (b.nColumnType >= COLUMN_BOOLEAN && b.nColumnType <= COLUMN_TEXT) {
+                b.pPool = std::make_unique<CStringMemoryPool>(rows * TextBytesPerRow, m_nRowCount);
+            } else if (b.nColumnType == COLUMN_BINARY) {
+                b.pPool = std::make_unique<CBlobMemoryPool>(rows * BinaryBytesPerRow, m_nRowCount);
+            } else {
+                wxLogError(wxT("Unknown data type for memory pool allocation."));
+                continue;
+            }
+            b.bSelected = true;
+        }
+    } catch (const std::exception& e) {
+        // Nothing is loaded into a half-made set of stores; the user may leave out fields and try again.
+        DropChosenStores(indices);
+        ShowMessage(
+            wxString::Format(wxT("%s\nLeave out some fields (binary fields need the most memory) and ")
+                                 wxT("press the button again."),
+                             e.what()),
+            wxT("Error"), wxOK | wxICON_ERROR, this);
+        return true;
+    }
+
+    if (!LoadChosenColumns(sql)) {
+        DropChosenStores(indices);
+        return m_nStep == 2;
+    }
+    Finish(DBWIZARD_FIELDS_LOADED);
+    return true;
+}
+
+// A file that cannot be opened sends the wizard back to step 0 (its error logged), as in step 1; a load
+// that fails on an open source stays at this step after its message, so that it can be tried again.
+bool DBWizardDlg::LoadChosenColumns(const wxString& sql)
+{
+    switch (m_nDatabaseType) {
+    case DB_ACCESS: {
+        CAccessDB db(m_strAccessPath);
+        if (!db.Connect()) {
+            m_nStep = 0;
+            wxLogError(wxT("Failed to connect to MS Access database."));
+            return false;
+        }
+        if (!db.GetDBData(sql, m_columnBindings)) {
+            ShowConnectionFailed(this);
+            return false;
+        }
+        return true;
+    }
+    case DB_SQLITE:
+        if (!CSQLiteDB(m_strSQLitePath).GetSQLiteData(sql, m_columnBindings)) {
+            m_nStep = 0;
+            wxLogError(wxT("Failed to connect to SQLite database."));
+            return false;
+        }
+        return true;
+    case DB_SQLSERVER:
+    case DB_MYSQL:
+    case DB_POSTGRESQL:
+    case DB_MYSQL_UID: {
+        const bool loaded = m_nDatabaseType == DB_SQLSERVER
+                                ? m_pSQLServer && m_pSQLServer->GetDBData(sql, m_columnBindings)
+                                : m_pRelationalDB && m_pRelationalDB->GetDBData(sql, m_columnBindings);
+        if (!loaded)
+            ShowConnectionFailed(this);
+        return loaded;
+    }
+    default:
+        return true;
+    }
+}

@@ -1,0 +1,358 @@
+#include <climits>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "DataTestSupport.h"
+#include "data/DBWizardDlg.h"
+#include "data/DatabaseType.h"
+#include "objects/LayoutSettings.h"
+#include "platform/Prompts.h"
+
+namespace
+{
+wxString Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? wxString::FromUTF8(value) : wxString();
+}
+
+void Exec(sqlite3* db, const char* sql)
+{
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
+
+// A file with a table of three rows (text, integer, binary), an empty table and a table whose name
+// would end a quoted identifier early if it were not escaped.
+wxString MakeSQLiteFile()
+{
+    const wxString path = wxFileName::CreateTempFileName(wxT("wizard"));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.utf8_str(), &db), SQLITE_OK);
+    Exec(db, "CREATE TABLE items (name TEXT, qty INTEGER, pic BLOB);"
+             "INSERT INTO items VALUES ('a', 1, x'0102'), ('b', 2, x'03'), ('c', 3, NULL);"
+             "CREATE TABLE empty (v INTEGER);"
+             "CREATE TABLE \"odd\"\"name\" (v INTEGER); INSERT INTO \"odd\"\"name\" VALUES (5);");
+    sqlite3_close(db);
+    return path;
+}
+
+class DBWizardTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_savedRecords = nTotalRecords;
+        m_previousHandler = SetMessageHandler([this](const wxString& message, const wxString& caption, long) {
+            messages.Add(caption + wxT(": ") + message);
+            return wxOK;
+        });
+        m_parent = new wxFrame(nullptr, wxID_ANY, wxT("parent"));
+        dlg = new DBWizardDlg(m_parent, bindings);
+        messages.clear(); // the interface pictures may be missing where the tests run
+    }
+    void TearDown() override
+    {
+        dlg->Destroy();
+        m_parent->Destroy();
+        SetMessageHandler(m_previousHandler);
+        nTotalRecords = m_savedRecords;
+        if (!m_file.empty())
+            wxRemoveFile(m_file);
+    }
+
+    void Click(wxButton* button)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->HandleWindowEvent(event);
+    }
+    void Choose(int type)
+    {
+        dlg->m_typeChoice->SetSelection(type);
+        wxCommandEvent event(wxEVT_CHOICE, dlg->m_typeChoice->GetId());
+        event.SetInt(type);
+        event.SetEventObject(dlg->m_typeChoice);
+        dlg->m_typeChoice->HandleWindowEvent(event);
+    }
+    void Type(wxTextCtrl* field, const wxString& text)
+    {
+        field->ChangeValue(text);
+        wxCommandEvent event(wxEVT_TEXT, field->GetId());
+        event.SetString(text);
+        event.SetEventObject(field);
+        field->HandleWindowEvent(event);
+    }
+    void SelectRow(wxListCtrl* list, long row)
+    {
+        wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list->GetId());
+        event.SetIndex(row);
+        event.SetEventObject(list);
+        list->HandleWindowEvent(event);
+    }
+    void RunQuery(const wxString& sql)
+    {
+        dlg->m_sqlText->ChangeValue(sql);
+        Click(dlg->m_executeButton);
+    }
+    // Through the type and file steps to the query screen of a new SQLite file.
+    void OpenSQLite()
+    {
+        m_file = MakeSQLiteFile();
+        Choose(DB_SQLITE);
+        Click(dlg->m_nextButton);
+        Type(dlg->m_fileText, m_file);
+        Click(dlg->m_nextButton);
+    }
+    bool MessageHolds(const wxString& part) const
+    {
+        for (const wxString& m : messages)
+            if (m.Contains(part))
+                return true;
+        return false;
+    }
+
+    LogCollector log; // errors are read from here rather than shown
+    std::vector<ColumnBinding> bindings;
+    DBWizardDlg* dlg = nullptr;
+    wxArrayString messages;
+    wxString m_file;
+
+  private:
+    int m_savedRecords = 0;
+    MessageHandler m_previousHandler;
+    wxFrame* m_parent = nullptr;
+};
+
+TEST_F(DBWizardTest, TypeChoiceShowsTheFieldsOfItsKind)
+{
+    EXPECT_EQ(dlg->GetTitle(), wxT("Database Connection Wizard"));
+    EXPECT_TRUE(dlg->m_typeChoice->IsShown());
+    EXPECT_FALSE(dlg->m_fileText->IsShown());
+    EXPECT_FALSE(dlg->m_hostText->IsShown());
+    EXPECT_FALSE(dlg->m_sqlText->IsShown());
+    EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+    Choose(DB_SQLITE);
+    EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
+    Choose(DB_NONE);
+    EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+
+    Choose(DB_POSTGRESQL);
+    Click(dlg->m_nextButton);
+    EXPECT_FALSE(dlg->m_typeChoice->IsShown());
+    EXPECT_FALSE(dlg->m_fileText->IsShown());
+    EXPECT_TRUE(dlg->m_hostText->IsShown());
+    EXPECT_TRUE(dlg->m_dataSourceText->IsShown());
+    EXPECT_TRUE(dlg->m_passwordText->HasFlag(wxTE_PASSWORD));
+    EXPECT_EQ(dlg->m_nStep, 1);
+
+    // Next needs all five fields, or a data-source text on its own.
+    Type(dlg->m_hostText, wxT("localhost"));
+    Type(dlg->m_databaseText, wxT("labels"));
+    Type(dlg->m_userText, wxT("me"));
+    Type(dlg->m_passwordText, wxT("secret"));
+    EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+    Type(dlg->m_portText, wxT("5432"));
+    EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
+    Type(dlg->m_passwordText, wxString());
+    EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+    Type(dlg->m_dataSourceText, wxT("DSN=labels"));
+    EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
+    Type(dlg->m_dataSourceText, wxString());
+    EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+}
+
+TEST_F(DBWizardTest, FileScreenEnablesNextForAnExistingFileOnly)
+{
+    m_file = MakeSQLiteFile();
+    Choose(DB_SQLITE);
+    Click(dlg->m_nextButton);
+    EXPECT_TRUE(dlg->m_fileText->IsShown());
+    EXPECT_FALSE(dlg->m_hostText->IsShown());
+    Type(dlg->m_fileText, m_file + wxT("x"));
+    EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+    Type(dlg->m_fileText, m_file);
+    EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
+    Type(dlg->m_fileText, wxString());
+    EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+}
+
+TEST_F(DBWizardTest, SQLiteTablesQueryAndLoad)
+{
+    nTotalRecords = 77;
+    OpenSQLite();
+    ASSERT_EQ(dlg->m_nStep, 2);
+    EXPECT_TRUE(dlg->m_sqlText->IsShown());
+    EXPECT_FALSE(dlg->m_fileText->IsShown());
+    ASSERT_EQ(dlg->m_tableList->GetItemCount(), 3);
+    const int odd = dlg->m_tableNames.Index(wxT("odd\"name"));
+    ASSERT_NE(odd, wxNOT_FOUND);
+    EXPECT_EQ(dlg->m_sqlText->GetValue(),
+              wxT("SELECT * FROM ") + QuoteTableName(DB_SQLITE, dlg->m_tableNames[0]));
+
+    // The proposed query of a table with a quote in its name runs and reads that table.
+    SelectRow(dlg->m_tableList, odd);
+    EXPECT_EQ(dlg->m_sqlText->GetValue(), wxT("SELECT * FROM \"odd\"\"name\""));
+    Click(dlg->m_executeButton);
+    ASSERT_EQ(bindings.size(), 1u);
+    EXPECT_EQ(bindings[0].strColumnName, wxT("v"));
+    EXPECT_EQ(nTotalRecords, 1);
+
+    // A statement that is not a SELECT is refused and changes nothing.
+    RunQuery(wxT("DELETE FROM items"));
+    EXPECT_TRUE(MessageHolds(wxT("Only a SELECT query can be run.")));
+    EXPECT_EQ(dlg->m_sqlText->GetBackgroundColour(), wxColour(255, 0, 0));
+    ASSERT_EQ(bindings.size(), 1u);
+
+    RunQuery(wxT("select name, qty, pic\nFROM items"));
+    EXPECT_EQ(dlg->m_sqlText->GetBackgroundColour(), wxColour(255, 255, 255));
+    EXPECT_EQ(nTotalRecords, 3);
+    ASSERT_EQ(bindings.size(), 3u);
+    ASSERT_EQ(dlg->m_fieldList->GetItemCount(), 3);
+    EXPECT_EQ(dlg->m_fieldList->GetItemText(1, 1), wxT("qty"));
+    EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
+    EXPECT_NE(dlg->m_nextButton->GetLabel(), wxT("Next"));
+
+    // Leave qty out: selecting its row flips its flag.
+    SelectRow(dlg->m_fieldList, 1);
+    wxArrayString names;
+    const wxVector<long long> chosen = dlg->GetSelectedFieldIndices(names);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[1], 2);
+    EXPECT_EQ(names[1], wxT("pic"));
+
+    Click(dlg->m_nextButton);
+    EXPECT_EQ(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
+    ASSERT_TRUE(bindings[0].bSelected && bindings[0].pPool);
+    EXPECT_EQ(bindings[0].pPool->GetCapacity(), 150u);
+    EXPECT_EQ(bindings[0].pPool->GetStrings(0, 0),
+              wxArrayString(3, std::vector<wxString>{"a", "b", "c"}.data()));
+    EXPECT_FALSE(bindings[1].bSelected);
+    EXPECT_FALSE(bindings[1].pPool);
+    ASSERT_TRUE(bindings[2].bSelected && bindings[2].pPool);
+    EXPECT_EQ(bindings[2].pPool->GetCapacity(), 3u * 1048576u);
+    EXPECT_EQ(bindings[2].pPool->GetRecordCount(), 3);
+}
+
+TEST_F(DBWizardTest, QueryWithoutRowsKeepsTheRecordCountAndBindings)
+{
+    nTotalRecords = 77;
+    OpenSQLite();
+    RunQuery(wxT("SELECT * FROM empty"));
+    EXPECT_TRUE(MessageHolds(wxT("There is no data records in this database.")));
+    EXPECT_EQ(nTotalRecords, 77);
+    EXPECT_TRUE(bindings.empty());
+    EXPECT_EQ(dlg->m_fieldList->GetItemCount(), 0);
+}
+
+// A store that cannot be had ends in a message, with no binding chosen and no store left behind.
+TEST_F(DBWizardTest, StoreThatDoesNotFitLeavesNoBindingHalfFilled)
+{
+    OpenSQLite();
+    RunQuery(wxT("SELECT name, pic FROM items"));
+    ASSERT_EQ(bindings.size(), 2u);
+    dlg->m_nRowCount = INT_MAX; // binary: 2 PiB
+    Click(dlg->m_nextButton);
+    EXPECT_TRUE(MessageHolds(wxT("Not enough available memory for allocation.")));
+    EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
+    for (const ColumnBinding& b : bindings) {
+        EXPECT_FALSE(b.bSelected);
+        EXPECT_FALSE(b.pPool);
+    }
+    EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
+}
+
+TEST_F(DBWizardTest, MissingFileIsReportedAndChangesNothing)
+{
+    m_file = MakeSQLiteFile();
+    Choose(DB_SQLITE);
+    Click(dlg->m_nextButton);
+    Type(dlg->m_fileText, m_file);
+    wxRemoveFile(m_file); // gone between typing and Next
+    Click(dlg->m_nextButton);
+    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Failed to connect to SQLite database.")));
+    EXPECT_EQ(dlg->m_nStep, 0);
+    EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+    EXPECT_FALSE(dlg->m_sqlText->IsShown());
+    EXPECT_TRUE(bindings.empty());
+}
+
+TEST_F(DBWizardTest, ServerThatDoesNotAnswerIsReportedWithoutThePassword)
+{
+    Choose(DB_POSTGRESQL);
+    Click(dlg->m_nextButton);
+    Type(dlg->m_hostText, wxT("127.0.0.1"));
+    Type(dlg->m_portText, wxT("1"));
+    Type(dlg->m_databaseText, wxT("labels"));
+    Type(dlg->m_userText, wxT("me"));
+    Type(dlg->m_passwordText, wxT("Sw0rdf1sh-secret"));
+    Click(dlg->m_nextButton);
+    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Failed to connect to SQL series database.")));
+    EXPECT_EQ(dlg->m_nStep, 0);
+    EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+    EXPECT_FALSE(dlg->m_pRelationalDB);
+
+    // From a data-source text: a message, and the wizard does not report fields as loaded.
+    Click(dlg->m_nextButton);
+    Type(dlg->m_dataSourceText, wxT("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1;PWD=Sw0rdf1sh"));
+    Click(dlg->m_nextButton);
+    for (const wxString& m : log.messages)
+        EXPECT_FALSE(m.Contains(wxT("Sw0rdf1sh"))) << m;
+    EXPECT_TRUE(MessageHolds(wxT("Connection to database failed.")));
+    for (const wxString& m : messages)
+        EXPECT_FALSE(m.Contains(wxT("Sw0rdf1sh"))) << m;
+    EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
+    EXPECT_TRUE(bindings.empty());
+}
+
+TEST_F(DBWizardTest, PostgreSQLThroughTheWizard)
+{
+    if (Env("QUILLON_TEST_PG_PORT").empty()) {
+        if (Env("CI") == wxT("true"))
+            FAIL() << "the test servers are not running (scripts/test-servers.sh)";
+        GTEST_SKIP() << "no test servers: run the tests through scripts/test-servers.sh";
+    }
+    Choose(DB_POSTGRESQL);
+    Click(dlg->m_nextButton);
+    Type(dlg->m_hostText, wxT("127.0.0.1"));
+    Type(dlg->m_portText, Env("QUILLON_TEST_PG_PORT"));
+    Type(dlg->m_databaseText, Env("QUILLON_TEST_DB_NAME"));
+    Type(dlg->m_userText, Env("QUILLON_TEST_DB_USER"));
+    Type(dlg->m_passwordText, Env("QUILLON_TEST_DB_PASSWORD"));
+    Click(dlg->m_nextButton);
+    ASSERT_EQ(dlg->m_nStep, 2);
+    ASSERT_TRUE(dlg->m_pRelationalDB);
+
+    // The hostile table name is quoted whole: its query reads that table and drops nothing.
+    const int hostile = dlg->m_tableNames.Index(wxT("x\"; DROP TABLE items; --"));
+    ASSERT_NE(hostile, wxNOT_FOUND);
+    SelectRow(dlg->m_tableList, hostile);
+    EXPECT_EQ(dlg->m_sqlText->GetValue(), wxT("SELECT * FROM \"x\"\"; DROP TABLE items; --\""));
+    Click(dlg->m_executeButton);
+    EXPECT_EQ(nTotalRecords, 1);
+
+    const int items = dlg->m_tableNames.Index(wxT("items"));
+    ASSERT_NE(items, wxNOT_FOUND);
+    SelectRow(dlg->m_tableList, items);
+    EXPECT_EQ(dlg->m_sqlText->GetValue(), wxT("SELECT * FROM \"items\""));
+    Click(dlg->m_executeButton);
+    EXPECT_EQ(nTotalRecords, 3);
+    ASSERT_EQ(bindings.size(), 7u);
+    Click(dlg->m_nextButton);
+    EXPECT_EQ(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
+    ASSERT_TRUE(bindings[0].bSelected && bindings[0].pPool);
+    EXPECT_EQ(bindings[0].pPool->GetStrings(0, 0),
+              wxArrayString(3, std::vector<wxString>{"1", "2", "42"}.data()));
+    EXPECT_EQ(bindings[6].nColumnType, COLUMN_BINARY);
+    EXPECT_TRUE(bindings[6].pPool);
+}
+} // namespace
