@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the interface pictures the program loads from image/ at run time: the three table patterns
 (scallop, wave, zigzag: black strokes on a transparent ground, one repeat per picture) and the logo of a
-new picture object. Run from the repository root; it rewrites image/*.png."""
+new picture object, and the wizard's execute and clear buttons. Run from the repository root; it rewrites image/*.png."""
 
 import math
 import os
@@ -78,12 +78,43 @@ def logo():
     return size, size, rows
 
 
+def execute_icon():
+    """A green triangle pointing right: run the query."""
+    size = 32
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            cx, cy = x + 0.5, y + 0.5
+            inside = 8 <= cx <= 26 and abs(cy - 16) <= (26 - cx) * 0.5 + 0.5
+            row.append((30, 140, 60, 255) if inside else (0, 0, 0, 0))
+        rows.append(row)
+    return size, size, rows
+
+
+def clear_icon():
+    """A tick: choose every field again."""
+    size = 32
+
+    def tick(t):
+        if t < 0.35:
+            u = t / 0.35
+            return 6 + 7 * u, 16 + 8 * u
+        u = (t - 0.35) / 0.65
+        return 13 + 14 * u, 24 - 17 * u
+
+    return size, size, stroke(size, size, tick, 4.0)
+
+
 def main():
     os.makedirs("image", exist_ok=True)
     for name, curve in (("scallop", scallop), ("wave", wave), ("zigzag", zigzag)):
         write_png(os.path.join("image", name + ".png"), W, H, stroke(W, H, curve, T))
     width, height, rows = logo()
     write_png(os.path.join("image", "logo.png"), width, height, rows)
+    for name, icon in (("execute", execute_icon), ("clear", clear_icon)):
+        width, height, rows = icon()
+        write_png(os.path.join("image", name + ".png"), width, height, rows)
 
 
 if __name__ == "__main__":
