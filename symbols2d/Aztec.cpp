@@ -7,7 +7,6 @@
 #include "symbols2d/AztecPlacement.h"
 #include "symbols2d/AztecTables.h"
 #include "symbols2d/AztecText.h"
-#include "symbols2d/DataMatrix.h" // ReaderInitialisation
 #include "symbols2d/ReedSolomon.h"
 #include "symbols2d/SymbolFrame.h"
 
@@ -215,8 +214,7 @@ int AztecEncode(CBarcode& barcode, wxString data, int length)
     if (barcode.m_eci < 0 || barcode.m_eci > MaxEci)
         return Fail(barcode, "ECI number out of range (0-999999)", SYMBOL_INVALID_OPTION);
     if (bytes.empty())
-        return Fail(barcode, "No data to encode: enter the text the symbol should carry",
-                    SYMBOL_INVALID_DATA);
+        return RefuseEmptyData(barcode);
     if (AztecProcessText(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
                          stream, gs1, barcode.m_eci) != 0)
         return Fail(barcode, "502: Input too long or too many extended ASCII characters", SYMBOL_TOO_LONG);

@@ -154,10 +154,8 @@ int EncodeDataMatrix(CBarcode& barcode, wxString data, int length)
     int result = SymbolDataToUtf8(barcode, data, length, bytes);
     if (result != SYMBOL_OK)
         return result;
-    if (bytes.empty()) {
-        barcode.m_errorText = "No data to encode: enter the text the symbol should carry";
-        return SYMBOL_INVALID_DATA;
-    }
+    if (bytes.empty())
+        return RefuseEmptyData(barcode);
 
     const bool gs1 = barcode.m_inputMode == INPUT_MODE_GS1;
     DataMatrixEncoding encoding;

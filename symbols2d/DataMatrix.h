@@ -9,9 +9,6 @@
 class CBarcode;
 struct DataMatrixSize;
 
-// CBarcode::m_outputOptions bit that makes a reader initialisation symbol.
-constexpr int ReaderInitialisation = 0x10;
-
 // Builds the Data Matrix symbol of `data` (its UTF-8 form is `length` bytes) into the barcode's module
 // matrix, size and matrix text. Reads CBarcode::m_option2 (1 to 42 a fixed size, else automatic),
 // m_option3 (DATAMATRIX_SQUARE, DATAMATRIX_RECTANGULAR for the extension sizes, else any shape;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "objects/CBarcode.h"
-#include "symbols2d/DataMatrix.h"
 #include "symbols2d/Pdf417Patterns.h"
 #include "symbols2d/SymbolFrame.h"
 

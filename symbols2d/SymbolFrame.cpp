@@ -4,6 +4,12 @@
 
 #include "objects/CBarcode.h"
 
+int RefuseEmptyData(CBarcode& barcode)
+{
+    barcode.m_errorText = "No data to encode: enter the text the symbol should carry";
+    return SYMBOL_INVALID_DATA;
+}
+
 int SymbolDataToUtf8(CBarcode& barcode, const wxString& data, int length, std::string& utf8)
 {
     // A text that does not convert (a lone surrogate) gives no buffer and counts as empty.

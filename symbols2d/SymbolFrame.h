@@ -24,6 +24,9 @@ enum SymbolResult {
     SYMBOL_BAD_UNICODE = 13,   // UTF-8 that Utf8ToCodePoints cannot decode
 };
 
+// CBarcode::m_outputOptions bit that makes a reader initialisation symbol.
+constexpr int ReaderInitialisation = 0x10;
+
 // The most UTF-8 bytes of data a build takes.
 constexpr int MaxSymbolDataBytes = 4195;
 
@@ -32,6 +35,9 @@ constexpr int MaxSymbolDataBytes = 4195;
 // MaxSymbolDataBytes: a symbol never carries a silently shortened text. `length` is the byte count
 // the caller measured; the bound applies to it as well as to the converted text.
 int SymbolDataToUtf8(CBarcode& barcode, const wxString& data, int length, std::string& utf8);
+
+// Refuses empty data: SYMBOL_INVALID_DATA with a message that says what to do.
+int RefuseEmptyData(CBarcode& barcode);
 
 // Decodes `length` bytes of UTF-8 (sequences of one to three bytes) into codePoints, which must have
 // room for `length` values, and sets `length` to the number of code points. Returns SYMBOL_OK, or

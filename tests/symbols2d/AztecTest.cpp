@@ -14,7 +14,6 @@
 #include "symbols2d/Aztec.h"
 #include "symbols2d/AztecTables.h"
 #include "symbols2d/AztecText.h"
-#include "symbols2d/DataMatrix.h"
 #include "symbols2d/SymbolFrame.h"
 
 namespace

@@ -7,7 +7,6 @@
 
 #include "objects/CBarcode.h"
 #include "support/Scan.h"
-#include "symbols2d/DataMatrix.h"
 #include "symbols2d/Pdf417.h"
 #include "symbols2d/SymbolFrame.h"
 
