@@ -32,8 +32,11 @@ for dir in /usr/lib/cups/*/; do
   [[ "$name" == backend ]] || ln -s "$dir" "$bin/$name"
 done
 
-# The backend receives the job as PostScript from the queue's filter chain and writes it as PDF into the
-# folder named by its device URI (quillonpdf:/folder), under a temporary name first.
+# The backend stands for a printer: it prints on paper of the job's PageSize option, a custom size or
+# one of the queue's named sizes, and on its default A4 for any other size, as a printer whose driver
+# lacks that size would. The page's content keeps its place on that paper. It writes the result as PDF
+# through Ghostscript into the folder named by its device URI (quillonpdf:/folder), under a temporary
+# name first.
 cat >"$bin/backend/quillonpdf" <<'BACKEND'
 #!/bin/sh
 if [ $# -eq 0 ]; then
@@ -42,8 +45,21 @@ if [ $# -eq 0 ]; then
 fi
 folder=${DEVICE_URI#quillonpdf:}
 input=${6:--}
+size=$(printf '%s\n' "$5" | tr ' ' '\n' | sed -n 's/^PageSize=//p' | head -n 1)
+case "$size" in
+  Custom.*)
+    paper=$(printf '%s\n' "${size#Custom.}" | awk -Fx '{
+      f = 1; h = $2
+      if (h ~ /mm$/) f = 72 / 25.4; else if (h ~ /cm$/) f = 72 / 2.54; else if (h ~ /in$/) f = 72
+      printf "%.2f %.2f", $1 * f, h * f }') ;;
+  Letter) paper="612 792" ;;
+  *) paper="595.28 841.89" ;;
+esac
+width=${paper% *}
+height=${paper#* }
 part="$folder/.job-$1.part"
-if gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=pdfwrite -sOutputFile="$part" "$input" >&2; then
+if gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=pdfwrite -dFIXEDMEDIA -dAutoRotatePages=/None \
+    -dDEVICEWIDTHPOINTS="$width" -dDEVICEHEIGHTPOINTS="$height" -sOutputFile="$part" "$input" >&2; then
   chmod 644 "$part"
   mv "$part" "$folder/job-$1.pdf"
   exit 0
@@ -104,9 +120,65 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
   exit 1
 fi
 
+# A PPD of our own that takes PDF as it is: a PostScript queue would send the job through pdftops,
+# which turns pages with a transparency group (cairo writes one on every page) into 300 dpi images.
+# Any page size is accepted as a custom size.
+ppd="$conf/quillon-pdf.ppd"
+cat >"$ppd" <<'PPD'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "QUILLON.PPD"
+*Manufacturer: "Quillon"
+*Product: "(Quillon test PDF)"
+*ModelName: "Quillon test PDF"
+*ShortNickName: "Quillon test PDF"
+*NickName: "Quillon test PDF"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter2: "application/pdf application/pdf 0 -"
+*OpenUI *PageSize: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595.28 841.89]/ImagingBBox null>>setpagedevice"
+*PageSize Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595.28 841.89]/ImagingBBox null>>setpagedevice"
+*PageRegion Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "0 0 595.28 841.89"
+*ImageableArea Letter/US Letter: "0 0 612 792"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595.28 841.89"
+*PaperDimension Letter/US Letter: "612 792"
+*VariablePaperSize: True
+*MaxMediaWidth: "100000"
+*MaxMediaHeight: "100000"
+*HWMargins: 0 0 0 0
+*NonUIOrderDependency: 100 AnySetup *CustomPageSize
+*CustomPageSize True: "pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice"
+*ParamCustomPageSize Width: 1 points 36 100000
+*ParamCustomPageSize Height: 2 points 36 100000
+*ParamCustomPageSize WidthOffset: 3 points 0 0
+*ParamCustomPageSize HeightOffset: 4 points 0 0
+*ParamCustomPageSize Orientation: 5 int 0 0
+PPD
+
 export QUILLON_TEST_PRINTER=QuillonTestPdf
 export QUILLON_TEST_PRINT_OUTPUT="$out"
-ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -1)
 lpadmin -p "$QUILLON_TEST_PRINTER" -E -v "quillonpdf:$out" -P "$ppd" 2>/dev/null
 lpadmin -d "$QUILLON_TEST_PRINTER"
 
