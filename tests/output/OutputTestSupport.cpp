@@ -20,10 +20,22 @@ TestDesign::TestDesign()
 
 void TestDesign::DrawForOutput(wxGraphicsContext* gc, double x, double y, long long record)
 {
-    code128->m_data = wxString::FromUTF8(Code128Text(record));
-    qrCode->m_data = wxString::FromUTF8(QrText(record));
+    SetRecord(record);
     code128->DrawForOutput(gc, x, y);
     qrCode->DrawForOutput(gc, x, y);
+}
+
+void TestDesign::DrawToPdf(PdfDocument& pdf, double x, double y, long long record)
+{
+    SetRecord(record);
+    code128->DrawToPdf(&pdf, x, y);
+    qrCode->DrawToPdf(&pdf, x, y);
+}
+
+void TestDesign::SetRecord(long long record)
+{
+    code128->m_data = wxString::FromUTF8(Code128Text(record));
+    qrCode->m_data = wxString::FromUTF8(QrText(record));
 }
 
 GreyImage Crop(const GreyImage& image, int left, int top, int width, int height)

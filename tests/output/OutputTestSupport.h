@@ -10,6 +10,7 @@
 #include "objects/CBarcode.h"
 #include "support/Scan.h"
 
+class PdfDocument;
 class wxGraphicsContext;
 
 struct TestDesign {
@@ -20,9 +21,14 @@ struct TestDesign {
     TestDesign();
     // Sets both data texts for the record and draws them through the output back end at the cell corner.
     void DrawForOutput(wxGraphicsContext* gc, double x, double y, long long record);
+    // The same through the PDF back end, the cell corner in document units.
+    void DrawToPdf(PdfDocument& pdf, double x, double y, long long record);
 
     static std::string Code128Text(long long record) { return "R" + std::to_string(record); }
     static std::string QrText(long long record) { return "Record " + std::to_string(record); }
+
+  private:
+    void SetRecord(long long record);
 };
 
 // The part of the image in the rectangle (clipped to it).
