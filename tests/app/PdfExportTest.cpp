@@ -13,20 +13,6 @@
 namespace
 {
 
-std::string PdfInfo(const wxString& path)
-{
-    std::string output;
-    const std::string command = "pdfinfo '" + path.ToStdString() + "' 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
 // A private folder for the part files, removed afterwards.
 class PdfExportTest : public ::testing::Test
 {
@@ -123,7 +109,7 @@ TEST_F(PdfExportTest, WritesPartsOfTheSheetSizeWithEveryRecordOnce)
     EXPECT_DOUBLE_EQ(firstY, 1.0);
     EXPECT_EQ(PdfPageCount(Path(wxT("sheet_1.pdf")).ToStdString()), 50);
     EXPECT_EQ(PdfPageCount(Path(wxT("sheet_2.pdf")).ToStdString()), 1);
-    const std::string info = PdfInfo(Path(wxT("sheet_2.pdf")));
+    const std::string info = PdfInfo(Path(wxT("sheet_2.pdf")).ToStdString());
     EXPECT_NE(info.find("Creator:         Quillon"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       612 x 792 pts"), std::string::npos) << info;
     const ExportMessage message = PdfExportMessage(result);
@@ -146,7 +132,7 @@ TEST_F(PdfExportTest, LandscapeSheetInMillimetres)
         WritePdfParts(Path(wxT("wide.pdf")),
                       [](PdfDocument& pdf, double x, double y, long long) { pdf.Rect(x, y, 90, 52); });
     ASSERT_TRUE(result.Completed());
-    const std::string info = PdfInfo(Path(wxT("wide.pdf_1.pdf")));
+    const std::string info = PdfInfo(Path(wxT("wide.pdf_1.pdf")).ToStdString());
     EXPECT_NE(info.find("Page size:       283.465 x 175.748 pts"), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
 }

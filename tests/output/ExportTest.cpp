@@ -22,22 +22,6 @@
 namespace
 {
 
-std::string Output(const std::string& command, int* status = nullptr)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int result = pclose(pipe);
-    if (status)
-        *status = result;
-    return output;
-}
-
 class ExportTest : public ::testing::Test
 {
   protected:
@@ -85,9 +69,9 @@ TEST_F(ExportTest, PdfPartsHoldEveryRecordsBarcodes)
         const std::string path = PdfPartPath(base, part).ToStdString();
         SCOPED_TRACE(path);
         int status = -1;
-        const std::string check = Output("qpdf --check '" + path + "'", &status);
+        const std::string check = RunAndCapture("qpdf --check '" + path + "' 2>&1", &status);
         EXPECT_EQ(status, 0) << check;
-        const std::string info = Output("pdfinfo '" + path + "'");
+        const std::string info = PdfInfo(path);
         EXPECT_NE(info.find("Creator:         Quillon"), std::string::npos) << info;
         EXPECT_NE(info.find("Page size:       175.748 x 113.386 pts"), std::string::npos) << info;
         EXPECT_EQ(PdfPageCount(path), pages[part - 1]);

@@ -29,19 +29,6 @@ namespace
 constexpr int Dpi = 300;
 constexpr auto PrintTimeout = std::chrono::seconds(120);
 
-std::string RunCommand(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
 std::set<std::string> PrintedFiles(const std::string& folder)
 {
     std::set<std::string> files;
@@ -80,7 +67,7 @@ std::string WaitForPrintedFile(const std::string& folder, const std::set<std::st
 {
     const auto deadline = std::chrono::steady_clock::now() + PrintTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (RunCommand("lpstat -o 2>/dev/null").empty()) {
+        if (RunAndCapture("lpstat -o 2>/dev/null").empty()) {
             for (const std::string& file : PrintedFiles(folder))
                 if (!before.count(file))
                     return file;
@@ -118,7 +105,7 @@ class PrintTest : public ::testing::Test
     void SetUp() override
     {
         const char* output = std::getenv("QUILLON_TEST_PRINT_OUTPUT");
-        if (!output || RunCommand("lpstat -r 2>&1").find("is running") == std::string::npos)
+        if (!output || RunAndCapture("lpstat -r 2>&1").find("is running") == std::string::npos)
             GTEST_SKIP()
                 << "No private print queue: run the tests through scripts/test-printer.sh (./test.sh).";
         m_output = output;
@@ -165,7 +152,7 @@ TEST_F(PrintTest, PagesOfTheSheetSizeWithLabelsInPlaceThatScan)
         const std::string printed = WaitForPrintedFile(m_output, before);
         ASSERT_FALSE(printed.empty()) << "no printed file";
 
-        const std::string info = RunCommand("pdfinfo '" + printed + "'");
+        const std::string info = PdfInfo(printed);
         EXPECT_EQ(PdfPageCount(printed), c.pages);
         const double points = c.metric ? 72 / 25.4 : 72;
         double width = 0, height = 0;
