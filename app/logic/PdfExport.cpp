@@ -43,13 +43,33 @@ std::vector<wxString> ExistingPartFiles(const std::vector<PdfPart>& parts)
     return existing;
 }
 
-wxString PdfOverwriteQuestion(const std::vector<wxString>& existingFiles)
+namespace
 {
-    wxString question = existingFiles.size() == 1 ? wxT("This file already exists and will be replaced:\n")
-                                                  : wxT("These files already exist and will be replaced:\n");
-    for (const wxString& path : existingFiles)
-        question += path + wxT("\n");
-    return question + wxT("\nReplace them?");
+
+constexpr size_t ListedFiles = 10;
+
+wxString FileList(const std::vector<wxString>& paths)
+{
+    wxString list;
+    for (size_t k = 0; k < paths.size() && k < ListedFiles; ++k)
+        list += paths[k] + wxT("\n");
+    if (paths.size() > ListedFiles)
+        list += wxString::Format(wxT("and %zu more\n"), paths.size() - ListedFiles);
+    return list;
+}
+
+} // namespace
+
+wxString PdfOverwriteQuestion(const std::vector<PdfPart>& parts, const std::vector<wxString>& existingFiles)
+{
+    std::vector<wxString> written;
+    for (const PdfPart& part : parts)
+        written.push_back(part.path);
+    const wxString files = written.size() == 1
+                               ? wxT("The export writes this file:\n")
+                               : wxString::Format(wxT("The export writes %zu files:\n"), written.size());
+    return files + FileList(written) + wxT("\nThese files already exist and will be replaced:\n") +
+           FileList(existingFiles) + wxT("\nReplace them?");
 }
 
 namespace

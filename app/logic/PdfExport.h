@@ -35,8 +35,9 @@ std::vector<PdfPart> PdfParts(const wxString& basePath, int sheetCount);
 // The paths among the parts' that name existing files.
 std::vector<wxString> ExistingPartFiles(const std::vector<PdfPart>& parts);
 
-// The question asked before existing files are replaced; it names every one of them.
-wxString PdfOverwriteQuestion(const std::vector<wxString>& existingFiles);
+// The question asked before existing files are replaced: it names the files the export writes and
+// those of them that exist (the first ten of each list, and how many more).
+wxString PdfOverwriteQuestion(const std::vector<PdfPart>& parts, const std::vector<wxString>& existingFiles);
 
 // Draws the design of one label cell for a record; the cell's top-left corner in document units.
 // May throw a standard exception, which fails the part being written.

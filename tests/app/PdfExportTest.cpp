@@ -79,9 +79,16 @@ TEST_F(PdfExportTest, OverwriteQuestionNamesTheFilesToBeReplaced)
     const std::vector<wxString> existing = ExistingPartFiles(parts);
     ASSERT_EQ(existing.size(), 1u);
     EXPECT_EQ(existing[0], Path(wxT("run_2.pdf")));
-    const wxString question = PdfOverwriteQuestion(existing);
-    EXPECT_NE(question.Find(Path(wxT("run_2.pdf"))), wxNOT_FOUND);
-    EXPECT_EQ(question.Find(wxT("run_1.pdf")), wxNOT_FOUND);
+    const wxString question = PdfOverwriteQuestion(PdfParts(Path(wxT("run")), 120), existing);
+    EXPECT_EQ(question,
+              wxString::Format(wxT("The export writes 3 files:\n%s\n%s\n%s\n\nThese files already exist and "
+                                   "will be replaced:\n%s\n\nReplace them?"),
+                               Path(wxT("run_1.pdf")), Path(wxT("run_2.pdf")), Path(wxT("run_3.pdf")),
+                               Path(wxT("run_2.pdf"))));
+    const wxString longRun = PdfOverwriteQuestion(PdfParts(wxT("/out/a"), 1000), {wxT("/out/a_20.pdf")});
+    EXPECT_NE(longRun.Find(wxT("/out/a_10.pdf\nand 10 more\n")), wxNOT_FOUND) << longRun;
+    EXPECT_EQ(longRun.Find(wxT("/out/a_11.pdf")), wxNOT_FOUND);
+    EXPECT_NE(longRun.Find(wxT("/out/a_20.pdf")), wxNOT_FOUND);
 }
 
 // 601 records of 12 a sheet in inches: 51 sheets in two files, pages of the sheet's size, creator
