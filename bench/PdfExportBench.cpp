@@ -11,7 +11,6 @@
 #include <pango/pangocairo.h>
 #include <sqlite3.h>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 #include <wx/app.h>
@@ -34,11 +33,16 @@ namespace
 
 constexpr int Records = 10000;
 
-long PeakRssKilobytes()
+// Resident memory of the process now, in kilobytes.
+long ResidentKilobytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // What the peer draws for one label: the bars and modules as rectangles in label units, and the text.
@@ -69,6 +73,10 @@ class PdfExportRun
             WritePdfParts(wxString::FromUTF8((m_folder / "ours").string()),
                           [this](PdfDocument& pdf, double x, double y, long long record) {
                               const int r = static_cast<int>(record);
+                              if (r == 1000)
+                                  m_residentAt1000 = ResidentKilobytes();
+                              if (r == Records - 1)
+                                  m_residentAtEnd = ResidentKilobytes();
                               m_code->DrawRecordToPdf(&pdf, x, y, r);
                               m_qr->DrawRecordToPdf(&pdf, x, y, r);
                               m_text->SetRecordText(r);
@@ -116,6 +124,10 @@ class PdfExportRun
             cairo_surface_destroy(surface);
         }
     }
+
+    // Growth of resident memory from label 1,000 to the last one of the latest export: the documents of
+    // finished parts are released, so it should not follow the pages written.
+    long ResidentGrowthKilobytes() const { return m_residentAtEnd - m_residentAt1000; }
 
   private:
     std::string DbPath() const { return (m_folder / "labels.db").string(); }
@@ -181,10 +193,13 @@ class PdfExportRun
     // The rectangles of each record's symbols, built once outside the timing from the same data.
     void MakePeerLabels()
     {
-        PdfDocument scratch(wxPORTRAIT, 8.5, 11, wxT("in"));
-        scratch.AddPage();
         m_peerLabels.resize(Records);
+        std::unique_ptr<PdfDocument> scratch;
         for (int r = 0; r < Records; ++r) {
+            if (r % 500 == 0) {
+                scratch = std::make_unique<PdfDocument>(wxPORTRAIT, 8.5, 11, wxT("in"));
+                scratch->AddPage();
+            }
             PeerLabel& label = m_peerLabels[static_cast<size_t>(r)];
             m_code->SetRecordData(r);
             wxString data = m_code->m_data, text;
@@ -198,7 +213,7 @@ class PdfExportRun
                 x += width * module;
                 bar = !bar;
             }
-            m_qr->DrawRecordToPdf(&scratch, 0, 0, r);
+            m_qr->DrawRecordToPdf(scratch.get(), 0, 0, r);
             const double side = m_qr->m_moduleWidth;
             for (int row = 0; row < m_qr->m_rows; ++row)
                 for (int column = 0; column < m_qr->m_columns; ++column)
@@ -216,6 +231,8 @@ class PdfExportRun
     std::unique_ptr<CBarcodeWithDataSource> m_qr;
     std::unique_ptr<CTTFWithDatasource> m_text;
     std::vector<PeerLabel> m_peerLabels;
+    long m_residentAt1000 = 0;
+    long m_residentAtEnd = 0;
 };
 
 // Text objects measure themselves with the toolkit when they are made, which needs wxGTK and a display.
@@ -238,7 +255,6 @@ void BM_PdfExportTenThousandLabels(benchmark::State& state)
         return;
     }
     PdfExportRun run;
-    const long rssBefore = PeakRssKilobytes();
     bool completed = true;
     MeasureAgainstPeer(
         state, "cairo", [&] { completed = run.ExportOurs() && completed; }, [&] { run.ExportPeer(); });
@@ -246,7 +262,7 @@ void BM_PdfExportTenThousandLabels(benchmark::State& state)
         state.SkipWithError("the export did not complete");
     const double oursMicroseconds = state.counters["ours_us"].value;
     state.counters["labels_per_s"] = oursMicroseconds > 0 ? Records / (oursMicroseconds / 1e6) : 0.0;
-    state.counters["peak_rss_growth_kb"] = static_cast<double>(PeakRssKilobytes() - rssBefore);
+    state.counters["rss_growth_kb"] = static_cast<double>(run.ResidentGrowthKilobytes());
 }
 BENCHMARK(BM_PdfExportTenThousandLabels)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
