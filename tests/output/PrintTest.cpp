@@ -122,6 +122,7 @@ TEST_F(PrintTest, PagesOfTheSheetSizeWithLabelsInPlaceThatScan)
         {"A4, millimetres", true, 210, 297, 60, 40, 3, 6, 10, 20, 2},
         {"62 x 40 mm", true, 62, 40, 58, 36, 1, 1, 2, 3, 3},
         {"100 x 150 mm", true, 100, 150, 45, 45, 2, 3, 4, 7, 2},
+        {"no records: one empty page", true, 100, 150, 45, 45, 2, 3, 4, 0, 1},
     };
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.name);
