@@ -82,13 +82,14 @@ MenuTarget TableLineUnderPoint(const CTable& table, const LabelPoint& point)
     return MenuTarget{};
 }
 
-std::vector<ContextMenuItem> ContextMenuItems(const MenuTarget& target, const CObject* object)
+std::vector<ContextMenuItem> ContextMenuItems(const MenuTarget& target, ObjectClass objectClass)
 {
     const ContextMenuItem remove{ID_DELETE_SELECTED, wxT("&Delete\tDel"), wxT("Delete selected item")};
     const ContextMenuItem exportImage{ID_EXPORT_IMAGE, wxT("&Export\tImage"), wxT("Export Image")};
     switch (target.kind) {
     case MenuTarget::Object:
-        return object ? ObjectItems(ClassifyObject(*object)) : std::vector<ContextMenuItem>{exportImage};
+        return objectClass == ObjectClass::Other ? std::vector<ContextMenuItem>{exportImage}
+                                                 : ObjectItems(objectClass);
     case MenuTarget::VerticalLine:
         return {remove,
                 exportImage,

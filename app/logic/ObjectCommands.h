@@ -4,9 +4,9 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "app/logic/ObjectGeometry.h"
 #include "objects/LabelPoint.h"
 
-class CObject;
 class CTable;
 
 // The plain parts of the canvas's context menu: what it targets, which commands it offers, when a
@@ -48,9 +48,9 @@ struct ContextMenuItem {
     wxString text; // the part after the tab shows as the accelerator text
     wxString help;
 };
-// The items of the menu for the target, in menu order; `object` is the target object (null for lines and
-// for nothing).
-std::vector<ContextMenuItem> ContextMenuItems(const MenuTarget& target, const CObject* object);
+// The items of the menu for the target, in menu order; for an object target, objectClass is the class of
+// the object (ClassifyObject).
+std::vector<ContextMenuItem> ContextMenuItems(const MenuTarget& target, ObjectClass objectClass);
 
 // A rotate, scale or conversion command applies only while its target is still the selected object and
 // that object still exists.
