@@ -174,3 +174,12 @@ int HitTestText(CTruetypeFont& text, const LabelPoint& pointer, bool setState)
         text.m_state = result == HIT_INSIDE ? STATE_HOVER : STATE_IDLE;
     return result;
 }
+
+int HitTestObject(CObject& object, const LabelPoint& point, const LabelPoint& pointer, bool setTextState)
+{
+    if (HasOwnRectangle(object))
+        return HitTestPictureOrBarcode(object, point, pointer);
+    if (auto* text = dynamic_cast<CTruetypeFont*>(&object))
+        return HitTestText(*text, pointer, setTextState);
+    return HIT_OUTSIDE;
+}

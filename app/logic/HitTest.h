@@ -68,3 +68,29 @@ int HitTestTextBox(const LabelPoint& position, const TextExtent& extent, const L
 // A text object (either kind) at the recorded pointer position: measures the text, then HitTestTextBox.
 // With setState its state becomes 1 inside and 0 outside; in the sheet view outside every cell it stays.
 int HitTestText(CTruetypeFont& text, const LabelPoint& pointer, bool setState);
+
+// Any design object at the press point: pictures and barcodes by HitTestPictureOrBarcode, texts by
+// HitTestText (with setTextState, which marks every text tested); other objects are never hit.
+int HitTestObject(CObject& object, const LabelPoint& point, const LabelPoint& pointer, bool setTextState);
+
+// The object a press or the pointer is on: the topmost one, drawn last.
+struct ObjectHit {
+    int index = -1; // -1: no object under the point
+    int result = HIT_OUTSIDE;
+};
+
+// Tests every object of the design (pointers in drawing order) and keeps the last one hit, so that one
+// press takes one object, the one the user sees on top. Every text is tested with setTextState.
+template <typename Objects>
+ObjectHit TopmostObjectAt(Objects& objects, const LabelPoint& point, const LabelPoint& pointer)
+{
+    ObjectHit top;
+    int index = 0;
+    for (auto& object : objects) {
+        const int result = HitTestObject(*object, point, pointer, true);
+        if (result != HIT_OUTSIDE)
+            top = ObjectHit{index, result};
+        ++index;
+    }
+    return top;
+}

@@ -13,9 +13,20 @@ namespace
 
 constexpr double NewPictureSize = 0.5;
 
-wxString FieldFormula(const std::vector<ColumnBinding>& bindings, int fieldIndex)
+// Makes a data-bound object with `make` that owns a copy of the field's store, with the field's name in
+// square brackets as its formula.
+template <typename Maker>
+auto MakeBoundObject(Maker make, const LabelPoint& u, const std::vector<ColumnBinding>& bindings,
+                     int fieldIndex, wxString& warning) -> decltype(make(u, DataBoundStores()))
 {
-    return wxT("[") + bindings[fieldIndex].strColumnName + wxT("]");
+    std::unique_ptr<CStringMemoryPool> store = CloneFieldStore(bindings, fieldIndex, warning);
+    if (!store)
+        return nullptr;
+    DataBoundStores stores;
+    stores.push_back(std::move(store));
+    auto object = make(LabelPoint(u.x, u.y), std::move(stores));
+    object->m_formula = wxT("[") + bindings[fieldIndex].strColumnName + wxT("]");
+    return object;
 }
 
 } // namespace
@@ -75,26 +86,12 @@ std::unique_ptr<CTTFWithDatasource> MakePlacedBoundText(const LabelPoint& u,
                                                         const std::vector<ColumnBinding>& bindings,
                                                         int fieldIndex, wxString& warning)
 {
-    std::unique_ptr<CStringMemoryPool> store = CloneFieldStore(bindings, fieldIndex, warning);
-    if (!store)
-        return nullptr;
-    DataBoundStores stores;
-    stores.push_back(std::move(store));
-    auto text = MakeTTFWithDatasource(LabelPoint(u.x, u.y), std::move(stores));
-    text->m_formula = FieldFormula(bindings, fieldIndex);
-    return text;
+    return MakeBoundObject(MakeTTFWithDatasource, u, bindings, fieldIndex, warning);
 }
 
 std::unique_ptr<CBarcodeWithDataSource> MakePlacedBoundBarcode(const LabelPoint& u,
                                                                const std::vector<ColumnBinding>& bindings,
                                                                int fieldIndex, wxString& warning)
 {
-    std::unique_ptr<CStringMemoryPool> store = CloneFieldStore(bindings, fieldIndex, warning);
-    if (!store)
-        return nullptr;
-    DataBoundStores stores;
-    stores.push_back(std::move(store));
-    auto barcode = MakeBarcodeWithDataSource(LabelPoint(u.x, u.y), std::move(stores));
-    barcode->m_formula = FieldFormula(bindings, fieldIndex);
-    return barcode;
+    return MakeBoundObject(MakeBarcodeWithDataSource, u, bindings, fieldIndex, warning);
 }

@@ -27,15 +27,18 @@ void ShiftLine(CLine& line, Axis axis, double delta)
     Coordinate(line.m_end, axis) += delta;
 }
 
-// Moves the ends of the lines across that lie exactly at the old coordinate.
-void MoveAttachedEnds(std::vector<CLine*>& across, Axis axis, double oldCoordinate, double delta)
+// Moves line k by delta and the ends of the lines across that lay exactly on it by endDelta.
+void MoveLineWithEnds(std::vector<CLine*>& lines, std::vector<CLine*>& across, int k, Axis axis, double delta,
+                      double endDelta)
 {
+    const double old = Coordinate(lines[k]->m_start, axis);
+    ShiftLine(*lines[k], axis, delta);
     for (CLine* line : across) {
         if (!line)
             continue;
         for (LabelPoint* end : {&line->m_start, &line->m_end})
-            if (Coordinate(*end, axis) == oldCoordinate)
-                Coordinate(*end, axis) += delta;
+            if (Coordinate(*end, axis) == old)
+                Coordinate(*end, axis) += endDelta;
     }
 }
 
@@ -73,17 +76,13 @@ LineMove MoveVerticalLineLeft(CTable& table, int k, double step)
     if (!ValidIndex(lines, k))
         return LineMove::InvalidIndex;
     const double oldX = lines[k]->m_start.x;
+    const double first = lines[0] ? lines[0]->m_start.x : oldX;
     const int last = static_cast<int>(lines.size()) - 1;
-    if (k != last) {
-        if (!lines[last] || lines[last]->m_start.x - oldX <= 0.0)
-            return LineMove::Stopped;
-        ShiftLine(*lines[k], AlongX, -step);
-    } else {
-        const double first = lines[0]->m_start.x;
-        ShiftLine(*lines[k], AlongX, -step);
+    if (k != last && (!lines[last] || lines[last]->m_start.x - oldX <= 0.0))
+        return LineMove::Stopped;
+    MoveLineWithEnds(lines, table.m_lines2, k, AlongX, -step, -step);
+    if (k == last) // the right border
         ScaleInnerLines(lines, k, AlongX, first, oldX - first, step);
-    }
-    MoveAttachedEnds(table.m_lines2, AlongX, oldX, -step);
     return LineMove::Moved;
 }
 
@@ -95,12 +94,10 @@ LineMove MoveVerticalLineRight(CTable& table, int k, double step)
     const double width = SpanOf(table.m_lines2, AlongX);
     if (width <= 0.0) // also keeps the left border's share below from dividing by zero
         return LineMove::Stopped;
-    const double oldX = lines[k]->m_start.x;
     double endStep = step;
     if (k == 0 && lines.back()) // the left border: the ends go by the share of the width they cover
-        endStep = (lines.back()->m_start.x - oldX) / width * step;
-    ShiftLine(*lines[k], AlongX, step);
-    MoveAttachedEnds(table.m_lines2, AlongX, oldX, endStep);
+        endStep = (lines.back()->m_start.x - lines[0]->m_start.x) / width * step;
+    MoveLineWithEnds(lines, table.m_lines2, k, AlongX, step, endStep);
     return LineMove::Moved;
 }
 
@@ -111,20 +108,17 @@ LineMove MoveHorizontalLineUp(CTable& table, int k, double step)
         return LineMove::InvalidIndex;
     const double oldY = lines[k]->m_start.y;
     const double first = lines[0] ? lines[0]->m_start.y : oldY;
-    ShiftLine(*lines[k], AlongY, -step);
+    const double height = SpanOf(table.m_lines1, AlongY); // before the vertical lines' ends move
+    MoveLineWithEnds(lines, table.m_lines1, k, AlongY, -step, -step);
     if (k == static_cast<int>(lines.size()) - 1) // the bottom border
-        ScaleInnerLines(lines, k, AlongY, first, SpanOf(table.m_lines1, AlongY), step);
-    MoveAttachedEnds(table.m_lines1, AlongY, oldY, -step);
+        ScaleInnerLines(lines, k, AlongY, first, height, step);
     return LineMove::Moved;
 }
 
 LineMove MoveHorizontalLineDown(CTable& table, int k, double step)
 {
-    std::vector<CLine*>& lines = table.m_lines2;
-    if (!ValidIndex(lines, k))
+    if (!ValidIndex(table.m_lines2, k))
         return LineMove::InvalidIndex;
-    const double oldY = lines[k]->m_start.y;
-    ShiftLine(*lines[k], AlongY, step);
-    MoveAttachedEnds(table.m_lines1, AlongY, oldY, step);
+    MoveLineWithEnds(table.m_lines2, table.m_lines1, k, AlongY, step, step);
     return LineMove::Moved;
 }

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,77 @@ TEST_F(MouseEditingTest, TheReleaseLetsGoOfHeldObjectsOnly)
     CObject other;
     other.m_state = STATE_MOVING;
     EXPECT_FALSE(IsHeldObject(other));
+}
+
+TEST_F(MouseEditingTest, TheReleaseFindsTheHeldObjectAndAPressClearsADoubleClickSelection)
+{
+    std::vector<std::unique_ptr<CObject>> design;
+    for (int i = 0; i < 3; ++i)
+        design.push_back(std::make_unique<CPicture>(LabelPoint(i, 0)));
+    EXPECT_EQ(HeldObjectIndex(design), -1);
+    design[2]->m_state = STATE_SCALING;
+    EXPECT_EQ(HeldObjectIndex(design), 2);
+
+    EXPECT_FALSE(ClearDoubleClickSelection(design));
+    EXPECT_EQ(design[2]->m_state, STATE_SCALING); // other states are not touched
+    design[0]->m_state = STATE_SELECTED;
+    design[1]->m_state = STATE_SELECTED;
+    EXPECT_TRUE(ClearDoubleClickSelection(design));
+    EXPECT_EQ(design[0]->m_state, STATE_IDLE);
+    EXPECT_EQ(design[1]->m_state, STATE_IDLE);
+}
+
+// Two overlapping pictures in the label view at 100 pixels per unit: the first covers pixels 100 to 300,
+// the second, drawn on top, 200 to 400 (both 100 to 200 high).
+std::vector<std::unique_ptr<CObject>> OverlappingPictures()
+{
+    std::vector<std::unique_ptr<CObject>> design;
+    design.push_back(std::make_unique<CPicture>(LabelPoint(1, 1), 2, 1));
+    design.push_back(std::make_unique<CPicture>(LabelPoint(2, 1), 2, 1));
+    return design;
+}
+
+TEST_F(MouseEditingTest, APressTakesTheTopmostObjectUnderIt)
+{
+    ViewStateGuard::Set(true, 100.0);
+    auto design = OverlappingPictures();
+    struct Case {
+        double x, y;
+        int index, result;
+    };
+    const Case cases[] = {
+        {250, 150, 1, HIT_INSIDE}, // both: the one on top
+        {150, 150, 0, HIT_INSIDE}, {350, 150, 1, HIT_INSIDE},
+        {300, 150, 1, HIT_INSIDE}, // the first one's right edge lies under the second
+        {200, 150, 1, HIT_LEFT},   {500, 150, -1, HIT_OUTSIDE},
+    };
+    for (const Case& c : cases) {
+        const LabelPoint point(c.x, c.y);
+        const ObjectHit hit = TopmostObjectAt(design, point, point);
+        EXPECT_EQ(hit.index, c.index) << c.x;
+        EXPECT_EQ(hit.result, c.result) << c.x;
+    }
+}
+
+TEST_F(MouseEditingTest, HoverMarksEveryObjectUnderThePointerAndTheCursorFollowsTheTopmost)
+{
+    ViewStateGuard::Set(true, 100.0);
+    auto design = OverlappingPictures();
+    EXPECT_FALSE(HoverObjects(design, LabelPoint(250, 150)));
+    EXPECT_EQ(design[0]->m_state, STATE_HOVER);
+    EXPECT_EQ(design[1]->m_state, STATE_HOVER);
+
+    // On the first one's right edge, inside the second one on top: no sizing cursor.
+    EXPECT_FALSE(HoverObjects(design, LabelPoint(300, 150)));
+    // On the top one's left edge: the sizing cursor, though the object below is only entered there.
+    EXPECT_TRUE(HoverObjects(design, LabelPoint(200, 150)));
+
+    EXPECT_FALSE(HoverObjects(design, LabelPoint(150, 150)));
+    EXPECT_EQ(design[1]->m_state, STATE_IDLE);
+
+    design[0]->m_state = STATE_SELECTED; // a selected object keeps its state
+    HoverObjects(design, LabelPoint(500, 150));
+    EXPECT_EQ(design[0]->m_state, STATE_SELECTED);
 }
 
 } // namespace

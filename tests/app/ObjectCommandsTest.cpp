@@ -74,7 +74,8 @@ TEST(ObjectCommands, MenuTextsDependOnTheObject)
         {ObjectClass::Barcode, L"&Delete\tDel", L"&Rotate\tClockwise", L"&Rotate\tCounter Clockwise"},
         {ObjectClass::BoundBarcode, L"&Delete\tDel", L"&Rotate\tClosewise", L"&Rotate\tCounter Clockwise"},
         {ObjectClass::BoundText, L"&Delete\tDel", L"&Rotate\tClockwise", L"&Rotate\tCounter Clockwise"},
-        {ObjectClass::Text, L"&Delete\tDel", L"&Rotate\tRotate Clockwise", L"&Rotate\tRotate Counter Clockwise"},
+        {ObjectClass::Text, L"&Delete\tDel", L"&Rotate\tRotate Clockwise",
+         L"&Rotate\tRotate Counter Clockwise"},
     };
     for (const Case& c : cases) {
         const std::vector<ContextMenuItem> items = ContextMenuItems(object, c.kind);
