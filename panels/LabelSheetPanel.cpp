@@ -234,3 +234,13 @@ LabelSheetPanel* BuildSheetPanel(wxWindow* propertyArea, LayoutHost& host)
     propertyArea->Layout();
     return panel;
 }
+
+bool RefreshSheetPanel(wxWindow* propertyArea, LayoutHost& host)
+{
+    for (wxWindow* child : propertyArea->GetChildren())
+        if (dynamic_cast<LabelSheetPanel*>(child) && !child->IsBeingDeleted()) {
+            BuildSheetPanel(propertyArea, host);
+            return true;
+        }
+    return false;
+}

@@ -64,3 +64,8 @@ class LabelSheetPanel : public wxPanel
 // Empties the properties area and builds the sheet panel in it. The main window's sheet tool calls
 // this; Confirm calls it again, once its own click has been handled.
 LabelSheetPanel* BuildSheetPanel(wxWindow* propertyArea, LayoutHost& host);
+
+// Rebuilds the sheet panel when the properties area shows it, so that it shows LayoutSettings after
+// the settings dialog or the settings file changed them (its fields would otherwise apply the old
+// values, in the old unit, at the next Confirm). Returns whether it did.
+bool RefreshSheetPanel(wxWindow* propertyArea, LayoutHost& host);

@@ -303,6 +303,24 @@ TEST_F(LabelSheetPanelTest, ConfirmRefusesALayoutThatDoesNotFit)
     EXPECT_EQ(Text(RowOf(L"Horizontal Space")), "0.00");
 }
 
+TEST_F(LabelSheetPanelTest, RefreshShowsSettingsChangedElsewhere)
+{
+    LayoutValues v = ReadLayoutSettings();
+    ConvertLengths(v, true);
+    v.bUseMetric = true;
+    StoreLayoutSettings(v); // as the settings dialog's OK leaves them
+    ASSERT_TRUE(RefreshSheetPanel(area, host));
+    panel = static_cast<LabelSheetPanel*>(area->GetChildren().front());
+    EXPECT_EQ(Text(LabelWidthRow), "50.80");
+    EXPECT_EQ(panel->Field(LabelWidthRow)->GetParent()->GetLabel(), "Label Width (mm)");
+    Confirm();
+    EXPECT_DOUBLE_EQ(dLabelWidth, 50.8);
+
+    area->DestroyChildren(); // another panel in the area: left alone
+    new wxPanel(area);
+    EXPECT_FALSE(RefreshSheetPanel(area, host));
+}
+
 TEST_F(LabelSheetPanelTest, Screenshot)
 {
     wxStaticBitmap* canvas = new wxStaticBitmap(frame, wxID_ANY, wxBitmap(10, 10));

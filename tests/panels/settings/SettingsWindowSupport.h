@@ -31,31 +31,31 @@ inline void Type(wxTextCtrl* field, const wxString& text)
     field->HandleWindowEvent(event);
 }
 
+// A command event with an int, as a control sends it when the user changes it.
+inline void SendCommand(wxWindow* control, wxEventType type, int value)
+{
+    wxCommandEvent event(type, control->GetId());
+    event.SetInt(value);
+    event.SetEventObject(control);
+    control->HandleWindowEvent(event);
+}
+
 inline void Select(wxComboBox* list, int item)
 {
     list->SetSelection(item);
-    wxCommandEvent event(wxEVT_COMBOBOX, list->GetId());
-    event.SetInt(item);
-    event.SetEventObject(list);
-    list->HandleWindowEvent(event);
+    SendCommand(list, wxEVT_COMBOBOX, item);
 }
 
 inline void Select(wxChoice* choice, int item)
 {
     choice->SetSelection(item);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetInt(item);
-    event.SetEventObject(choice);
-    choice->HandleWindowEvent(event);
+    SendCommand(choice, wxEVT_CHOICE, item);
 }
 
 inline void Choose(wxRadioButton* button)
 {
     button->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, button->GetId());
-    event.SetInt(1);
-    event.SetEventObject(button);
-    button->HandleWindowEvent(event);
+    SendCommand(button, wxEVT_RADIOBUTTON, 1);
 }
 
 inline void RunPendingCalls()
