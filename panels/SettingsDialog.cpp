@@ -51,7 +51,7 @@ wxString Caption(const NumberRow& row, bool metric)
 }
 
 // Lets only the characters of such numbers be typed.
-wxTextValidator NumberCharacters(bool length)
+wxTextValidator NumberFilter(bool length)
 {
     wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
     validator.SetCharIncludes(length ? wxT("0123456789.+-") : wxT("0123456789+-"));
@@ -93,7 +93,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, LayoutHost& host)
         m_numbers[i] = NumberField(length ? NumberField::Length : NumberField::Count);
         m_captions[i] = new wxStaticText(this, wxID_ANY, Caption(NumberRows[i], m_settings.bUseMetric));
         m_fields[i] = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                     NumberCharacters(length));
+                                     NumberFilter(length));
         m_fields[i]->Bind(wxEVT_TEXT, [this, i](wxCommandEvent&) { m_numbers[i].Edited(); });
         grid->Add(m_captions[i], 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(m_fields[i], 0, wxEXPAND);
