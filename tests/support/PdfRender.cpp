@@ -7,9 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace
-{
-std::string RunAndCapture(const std::string& command)
+std::string RunAndCapture(const std::string& command, int* status)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
@@ -19,10 +17,14 @@ std::string RunAndCapture(const std::string& command)
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
         output.append(buffer, n);
-    pclose(pipe);
+    const int result = pclose(pipe);
+    if (status)
+        *status = result;
     return output;
 }
 
+namespace
+{
 std::string Quoted(const std::string& path)
 {
     return "'" + path + "'";
@@ -55,9 +57,14 @@ std::string ExtractPdfText(const std::string& pdfPath)
     return RunAndCapture("pdftotext -q " + Quoted(pdfPath) + " -");
 }
 
+std::string PdfInfo(const std::string& pdfPath)
+{
+    return RunAndCapture("pdfinfo " + Quoted(pdfPath) + " 2>/dev/null");
+}
+
 int PdfPageCount(const std::string& pdfPath)
 {
-    std::istringstream info(RunAndCapture("pdfinfo " + Quoted(pdfPath) + " 2>/dev/null"));
+    std::istringstream info(PdfInfo(pdfPath));
     std::string line;
     while (std::getline(info, line))
         if (line.rfind("Pages:", 0) == 0)

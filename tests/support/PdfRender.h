@@ -6,6 +6,10 @@
 
 #include "support/Scan.h"
 
+// Runs a shell command and returns what it writes on its standard output; its exit status (as pclose
+// returns it) in status when given.
+std::string RunAndCapture(const std::string& command, int* status = nullptr);
+
 // A fresh path in the system's temporary folder with the given ending; the file is not created.
 std::string TemporaryPath(const std::string& ending);
 
@@ -14,6 +18,9 @@ GreyImage RenderPdfPage(const std::string& pdfPath, int dotsPerInch, int page = 
 
 // The text pdftotext extracts from the whole file.
 std::string ExtractPdfText(const std::string& pdfPath);
+
+// What pdfinfo reports about the file (empty when it cannot read it).
+std::string PdfInfo(const std::string& pdfPath);
 
 // The page count pdfinfo reports, -1 when it cannot read the file.
 int PdfPageCount(const std::string& pdfPath);

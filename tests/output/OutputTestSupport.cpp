@@ -1,0 +1,53 @@
+#include "OutputTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "objects/LayoutSettings.h"
+
+TestDesign::TestDesign()
+    : code128(std::make_unique<CBarcode>(LabelPoint(0.1 * dLabelWidth, 0.1 * dLabelHeight), SYMBOLOGY_CODE128,
+                                         wxT("R0"))),
+      qrCode(std::make_unique<CBarcode>(LabelPoint(0.66 * dLabelWidth, 0.1 * dLabelHeight), SYMBOLOGY_QR_CODE,
+                                        wxT("Record 0")))
+{
+    code128->m_width = 0.46 * dLabelWidth;
+    code128->m_height = 0.5 * dLabelHeight;
+    code128->m_fontSize = 8;
+    const double side = std::min(0.26 * dLabelWidth, 0.6 * dLabelHeight);
+    qrCode->m_width = qrCode->m_height = side;
+}
+
+void TestDesign::DrawForOutput(wxGraphicsContext* gc, double x, double y, long long record)
+{
+    SetRecord(record);
+    code128->DrawForOutput(gc, x, y);
+    qrCode->DrawForOutput(gc, x, y);
+}
+
+void TestDesign::DrawToPdf(PdfDocument& pdf, double x, double y, long long record)
+{
+    SetRecord(record);
+    code128->DrawToPdf(&pdf, x, y);
+    qrCode->DrawToPdf(&pdf, x, y);
+}
+
+void TestDesign::SetRecord(long long record)
+{
+    code128->m_data = wxString::FromUTF8(Code128Text(record));
+    qrCode->m_data = wxString::FromUTF8(QrText(record));
+}
+
+GreyImage Crop(const GreyImage& image, int left, int top, int width, int height)
+{
+    GreyImage part;
+    left = std::max(0, left);
+    top = std::max(0, top);
+    part.width = std::max(0, std::min(width, image.width - left));
+    part.height = std::max(0, std::min(height, image.height - top));
+    part.pixels.resize(static_cast<size_t>(part.width) * part.height);
+    for (int y = 0; y < part.height; ++y)
+        std::copy_n(image.pixels.begin() + static_cast<long>(top + y) * image.width + left, part.width,
+                    part.pixels.begin() + static_cast<long>(y) * part.width);
+    return part;
+}

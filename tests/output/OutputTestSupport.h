@@ -1,0 +1,35 @@
+#pragma once
+
+// A small design for the output tests: a Code 128 and a QR Code per label cell, each carrying its
+// record's number, placed by fractions of the label so that every sheet layout fits it.
+
+#include <memory>
+#include <string>
+#include <wx/string.h>
+
+#include "objects/CBarcode.h"
+#include "support/Scan.h"
+
+class PdfDocument;
+class wxGraphicsContext;
+
+struct TestDesign {
+    std::unique_ptr<CBarcode> code128;
+    std::unique_ptr<CBarcode> qrCode;
+
+    // Both symbols in the current label size.
+    TestDesign();
+    // Sets both data texts for the record and draws them through the output back end at the cell corner.
+    void DrawForOutput(wxGraphicsContext* gc, double x, double y, long long record);
+    // The same through the PDF back end, the cell corner in document units.
+    void DrawToPdf(PdfDocument& pdf, double x, double y, long long record);
+
+    static std::string Code128Text(long long record) { return "R" + std::to_string(record); }
+    static std::string QrText(long long record) { return "Record " + std::to_string(record); }
+
+  private:
+    void SetRecord(long long record);
+};
+
+// The part of the image in the rectangle (clipped to it).
+GreyImage Crop(const GreyImage& image, int left, int top, int width, int height);

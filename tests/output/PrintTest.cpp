@@ -1,0 +1,192 @@
+// Printing end to end: the run goes through wxWidgets' printing on GTK to the private CUPS queue that
+// scripts/test-printer.sh starts (./test.sh runs the tests inside it), which writes each job as a PDF.
+// The printed pages must have the sheet's size, the labels their true size and place on the paper, and
+// every barcode must scan.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <wx/graphics.h>
+#include <wx/pen.h>
+
+#include "OutputTestSupport.h"
+#include "app/QuillonPrinter.h"
+#include "app/logic/SheetLayout.h"
+#include "objects/LayoutSettings.h"
+#include "objects/ViewState.h"
+#include "support/LayoutSettingsGuard.h"
+#include "support/PdfRender.h"
+
+namespace
+{
+
+constexpr int Dpi = 300;
+constexpr auto PrintTimeout = std::chrono::seconds(120);
+
+std::set<std::string> PrintedFiles(const std::string& folder)
+{
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".pdf" && entry.path().filename().string().rfind("job-", 0) == 0)
+            files.insert(entry.path().string());
+    return files;
+}
+
+// With no print server GTK's print call never returns, so a print that hangs ends the test program.
+bool PrintWithinTimeout(const LabelCellDrawer& draw)
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!finished.wait_for(lock, PrintTimeout, [&] { return done; })) {
+            std::fprintf(stderr, "The print did not return within %lld seconds.\n",
+                         static_cast<long long>(PrintTimeout.count()));
+            std::_Exit(3);
+        }
+    });
+    const bool printed = PrintLabelRun(nullptr, draw, false);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    finished.notify_all();
+    watchdog.join();
+    return printed;
+}
+
+// A job's file is renamed into place when it is complete; the queue is empty once every job is done.
+std::string WaitForPrintedFile(const std::string& folder, const std::set<std::string>& before)
+{
+    const auto deadline = std::chrono::steady_clock::now() + PrintTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (RunAndCapture("lpstat -o 2>/dev/null").empty()) {
+            for (const std::string& file : PrintedFiles(folder))
+                if (!before.count(file))
+                    return file;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return std::string();
+}
+
+struct SheetCase {
+    const char* name;
+    bool metric;
+    double sheetWidth, sheetHeight, labelWidth, labelHeight;
+    int columns, rows;
+    double margin;
+    int records;
+    int pages;
+};
+
+// Dark pixel found first when walking from `from` towards `to` along a row or a column, or -1000.
+int FirstDark(const GreyImage& page, bool alongRow, int fixed, int from, int to)
+{
+    const int step = from < to ? 1 : -1;
+    for (int v = from; v != to; v += step) {
+        const int x = alongRow ? v : fixed, y = alongRow ? fixed : v;
+        if (x >= 0 && y >= 0 && x < page.width && y < page.height && page.At(x, y) < 128)
+            return v;
+    }
+    return -1000;
+}
+
+class PrintTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        const char* output = std::getenv("QUILLON_TEST_PRINT_OUTPUT");
+        if (!output || RunAndCapture("lpstat -r 2>&1").find("is running") == std::string::npos)
+            GTEST_SKIP()
+                << "No private print queue: run the tests through scripts/test-printer.sh (./test.sh).";
+        m_output = output;
+    }
+
+    LayoutSettingsGuard m_guard;
+    std::string m_output;
+};
+
+TEST_F(PrintTest, PagesOfTheSheetSizeWithLabelsInPlaceThatScan)
+{
+    const SheetCase cases[] = {
+        {"Letter, inches", false, 8.5, 11, 2, 2, 3, 4, 1, 13, 2},
+        {"A4, millimetres", true, 210, 297, 60, 40, 3, 6, 10, 20, 2},
+        {"62 x 40 mm", true, 62, 40, 58, 36, 1, 1, 2, 3, 3},
+        {"100 x 150 mm", true, 100, 150, 45, 45, 2, 3, 4, 7, 2},
+        {"no records: one empty page", true, 100, 150, 45, 45, 2, 3, 4, 0, 1},
+    };
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutSettingsGuard::SetStartValues();
+        bUseMetric = c.metric;
+        dSheetWidth = c.sheetWidth;
+        dSheetHeight = c.sheetHeight;
+        dLabelWidth = c.labelWidth;
+        dLabelHeight = c.labelHeight;
+        nLayoutColumn = c.columns;
+        nLayoutRow = c.rows;
+        dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = c.margin;
+        ASSERT_EQ(CheckSheetLayout(), LayoutFits);
+        nTotalRecords = c.records;
+
+        TestDesign design;
+        std::set<long long> drawn;
+        const std::set<std::string> before = PrintedFiles(m_output);
+        ASSERT_TRUE(PrintWithinTimeout([&](wxGraphicsContext* gc, double x, double y, long long record) {
+            drawn.insert(record);
+            design.DrawForOutput(gc, x, y, record);
+            // The label's outline, to measure its place and size on the paper.
+            gc->SetPen(wxPen(*wxBLACK, 3));
+            gc->SetBrush(*wxTRANSPARENT_BRUSH);
+            gc->DrawRectangle(x, y, dLabelWidth * dPrintPixelsPerUnit, dLabelHeight * dPrintPixelsPerUnit);
+        }));
+        EXPECT_EQ(drawn.size(), static_cast<size_t>(c.records));
+        const std::string printed = WaitForPrintedFile(m_output, before);
+        ASSERT_FALSE(printed.empty()) << "no printed file";
+
+        const std::string info = PdfInfo(printed);
+        EXPECT_EQ(PdfPageCount(printed), c.pages);
+        const double points = c.metric ? 72 / 25.4 : 72;
+        double width = 0, height = 0;
+        const size_t at = info.find("Page size:");
+        ASSERT_NE(at, std::string::npos) << info;
+        ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
+        EXPECT_NEAR(width, c.sheetWidth * points, 0.5);
+        EXPECT_NEAR(height, c.sheetHeight * points, 0.5);
+
+        const double perUnit = c.metric ? Dpi / 25.4 : Dpi;
+        const int w = static_cast<int>(std::lround(dLabelWidth * perUnit));
+        const int h = static_cast<int>(std::lround(dLabelHeight * perUnit));
+        for (int page = 1; page <= c.pages; ++page) {
+            const GreyImage raster = RenderPdfPage(printed, Dpi, page);
+            ASSERT_GT(raster.height, 0);
+            ForEachLabelCell(page - 1, [&](const LabelCell& cell) {
+                if (cell.record >= nTotalRecords)
+                    return;
+                SCOPED_TRACE("record " + std::to_string(cell.record));
+                const int left = static_cast<int>(std::lround(cell.x * perUnit));
+                const int top = static_cast<int>(std::lround(cell.y * perUnit));
+                const int middleRow = top + h / 2, edgeColumn = left + w / 25;
+                EXPECT_NEAR(FirstDark(raster, true, middleRow, left - 15, left + 15), left, 3);
+                EXPECT_NEAR(FirstDark(raster, true, middleRow, left + w + 15, left + w - 15), left + w, 3);
+                EXPECT_NEAR(FirstDark(raster, false, edgeColumn, top - 15, top + 15), top, 3);
+                EXPECT_NEAR(FirstDark(raster, false, edgeColumn, top + h + 15, top + h - 15), top + h, 3);
+                const GreyImage inside = Crop(raster, left + 4, top + 4, w - 8, h - 8);
+                EXPECT_EQ(Decode(inside, ZXing::BarcodeFormat::Code128).text,
+                          TestDesign::Code128Text(cell.record));
+                EXPECT_EQ(Decode(inside, ZXing::BarcodeFormat::QRCode).text, TestDesign::QrText(cell.record));
+            });
+        }
+    }
+}
+
+} // namespace
