@@ -67,7 +67,8 @@ bool PaintsAfter(int result, MatrixSymbology symbology, bool gs1Mode)
     return symbology == MatrixSymbology::DataMatrix && !gs1Mode;
 }
 
-// One filled square per dark module from the symbol's top-left corner, turned with the barcode.
+// One filled square per dark module from the symbol's top-left corner, turned with the barcode; all the
+// squares of the symbol are filled as one shape.
 void PaintModules(CBarcode& barcode, BarTarget& target)
 {
     if (barcode.m_columns <= 0 || barcode.m_rows <= 0)
@@ -75,10 +76,13 @@ void PaintModules(CBarcode& barcode, BarTarget& target)
     barcode.GetOutline();
     target.BeginTurned();
     const double m = barcode.m_moduleWidth;
+    std::vector<BarRect> modules;
     for (int row = 0; row < barcode.m_rows && row < ModuleMatrixRows; ++row)
         for (int column = 0; column < barcode.m_columns && column < ModuleMatrixColumns; ++column)
             if (barcode.m_moduleMatrix[row][column] == 1)
-                target.Bar(barcode.m_origin.x + column * m, barcode.m_origin.y + row * m, m, m);
+                modules.push_back(
+                    BarRect{barcode.m_origin.x + column * m, barcode.m_origin.y + row * m, m, m});
+    target.Bars(modules);
 }
 
 void DrawMatrixSymbol(CBarcode& barcode, BarTarget& target, MatrixSymbology symbology)
