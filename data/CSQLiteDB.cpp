@@ -60,7 +60,8 @@ Database Open(const wxString& path, wxString& error)
         return Database();
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // One thread uses the connection, for one operation: no locking on every call.
+    const int rc = sqlite3_open_v2(path.utf8_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     Database owned(db);
     if (rc != SQLITE_OK) {
         error = CannotRead(path, db ? FromSQLite(sqlite3_errmsg(db)) : FromSQLite(sqlite3_errstr(rc)));
@@ -140,6 +141,22 @@ StoredValue ValueToStore(sqlite3_stmt* statement, int j, int firstRowClass, bool
     }
     default:
         return {nullptr, 0, false};
+    }
+}
+
+// The length ValueToStore gives, found without reading the value where SQLite knows it: the bytes of a
+// text or blob, with the text's zero byte.
+std::uint64_t StoredLength(sqlite3_stmt* statement, int j, int firstRowClass, bool binary,
+                           std::string& scratch)
+{
+    switch (binary ? SQLITE_BLOB : firstRowClass) {
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+    case SQLITE_NULL:
+        // A NULL counts 0 bytes; any other value the bytes of its text (or blob) form.
+        return static_cast<std::uint64_t>(sqlite3_column_bytes(statement, j)) + (binary ? 0 : 1);
+    default:
+        return ValueToStore(statement, j, firstRowClass, binary, scratch).length;
     }
 }
 
@@ -265,9 +282,8 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
     while (NextRow(statement, m_strPath, failure)) {
         ++rows;
         for (int j = 0; j < columns; ++j)
-            bytes[j] += ValueToStore(statement, j, firstRowClass[j],
-                                     described[j].nColumnType == COLUMN_BINARY, scratch)
-                            .length;
+            bytes[j] += StoredLength(statement, j, firstRowClass[j],
+                                     described[j].nColumnType == COLUMN_BINARY, scratch);
     }
     if (!failure.empty()) {
         wxLogError(wxT("%s"), failure);
