@@ -8,4 +8,4 @@ cd "$(dirname "$0")"
 scripts/install-packages.sh
 scripts/build.sh
 cd build
-../scripts/test-servers.sh ../scripts/test-printer.sh xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" "$@"
+../scripts/test-servers.sh ../scripts/test-printer.sh xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"

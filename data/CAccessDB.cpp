@@ -1,6 +1,8 @@
 #include "data/CAccessDB.h"
 
 #include <iostream>
+#include <wx/filename.h>
+#include <wx/log.h>
 
 #include "data/ConnectionSettings.h"
 #include "data/OdbcQuery.h"
@@ -25,9 +27,23 @@ CAccessDB::~CAccessDB()
 bool CAccessDB::Connect()
 {
     OdbcRelease(m_hEnv, m_hDbc);
+    // The driver says little about a file it cannot open: a missing or unreadable file is told here.
+    if (!wxFileName::FileExists(m_strPath)) {
+        wxLogError(wxT("Cannot open Access database: \"%s\" does not exist."), m_strPath);
+        return false;
+    }
+    if (!wxFileName::IsFileReadable(m_strPath)) {
+        wxLogError(wxT("Cannot open Access database: \"%s\" cannot be read."), m_strPath);
+        return false;
+    }
     // The path is quoted: a ";" or brace in a folder name cannot add keys to the string.
     const wxString connection = wxT("Driver={MDBTools};DBQ=") + QuoteConnectionValue(m_strPath) + wxT(";");
-    return OdbcConnect(connection, SQL_DRIVER_COMPLETE, 0, m_hEnv, m_hDbc, ErrorStreamReporter(*this));
+    if (!OdbcConnect(connection, SQL_DRIVER_COMPLETE, 0, m_hEnv, m_hDbc, ErrorStreamReporter(*this))) {
+        wxLogError(wxT("Cannot open Access database: \"%s\" cannot be read by the MDBTools driver."),
+                   m_strPath);
+        return false;
+    }
+    return true;
 }
 
 void CAccessDB::GetTableNames(wxArrayString& tables)

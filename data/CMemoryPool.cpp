@@ -1,5 +1,6 @@
 #include "data/CMemoryPool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -15,10 +16,11 @@ constexpr std::uint64_t BufferSlack = 16;
 CMemoryPool::CMemoryPool(std::uint64_t capacity, int recordCount)
     : CMemoryPool(capacity, recordCount, AvailablePhysicalMemory())
 {
+    m_nGivenAvailableMemory = 0;
 }
 
 CMemoryPool::CMemoryPool(std::uint64_t capacity, int recordCount, std::uint64_t availableMemory)
-    : m_nRecordCount(recordCount)
+    : m_nRecordCount(recordCount), m_nGivenAvailableMemory(availableMemory)
 {
     if (capacity >= availableMemory)
         throw std::runtime_error("Not enough available memory for allocation.");
@@ -27,13 +29,20 @@ CMemoryPool::CMemoryPool(std::uint64_t capacity, int recordCount, std::uint64_t 
     m_pBuffer.reset(new (std::nothrow) unsigned char[capacity + BufferSlack]);
     if (!m_pBuffer)
         throw std::runtime_error("Memory allocation failed!");
+    // One offset per record, reserved at once: growing the list as it fills would need it twice over.
+    try {
+        m_offsets.reserve(static_cast<size_t>(std::max(recordCount, 0)));
+    } catch (const std::exception&) {
+        throw std::runtime_error("Memory allocation failed!");
+    }
     m_nCapacity = capacity;
     std::cout << "Memory pool of " << capacity / 1048576 << " MB allocated successfully.\n";
 }
 
 CMemoryPool::CMemoryPool(const CMemoryPool& other)
     : CObject(), m_nCapacity(other.m_nCapacity), m_nUsed(other.m_nUsed), m_nRecordCount(other.m_nRecordCount),
-      m_offsets(other.m_offsets), m_bRefusing(other.m_bRefusing)
+      m_offsets(other.m_offsets), m_bRefusing(other.m_bRefusing),
+      m_nGivenAvailableMemory(other.m_nGivenAvailableMemory)
 {
     if (other.m_pBuffer && other.m_nCapacity > 0) {
         m_pBuffer.reset(new unsigned char[m_nCapacity + BufferSlack]);
@@ -41,9 +50,30 @@ CMemoryPool::CMemoryPool(const CMemoryPool& other)
     }
 }
 
+bool CMemoryPool::Grow(std::uint64_t needed)
+{
+    const std::uint64_t available =
+        m_nGivenAvailableMemory > 0 ? m_nGivenAvailableMemory : AvailablePhysicalMemory();
+    std::uint64_t capacity = std::max(needed, m_nCapacity + m_nCapacity / 2);
+    if (capacity >= available)
+        capacity = needed; // the exact need may still pass where the generous step does not
+    if (capacity >= available || capacity > SIZE_MAX - BufferSlack)
+        return false;
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[capacity + BufferSlack]);
+    if (!buffer)
+        return false;
+    if (m_nUsed > 0)
+        std::memcpy(buffer.get(), m_pBuffer.get(), m_nUsed);
+    m_pBuffer = std::move(buffer);
+    m_nCapacity = capacity;
+    return true;
+}
+
 void CMemoryPool::Append(const void* data, std::uint64_t length)
 {
-    if (m_bRefusing || length > m_nCapacity - m_nUsed) {
+    if (m_bRefusing)
+        return;
+    if (length > m_nCapacity - m_nUsed && (length > UINT64_MAX - m_nUsed || !Grow(m_nUsed + length))) {
         m_bRefusing = true;
         return;
     }

@@ -7,25 +7,28 @@
 
 #include "objects/CObject.h"
 
-// The values of one result column in memory, one per record in row order, in one buffer allocated at
-// its full capacity. Filled once by a data source, then only read and cloned (reads may run on several
-// threads at once).
+// The values of one result column in memory, one per record in row order, in one buffer. The wizard
+// sizes the buffer from the values when the data source measured them; otherwise it grows as it fills.
+// Filled once by a data source, then only read and cloned (reads may run on several threads at once).
 class CMemoryPool : public CObject
 {
   public:
-    // Allocates capacity + 16 bytes. Throws std::runtime_error "Not enough available memory for
-    // allocation." unless the capacity is strictly below the available physical memory, and
-    // "Memory allocation failed!" when the buffer cannot be had.
+    // Allocates capacity + 16 bytes and room for the offsets of recordCount values. Throws
+    // std::runtime_error "Not enough available memory for allocation." unless the capacity is strictly
+    // below the available physical memory, and "Memory allocation failed!" when the buffer cannot be had.
     CMemoryPool(std::uint64_t capacity, int recordCount);
-    // The same with the available memory given by the caller rather than asked of the system.
+    // The same with the available memory given by the caller rather than asked of the system; growing
+    // the buffer is checked against that figure too.
     CMemoryPool(std::uint64_t capacity, int recordCount, std::uint64_t availableMemory);
     // Copies every value and the whole buffer; the CObject part starts fresh. Throws std::bad_alloc.
     CMemoryPool(const CMemoryPool& other);
     ~CMemoryPool() override = default;
 
     virtual std::unique_ptr<CMemoryPool> Clone() const = 0;
-    // Appends a value as the next record. A value that does not fit the remaining room is dropped, and
-    // so is every value after it, so that no later row's value ever sits at an earlier row's record.
+    // Appends a value as the next record, growing the buffer when the value does not fit (by half its
+    // capacity, at least to what the value needs), with the same check of the available memory as a new
+    // store. When that check or the allocation refuses, the value is dropped, and so is every value after
+    // it, so that no later row's value ever sits at an earlier row's record: HasDroppedValues tells.
     virtual void Append(const void* data, std::uint64_t length);
     // The values of the records from `start` on: `count` of them (0: all the rest), fewer when the store
     // holds fewer. Empty when `start` is at or beyond the number of values held.
@@ -35,6 +38,8 @@ class CMemoryPool : public CObject
     std::uint64_t GetUsed() const { return m_nUsed; }
     int GetRecordCount() const { return m_nRecordCount; }
     std::uint64_t GetValueCount() const { return m_offsets.size(); }
+    // True once a value could not be kept for lack of memory: the store misses that record and the rest.
+    bool HasDroppedValues() const { return m_bRefusing; }
 
   protected:
     // Visits the held values of the range [start, end) with their bytes and lengths.
@@ -46,6 +51,12 @@ class CMemoryPool : public CObject
     int m_nRecordCount = 0;
     std::vector<std::uint64_t> m_offsets;
     bool m_bRefusing = false; // a value was dropped for lack of room: later ones are dropped too
+
+  private:
+    // Makes the buffer at least `needed` bytes long; false when the memory check or allocation refuses.
+    bool Grow(std::uint64_t needed);
+
+    std::uint64_t m_nGivenAvailableMemory = 0; // the caller's figure, 0: ask the system
 };
 
 template <typename Visit>

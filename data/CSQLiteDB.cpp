@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <sqlite3.h>
+#include <string>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include "data/CBlobMemoryPool.h"
@@ -23,29 +25,77 @@ wxString FromSQLite(const void* text)
     return text ? wxString::FromUTF8(static_cast<const char*>(text)) : wxString();
 }
 
+// Failures that concern the file rather than the query: every message names the file.
+wxString CannotRead(const wxString& path, const wxString& reason)
+{
+    return wxString::Format(wxT("Cannot read SQLite database \"%s\": %s"), path, reason);
+}
+
+wxString CannotRead(const wxString& path, sqlite3* db)
+{
+    return CannotRead(path, FromSQLite(sqlite3_errmsg(db)));
+}
+
+bool IsFileError(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Read-only: listing and loading never change the file, and a path that names no file is an error
-// rather than a new empty database.
+// rather than a new empty database. The error tells a missing file from one that cannot be read.
 Database Open(const wxString& path, wxString& error)
 {
+    if (!wxFileName::FileExists(path)) {
+        error = wxString::Format(wxT("Cannot open SQLite database: \"%s\" does not exist."), path);
+        return Database();
+    }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // One thread uses the connection, for one operation: no locking on every call.
+    const int rc = sqlite3_open_v2(path.utf8_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     Database owned(db);
     if (rc != SQLITE_OK) {
-        error = db ? FromSQLite(sqlite3_errmsg(db)) : FromSQLite(sqlite3_errstr(rc));
+        error = CannotRead(path, db ? FromSQLite(sqlite3_errmsg(db)) : FromSQLite(sqlite3_errstr(rc)));
         owned.reset();
     }
     return owned;
 }
 
-Statement Prepare(sqlite3* db, const wxString& sql)
+// The statement, or an empty one with the reason in `error`: the file's fault (not a database, damaged)
+// or the query's (the library's message after "SQLite Error: ").
+Statement Prepare(sqlite3* db, const wxString& path, const wxString& sql, wxString& error)
 {
     sqlite3_stmt* statement = nullptr;
     // Only the first statement of the text is compiled; whatever follows it is never run.
-    if (sqlite3_prepare_v2(db, sql.utf8_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_prepare_v2(db, sql.utf8_str(), -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
         sqlite3_finalize(statement);
+        error = IsFileError(rc) ? CannotRead(path, db)
+                                : wxString::Format(wxT("SQLite Error: %s"), FromSQLite(sqlite3_errmsg(db)));
         return Statement();
     }
     return Statement(statement);
+}
+
+// Steps to the next row: true for a row, false at the end; a step that ends in an error (a damaged page,
+// a value SQLite cannot compute) is false with the reason in `error`.
+bool NextRow(sqlite3_stmt* statement, const wxString& path, wxString& error)
+{
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        error = CannotRead(path, sqlite3_db_handle(statement));
+    return false;
 }
 
 // Table names come from the file: quoted as an identifier, a name can only ever name a table.
@@ -56,46 +106,70 @@ wxString QuoteIdentifier(const wxString& name)
     return wxT("\"") + quoted + wxT("\"");
 }
 
-void AppendText(CMemoryPool& pool, const char* text, size_t length)
-{
-    std::string value(text ? text : "", text ? length : 0);
-    value.push_back('\0');
-    pool.Append(value.data(), value.size());
-}
+// The bytes a store keeps for column j of the current row. A text store takes the value read by the
+// storage class the column had in the first row (so that SQLite converts later rows to that class) as
+// UTF-8 with its zero byte; a binary store takes the raw bytes. `scratch` holds converted text.
+struct StoredValue {
+    const void* data;
+    std::uint64_t length;
+    bool known; // false for a storage class that no first row has
+};
 
-// Appends column j of the current row, read by the storage class the column had in the first row, so
-// that SQLite converts later rows to that class.
-void AppendValue(sqlite3_stmt* statement, int j, int firstRowClass, CMemoryPool& pool)
+StoredValue ValueToStore(sqlite3_stmt* statement, int j, int firstRowClass, bool binary, std::string& scratch)
 {
-    if (dynamic_cast<CBlobMemoryPool*>(&pool)) {
+    if (binary) {
         const void* bytes = sqlite3_column_blob(statement, j);
         const int length = sqlite3_column_bytes(statement, j);
-        pool.Append(bytes, bytes ? static_cast<std::uint64_t>(length) : 0);
-        return;
+        return {bytes, bytes ? static_cast<std::uint64_t>(length) : 0, true};
     }
     switch (firstRowClass) {
-    case SQLITE_INTEGER: {
-        const std::string text = std::to_string(static_cast<long long>(sqlite3_column_int64(statement, j)));
-        AppendText(pool, text.data(), text.size());
-        break;
-    }
-    case SQLITE_FLOAT: {
+    case SQLITE_INTEGER:
+        scratch = std::to_string(static_cast<long long>(sqlite3_column_int64(statement, j)));
+        return {scratch.c_str(), scratch.size() + 1, true};
+    case SQLITE_FLOAT:
         // C locale whatever the process locale: the decimal point is always a point.
-        const std::string text = wxString::FromCDouble(sqlite3_column_double(statement, j), 2).ToStdString();
-        AppendText(pool, text.data(), text.size());
-        break;
-    }
+        scratch = wxString::FromCDouble(sqlite3_column_double(statement, j), 2).ToStdString();
+        return {scratch.c_str(), scratch.size() + 1, true};
     case SQLITE_TEXT:
-    case SQLITE_BLOB: // a blob under a text column: its bytes as text, ended by the store's zero byte
+    case SQLITE_BLOB: // a blob under a text column: its bytes as text, ended by the zero byte SQLite adds
     case SQLITE_NULL: {
+        // SQLite ends every text it returns with a zero byte, which the store keeps with the value.
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, j));
-        AppendText(pool, text, static_cast<size_t>(sqlite3_column_bytes(statement, j)));
-        break;
+        if (!text)
+            return {"", 1, true};
+        return {text, static_cast<std::uint64_t>(sqlite3_column_bytes(statement, j)) + 1, true};
     }
     default:
-        wxLogError(wxT("Unknown column type encountered."));
-        break;
+        return {nullptr, 0, false};
     }
+}
+
+// The length ValueToStore gives, found without reading the value where SQLite knows it: the bytes of a
+// text or blob, with the text's zero byte.
+std::uint64_t StoredLength(sqlite3_stmt* statement, int j, int firstRowClass, bool binary,
+                           std::string& scratch)
+{
+    switch (binary ? SQLITE_BLOB : firstRowClass) {
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+    case SQLITE_NULL:
+        // A NULL counts 0 bytes; any other value the bytes of its text (or blob) form.
+        return static_cast<std::uint64_t>(sqlite3_column_bytes(statement, j)) + (binary ? 0 : 1);
+    default:
+        return ValueToStore(statement, j, firstRowClass, binary, scratch).length;
+    }
+}
+
+// The storage class of every column in the first row (0 for all when there is none), then back to the
+// start of the result.
+std::vector<int> FirstRowClasses(sqlite3_stmt* statement, int columns)
+{
+    std::vector<int> classes(columns, 0);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        for (int j = 0; j < columns; ++j)
+            classes[j] = sqlite3_column_type(statement, j);
+    sqlite3_reset(statement);
+    return classes;
 }
 
 // An open file and its prepared query; the statement is finalized before the file is closed.
@@ -113,15 +187,9 @@ SelectQuery PrepareSelect(const wxString& path, const wxString& query, wxString&
         failure = wxT("Only a SELECT query can be run on an SQLite database.");
         return run;
     }
-    wxString error;
-    run.db = Open(path, error);
-    if (!run.db) {
-        failure = wxString::Format(wxT("Cannot open SQLite database: %s"), error);
-        return run;
-    }
-    run.statement = Prepare(run.db.get(), query);
-    if (!run.statement)
-        failure = wxString::Format(wxT("SQLite Error: %s"), FromSQLite(sqlite3_errmsg(run.db.get())));
+    run.db = Open(path, failure);
+    if (run.db)
+        run.statement = Prepare(run.db.get(), path, query, failure);
     return run;
 }
 } // namespace
@@ -154,26 +222,34 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
     wxString error;
     Database db = Open(m_strPath, error);
     if (!db) {
-        wxLogError(wxT("Cannot open SQLite database: %s"), error);
+        wxLogError(wxT("%s"), error);
         return false;
     }
     Statement list = Prepare(
-        db.get(), wxT("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%';"));
+        db.get(), m_strPath,
+        wxT("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%';"), error);
     if (!list) {
-        wxLogError(wxT("SQLite Error: %s"), FromSQLite(sqlite3_errmsg(db.get())));
+        wxLogError(wxT("%s"), error);
         return false;
     }
-    while (sqlite3_step(list.get()) == SQLITE_ROW) {
+    while (NextRow(list.get(), m_strPath, error)) {
         const wxString name = FromSQLite(sqlite3_column_text(list.get(), 0));
         tables.Add(name);
         // Each listed table must be readable: its column list is asked for.
-        Statement check = Prepare(db.get(), wxT("PRAGMA table_info(") + QuoteIdentifier(name) + wxT(");"));
+        Statement check = Prepare(db.get(), m_strPath,
+                                  wxT("PRAGMA table_info(") + QuoteIdentifier(name) + wxT(");"), error);
         if (!check) {
-            wxLogError(wxT("SQLite Error: %s"), FromSQLite(sqlite3_errmsg(db.get())));
+            wxLogError(wxT("%s"), error);
             return false;
         }
-        while (sqlite3_step(check.get()) == SQLITE_ROW) {
+        while (NextRow(check.get(), m_strPath, error)) {
         }
+        if (!error.empty())
+            break;
+    }
+    if (!error.empty()) {
+        wxLogError(wxT("%s"), error);
+        return false;
     }
     return true;
 }
@@ -190,15 +266,35 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
     }
     sqlite3_stmt* statement = run.statement.get();
     const int columns = sqlite3_column_count(statement);
+    std::vector<ColumnBinding> described;
     for (int i = 0; i < columns; ++i) {
         const wxString name = FromSQLite(sqlite3_column_name(statement, i));
         const char* declared = sqlite3_column_decltype(statement, i);
-        names.Add(name);
-        bindings.emplace_back(i, name,
-                              ColumnTypeOfDeclared(declared ? FromSQLite(declared) : wxT("UNKNOWN")));
+        described.emplace_back(i, name,
+                               ColumnTypeOfDeclared(declared ? FromSQLite(declared) : wxT("UNKNOWN")));
     }
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        ++rowCount;
+    // The counting run also measures what every column's values take in a store, so that the wizard
+    // makes each store as large as its values, no larger.
+    const std::vector<int> firstRowClass = FirstRowClasses(statement, columns);
+    std::vector<std::uint64_t> bytes(columns, 0);
+    std::string scratch;
+    int rows = 0;
+    while (NextRow(statement, m_strPath, failure)) {
+        ++rows;
+        for (int j = 0; j < columns; ++j)
+            bytes[j] += StoredLength(statement, j, firstRowClass[j],
+                                     described[j].nColumnType == COLUMN_BINARY, scratch);
+    }
+    if (!failure.empty()) {
+        wxLogError(wxT("%s"), failure);
+        return false;
+    }
+    for (int j = 0; j < columns; ++j) {
+        described[j].nValueBytes = bytes[j];
+        names.Add(described[j].strColumnName);
+        bindings.push_back(std::move(described[j]));
+    }
+    rowCount = rows;
     return true;
 }
 
@@ -212,24 +308,36 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
     }
     sqlite3_stmt* s = run.statement.get();
     const int columns = sqlite3_column_count(s);
-    std::vector<int> firstRowClass(columns, 0);
-    if (sqlite3_step(s) == SQLITE_ROW)
-        for (int j = 0; j < columns; ++j)
-            firstRowClass[j] = sqlite3_column_type(s, j);
-    sqlite3_reset(s);
+    const std::vector<int> firstRowClass = FirstRowClasses(s, columns);
 
     // The bindings each result column feeds, matched once rather than per row.
-    std::vector<std::vector<CMemoryPool*>> targets(columns);
+    struct Target {
+        CMemoryPool* pool;
+        bool binary;
+    };
+    std::vector<std::vector<Target>> targets(columns);
     for (int j = 0; j < columns; ++j) {
         const wxString name = FromSQLite(sqlite3_column_name(s, j)).Upper();
         for (ColumnBinding& binding : bindings)
             if (binding.bSelected && binding.pPool && binding.nColumnIndex == j &&
                 binding.strColumnName.Upper() == name)
-                targets[j].push_back(binding.pPool.get());
+                targets[j].push_back(
+                    {binding.pPool.get(), dynamic_cast<CBlobMemoryPool*>(binding.pPool.get()) != nullptr});
     }
-    while (sqlite3_step(s) == SQLITE_ROW)
+    std::string scratch;
+    while (NextRow(s, m_strPath, failure))
         for (int j = 0; j < columns; ++j)
-            for (CMemoryPool* pool : targets[j])
-                AppendValue(s, j, firstRowClass[j], *pool);
+            for (const Target& target : targets[j]) {
+                const StoredValue value = ValueToStore(s, j, firstRowClass[j], target.binary, scratch);
+                if (value.known)
+                    target.pool->Append(value.data, value.length);
+                else
+                    wxLogError(wxT("Unknown column type encountered."));
+            }
+    // Rows read before a failing step are no load: the caller drops the stores.
+    if (!failure.empty()) {
+        wxLogError(wxT("%s"), failure);
+        return false;
+    }
     return true;
 }

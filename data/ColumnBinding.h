@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <wx/string.h>
 
 #include "data/CMemoryPool.h"
@@ -35,4 +37,7 @@ struct ColumnBinding {
     wxString strColumnName;
     int nColumnType = COLUMN_INTEGER;
     std::unique_ptr<CMemoryPool> pPool; // null until the wizard's last step makes the store
+    // The bytes the column's values take in a store, when the listing measured them (the SQLite
+    // source does); the wizard then makes the store just that large. Empty: the store grows as it fills.
+    std::optional<std::uint64_t> nValueBytes;
 };

@@ -23,8 +23,8 @@
 
 namespace
 {
-constexpr std::uint64_t TextBytesPerRow = 50;
-constexpr std::uint64_t BinaryBytesPerRow = 1048576;
+// A first size for a store whose values the data source did not measure; the store grows as it fills.
+constexpr std::uint64_t EstimatedBytesPerRow = 50;
 
 bool IsFileType(int type)
 {
@@ -39,6 +39,15 @@ bool IsServerType(int type)
 void ShowConnectionFailed(wxWindow* parent)
 {
     ShowMessage(wxT("Connection to database failed."), wxT("Warning"), wxOK | wxICON_INFORMATION, parent);
+}
+
+// A column whose values cannot be held: the store's reason and what the user can do.
+void ShowColumnDoesNotFit(wxWindow* parent, const wxString& reason, const wxString& column)
+{
+    ShowMessage(wxString::Format(wxT("%s\nThe values of the field \"%s\" do not fit in memory. Leave out ")
+                                     wxT("some fields and press the button again."),
+                                 reason, column),
+                wxT("Error"), wxOK | wxICON_ERROR, parent);
 }
 } // namespace
 
@@ -267,36 +276,40 @@ bool DBWizardDlg::RunLoadStep()
     }
 
     const std::uint64_t rows = static_cast<std::uint64_t>(std::max(m_nRowCount, 0));
-    try {
-        for (ColumnBinding& b : m_columnBindings) {
-            if (std::find(indices.begin(), indices.end(), static_cast<long long>(b.nColumnIndex)) ==
-                indices.end())
-                continue;
-            if (b.nColumnType >= COLUMN_BOOLEAN && b.nColumnType <= COLUMN_TEXT) {
-                b.pPool = std::make_unique<CStringMemoryPool>(rows * TextBytesPerRow, m_nRowCount);
-            } else if (b.nColumnType == COLUMN_BINARY) {
-                b.pPool = std::make_unique<CBlobMemoryPool>(rows * BinaryBytesPerRow, m_nRowCount);
-            } else {
-                wxLogError(wxT("Unknown data type for memory pool allocation."));
-                continue;
-            }
-            b.bSelected = true;
+    for (ColumnBinding& b : m_columnBindings) {
+        if (std::find(indices.begin(), indices.end(), static_cast<long long>(b.nColumnIndex)) ==
+            indices.end())
+            continue;
+        if (b.nColumnType < COLUMN_BOOLEAN || b.nColumnType > COLUMN_BINARY) {
+            wxLogError(wxT("Unknown data type for memory pool allocation."));
+            continue;
         }
-    } catch (const std::exception& e) {
-        // Nothing is loaded into a half-made set of stores; the user may leave out fields and try again.
-        DropChosenStores(indices);
-        ShowMessage(
-            wxString::Format(wxT("%s\nLeave out some fields (binary fields need the most memory) and ")
-                                 wxT("press the button again."),
-                             e.what()),
-            wxT("Error"), wxOK | wxICON_ERROR, this);
-        return true;
+        const std::uint64_t capacity = b.nValueBytes.value_or(rows * EstimatedBytesPerRow);
+        try {
+            if (b.nColumnType == COLUMN_BINARY)
+                b.pPool = std::make_unique<CBlobMemoryPool>(capacity, m_nRowCount);
+            else
+                b.pPool = std::make_unique<CStringMemoryPool>(capacity, m_nRowCount);
+        } catch (const std::exception& e) {
+            // Nothing is loaded into a half-made set of stores.
+            DropChosenStores(indices);
+            ShowColumnDoesNotFit(this, e.what(), b.strColumnName);
+            return true;
+        }
+        b.bSelected = true;
     }
 
     if (!LoadChosenColumns(sql)) {
         DropChosenStores(indices);
         return m_nStep == 2;
     }
+    // A store that could not grow for a value has left out that row and the rest: no partial load is kept.
+    for (const ColumnBinding& b : m_columnBindings)
+        if (b.bSelected && b.pPool && b.pPool->HasDroppedValues()) {
+            DropChosenStores(indices);
+            ShowColumnDoesNotFit(this, wxT("Not enough available memory for allocation."), b.strColumnName);
+            return true;
+        }
     Finish(DBWIZARD_FIELDS_LOADED);
     return true;
 }

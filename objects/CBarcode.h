@@ -180,6 +180,10 @@ class CBarcode : public CObject
     int m_outputOptions = 0;
     int m_rows = 0;
     int m_columns = 0;
+    // PDF417: the security level (0 to 8) and data columns (1 to 30) of the last symbol built, whether
+    // the options fixed them or left them automatic; for showing, never read by a build.
+    int m_chosenLevel = 0;
+    int m_chosenDataColumns = 0;
     int m_eci = 0;
     int m_structAppIndex = 0;
     int m_structAppCount = 0;

@@ -75,6 +75,17 @@ void PdfDocument::Rect(double x, double y, double w, double h)
     cairo_fill(m_cairo);
 }
 
+void PdfDocument::Rects(const std::vector<PdfRect>& rects)
+{
+    if (rects.empty())
+        return;
+    cairo_new_path(m_cairo);
+    for (const PdfRect& rect : rects)
+        cairo_rectangle(m_cairo, rect.x, rect.y, rect.w, rect.h);
+    cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(m_cairo);
+}
+
 void PdfDocument::StartTransform()
 {
     cairo_save(m_cairo);

@@ -6,6 +6,11 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
+// A rectangle in document units: top-left corner, width and height.
+struct PdfRect {
+    double x, y, w, h;
+};
+
 // A PDF file written through cairo, offering what the PDF back ends draw with. Positions and sizes
 // are in the document unit ("mm" or "in") with y pointing down; font sizes are in points. It uses no
 // window-system object, so a worker thread may write one.
@@ -26,6 +31,9 @@ class PdfDocument
     void SetFillColour(unsigned char red, unsigned char green, unsigned char blue);
     // A filled rectangle in the fill colour.
     void Rect(double x, double y, double w, double h);
+    // The rectangles as one path filled once in the fill colour (non-zero winding): touching and
+    // overlapping rectangles make one area, with no edge where they meet.
+    void Rects(const std::vector<PdfRect>& rects);
 
     // Transforms nest: each StartTransform is closed by one StopTransform.
     void StartTransform();

@@ -6,6 +6,12 @@
 #include "objects/CBarcode.h"
 #include "objects/CTruetypeFont.h"
 
+void BarTarget::Bars(const std::vector<BarRect>& bars)
+{
+    for (const BarRect& bar : bars)
+        Bar(bar.x, bar.y, bar.w, bar.h);
+}
+
 void SnapSpanToPixels(double& start, double& length)
 {
     const double first = std::round(start);

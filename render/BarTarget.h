@@ -1,11 +1,17 @@
 #pragma once
 
+#include <vector>
 #include <wx/string.h>
 
 class CBarcode;
 class CTruetypeFont;
 class PdfDocument;
 class wxGraphicsContext;
+
+// A filled bar in label units: top-left corner, width and height.
+struct BarRect {
+    double x, y, w, h;
+};
 
 // Where the linear and UPC/EAN painters put their bars and texts. The painters lay a symbol out once,
 // in label units relative to the label cell and before the turn; each back end maps that layout to
@@ -23,6 +29,10 @@ class BarTarget
     virtual void BeginTurned() = 0;
     // A filled bar (x, y, w, h) in label units.
     virtual void Bar(double x, double y, double w, double h) = 0;
+    // The bars filled together as one shape, so that no edge lies where two of them touch: a rasteriser
+    // that fills bar by bar leaves a faint seam between touching bars. The two-dimensional symbols use
+    // it. The default fills bar by bar, which is seamless on a target that puts edges on whole pixels.
+    virtual void Bars(const std::vector<BarRect>& bars);
     // The text in the barcode's face and size with the top-left corner of its box at (x, y); spread over
     // spreadWidth label units when above 0. Turned: 90 degrees clockwise about (x, y), running downward.
     virtual void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) = 0;
@@ -39,9 +49,13 @@ class ScreenBarTarget : public BarTarget
     ~ScreenBarTarget() override;
     void BeginTurned() override;
     void Bar(double x, double y, double w, double h) override;
+    void Bars(const std::vector<BarRect>& bars) override;
     void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) override;
 
   private:
+    // The bar in canvas pixels, on whole pixels in the label view.
+    void DevicePosition(const BarRect& bar, double& px, double& py, double& pw, double& ph) const;
+
     wxGraphicsContext* m_gc;
     double m_cellX, m_cellY;
     bool m_turned = false;
@@ -72,6 +86,7 @@ class PdfBarTarget : public BarTarget
     ~PdfBarTarget() override;
     void BeginTurned() override;
     void Bar(double x, double y, double w, double h) override;
+    void Bars(const std::vector<BarRect>& bars) override;
     void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) override;
 
   private:

@@ -31,14 +31,9 @@ int Encode(CBarcode& barcode, const wxString& data, int length, MatrixSymbology 
     }
 }
 
-bool ReportsInStatusLine(MatrixSymbology symbology)
-{
-    return symbology == MatrixSymbology::QrCode || symbology == MatrixSymbology::DataMatrix;
-}
-
 // Builds the symbol afresh from the barcode's data and options, sizes its modules to the barcode's width
-// and reports the result of QR Code and Data Matrix in the status line (an empty text after a clean
-// build); Aztec Code and PDF417 report nothing. PDF417 takes no GS1 data.
+// and reports the builder's result in the status line: its message, or an empty text after a clean
+// build. PDF417 takes no GS1 data.
 int BuildMatrixSymbol(CBarcode& barcode, MatrixSymbology symbology)
 {
     const bool gs1 = barcode.m_gs1Mode && symbology != MatrixSymbology::Pdf417;
@@ -52,8 +47,7 @@ int BuildMatrixSymbol(CBarcode& barcode, MatrixSymbology symbology)
     // After a failed build the previous symbol's column count still sizes the modules.
     if (barcode.m_columns > 0)
         barcode.m_moduleWidth = barcode.m_width / barcode.m_columns;
-    if (ReportsInStatusLine(symbology))
-        ShowStatusText(result == SYMBOL_OK ? wxString() : barcode.m_errorText);
+    ShowStatusText(result == SYMBOL_OK ? wxString() : barcode.m_errorText);
     return result;
 }
 
@@ -62,12 +56,20 @@ int BuildMatrixSymbol(CBarcode& barcode, MatrixSymbology symbology)
 // nothing after an error, since the matrix and its text were cleared).
 bool PaintsAfter(int result, MatrixSymbology symbology, bool gs1Mode)
 {
-    if (result == SYMBOL_OK || !ReportsInStatusLine(symbology))
+    if (result == SYMBOL_OK)
         return true;
-    return symbology == MatrixSymbology::DataMatrix && !gs1Mode;
+    switch (symbology) {
+    case MatrixSymbology::QrCode:
+        return false;
+    case MatrixSymbology::DataMatrix:
+        return !gs1Mode;
+    default:
+        return true;
+    }
 }
 
-// One filled square per dark module from the symbol's top-left corner, turned with the barcode.
+// One filled square per dark module from the symbol's top-left corner, turned with the barcode; all the
+// squares of the symbol are filled as one shape.
 void PaintModules(CBarcode& barcode, BarTarget& target)
 {
     if (barcode.m_columns <= 0 || barcode.m_rows <= 0)
@@ -75,10 +77,13 @@ void PaintModules(CBarcode& barcode, BarTarget& target)
     barcode.GetOutline();
     target.BeginTurned();
     const double m = barcode.m_moduleWidth;
+    std::vector<BarRect> modules;
     for (int row = 0; row < barcode.m_rows && row < ModuleMatrixRows; ++row)
         for (int column = 0; column < barcode.m_columns && column < ModuleMatrixColumns; ++column)
             if (barcode.m_moduleMatrix[row][column] == 1)
-                target.Bar(barcode.m_origin.x + column * m, barcode.m_origin.y + row * m, m, m);
+                modules.push_back(
+                    BarRect{barcode.m_origin.x + column * m, barcode.m_origin.y + row * m, m, m});
+    target.Bars(modules);
 }
 
 void DrawMatrixSymbol(CBarcode& barcode, BarTarget& target, MatrixSymbology symbology)

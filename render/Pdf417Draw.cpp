@@ -27,6 +27,7 @@ void PaintPdf417MatrixText(CBarcode& barcode, BarTarget& target)
     const float cellHeight = static_cast<float>(4 * m);
     float bandTop = 0;
     float x = 0;
+    std::vector<BarRect> bars;
     for (const char* c = barcode.m_matrixText; *c != '\0' && c < barcode.m_matrixText + MatrixTextSize; ++c) {
         if (*c == 'Z') {
             bandTop += 4 * cellHeight;
@@ -36,8 +37,10 @@ void PaintPdf417MatrixText(CBarcode& barcode, BarTarget& target)
         const int digit = HexValue(*c);
         for (int cell = 0; cell < 4; ++cell)
             if (digit & (8 >> cell))
-                target.Bar(barcode.m_origin.x + x, barcode.m_origin.y + bandTop + cell * cellHeight, m,
-                           cellHeight);
+                bars.push_back(BarRect{barcode.m_origin.x + x,
+                                       barcode.m_origin.y + bandTop + cell * cellHeight, m, cellHeight});
         x += static_cast<float>(m);
     }
+    // One shape: the wide start and stop bars and every other run of bars stay whole in any rasteriser.
+    target.Bars(bars);
 }

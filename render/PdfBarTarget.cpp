@@ -44,6 +44,15 @@ void PdfBarTarget::Bar(double x, double y, double w, double h)
     m_pdf->Rect(x + m_cellX, y + m_cellY, w, h);
 }
 
+void PdfBarTarget::Bars(const std::vector<BarRect>& bars)
+{
+    std::vector<PdfRect> rects;
+    rects.reserve(bars.size());
+    for (const BarRect& bar : bars)
+        rects.push_back(PdfRect{bar.x + m_cellX, bar.y + m_cellY, bar.w, bar.h});
+    m_pdf->Rects(rects);
+}
+
 void PdfBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)
 {
     if (text.empty())

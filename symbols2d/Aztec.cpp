@@ -231,8 +231,14 @@ int AztecEncode(CBarcode& barcode, wxString data, int length)
     if (barcode.m_option2 == 0) {
         const int streamBits = static_cast<int>(stream.size());
         for (int added = 0;;) {
-            if (!SmallestSize(streamBits + added, level, readerInit, size))
+            if (!SmallestSize(streamBits + added, level, readerInit, size)) {
+                // Data that a larger symbol would hold are too long for reader initialisation alone.
+                AztecSize larger{};
+                if (readerInit && SmallestSize(streamBits + added, level, false, larger))
+                    return Fail(barcode, "506: Data too long for reader initialisation symbol",
+                                SYMBOL_TOO_LONG);
                 return Fail(barcode, "504: Input too long (too many bits for selected ECC)", SYMBOL_TOO_LONG);
+            }
             const int w = AztecCodewordBits(size.layers);
             codewords = AztecStuffAndPad(stream, w);
             const int padded = static_cast<int>(codewords.size()) * w;

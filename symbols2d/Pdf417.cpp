@@ -175,9 +175,9 @@ int Pdf417Context::BuildSymbol(CBarcode& barcode, const unsigned char* bytes, in
 {
     std::vector<int> codewords = Compact(bytes, count, (barcode.m_outputOptions & ReaderInitialisation) != 0);
     const int n = static_cast<int>(codewords.size());
-    if (barcode.m_option1 < 0)
-        barcode.m_option1 = AutomaticLevel(n);
-    const int level = barcode.m_option1;
+    // The options are only read: an automatic level or column count is chosen for these data alone, so
+    // the same data always give the same symbol, whatever the barcode showed before.
+    const int level = barcode.m_option1 < 0 ? AutomaticLevel(n) : barcode.m_option1;
     const int k = 1 << (level + 1);
 
     const int total = n + k + 1; // with the length descriptor
@@ -186,7 +186,6 @@ int Pdf417Context::BuildSymbol(CBarcode& barcode, const unsigned char* bytes, in
         columns = AutomaticColumns(total);
     else if (RowsFor(total, columns) > Pdf417MaxRows && columns < Pdf417MaxColumns)
         ++columns;
-    barcode.m_option2 = columns;
     if (total > Pdf417MaxCodewords)
         return PDF417_TOO_MANY_CODEWORDS;
     if (!Fits(total, columns))
@@ -212,5 +211,7 @@ int Pdf417Context::BuildSymbol(CBarcode& barcode, const unsigned char* bytes, in
         rows.push_back(RowModules(&codewords[i * columns], columns, cluster, left, right));
     }
     StoreRows(barcode, rows);
+    barcode.m_chosenLevel = level;
+    barcode.m_chosenDataColumns = columns;
     return PDF417_BUILT;
 }

@@ -41,15 +41,17 @@ class Pdf417Context
   public:
     // Builds the PDF417 symbol of `data` (its UTF-8 form is `length` bytes) into the barcode. Reads
     // m_option1 (security level), m_option2 (data columns) and the ReaderInitialisation bit of
-    // m_outputOptions; writes back the level and column count used. Returns SYMBOL_OK; SYMBOL_WARNING
-    // when an option was out of range and replaced by automatic; SYMBOL_TOO_LONG when the data do not
-    // fit. Every result but SYMBOL_OK leaves a message in m_errorText; an error leaves the matrix, the
-    // matrix text and the size as they were.
+    // m_outputOptions; an automatic level or column count is chosen for these data and kept in
+    // m_chosenLevel and m_chosenDataColumns, never written into the options. Returns SYMBOL_OK;
+    // SYMBOL_WARNING when an option was out of range and replaced by automatic; SYMBOL_TOO_LONG when the
+    // data do not fit. Every result but SYMBOL_OK leaves a message in m_errorText; an error leaves the
+    // matrix, the matrix text and the size as they were.
     int Encode(CBarcode& barcode, const wxString& data, int length);
 
     // The core of Encode over `count` bytes: returns a Pdf417BuildResult; only PDF417_BUILT writes the
     // symbol (module matrix with seven modules a byte, m_rows 3 to 90, m_columns 17 x (columns + 4) + 1,
-    // and the matrix text ending every line with 'Z').
+    // the matrix text ending every line with 'Z', and the level and data columns used). A fixed column
+    // count that would need more than 90 rows is tried one column wider.
     int BuildSymbol(CBarcode& barcode, const unsigned char* bytes, int count);
 
     // The data codewords of `count` bytes (reader initialisation 921 first when asked for), leaving the

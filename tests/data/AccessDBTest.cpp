@@ -2,6 +2,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include "DataTestSupport.h"
 #include "data/CAccessDB.h"
 #include "data/CStringMemoryPool.h"
 #include "data/DatabaseType.h"
@@ -99,10 +100,13 @@ TEST_F(AccessDBTest, RefusesAQueryThatIsNotASelect)
     EXPECT_FALSE(db.GetDBData(wxT("DROP TABLE [test]"), bindings));
 }
 
-TEST_F(AccessDBTest, MissingFileDoesNotConnect)
+TEST_F(AccessDBTest, MissingFileDoesNotConnectAndIsNamed)
 {
     CAccessDB db(wxT("/nonexistent/folder/none.mdb"));
+    LogCollector log;
     EXPECT_FALSE(db.Connect());
+    EXPECT_TRUE(log.Holds(
+        wxLOG_Error, wxT("Cannot open Access database: \"/nonexistent/folder/none.mdb\" does not exist.")));
     int rows = 0;
     wxArrayString names;
     std::vector<ColumnBinding> bindings;

@@ -232,14 +232,16 @@ TEST_F(DBWizardTest, SQLiteTablesQueryAndLoad)
 
     Click(dlg->m_nextButton);
     EXPECT_EQ(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
+    // Each store is as large as the values the listing measured: "a", "b", "c" with their zero bytes,
+    // and the three bytes of the pictures.
     ASSERT_TRUE(bindings[0].bSelected && bindings[0].pPool);
-    EXPECT_EQ(bindings[0].pPool->GetCapacity(), 150u);
+    EXPECT_EQ(bindings[0].pPool->GetCapacity(), 6u);
     EXPECT_EQ(bindings[0].pPool->GetStrings(0, 0),
               wxArrayString(3, std::vector<wxString>{"a", "b", "c"}.data()));
     EXPECT_FALSE(bindings[1].bSelected);
     EXPECT_FALSE(bindings[1].pPool);
     ASSERT_TRUE(bindings[2].bSelected && bindings[2].pPool);
-    EXPECT_EQ(bindings[2].pPool->GetCapacity(), 3u * 1048576u);
+    EXPECT_EQ(bindings[2].pPool->GetCapacity(), 3u);
     EXPECT_EQ(bindings[2].pPool->GetRecordCount(), 3);
 }
 
@@ -254,21 +256,38 @@ TEST_F(DBWizardTest, QueryWithoutRowsKeepsTheRecordCountAndBindings)
     EXPECT_EQ(dlg->m_fieldList->GetItemCount(), 0);
 }
 
-// A store that cannot be had ends in a message, with no binding chosen and no store left behind.
+// A store that cannot be had ends in a message naming its column, with no binding chosen and no store
+// left behind.
 TEST_F(DBWizardTest, StoreThatDoesNotFitLeavesNoBindingHalfFilled)
 {
     OpenSQLite();
     RunQuery(wxT("SELECT name, pic FROM items"));
     ASSERT_EQ(bindings.size(), 2u);
-    dlg->m_nRowCount = INT_MAX; // binary: 2 PiB
+    bindings[1].nValueBytes = std::uint64_t(1) << 60; // as if the pictures took 1 EiB
     Click(dlg->m_nextButton);
     EXPECT_TRUE(MessageHolds(wxT("Not enough available memory for allocation.")));
+    EXPECT_TRUE(MessageHolds(wxT("\"pic\"")));
     EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
     for (const ColumnBinding& b : bindings) {
         EXPECT_FALSE(b.bSelected);
         EXPECT_FALSE(b.pPool);
     }
     EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
+}
+
+// A load whose query fails part way (here at the second row) keeps nothing of the rows read before.
+TEST_F(DBWizardTest, LoadThatFailsPartWayKeepsNoStore)
+{
+    OpenSQLite();
+    RunQuery(wxT("SELECT name FROM items"));
+    ASSERT_EQ(bindings.size(), 1u);
+    dlg->m_sqlText->ChangeValue(wxT("SELECT name FROM items WHERE abs(qty - 9223372036854775807 - 3) >= 0"));
+    Click(dlg->m_nextButton);
+    EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
+    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("integer overflow")));
+    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Failed to connect to SQLite database.")));
+    EXPECT_FALSE(bindings[0].bSelected);
+    EXPECT_FALSE(bindings[0].pPool);
 }
 
 TEST_F(DBWizardTest, MissingFileIsReportedAndChangesNothing)

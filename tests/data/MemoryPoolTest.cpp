@@ -17,30 +17,43 @@ std::vector<wxString> Strings(const wxArrayString& array)
 }
 } // namespace
 
-TEST(MemoryPoolTest, ValueThatExactlyFillsTheRoomIsKeptOneByteMoreIsNot)
+// A value that does not fit makes the store grow: no value is ever dropped while memory is to be had.
+TEST(MemoryPoolTest, ValueThatDoesNotFitMakesTheStoreGrow)
 {
     const std::string bytes(60, 'x');
     CBlobMemoryPool exact(100, 2, Plenty);
     exact.Append(bytes.data(), 60);
     exact.Append(bytes.data(), 40);
     EXPECT_EQ(exact.GetValueCount(), 2u);
-    EXPECT_EQ(exact.GetUsed(), 100u);
+    EXPECT_EQ(exact.GetCapacity(), 100u);
 
-    CBlobMemoryPool over(100, 2, Plenty);
-    over.Append(bytes.data(), 60);
-    over.Append(bytes.data(), 41);
-    EXPECT_EQ(over.GetValueCount(), 1u);
-    EXPECT_EQ(over.GetUsed(), 60u);
+    CStringMemoryPool grown(10, 100, Plenty);
+    std::vector<wxString> expected;
+    for (int i = 0; i < 100; ++i) {
+        const std::string value = std::string(128, static_cast<char>('a' + i % 26)) + std::to_string(i);
+        grown.Append(value.c_str(), value.size() + 1);
+        expected.push_back(wxString::FromUTF8(value));
+    }
+    EXPECT_FALSE(grown.HasDroppedValues());
+    EXPECT_EQ(Strings(grown.GetStrings(0, 0)), expected);
+    EXPECT_GE(grown.GetCapacity(), grown.GetUsed());
+    EXPECT_EQ(Strings(grown.Clone()->GetStrings(99, 1)), std::vector<wxString>{expected[99]});
 }
 
-TEST(MemoryPoolTest, ValuesAfterARefusedOneAreRefusedSoRecordsKeepTheirRows)
+// Growing takes the same memory check as a new store: refused, the value and every later one are left
+// out (so records keep their rows), and the store says so.
+TEST(MemoryPoolTest, RefusedGrowthDropsTheRestAndSaysSo)
 {
-    CStringMemoryPool store(10, 3, Plenty);
+    CStringMemoryPool store(10, 4, 20);
     store.Append("abc", 4);
+    store.Append("grows to 16", 12); // needs 16 bytes, below the 20 available
+    EXPECT_FALSE(store.HasDroppedValues());
+    EXPECT_EQ(store.GetCapacity(), 16u);
     store.Append("too long", 9);
-    store.Append("d", 2); // would fit, but is row 2's value
-    EXPECT_EQ(Strings(store.GetStrings(0, 0)), std::vector<wxString>{wxT("abc")});
-    EXPECT_TRUE(store.GetStrings(1, 1).empty());
+    store.Append("d", 2); // would fit, but is row 3's value
+    EXPECT_TRUE(store.HasDroppedValues());
+    EXPECT_EQ(Strings(store.GetStrings(0, 0)), (std::vector<wxString>{wxT("abc"), wxT("grows to 16")}));
+    EXPECT_TRUE(store.GetStrings(2, 1).empty());
 }
 
 struct RangeCase {

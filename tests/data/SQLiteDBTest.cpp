@@ -32,7 +32,8 @@ class SQLiteDBTest : public testing::Test
         sqlite3_close(db);
     }
 
-    // Runs the query and selects every result column with a store of its type.
+    // Runs the query and selects every result column with a store of its type, as large as the listing
+    // measured: the values then fill each store exactly.
     std::vector<ColumnBinding> Load(const wxString& query)
     {
         CSQLiteDB source(Path());
@@ -42,13 +43,29 @@ class SQLiteDBTest : public testing::Test
         EXPECT_TRUE(source.GetSQLiteColumnNames(query, names, bindings, rows));
         for (ColumnBinding& binding : bindings) {
             binding.bSelected = true;
+            EXPECT_TRUE(binding.nValueBytes.has_value());
+            const std::uint64_t bytes = binding.nValueBytes.value_or(0);
             if (binding.nColumnType == COLUMN_BINARY)
-                binding.pPool = std::make_unique<CBlobMemoryPool>(100 * rows + 1, rows);
+                binding.pPool = std::make_unique<CBlobMemoryPool>(bytes, rows);
             else
-                binding.pPool = std::make_unique<CStringMemoryPool>(50 * rows + 1, rows);
+                binding.pPool = std::make_unique<CStringMemoryPool>(bytes, rows);
         }
         EXPECT_TRUE(source.GetSQLiteData(query, bindings));
+        for (const ColumnBinding& binding : bindings) {
+            EXPECT_EQ(binding.pPool->GetUsed(), binding.nValueBytes.value_or(0)) << binding.strColumnName;
+            EXPECT_EQ(binding.pPool->GetCapacity(), binding.nValueBytes.value_or(0)) << binding.strColumnName;
+            EXPECT_EQ(binding.pPool->GetValueCount(), static_cast<std::uint64_t>(rows));
+        }
         return bindings;
+    }
+
+    // Overwrites the file's page `page` (from 1) with bytes no page holds.
+    void DamagePage(int page, int pageSize = 4096)
+    {
+        std::fstream file(m_path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(page - 1) * pageSize);
+        const std::string garbage(pageSize, '\xa5');
+        file.write(garbage.data(), pageSize);
     }
 
     int CountRows(const char* table)
@@ -112,6 +129,7 @@ TEST_F(SQLiteDBTest, DatabaseWithoutUserTablesListsNothing)
     EXPECT_TRUE(tables.empty());
 }
 
+// The message names the file and tells a missing file from one that cannot be read.
 TEST_F(SQLiteDBTest, MissingOrCorruptFileFailsWithALoggedErrorAndCreatesNothing)
 {
     for (const bool corrupt : {false, true}) {
@@ -125,12 +143,58 @@ TEST_F(SQLiteDBTest, MissingOrCorruptFileFailsWithALoggedErrorAndCreatesNothing)
         EXPECT_FALSE(source.GetTables(tables));
         EXPECT_FALSE(source.GetSQLiteColumnNames(wxT("SELECT * FROM A"), names, bindings, rows));
         EXPECT_FALSE(source.GetSQLiteData(wxT("SELECT * FROM A"), bindings));
-        EXPECT_TRUE(
-            log.Holds(wxLOG_Error, corrupt ? wxT("SQLite Error: ") : wxT("Cannot open SQLite database: ")));
+        const wxString expected =
+            corrupt ? wxT("Cannot read SQLite database \"") + Path() + wxT("\": ")
+                    : wxT("Cannot open SQLite database: \"") + Path() + wxT("\" does not exist.");
+        EXPECT_EQ(log.messages.size(), 3u);
+        for (const wxString& message : log.messages)
+            EXPECT_TRUE(message.Contains(expected)) << message;
         EXPECT_EQ(rows, 0);
         EXPECT_TRUE(tables.empty());
         EXPECT_TRUE(bindings.empty());
         EXPECT_EQ(wxFileName::FileExists(Path()), corrupt);
+    }
+}
+
+// A step that fails part way is a failure with SQLite's message, in the listing and in the load, never
+// a success with the rows read before it: a damaged page of the table, and a value SQLite cannot compute.
+TEST_F(SQLiteDBTest, AStepThatFailsPartWayFailsTheListingAndTheLoad)
+{
+    std::string sql = "PRAGMA page_size = 4096; CREATE TABLE T (n INTEGER, v TEXT); BEGIN;";
+    for (int i = 0; i < 500; ++i)
+        sql += "INSERT INTO T VALUES (" + std::to_string(i) + ", '" + std::string(100, 'a' + i % 26) + "');";
+    Execute(sql + "COMMIT;");
+    ASSERT_EQ(CountRows("T"), 500);
+
+    struct Case {
+        const char* query;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Row 300 alone makes the smallest integer, whose absolute value overflows.
+        {"SELECT n, abs(n - 9223372036854775807 - 301) FROM T", "integer overflow"},
+        {"SELECT n, v FROM T", "malformed"},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.message) == "malformed")
+            DamagePage(9);
+        CSQLiteDB source(Path());
+        wxArrayString names;
+        std::vector<ColumnBinding> bindings;
+        int rows = 7;
+        LogCollector log;
+        EXPECT_FALSE(source.GetSQLiteColumnNames(wxString::FromUTF8(c.query), names, bindings, rows));
+        EXPECT_EQ(rows, 0);
+        EXPECT_TRUE(bindings.empty());
+        EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Cannot read SQLite database \"") + Path()));
+        EXPECT_TRUE(log.Holds(wxLOG_Error, wxString::FromUTF8(c.message))) << c.query;
+
+        bindings.emplace_back(0, wxT("n"), COLUMN_INTEGER);
+        bindings[0].bSelected = true;
+        bindings[0].pPool = std::make_unique<CStringMemoryPool>(10000, 500);
+        log.messages.clear();
+        EXPECT_FALSE(source.GetSQLiteData(wxString::FromUTF8(c.query), bindings));
+        EXPECT_TRUE(log.Holds(wxLOG_Error, wxString::FromUTF8(c.message))) << c.query;
     }
 }
 
@@ -202,6 +266,24 @@ TEST_F(SQLiteDBTest, LoadsEveryStorageClassByItsFirstRow)
     EXPECT_EQ(Values(bindings[3]), (std::vector<wxString>{wxT("AQI="), wxT(""), wxT(""), wxT("/w==")}));
     EXPECT_EQ(Values(bindings[4]), (std::vector<wxString>{wxT(""), wxT("7"), wxT("txt"), wxT("2.5")}));
     EXPECT_EQ(Values(bindings[5]), (std::vector<wxString>{wxT("1"), wxT("2"), wxT("0"), wxT("4")}));
+}
+
+// The listing measures each column's values as a store keeps them, so no value is ever left out: 100
+// values of 128 bytes load whole into a store of exactly their size.
+TEST_F(SQLiteDBTest, ListingMeasuresTheValuesSoLongTextLoadsWhole)
+{
+    std::string sql = "CREATE TABLE L (t TEXT, b BLOB); BEGIN;";
+    for (int i = 0; i < 100; ++i)
+        sql += "INSERT INTO L VALUES ('" + std::string(128, 'a' + i % 26) + "', zeroblob(" +
+               std::to_string(i) + "));";
+    Execute(sql + "COMMIT;");
+    const std::vector<ColumnBinding> bindings = Load(wxT("SELECT t, b FROM L"));
+    ASSERT_EQ(bindings.size(), 2u);
+    EXPECT_EQ(bindings[0].nValueBytes, 100u * 129u);
+    EXPECT_EQ(bindings[1].nValueBytes, 99u * 100u / 2u);
+    const std::vector<wxString> values = Values(bindings[0]);
+    ASSERT_EQ(values.size(), 100u);
+    EXPECT_EQ(values[99], wxString('v', 128));
 }
 
 TEST_F(SQLiteDBTest, ManyRowsLoadInOrderIntoOnlyTheMatchingSelectedBindings)

@@ -267,8 +267,8 @@ TEST_F(SettingsFileTest, ReadsOlderNamesFirstElementsAndAnyOrder)
 TEST_F(SettingsFileTest, NumbersUseAPointUnderACommaLocale)
 {
     const std::string old = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
+    // ctest provides the locale through LOCPATH (the build's test_locales target).
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "no de_DE.UTF-8 locale: run through ctest";
     dLabelWidth = 2.5;
     const bool saved = Save();
     LayoutSettingsGuard::SetStartValues();

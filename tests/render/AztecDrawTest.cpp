@@ -1,6 +1,6 @@
 // Aztec Code drawn through the output and PDF back ends: what is drawn scans at every right angle,
-// the options chosen in the panel hold on every paint, and a failed build paints nothing and says
-// nothing in the status line.
+// the options chosen in the panel hold on every paint, and a failed build paints nothing and shows the
+// builder's message in the status line.
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST_F(AztecDraw, OutputDrawingScansAtEveryRightAngle)
             EXPECT_EQ(scan.text, c.expected) << c.data << " at " << angle;
             EXPECT_EQ(scan.symbologyId, c.symbologyId) << c.data;
         }
-    EXPECT_EQ(status, wxT("untouched"));
+    EXPECT_EQ(status, wxString()); // a clean build clears the status line
 }
 
 TEST_F(AztecDraw, PdfPageScans)
@@ -93,6 +93,7 @@ TEST_F(AztecDraw, ChosenSizeHoldsOnEveryPaintAndFailurePaintsNothing)
         EXPECT_EQ(barcode->m_columns, 41);
         EXPECT_EQ(barcode->m_option2, 10);
         EXPECT_DOUBLE_EQ(barcode->m_moduleWidth, 1.0 / 41);
+        EXPECT_EQ(status, wxString());
     }
 
     barcode->m_option2 = 1; // compact, 1 layer: far too small
@@ -100,7 +101,16 @@ TEST_F(AztecDraw, ChosenSizeHoldsOnEveryPaintAndFailurePaintsNothing)
     const GreyImage refused = GreyFromImage(DrawBarcodeImage(*barcode, 100, 0.1));
     EXPECT_FALSE(HasDarkPixel(refused, 0, 0, refused.width - 1, refused.height - 1));
     EXPECT_EQ(barcode->m_errorText, wxT("505: Data too long for specified Aztec Code symbol size"));
-    EXPECT_EQ(status, wxT("untouched"));
+    EXPECT_EQ(status, barcode->m_errorText);
+
+    // A warning paints the symbol and shows the message; the next clean build clears it.
+    barcode->m_data = wxT("LOT 7734");
+    barcode->m_option1 = 20;
+    const GreyImage warned = GreyFromImage(DrawBarcodeImage(*barcode, 300, 0.2));
+    EXPECT_TRUE(Decode(warned, ZXing::BarcodeFormat::Aztec).ok);
+    EXPECT_EQ(status, wxT("503: Invalid error correction level - using default instead"));
+    DrawBarcodeImage(*barcode, 100, 0.1);
+    EXPECT_EQ(status, wxString());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "RenderTestSupport.h"
 #include "objects/CBarcode.h"
+#include "objects/StatusLine.h"
 #include "render/BarTarget.h"
 #include "render/Pdf417Draw.h"
 #include "support/BarcodeImage.h"
@@ -98,13 +99,21 @@ TEST(Pdf417DrawTest, MatrixTextBandsAreSixteenModulesHigh)
     EXPECT_EQ(target.bars, expected);
 }
 
-TEST(Pdf417DrawTest, DataTooLongPaintsNothingNotThePreviousSymbol)
+TEST(Pdf417DrawTest, DataTooLongPaintsNothingNotThePreviousSymbolAndSaysWhy)
 {
+    wxString status = wxT("untouched");
+    InstallStatusLine([&status](const wxString& text) { status = text; });
     auto barcode = MakePdf417(wxT("first symbol"));
     const GreyImage first = GreyFromImage(DrawBarcodeImage(*barcode, 100, 0.1));
     ASSERT_TRUE(HasDarkPixel(first, 0, 0, first.width - 1, first.height - 1));
+    EXPECT_EQ(status, wxString());
     barcode->m_data = wxString('\x01', 1200);
     const GreyImage refused = GreyFromImage(DrawBarcodeImage(*barcode, 100, 0.1));
     EXPECT_FALSE(HasDarkPixel(refused, 0, 0, refused.width - 1, refused.height - 1));
     EXPECT_EQ(barcode->m_errorText, wxT("Data too long"));
+    EXPECT_EQ(status, wxT("Data too long"));
+    barcode->m_data = wxT("first symbol");
+    DrawBarcodeImage(*barcode, 100, 0.1);
+    EXPECT_EQ(status, wxString());
+    InstallStatusLine(nullptr);
 }

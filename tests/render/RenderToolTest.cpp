@@ -78,6 +78,29 @@ TEST(RenderTool, DrawsTwoDimensionalSymbols)
     EXPECT_NE(errors.find("Data too long for selected ECC level"), std::string::npos) << errors;
 }
 
+// Every two-dimensional builder's refusal ends the run with status 2 and its message, into PNG and PDF.
+TEST(RenderTool, RefusedTwoDimensionalSymbolsExitWithTheBuildersMessage)
+{
+    struct Refusal {
+        std::string arguments;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {"--option1 5 --option2 1 29 ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+         "505: Data too long for specified Aztec Code symbol size"},
+        {"--option1 -1 --option2 1 24 " + std::string(400, 'A'), "invalid fixed column"},
+        {"--option2 1 22 " + std::string(400, 'A'), "Data does not fit in selected symbol size"},
+    };
+    for (const Refusal& r : refusals)
+        for (const char* ending : {".png", ".pdf"}) {
+            std::string errors;
+            const std::string output = TemporaryPath(std::string("_tool_refused") + ending);
+            EXPECT_EQ(RunTool(r.arguments + " '" + output + "'", errors), 2) << r.arguments << ending;
+            EXPECT_NE(errors.find(r.message), std::string::npos) << errors;
+            std::remove(output.c_str());
+        }
+}
+
 TEST(RenderTool, HelpListsTheArguments)
 {
     const std::string out = TemporaryPath("_help.txt");

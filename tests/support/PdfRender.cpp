@@ -39,10 +39,11 @@ std::string TemporaryPath(const std::string& ending)
         .string();
 }
 
-GreyImage RenderPdfPage(const std::string& pdfPath, int dotsPerInch, int page)
+GreyImage RenderPdfPage(const std::string& pdfPath, int dotsPerInch, int page, PdfRasteriser rasteriser)
 {
     const std::string stem = TemporaryPath("");
-    const std::string command = "pdftoppm -q -png -singlefile -r " + std::to_string(dotsPerInch) + " -f " +
+    const std::string tool = rasteriser == PdfRasteriser::Pdftocairo ? "pdftocairo" : "pdftoppm";
+    const std::string command = tool + " -q -png -singlefile -r " + std::to_string(dotsPerInch) + " -f " +
                                 std::to_string(page) + " -l " + std::to_string(page) + " " + Quoted(pdfPath) +
                                 " " + Quoted(stem);
     if (std::system(command.c_str()) != 0)

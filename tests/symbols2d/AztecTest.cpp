@@ -257,6 +257,26 @@ int LongestThatFits(const Options& options, int high)
     return low;
 }
 
+// A reader initialisation symbol holds at most 1,024 data codewords (22 layers at most): the longest
+// such data decode as one, one byte more is refused as too long for reader initialisation, though a
+// symbol without it would take them.
+TEST(Aztec, ReaderInitialisationRefusesDataOnlyALargerSymbolHolds)
+{
+    Options init;
+    init.readerInit = true;
+    const int longest = LongestThatFits(init, MaxSymbolDataBytes + 1);
+    const Build fits = BuildSymbol(Filler(longest), init);
+    ASSERT_EQ(fits.result, SYMBOL_OK);
+    const ScanResult scan = Scan(*fits.barcode);
+    EXPECT_TRUE(scan.readerInit);
+    EXPECT_EQ(Bytes(scan), Filler(longest));
+
+    const Build over = BuildSymbol(Filler(longest + 1), init);
+    EXPECT_EQ(over.result, SYMBOL_TOO_LONG);
+    EXPECT_EQ(over.barcode->m_errorText, wxT("506: Data too long for reader initialisation symbol"));
+    EXPECT_EQ(BuildSymbol(Filler(longest + 1)).result, SYMBOL_OK);
+}
+
 // Every size, forced and filled to the last codeword it takes, decodes; one byte more is refused.
 TEST(Aztec, EverySizeAtFullCapacityDecodes)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -50,6 +51,13 @@ std::vector<std::vector<uint8_t>> Modules(const CBarcode& barcode)
 ScanResult Scan(const CBarcode& barcode)
 {
     return Decode(RasteriseMatrix(Modules(barcode), 2, 4), ZXing::BarcodeFormat::PDF417, false);
+}
+
+// The error-correction level the reader finds, -1 when it does not read the symbol.
+int ScanLevel(const CBarcode& barcode)
+{
+    const ScanResult scan = Scan(barcode);
+    return scan.ok ? std::stoi(scan.ecLevel) : -1;
 }
 
 std::string ScannedBytes(const CBarcode& barcode)
@@ -187,7 +195,7 @@ TEST(Pdf417Test, EveryLevelAndColumnCountScans)
     for (int level = 0; level <= Pdf417MaxLevel; ++level) {
         const Build build = BuildSymbol(data, level, level * 3 + 3);
         ASSERT_EQ(build.result, SYMBOL_OK) << level;
-        EXPECT_EQ(build.barcode->m_option1, level);
+        EXPECT_EQ(build.barcode->m_chosenLevel, level);
         const ScanResult scan = Scan(*build.barcode);
         EXPECT_TRUE(scan.ok) << level;
         EXPECT_EQ(scan.text, data);
@@ -218,16 +226,50 @@ TEST(Pdf417Test, AutomaticLevelFollowsTheDataCodewords)
                                          {320, 4}, {321, 5}, {863, 5}, {864, 6}};
     for (const auto& [codewords, level] : cases) {
         Build build = BuildSymbol(TextOfCodewords(codewords));
-        EXPECT_EQ(build.barcode->m_option1, level) << codewords;
+        EXPECT_EQ(build.barcode->m_option1, Pdf417AutomaticLevel) << codewords;
+        // 864 data codewords with the 128 checks of level 6 pass 928: refused, nothing to read.
         if (build.result == SYMBOL_OK) {
-            EXPECT_TRUE(Scan(*build.barcode).ok) << codewords;
+            EXPECT_EQ(build.barcode->m_chosenLevel, level) << codewords;
+            EXPECT_EQ(ScanLevel(*build.barcode), level) << codewords;
         }
     }
-    // The level chosen stays in the option for the next build.
-    Build build = BuildSymbol("AB");
-    Pdf417Context context;
-    context.Encode(*build.barcode, wxString('A', 400), 400);
-    EXPECT_EQ(build.barcode->m_option1, 2);
+}
+
+// Automatic stays automatic: each build chooses for its own data, so a barcode that showed short data
+// before builds longer data exactly as a fresh one does, and the short data again as before.
+TEST(Pdf417Test, AutomaticOptionsChooseForEachBuildsOwnData)
+{
+    const std::string shortData = "AB";
+    const std::string longData = TextOfCodewords(400);
+    // Automatic level and columns; automatic level with 5 columns, which 400 codewords widen to 6 for
+    // one build; a fixed level with automatic columns.
+    const std::pair<int, int> options[] = {{Pdf417AutomaticLevel, 0}, {Pdf417AutomaticLevel, 5}, {3, 0}};
+    for (const auto& [level, columns] : options) {
+        const Build fresh = BuildSymbol(longData, level, columns);
+        ASSERT_EQ(fresh.result, SYMBOL_OK);
+        const Build first = BuildSymbol(shortData, level, columns);
+        ASSERT_EQ(first.result, SYMBOL_OK);
+        const int shortRows = first.barcode->m_rows;
+        const std::string shortText = first.barcode->m_matrixText;
+
+        CBarcode& reused = *first.barcode;
+        Pdf417Context longBuild;
+        ASSERT_EQ(longBuild.Encode(reused, wxString::FromUTF8(longData), static_cast<int>(longData.size())),
+                  SYMBOL_OK)
+            << columns;
+        EXPECT_EQ(reused.m_option1, level);
+        EXPECT_EQ(reused.m_option2, columns);
+        EXPECT_EQ(reused.m_chosenLevel, fresh.barcode->m_chosenLevel);
+        EXPECT_EQ(reused.m_chosenDataColumns, fresh.barcode->m_chosenDataColumns);
+        EXPECT_EQ(reused.m_rows, fresh.barcode->m_rows);
+        EXPECT_STREQ(reused.m_matrixText, fresh.barcode->m_matrixText);
+
+        std::memset(reused.m_matrixText, 0, sizeof reused.m_matrixText);
+        Pdf417Context shortBuild;
+        ASSERT_EQ(shortBuild.Encode(reused, wxString::FromUTF8(shortData), 2), SYMBOL_OK);
+        EXPECT_EQ(reused.m_rows, shortRows);
+        EXPECT_EQ(std::string(reused.m_matrixText), shortText);
+    }
 }
 
 TEST(Pdf417Test, LargestDataFitsAndOneMoreByteIsRefused)
@@ -242,7 +284,7 @@ TEST(Pdf417Test, LargestDataFitsAndOneMoreByteIsRefused)
         const std::string largest = TextOfCodewords(dataCodewords);
         const Build fits = BuildSymbol(largest, c.level, c.columns);
         ASSERT_EQ(fits.result, SYMBOL_OK) << c.level;
-        EXPECT_LE(fits.barcode->m_rows * fits.barcode->m_option2, 928);
+        EXPECT_LE(fits.barcode->m_rows * fits.barcode->m_chosenDataColumns, 928);
         EXPECT_EQ(ScannedBytes(*fits.barcode), largest);
 
         const Build refused = BuildSymbol(largest + "A", c.level, c.columns);
@@ -262,11 +304,11 @@ TEST(Pdf417Test, LargestDataFitsAndOneMoreByteIsRefused)
 
 TEST(Pdf417Test, FixedColumnsThatNeedTooManyRowsAreRefused)
 {
-    // 200 data codewords in one column grow to two and still need 100 rows.
+    // 200 data codewords in one column grow to two and still need 100 rows; the option stays as set.
     Build build = BuildSymbol(TextOfCodewords(200), 2, 1);
     EXPECT_EQ(build.result, SYMBOL_TOO_LONG);
     EXPECT_EQ(build.barcode->m_errorText, wxT("invalid fixed column"));
-    EXPECT_EQ(build.barcode->m_option2, 2);
+    EXPECT_EQ(build.barcode->m_option2, 1);
     EXPECT_EQ(build.barcode->m_rows, 0);
 
     // 30 columns with padding would pass 928 codewords: 31 rows of 30.
@@ -277,7 +319,8 @@ TEST(Pdf417Test, FixedColumnsThatNeedTooManyRowsAreRefused)
     // 10 columns for 910 codewords with the length descriptor need 91 rows: one more column holds them.
     build = BuildSymbol(TextOfCodewords(907), 0, 10);
     ASSERT_EQ(build.result, SYMBOL_OK);
-    EXPECT_EQ(build.barcode->m_option2, 11);
+    EXPECT_EQ(build.barcode->m_option2, 10);
+    EXPECT_EQ(build.barcode->m_chosenDataColumns, 11);
     EXPECT_EQ(build.barcode->m_rows, 83);
     EXPECT_TRUE(Scan(*build.barcode).ok);
 }
@@ -298,9 +341,12 @@ TEST(Pdf417Test, OutOfRangeOptionsWarnAndBuildAutomatically)
         EXPECT_EQ(build.result, SYMBOL_WARNING);
         EXPECT_EQ(build.barcode->m_errorText, wxString(c.message));
         const int level = c.level == 4 ? 4 : 2;
-        EXPECT_EQ(build.barcode->m_option1, level);
-        EXPECT_EQ(build.barcode->m_option2,
-                  c.columns == 3 ? 3 : BuildSymbol("WARNING 42", level).barcode->m_option2);
+        // An option out of range becomes automatic; one in range stays as set.
+        EXPECT_EQ(build.barcode->m_option1, c.level == 4 ? 4 : Pdf417AutomaticLevel);
+        EXPECT_EQ(build.barcode->m_option2, c.columns == 3 ? 3 : 0);
+        EXPECT_EQ(build.barcode->m_chosenLevel, level);
+        EXPECT_EQ(build.barcode->m_chosenDataColumns,
+                  c.columns == 3 ? 3 : BuildSymbol("WARNING 42", level).barcode->m_chosenDataColumns);
         EXPECT_EQ(ScannedBytes(*build.barcode), "WARNING 42");
     }
 }
