@@ -1,0 +1,19 @@
+#pragma once
+
+// A locale whose decimal separator is a comma (German), for tests that numbers stay in the C locale.
+// The locale is compiled once into the build tree with localedef, so the machine needs none installed.
+// While an instance lives the process runs in that locale; the previous locale comes back afterwards.
+class CommaLocale
+{
+  public:
+    CommaLocale();
+    ~CommaLocale();
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    // False when the locale could not be made; the test then cannot check anything.
+    bool Active() const { return m_active; }
+
+  private:
+    bool m_active = false;
+    char m_previous[256] = {};
+};
