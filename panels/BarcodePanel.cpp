@@ -118,38 +118,14 @@ void AddTextRows(wxWindow* area, PanelHost* host, CBarcode* barcode, SymbologyRo
 
     wxPanel* fontRow = AddRowPanel(area);
     AddCaption(fontRow, fontRow->GetSizer(), wxT("HR Font:"));
-    auto* face = new wxTextCtrl(fontRow, wxID_ANY, barcode->m_fontFace, wxDefaultPosition, wxSize(150, -1),
-                                wxTE_READONLY);
-    fontRow->GetSizer()->Add(face, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    auto* select = new wxButton(fontRow, wxID_ANY, wxT("Select Font"));
-    fontRow->GetSizer()->Add(select, 0, wxALIGN_CENTER_VERTICAL);
-    select->Bind(wxEVT_BUTTON, [host, barcode, face](wxCommandEvent&) {
-        wxString chosen;
-        if (!ChooseFace(host, barcode->m_fontFace, barcode->m_fontSize, barcode->m_bold, barcode->m_italic,
-                        barcode->m_underline, chosen))
-            return;
-        barcode->m_fontFace = chosen;
-        face->ChangeValue(chosen);
-        host->RepaintFrame();
-    });
+    AddFaceControls(fontRow, fontRow->GetSizer(), host, wxT("Select Font"),
+                    {&barcode->m_fontFace, &barcode->m_fontSize, &barcode->m_bold, &barcode->m_italic,
+                     &barcode->m_underline});
     rows[int(R::HrFont)] = fontRow;
 
     wxPanel* sizeRow = AddRowPanel(area);
     AddCaption(sizeRow, sizeRow->GetSizer(), wxT("Point Size:"));
-    wxTextCtrl* size = MakeNumberBox(sizeRow, FormatPointSize(barcode->m_fontSize));
-    sizeRow->GetSizer()->Add(size, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    const StepButtons steps = AddStepButtons(sizeRow, sizeRow->GetSizer());
-    for (const auto& [button, direction] : {std::make_pair(steps.plus, 1), std::make_pair(steps.minus, -1)}) {
-        const int step = direction;
-        button->Bind(wxEVT_BUTTON, [host, barcode, size, step](wxCommandEvent&) {
-            barcode->m_fontSize = StepPointSize(barcode->m_fontSize, step);
-            size->SetValue(FormatPointSize(barcode->m_fontSize));
-            host->RepaintFrame();
-        });
-    }
-    BindTypedNumber(
-        size, host, MinimumPointSize, MaximumPointSize, 1, [barcode] { return barcode->m_fontSize; },
-        [barcode](double v) { barcode->m_fontSize = v; });
+    AddPointSizeControls(sizeRow, sizeRow->GetSizer(), host, &barcode->m_fontSize, false);
     rows[int(R::PointSize)] = sizeRow;
 
     showText->Bind(wxEVT_CHECKBOX, [host, barcode, area, fontRow, sizeRow](wxCommandEvent& event) {
@@ -232,17 +208,9 @@ void BuildBarcodePanel(PanelHost* host, wxWindow* area, CBarcode* barcode, bool 
 
     rows[int(R::Addon)] = AddAddonRow(area, host, barcode);
 
-    if (!isPlain) {
-        auto* toText = new wxToggleButton(area, wxID_ANY, wxT("Change To TrueType Text"));
-        area->GetSizer()->Add(toText, 0, wxEXPAND | wxALL, 6);
-        toText->Bind(wxEVT_TOGGLEBUTTON, [host, area, toText](wxCommandEvent& event) {
-            if (!event.IsChecked())
-                return;
-            toText->SetLabel(wxT("Change To TrueType Font"));
-            // The conversion destroys this toggle: it runs once the toggle's event is over.
-            area->CallAfter([host] { host->ConvertSelectedBarcodeToText(); });
-        });
-    }
+    if (!isPlain)
+        AddConversionToggle(area, host, wxT("Change To TrueType Text"),
+                            &PanelHost::ConvertSelectedBarcodeToText);
 
     AddLengthRow(
         area, AddRowSizer(area), host, wxT("Width:"), [barcode] { return barcode->m_width; },

@@ -23,15 +23,7 @@ void BuildDataTextPanel(PanelHost* host, wxWindow* area, CTTFWithDatasource* tex
                  0, wxALIGN_CENTER_VERTICAL);
     }
 
-    auto* toBarcode = new wxToggleButton(area, wxID_ANY, wxT("Change To Barcode"));
-    area->GetSizer()->Add(toBarcode, 0, wxEXPAND | wxALL, 6);
-    toBarcode->Bind(wxEVT_TOGGLEBUTTON, [host, area, toBarcode](wxCommandEvent& event) {
-        if (!event.IsChecked())
-            return;
-        toBarcode->SetLabel(wxT("Change To TrueType Font"));
-        // The conversion destroys this toggle: it runs once the toggle's event is over.
-        area->CallAfter([host] { host->ConvertSelectedTextToBarcode(); });
-    });
+    AddConversionToggle(area, host, wxT("Change To Barcode"), &PanelHost::ConvertSelectedTextToBarcode);
 
     AddTextStyleRows(area, host, text);
 

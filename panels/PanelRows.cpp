@@ -7,6 +7,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/tglbtn.h>
 #include <wx/valtext.h>
 
 #include "objects/CObject.h"
@@ -144,4 +145,54 @@ bool ChooseFace(PanelHost* host, const wxString& currentFace, double pointSize, 
     }
     face = chosen;
     return true;
+}
+
+void AddPointSizeControls(wxWindow* parent, wxSizer* row, PanelHost* host, double* size, bool minusFirst)
+{
+    wxTextCtrl* box = MakeNumberBox(parent, FormatPointSize(*size));
+    row->Add(box, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
+    const StepButtons steps = AddStepButtons(parent, row, minusFirst);
+    for (const auto& [button, direction] : {std::make_pair(steps.plus, 1), std::make_pair(steps.minus, -1)}) {
+        const int step = direction;
+        button->Bind(wxEVT_BUTTON, [host, size, box, step](wxCommandEvent&) {
+            *size = StepPointSize(*size, step);
+            box->ChangeValue(FormatPointSize(*size));
+            host->RepaintFrame();
+        });
+    }
+    BindTypedNumber(
+        box, host, MinimumPointSize, MaximumPointSize, 1, [size] { return *size; },
+        [size](double v) { *size = v; });
+}
+
+void AddFaceControls(wxWindow* parent, wxSizer* row, PanelHost* host, const wxString& buttonLabel,
+                     FaceFields fields)
+{
+    auto* face =
+        new wxTextCtrl(parent, wxID_ANY, *fields.face, wxDefaultPosition, wxSize(150, -1), wxTE_READONLY);
+    row->Add(face, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
+    auto* select = new wxButton(parent, wxID_ANY, buttonLabel);
+    row->Add(select, 0, wxALIGN_CENTER_VERTICAL);
+    select->Bind(wxEVT_BUTTON, [host, fields, face](wxCommandEvent&) {
+        wxString chosen;
+        if (!ChooseFace(host, *fields.face, *fields.size, *fields.bold, *fields.italic, *fields.underline,
+                        chosen))
+            return;
+        *fields.face = chosen;
+        face->ChangeValue(chosen);
+        host->RepaintFrame();
+    });
+}
+
+void AddConversionToggle(wxWindow* area, PanelHost* host, const wxString& caption,
+                         void (PanelHost::*convert)())
+{
+    auto* toggle = new wxToggleButton(area, wxID_ANY, caption);
+    area->GetSizer()->Add(toggle, 0, wxEXPAND | wxALL, 6);
+    toggle->Bind(wxEVT_TOGGLEBUTTON, [host, area, toggle, convert](wxCommandEvent& event) {
+        if (!event.IsChecked())
+            return;
+        toggle->SetLabel(wxT("Change To TrueType Font"));
+        area->CallAfter([host, convert] { (host->*convert)(); });
+    });
 }

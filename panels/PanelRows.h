@@ -47,6 +47,27 @@ void BindTypedNumber(wxTextCtrl* box, PanelHost* host, double low, double high, 
 // degree each. Enter takes a typed angle from -360 to 360 and logs a warning for anything else.
 wxTextCtrl* AddAngleRow(wxWindow* area, PanelHost* host, CObject* object);
 
+// A point size's box ("%.1f") with its "+" and "-" one point each, kept within 6 to 72, typed values
+// clamped likewise.
+void AddPointSizeControls(wxWindow* parent, wxSizer* row, PanelHost* host, double* size, bool minusFirst);
+
+// The fields of an object's face that the font chooser reads and writes.
+struct FaceFields {
+    wxString* face;
+    const double* size;
+    const bool* bold;
+    const bool* italic;
+    const bool* underline;
+};
+// A read-only box with the face name and the button that opens the font chooser.
+void AddFaceControls(wxWindow* parent, wxSizer* row, PanelHost* host, const wxString& buttonLabel,
+                     FaceFields fields);
+
+// A toggle that converts the selected object with `convert` when pressed. The conversion destroys the
+// panel, the toggle included, so it runs after the toggle's event.
+void AddConversionToggle(wxWindow* area, PanelHost* host, const wxString& caption,
+                         void (PanelHost::*convert)());
+
 // The face of a panel's font chooser: the dialog preset from the object's settings; on OK the face
 // is taken when fontconfig has its file, otherwise the user is told and nothing changes. True when
 // `face` was set.
