@@ -17,6 +17,7 @@
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
 #include "panels/logic/PanelNumbers.h"
+#include "panels/logic/TwoDimensionalOptions.h"
 
 namespace
 {
@@ -236,6 +237,9 @@ void BuildBarcodePanel(PanelHost* host, wxWindow* area, CBarcode* barcode, bool 
         if (item < 0)
             return;
         barcode->m_symbology = static_cast<int>(reinterpret_cast<wxIntPtr>(chooser->GetClientData(item)));
+        // The QR Code "Auto" item may have stored 0 since the PDF417 row was built.
+        if (barcode->m_symbology == SYMBOLOGY_PDF417)
+            UseAutomaticPdf417Level(*barcode);
         ShowSymbologyRows(rows, barcode->m_symbology, barcode->m_showText);
         area->Layout();
         host->RepaintFrame();

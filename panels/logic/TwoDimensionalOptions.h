@@ -26,8 +26,8 @@ int OptionValueOfItem(OptionList list, int item);
 int OptionItemOfValue(OptionList list, int value);
 
 // PDF417 takes a stored 0 as the fixed level 0, whose two check codewords correct no error, yet 0 is
-// what every new barcode carries. When the PDF417 level row is built, or PDF417 is chosen, a stored 0
-// becomes the automatic level -1.
+// what every new barcode carries (and what the QR Code "Auto" item stores). When the PDF417 level row
+// is built, and when PDF417 is chosen, a stored 0 becomes the automatic level -1.
 void UseAutomaticPdf417Level(CBarcode& barcode);
 
 // Data Matrix shapes of the "Square" and "Rectangle" buttons.

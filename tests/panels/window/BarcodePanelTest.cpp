@@ -229,6 +229,14 @@ TEST(BarcodePanelTest, TwoDimensionalOptionsReachTheSymbol)
     EXPECT_EQ(scan.text, "Panel option test 0123456789");
     EXPECT_GE(barcode->m_option1, 2); // the automatic choice, not the uncorrecting level 0
 
+    // QR Code's "Auto" stores 0, which PDF417 would take as its uncorrecting level 0.
+    Choose(SymbologyChooser(host), SymbologyItemOf(SYMBOLOGY_QR_CODE));
+    ChooseCaption(ChooserAfter(host, "Error Correction Level:"), "Auto");
+    EXPECT_EQ(barcode->m_option1, 0);
+    Choose(SymbologyChooser(host), SymbologyItemOf(SYMBOLOGY_PDF417));
+    EXPECT_EQ(barcode->m_option1, Pdf417AutomaticLevel);
+    EXPECT_EQ(ChooserAfter(host, "PDF417 EC Level:")->GetStringSelection(), "Auto");
+
     Choose(SymbologyChooser(host), SymbologyItemOf(SYMBOLOGY_QR_CODE));
     Check(FindLabelled(host.area, "GS1"), true);
     EXPECT_TRUE(barcode->m_gs1Mode);

@@ -124,6 +124,19 @@ TEST(DataBoundPanelsTest, FormulaEditorKeysButtonsAndCheck)
     EXPECT_TRUE(SendKey(editor, WXK_BACK));
     EXPECT_EQ(editor->GetText(), ", ");
 
+    // A click on a token puts the caret before it (left button) or after it (right button).
+    editor->SetText(wxT("[Name], [City]"));
+    for (const auto& [type, caret] :
+         {std::make_pair(wxEVT_LEFT_DOWN, 8), std::make_pair(wxEVT_RIGHT_DOWN, 14)}) {
+        wxMouseEvent click(type);
+        click.SetPosition(editor->PointFromPosition(10));
+        click.SetEventObject(editor);
+        editor->GetEventHandler()->SafelyProcessEvent(click);
+        EXPECT_EQ(editor->GetCurrentPos(), caret);
+        EXPECT_FALSE(click.GetSkipped());
+    }
+    editor->SetText(wxT(", "));
+
     // The drawn barcode carries the record's values.
     editor->SetEmptySelection(0);
     Click(FindLabelled(host.area, "City"));
