@@ -370,3 +370,28 @@ TEST(BarcodePanelTest, Screenshots)
     }
 }
 } // namespace
+
+namespace
+{
+// Rebuilding the panel, or converting its object, while one of its boxes has the keyboard focus: the
+// box's focus-loss handler may run while the panel is being destroyed, and must find what it holds.
+TEST(BarcodePanelTest, RebuildAndConvertWhileABoxHasTheFocus)
+{
+    PanelTestHost host;
+    CBarcode* barcode =
+        host.Add(std::make_unique<CBarcode>(LabelPoint(1, 1), SYMBOLOGY_GS1_128, wxT("(01)1")));
+    for (const char* focused : {"Text to encode:", "Width:", "Angle:"}) {
+        BuildBarcodePanel(&host, host.area, barcode, true, wxString());
+        wxTextCtrl* box = BoxAfter(host.area, focused);
+        box->SetFocus();
+        PumpEvents();
+        EXPECT_EQ(wxWindow::FindFocus(), box) << focused;
+        BuildBarcodePanel(&host, host.area, barcode, true, wxString());
+        PumpEvents();
+    }
+    EXPECT_EQ(barcode->m_data, "(01)1");
+    host.ReplaceObject(barcode, nullptr);
+    PumpEvents();
+    EXPECT_TRUE(host.design.empty());
+}
+} // namespace

@@ -212,16 +212,21 @@ bool Visible(wxWindow* window, wxWindow* area)
     return window != nullptr;
 }
 
+void PumpEvents()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration();
+    wxTheApp->ProcessPendingEvents();
+}
+
 void SaveScreenshot(PanelTestHost& host, const std::string& name)
 {
     host.area->Layout();
     host.m_frame->Raise();
     host.m_frame->Refresh();
     host.m_frame->Update();
-    // No event loop runs in the tests: let GTK map and draw the window itself.
     for (int i = 0; i < 50; ++i) {
-        while (gtk_events_pending())
-            gtk_main_iteration();
+        PumpEvents();
         wxMilliSleep(10);
     }
     const wxString folder = wxString(QUILLON_BUILD_DIR) + wxT("/screenshots");

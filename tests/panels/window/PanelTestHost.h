@@ -82,5 +82,7 @@ wxTextCtrl* BoxAfter(wxWindow* area, const wxString& caption);
 wxWindow* ButtonAfter(wxWindow* area, const wxString& caption, const wxString& label);
 // True when the control is shown and so is every window up to the area.
 bool Visible(wxWindow* window, wxWindow* area);
+// Lets GTK deliver what it has queued (focus changes, drawing); no event loop runs in the tests.
+void PumpEvents();
 // Saves the properties area as it looks on the screen into build/screenshots/<name>.png.
 void SaveScreenshot(PanelTestHost& host, const std::string& name);
