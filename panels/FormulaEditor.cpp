@@ -2,7 +2,9 @@
 // edited as whole tokens, with a button per chosen column that inserts its token. A formula that passes
 // the check goes to the barcode at once; while it does not, its plain text turns red.
 
+#include <new>
 #include <wx/button.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stc/stc.h>
 
@@ -47,8 +49,13 @@ bool CheckFormula(wxStyledTextCtrl* editor, PanelHost* host)
 
 void CheckAndApply(wxStyledTextCtrl* editor, PanelHost* host, CBarcodeWithDataSource* barcode)
 {
-    if (CheckFormula(editor, host))
+    if (!CheckFormula(editor, host))
+        return;
+    try {
         host->SetBarcodeFormula(*barcode, editor->GetText());
+    } catch (const std::bad_alloc&) {
+        wxLogError(wxT("Not enough memory to load the columns of the formula."));
+    }
 }
 
 FormulaKey KeyOf(int code)

@@ -26,6 +26,7 @@ class PanelHost
     // The data columns of the current data source; the formula editor offers the selected ones.
     virtual const std::vector<ColumnBinding>& GetColumnBindings() const = 0;
     // Hands a formula that passed the check to the barcode: stores it and rebuilds its column stores.
+    // May throw std::bad_alloc when a store cannot be copied; the panel reports it.
     virtual void SetBarcodeFormula(CBarcodeWithDataSource& barcode, const wxString& formula) = 0;
 
     // The one way an object leaves the design or is replaced in it: empties the properties area first
@@ -34,7 +35,8 @@ class PanelHost
     virtual void ReplaceObject(CObject* object, std::unique_ptr<CObject> replacement) = 0;
     // The conversions of the selected object (context menu and panel toggles): a data-bound text into a
     // data-bound barcode and back, through ReplaceObject. Nothing happens when the selection is not of
-    // the right class. They destroy the panel, so a panel handler calls them through CallAfter.
+    // the right class. They destroy the panel, so a panel handler calls them through CallAfter. They may
+    // throw std::bad_alloc when a store cannot be copied, before anything has changed.
     virtual void ConvertSelectedTextToBarcode() = 0;
     virtual void ConvertSelectedBarcodeToText() = 0;
 

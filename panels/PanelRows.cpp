@@ -1,6 +1,7 @@
 #include "panels/PanelRows.h"
 
 #include <map>
+#include <new>
 #include <wx/button.h>
 #include <wx/filefn.h>
 #include <wx/fontdata.h>
@@ -193,6 +194,12 @@ void AddConversionToggle(wxWindow* area, PanelHost* host, const wxString& captio
         if (!event.IsChecked())
             return;
         toggle->SetLabel(wxT("Change To TrueType Font"));
-        area->CallAfter([host, convert] { (host->*convert)(); });
+        area->CallAfter([host, convert] {
+            try {
+                (host->*convert)();
+            } catch (const std::bad_alloc&) {
+                wxLogError(wxT("Not enough memory to convert the object."));
+            }
+        });
     });
 }

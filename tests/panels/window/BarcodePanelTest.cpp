@@ -140,6 +140,15 @@ TEST(BarcodePanelTest, ShowTextHidesFontAndSizeAndOptionsSurviveSymbologyChanges
     EXPECT_EQ(barcode->m_textPosition, TEXT_RIGHT);
     BuildBarcodePanel(&host, host.area, barcode, true, wxString());
     EXPECT_EQ(ChooserAfter(host, "N/W Ratio:")->GetStringSelection(), "2.5");
+
+    // A ratio no item names selects nothing and says so.
+    barcode->m_ratio = 2.7;
+    LogCollector log;
+    BuildBarcodePanel(&host, host.area, barcode, true, wxString());
+    wxLog::FlushActive();
+    EXPECT_EQ(ChooserAfter(host, "N/W Ratio:")->GetSelection(), -1);
+    EXPECT_TRUE(log.Holds(wxLOG_Warning, "NW Ratio 2.7 is not in available options"));
+    EXPECT_EQ(barcode->m_ratio, 2.7);
 }
 
 TEST(BarcodePanelTest, LinearEditsChangeTheObjectAndStillScan)
