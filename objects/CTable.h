@@ -63,7 +63,7 @@ class CTable : public CObject
     wxImage m_patternBitmap;
     std::vector<CLine*> m_lines1;               // vertical lines, kept sorted by x
     std::vector<CLine*> m_lines2;               // horizontal lines, kept sorted by y
-    std::pair<int, int> m_selectedLine{-1, -1}; // list (1 or 2) and index; -1 when none
+    std::pair<int, int> m_selectedLine{-1, -1}; // list (0 vertical, 1 horizontal) and index; -1 when none
 };
 
 // A new table with the start values: wave style, width 0.1, no lines.

@@ -21,6 +21,7 @@ const wxString DefaultBarcodeData = wxT("ABCD1234");
 const wxString DefaultLogoPath = wxT("\\image\\logo.png");
 const wxString SampleTextFace = wxT("Arial");
 const wxString SampleText = wxT("quick brown fox");
+const int SampleTextSize = 12;
 const int DefaultSymbology = 0;
 
 wxColour StateColour(int state)

@@ -20,6 +20,7 @@ extern const wxString DefaultBarcodeData;
 extern const wxString DefaultLogoPath; // picture of a new picture object, relative to the working directory
 extern const wxString SampleTextFace;
 extern const wxString SampleText;
+extern const int SampleTextSize;   // points of a text placed with the text tool
 extern const int DefaultSymbology; // Code 39
 
 // Drawing colour of an object in the given interaction state; black for idle and unknown states.

@@ -16,6 +16,7 @@
 #include "panels/BarcodePanelParts.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
+#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
 #include "panels/logic/TwoDimensionalOptions.h"
 
@@ -67,18 +68,18 @@ wxTextCtrl* AddLengthRow(wxWindow* parent, wxSizer* row, PanelHost* host, const 
                          std::function<double()> get, std::function<void(double)> set)
 {
     AddCaption(parent, row, caption);
-    wxTextCtrl* box = MakeNumberBox(parent, FormatLength(get()));
+    wxTextCtrl* box = MakeNumberBox(parent, LengthText(get()));
     row->Add(box, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     const StepButtons steps = AddStepButtons(parent, row);
     for (const auto& [button, direction] : {std::make_pair(steps.plus, 1), std::make_pair(steps.minus, -1)}) {
         const int step = direction;
         button->Bind(wxEVT_BUTTON, [box, host, get, set, step](wxCommandEvent&) {
             set(StepBarcodeLength(get(), step));
-            box->SetValue(FormatLength(get()));
+            box->SetValue(LengthText(get()));
             host->RepaintFrame();
         });
     }
-    BindTypedNumber(box, host, MinimumBarcodeLength, 1e6, 2, get, set);
+    BindTypedNumber(box, host, MinimumBarcodeLength, 1e6, LengthText, get, set);
     return box;
 }
 
@@ -86,10 +87,11 @@ void AddCoordinateRow(wxWindow* area, PanelHost* host, const wxString& caption, 
 {
     wxBoxSizer* row = AddRowSizer(area);
     AddCaption(area, row, caption);
-    wxTextCtrl* box = MakeNumberBox(area, FormatLength(*field), 60, wxTE_NOHIDESEL);
+    wxTextCtrl* box = MakeNumberBox(area, LengthText(*field), 60, wxTE_NOHIDESEL);
     row->Add(box, 0, wxALIGN_CENTER_VERTICAL);
     BindTypedNumber(
-        box, host, 0.0, MaximumCoordinate, 2, [field] { return *field; }, [field](double v) { *field = v; });
+        box, host, 0.0, MaximumCoordinate, LengthText, [field] { return *field; },
+        [field](double v) { *field = v; });
 }
 
 wxPanel* AddCheckRow(wxWindow* area, const wxString& caption, const wxString& label, bool checked,

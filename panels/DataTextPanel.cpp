@@ -6,6 +6,7 @@
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
 #include "panels/TextStyleRows.h"
+#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
 
 void BuildDataTextPanel(PanelHost* host, wxWindow* area, CTTFWithDatasource* text)
@@ -18,7 +19,7 @@ void BuildDataTextPanel(PanelHost* host, wxWindow* area, CTTFWithDatasource* tex
          {std::make_pair("Width:", text->m_width), std::make_pair("Height:", text->m_height)}) {
         wxBoxSizer* row = AddRowSizer(area);
         AddCaption(area, row, caption);
-        row->Add(new wxTextCtrl(area, wxID_ANY, FormatLength(value), wxDefaultPosition, wxSize(60, -1),
+        row->Add(new wxTextCtrl(area, wxID_ANY, LengthText(value), wxDefaultPosition, wxSize(60, -1),
                                 wxTE_READONLY),
                  0, wxALIGN_CENTER_VERTICAL);
     }
@@ -30,10 +31,10 @@ void BuildDataTextPanel(PanelHost* host, wxWindow* area, CTTFWithDatasource* tex
     wxBoxSizer* row = AddRowSizer(area);
     AddCaption(area, row, wxT("Coordinates:"));
     for (double* field : {&text->m_position.x, &text->m_position.y}) {
-        wxTextCtrl* coordinate = MakeNumberBox(area, FormatLength(*field));
+        wxTextCtrl* coordinate = MakeNumberBox(area, LengthText(*field));
         row->Add(coordinate, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
         BindTypedNumber(
-            coordinate, host, 0.0, MaximumCoordinate, 2, [field] { return *field; },
+            coordinate, host, 0.0, MaximumCoordinate, LengthText, [field] { return *field; },
             [field](double v) { *field = v; });
     }
     AddAngleRow(area, host, text);

@@ -40,8 +40,7 @@ class PanelHost
     virtual void ConvertSelectedTextToBarcode() = 0;
     virtual void ConvertSelectedBarcodeToText() = 0;
 
-    // The toolkit's font dialog preset with `preset`; true and the chosen face's name on OK.
+    // The toolkit's font dialog preset with `preset`; true and the chosen face's name on OK. (File
+    // choosers and message boxes go through platform/Prompts.)
     virtual bool ChooseFont(const wxFontData& preset, wxString& faceName);
-    // The file dialog for a picture; true and the chosen path on OK.
-    virtual bool ChooseImageFile(wxString& path);
 };

@@ -13,6 +13,7 @@
 
 #include "objects/CObject.h"
 #include "panels/PanelHost.h"
+#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
 #include "platform/FontFiles.h"
 #include "platform/Prompts.h"
@@ -74,15 +75,15 @@ StepButtons AddStepButtons(wxWindow* parent, wxSizer* row, bool minusFirst, int 
     return buttons;
 }
 
-void BindTypedNumber(wxTextCtrl* box, PanelHost* host, double low, double high, int decimals,
+void BindTypedNumber(wxTextCtrl* box, PanelHost* host, double low, double high, wxString (*format)(double),
                      std::function<double()> stored, std::function<void(double)> apply)
 {
-    auto take = [box, host, low, high, decimals, stored, apply]() {
+    auto take = [box, host, low, high, format, stored, apply]() {
         double value = stored();
         const bool changed = ParseClampedNumber(box->GetValue(), low, high, value) && value != stored();
         if (changed)
             apply(value);
-        box->ChangeValue(FormatFixed(changed ? value : stored(), decimals));
+        box->ChangeValue(format(changed ? value : stored()));
         if (changed)
             host->RepaintFrame();
     };
@@ -97,7 +98,7 @@ wxTextCtrl* AddAngleRow(wxWindow* area, PanelHost* host, CObject* object)
 {
     wxBoxSizer* row = AddRowSizer(area);
     AddCaption(area, row, wxT("Angle:"));
-    wxTextCtrl* box = MakeNumberBox(area, FormatLength(object->GetAngle()), 60, wxTE_NOHIDESEL);
+    wxTextCtrl* box = MakeNumberBox(area, LengthText(object->GetAngle()), 60, wxTE_NOHIDESEL);
     row->Add(box, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     const StepButtons steps = AddStepButtons(area, row);
     box->Bind(wxEVT_TEXT_ENTER, [box, object, host](wxCommandEvent&) {
@@ -115,7 +116,7 @@ wxTextCtrl* AddAngleRow(wxWindow* area, PanelHost* host, CObject* object)
         const double step = degrees;
         button->Bind(wxEVT_BUTTON, [box, object, host, step](wxCommandEvent&) {
             object->m_angle += step;
-            box->ChangeValue(FormatLength(object->m_angle));
+            box->ChangeValue(LengthText(object->m_angle));
             host->RepaintFrame();
         });
     }
@@ -162,7 +163,7 @@ void AddPointSizeControls(wxWindow* parent, wxSizer* row, PanelHost* host, doubl
         });
     }
     BindTypedNumber(
-        box, host, MinimumPointSize, MaximumPointSize, 1, [size] { return *size; },
+        box, host, MinimumPointSize, MaximumPointSize, FormatPointSize, [size] { return *size; },
         [size](double v) { *size = v; });
 }
 

@@ -1,10 +1,12 @@
 #include "panels/PicturePanel.h"
 
 #include <wx/button.h>
+#include <wx/filedlg.h>
 
 #include "objects/CPicture.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
+#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
 #include "panels/logic/PictureFiles.h"
 #include "platform/Prompts.h"
@@ -15,10 +17,10 @@ void AddSizeRow(wxWindow* area, PanelHost* host, CPicture* picture, const wxStri
 {
     wxBoxSizer* row = AddRowSizer(area);
     AddCaption(area, row, caption);
-    wxTextCtrl* box = MakeNumberBox(area, FormatLength(*field), 60, wxTE_NOHIDESEL);
+    wxTextCtrl* box = MakeNumberBox(area, LengthText(*field), 60, wxTE_NOHIDESEL);
     row->Add(box, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     BindTypedNumber(
-        box, host, MinimumPictureSize, MaximumCoordinate, 2, [field] { return *field; },
+        box, host, MinimumPictureSize, MaximumCoordinate, LengthText, [field] { return *field; },
         [picture, field](double v) {
             *field = v;
             picture->LoadBitmap(0);
@@ -28,7 +30,7 @@ void AddSizeRow(wxWindow* area, PanelHost* host, CPicture* picture, const wxStri
         const int step = direction;
         button->Bind(wxEVT_BUTTON, [host, picture, box, field, step](wxCommandEvent&) {
             *field = StepPictureSize(*field, step);
-            box->ChangeValue(FormatLength(*field));
+            box->ChangeValue(LengthText(*field));
             picture->LoadBitmap(0); // the canvas shows the picture at its new size
             host->RepaintFrame();
         });
@@ -45,11 +47,11 @@ void BuildPicturePanel(PanelHost* host, wxWindow* area, CPicture* picture)
     for (const auto& [caption, field] : {std::make_pair("Coordinate X:", &picture->m_position.x),
                                          std::make_pair("Coordinate Y:", &picture->m_position.y)}) {
         AddCaption(area, positionRow, caption);
-        wxTextCtrl* box = MakeNumberBox(area, FormatLength(*field), 60, wxTE_NOHIDESEL);
+        wxTextCtrl* box = MakeNumberBox(area, LengthText(*field), 60, wxTE_NOHIDESEL);
         positionRow->Add(box, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
         double* value = field;
         BindTypedNumber(
-            box, host, 0.0, MaximumCoordinate, 2, [value] { return *value; },
+            box, host, 0.0, MaximumCoordinate, LengthText, [value] { return *value; },
             [value](double v) { *value = v; });
     }
     AddSizeRow(area, host, picture, wxT("Width:"), &picture->m_width);
@@ -63,8 +65,9 @@ void BuildPicturePanel(PanelHost* host, wxWindow* area, CPicture* picture)
     auto* browse = new wxButton(area, wxID_ANY, wxT("Browse..."), wxDefaultPosition, wxSize(80, -1));
     pathRow->Add(browse, 0, wxALIGN_CENTER_VERTICAL);
     browse->Bind(wxEVT_BUTTON, [host, picture, path](wxCommandEvent&) {
-        wxString chosen;
-        if (!host->ChooseImageFile(chosen))
+        const wxString chosen = ChooseFile(wxT("Open Image"), wxString(), wxString(), ImageFileFilter,
+                                           wxFD_OPEN | wxFD_FILE_MUST_EXIST, host->GetFrameWindow());
+        if (chosen.empty())
             return;
         // A file that cannot be read would leave the old picture under the new path: keep both instead.
         wxString reason;

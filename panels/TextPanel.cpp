@@ -4,6 +4,7 @@
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
 #include "panels/TextStyleRows.h"
+#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
 
 void BuildTextPanel(PanelHost* host, wxWindow* area, CTruetypeFont* text)
@@ -29,11 +30,11 @@ void BuildTextPanel(PanelHost* host, wxWindow* area, CTruetypeFont* text)
                                          std::make_pair("Coordinate Y:", &text->m_position.y)}) {
         wxBoxSizer* row = AddRowSizer(area);
         AddCaption(area, row, caption);
-        wxTextCtrl* coordinate = MakeNumberBox(area, FormatLength(*field));
+        wxTextCtrl* coordinate = MakeNumberBox(area, LengthText(*field));
         row->Add(coordinate, 0, wxALIGN_CENTER_VERTICAL);
         double* value = field;
         BindTypedNumber(
-            coordinate, host, 0.0, MaximumCoordinate, 2, [value] { return *value; },
+            coordinate, host, 0.0, MaximumCoordinate, LengthText, [value] { return *value; },
             [value](double v) { *value = v; });
     }
     AddAngleRow(area, host, text);

@@ -1,6 +1,8 @@
 #include "platform/Prompts.h"
 
 #include <utility>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
 namespace
@@ -8,6 +10,18 @@ namespace
 MessageHandler& CurrentHandler()
 {
     static MessageHandler handler;
+    return handler;
+}
+
+FileChoiceHandler& CurrentFileHandler()
+{
+    static FileChoiceHandler handler;
+    return handler;
+}
+
+FolderChoiceHandler& CurrentFolderHandler()
+{
+    static FolderChoiceHandler handler;
     return handler;
 }
 } // namespace
@@ -22,4 +36,31 @@ int ShowMessage(const wxString& message, const wxString& caption, long style, wx
 MessageHandler SetMessageHandler(MessageHandler handler)
 {
     return std::exchange(CurrentHandler(), std::move(handler));
+}
+
+wxString ChooseFile(const wxString& message, const wxString& defaultDir, const wxString& defaultFile,
+                    const wxString& wildcard, long style, wxWindow* parent)
+{
+    if (CurrentFileHandler())
+        return CurrentFileHandler()(message, defaultDir, defaultFile, wildcard, style);
+    wxFileDialog dialog(parent, message, defaultDir, defaultFile, wildcard, style);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+wxString ChooseFolder(const wxString& message, const wxString& defaultPath, wxWindow* parent)
+{
+    if (CurrentFolderHandler())
+        return CurrentFolderHandler()(message, defaultPath);
+    wxDirDialog dialog(parent, message, defaultPath, wxDD_DEFAULT_STYLE);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+FileChoiceHandler SetFileChoiceHandler(FileChoiceHandler handler)
+{
+    return std::exchange(CurrentFileHandler(), std::move(handler));
+}
+
+FolderChoiceHandler SetFolderChoiceHandler(FolderChoiceHandler handler)
+{
+    return std::exchange(CurrentFolderHandler(), std::move(handler));
 }

@@ -13,3 +13,17 @@ int ShowMessage(const wxString& message, const wxString& caption, long style, wx
 // restores the real message box.
 using MessageHandler = std::function<int(const wxString& message, const wxString& caption, long style)>;
 MessageHandler SetMessageHandler(MessageHandler handler);
+
+// The file and folder choosers go the same way. Each returns the chosen path, or an empty text when
+// the user cancels. style takes wxFileDialog's flags (wxFD_OPEN, wxFD_SAVE, wxFD_OVERWRITE_PROMPT...).
+wxString ChooseFile(const wxString& message, const wxString& defaultDir, const wxString& defaultFile,
+                    const wxString& wildcard, long style, wxWindow* parent = nullptr);
+wxString ChooseFolder(const wxString& message, const wxString& defaultPath, wxWindow* parent = nullptr);
+
+using FileChoiceHandler =
+    std::function<wxString(const wxString& message, const wxString& defaultDir, const wxString& defaultFile,
+                           const wxString& wildcard, long style)>;
+FileChoiceHandler SetFileChoiceHandler(FileChoiceHandler handler);
+
+using FolderChoiceHandler = std::function<wxString(const wxString& message, const wxString& defaultPath)>;
+FolderChoiceHandler SetFolderChoiceHandler(FolderChoiceHandler handler);

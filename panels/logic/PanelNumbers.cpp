@@ -1,47 +1,23 @@
 #include "panels/logic/PanelNumbers.h"
 
 #include <algorithm>
-#include <cmath>
-#include <iomanip>
-#include <locale>
-#include <sstream>
+#include <charconv>
+
+#include "panels/logic/NumberText.h"
 
 const wxString NumberCharacters = wxT("0123456789.-");
 
-wxString FormatFixed(double value, int decimals)
-{
-    // wxString::FromCDouble follows the desktop's decimal separator, so a stream in the classic locale.
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::fixed << std::setprecision(decimals) << value;
-    return wxString::FromAscii(text.str().c_str());
-}
-
-wxString FormatLength(double value)
-{
-    return FormatFixed(value, 2);
-}
-
 wxString FormatPointSize(double value)
 {
-    return FormatFixed(value, 1);
-}
-
-bool ParseNumber(const wxString& text, double& value)
-{
-    wxString trimmed = text;
-    trimmed.Trim(true).Trim(false);
-    double parsed = 0.0;
-    if (trimmed.empty() || !trimmed.ToCDouble(&parsed) || !std::isfinite(parsed))
-        return false;
-    value = parsed;
-    return true;
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    return wxString(text, result.ptr - text);
 }
 
 bool ParseClampedNumber(const wxString& text, double low, double high, double& value)
 {
     double parsed = 0.0;
-    if (!ParseNumber(text, parsed))
+    if (!ParseWholeLength(text, parsed))
         return false;
     value = std::clamp(parsed, low, high);
     return true;
@@ -68,7 +44,7 @@ double StepPointSize(double value, int direction)
 AngleEntry ParseAngle(const wxString& text, double& angle)
 {
     double parsed = 0.0;
-    if (!ParseNumber(text, parsed))
+    if (!ParseWholeLength(text, parsed))
         return AngleEntry::NotANumber;
     if (parsed < -360.0 || parsed > 360.0)
         return AngleEntry::OutOfRange;

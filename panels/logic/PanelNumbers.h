@@ -5,18 +5,13 @@
 // Numbers as the property panels show and read them: always in the C locale, whatever locale the
 // user's desktop sets, so "1.25" reads and shows the same everywhere.
 
-// The value with a fixed number of decimals and a decimal point ("%.2f" in the C locale).
-wxString FormatFixed(double value, int decimals);
-// Lengths in label units and angles: two decimals ("1.25").
-wxString FormatLength(double value);
+// Lengths in label units and angles are shown with LengthText ("%.2f") and typed numbers read with
+// ParseWholeLength (panels/logic/NumberText.h).
+
 // Point sizes and wide-to-narrow ratios: one decimal ("12.0").
 wxString FormatPointSize(double value);
 // The characters a numeric box lets the user type: digits, the decimal point and the minus sign.
 extern const wxString NumberCharacters;
-
-// Reads the whole text (blanks around it allowed) as a C-locale number; false for anything else,
-// an empty text, a lone "-" and infinities included.
-bool ParseNumber(const wxString& text, double& value);
 
 // A typed value for a box with a range: the number clamped into [low, high]. False, with `value`
 // unchanged, when the text is not a number.

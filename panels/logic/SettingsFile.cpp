@@ -1,11 +1,6 @@
 #include "panels/logic/SettingsFile.h"
 
-#include <cctype>
-#include <charconv>
 #include <climits>
-#include <cmath>
-#include <cstring>
-#include <string>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -13,6 +8,8 @@
 #include <wx/xml/xml.h>
 
 #include "objects/LayoutSettings.h"
+#include "panels/logic/LayoutValues.h"
+#include "panels/logic/NumberText.h"
 
 const wchar_t* const SettingsFileName = L"quillonsettings.xml";
 
@@ -41,65 +38,6 @@ constexpr SettingName TopMarginName{L"TopMargin", L"dSheetTopMargin"};
 constexpr SettingName BottomMarginName{L"BottomMargin", L"dSheetBottomMargin"};
 constexpr SettingName HorizontalSpaceName{L"HorizontalSpace", L"dSheetHorizontalSpace"};
 constexpr SettingName VerticalSpaceName{L"VerticalSpace", L"dSheetVerticalSpace"};
-
-// The fifteen settings as read from a file, applied together once all are usable.
-struct Settings {
-    int totalRecords;
-    bool useMetric;
-    wxString exportFolder;
-    double labelWidth, labelHeight, sheetWidth, sheetHeight;
-    int columns, rows;
-    double left, right, top, bottom, horizontal, vertical;
-};
-
-wxString CountText(int value)
-{
-    return wxString(std::to_string(value));
-}
-
-// "%.2f" without the process locale's decimal comma.
-wxString LengthText(double value)
-{
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    return wxString(text, result.ptr - text);
-}
-
-// Skips leading white space and a plus sign that comes before a digit or point, as strtod does.
-const char* NumberStart(const char* text)
-{
-    while (*text && std::strchr(" \t\n\v\f\r", *text))
-        ++text;
-    if (*text == '+' && (std::isdigit(static_cast<unsigned char>(text[1])) || text[1] == '.'))
-        ++text;
-    return text;
-}
-
-// A base-10 integer at the start of the text; characters after it are ignored.
-bool ParseCount(const wxString& text, int& value)
-{
-    const std::string utf8 = text.utf8_string();
-    const char* start = NumberStart(utf8.c_str());
-    long long number = 0;
-    const auto result = std::from_chars(start, utf8.c_str() + utf8.size(), number);
-    if (result.ec != std::errc() || number < INT_MIN || number > INT_MAX)
-        return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
-// A finite decimal number at the start of the text, always with a point; characters after it are ignored.
-bool ParseLength(const wxString& text, double& value)
-{
-    const std::string utf8 = text.utf8_string();
-    const char* start = NumberStart(utf8.c_str());
-    double number = 0.0;
-    const auto result = std::from_chars(start, utf8.c_str() + utf8.size(), number);
-    if (result.ec != std::errc() || !std::isfinite(number))
-        return false;
-    value = number;
-    return true;
-}
 
 bool ParseFlag(const wxString& text, bool& value)
 {
@@ -163,35 +101,36 @@ class SettingsReader
     wxString m_error;
 };
 
-bool ReadSettings(const wxXmlNode* root, Settings& s, wxString& error)
+// Reads the numbers into s and the folder into folder; all fifteen must be present and usable.
+bool ReadSettings(const wxXmlNode* root, LayoutValues& s, wxString& folder, wxString& error)
 {
     SettingsReader reader(root);
-    reader.Count(TotalRecordsName, s.totalRecords);
-    reader.Flag(UseMetricName, s.useMetric);
-    reader.Text(ExportFolderName, s.exportFolder);
-    reader.Length(LabelWidthName, s.labelWidth);
-    reader.Length(LabelHeightName, s.labelHeight);
-    reader.Length(SheetWidthName, s.sheetWidth);
-    reader.Length(SheetHeightName, s.sheetHeight);
-    reader.Count(ColumnsName, s.columns);
-    reader.Count(RowsName, s.rows);
-    reader.Length(LeftMarginName, s.left);
-    reader.Length(RightMarginName, s.right);
-    reader.Length(TopMarginName, s.top);
-    reader.Length(BottomMarginName, s.bottom);
-    reader.Length(HorizontalSpaceName, s.horizontal);
-    reader.Length(VerticalSpaceName, s.vertical);
+    reader.Count(TotalRecordsName, s.nTotalRecords);
+    reader.Flag(UseMetricName, s.bUseMetric);
+    reader.Text(ExportFolderName, folder);
+    reader.Length(LabelWidthName, s.dLabelWidth);
+    reader.Length(LabelHeightName, s.dLabelHeight);
+    reader.Length(SheetWidthName, s.dSheetWidth);
+    reader.Length(SheetHeightName, s.dSheetHeight);
+    reader.Count(ColumnsName, s.nLayoutColumn);
+    reader.Count(RowsName, s.nLayoutRow);
+    reader.Length(LeftMarginName, s.dSheetLeftMargin);
+    reader.Length(RightMarginName, s.dSheetRightMargin);
+    reader.Length(TopMarginName, s.dSheetTopMargin);
+    reader.Length(BottomMarginName, s.dSheetBottomMargin);
+    reader.Length(HorizontalSpaceName, s.dSheetHorizontalSpace);
+    reader.Length(VerticalSpaceName, s.dSheetVerticalSpace);
     if (!reader.Error().empty()) {
         error = reader.Error();
         return false;
     }
     // Printing and the exports divide by columns x rows.
-    if (s.columns < 1 || s.rows < 1 || static_cast<long long>(s.columns) * s.rows > INT_MAX) {
+    if (!CountsUsable(s.nLayoutColumn, s.nLayoutRow)) {
         error =
             wxString::Format("The settings file gives %d columns and %d rows; both must be at least 1 and "
                              "their product at most %d. Nothing was changed; correct them or save the "
                              "settings again.",
-                             s.columns, s.rows, INT_MAX);
+                             s.nLayoutColumn, s.nLayoutRow, INT_MAX);
         return false;
     }
     return true;
@@ -266,24 +205,11 @@ bool LoadSettingsFile(const wxString& path, wxString& error)
         return false;
     }
 
-    Settings s{};
-    if (!ReadSettings(root, s, error))
+    LayoutValues s;
+    wxString folder;
+    if (!ReadSettings(root, s, folder, error))
         return false;
-
-    nTotalRecords = s.totalRecords;
-    bUseMetric = s.useMetric;
-    ExportFolder = s.exportFolder;
-    dLabelWidth = s.labelWidth;
-    dLabelHeight = s.labelHeight;
-    dSheetWidth = s.sheetWidth;
-    dSheetHeight = s.sheetHeight;
-    nLayoutColumn = s.columns;
-    nLayoutRow = s.rows;
-    dSheetLeftMargin = s.left;
-    dSheetRightMargin = s.right;
-    dSheetTopMargin = s.top;
-    dSheetBottomMargin = s.bottom;
-    dSheetHorizontalSpace = s.horizontal;
-    dSheetVerticalSpace = s.vertical;
+    StoreLayoutSettings(s);
+    ExportFolder = folder;
     return true;
 }

@@ -13,6 +13,7 @@ TEST(SharedConstants, HoldTheirValues)
     EXPECT_EQ(AppVersion, wxT("1.5.1"));
     EXPECT_EQ(DefaultBarcodeData, wxT("ABCD1234"));
     EXPECT_EQ(SampleText, wxT("quick brown fox"));
+    EXPECT_EQ(SampleTextSize, 12);
     EXPECT_EQ(DefaultLogoPath, wxT("\\image\\logo.png"));
     EXPECT_EQ(DefaultSymbology, 0);
     EXPECT_EQ(ColourAccentBlue, wxColour(0, 120, 215));

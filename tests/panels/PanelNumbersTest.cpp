@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
 #include "support/CommaLocale.h"
 
@@ -9,16 +10,19 @@ TEST(PanelNumbersTest, FormatsAndParsesInTheCLocaleUnderACommaLocale)
 {
     CommaLocale comma;
     ASSERT_TRUE(comma.Active()) << "the comma-decimal test locale could not be made";
-    EXPECT_EQ(FormatLength(1.0), "1.00");
-    EXPECT_EQ(FormatLength(0.15), "0.15");
-    EXPECT_EQ(FormatLength(-12.5), "-12.50");
+    EXPECT_EQ(LengthText(1.0), "1.00");
+    EXPECT_EQ(LengthText(0.15), "0.15");
+    EXPECT_EQ(LengthText(-12.5), "-12.50");
     EXPECT_EQ(FormatPointSize(12.0), "12.0");
     EXPECT_EQ(FormatPointSize(2.5), "2.5");
     double value = 0;
-    EXPECT_TRUE(ParseNumber(wxT("1.25"), value));
+    EXPECT_TRUE(ParseClampedNumber(wxT("1.25"), 0, 10, value));
     EXPECT_EQ(value, 1.25);
-    EXPECT_FALSE(ParseNumber(wxT("1,25"), value)); // the user's locale does not change the separator
+    EXPECT_FALSE(ParseClampedNumber(wxT("1,25"), 0, 10, value)); // the desktop's separator is not read
     EXPECT_EQ(value, 1.25);
+    double angle = 0;
+    EXPECT_EQ(ParseAngle(wxT("12.5"), angle), AngleEntry::Accepted);
+    EXPECT_EQ(angle, 12.5);
 }
 
 TEST(PanelNumbersTest, ParsingTypedNumbers)
@@ -34,7 +38,7 @@ TEST(PanelNumbersTest, ParsingTypedNumbers)
                           {"nan", false, 0},   {"1e3", true, 1000}};
     for (const Case& c : cases) {
         double value = -99;
-        EXPECT_EQ(ParseNumber(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(ParseClampedNumber(c.text, -1e9, 1e9, value), c.ok) << c.text;
         EXPECT_EQ(value, c.ok ? c.value : -99) << c.text;
     }
     double clamped = 5;
@@ -48,7 +52,7 @@ TEST(PanelNumbersTest, ParsingTypedNumbers)
 
 TEST(PanelNumbersTest, StepsAndTheirBounds)
 {
-    EXPECT_EQ(FormatLength(StepBarcodeLength(0.15, -1)), "0.10");
+    EXPECT_EQ(LengthText(StepBarcodeLength(0.15, -1)), "0.10");
     EXPECT_EQ(StepBarcodeLength(0.1, -1), 0.1);
     EXPECT_DOUBLE_EQ(StepBarcodeLength(1.0, -1), 0.9);
     EXPECT_DOUBLE_EQ(StepBarcodeLength(100.0, 1), 100.1);

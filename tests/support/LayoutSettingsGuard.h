@@ -4,35 +4,16 @@
 // fifteen on construction, puts them back on destruction, and can reset them to the start values.
 
 #include "objects/LayoutSettings.h"
+#include "panels/logic/LayoutValues.h"
 
 class LayoutSettingsGuard
 {
   public:
-    LayoutSettingsGuard()
-        : m_records(nTotalRecords), m_metric(bUseMetric), m_folder(ExportFolder), m_labelWidth(dLabelWidth),
-          m_labelHeight(dLabelHeight), m_sheetWidth(dSheetWidth), m_sheetHeight(dSheetHeight),
-          m_columns(nLayoutColumn), m_rows(nLayoutRow), m_left(dSheetLeftMargin), m_right(dSheetRightMargin),
-          m_top(dSheetTopMargin), m_bottom(dSheetBottomMargin), m_horizontal(dSheetHorizontalSpace),
-          m_vertical(dSheetVerticalSpace)
-    {
-    }
+    LayoutSettingsGuard() : m_values(ReadLayoutSettings()), m_folder(ExportFolder) {}
     ~LayoutSettingsGuard()
     {
-        nTotalRecords = m_records;
-        bUseMetric = m_metric;
+        StoreLayoutSettings(m_values);
         ExportFolder = m_folder;
-        dLabelWidth = m_labelWidth;
-        dLabelHeight = m_labelHeight;
-        dSheetWidth = m_sheetWidth;
-        dSheetHeight = m_sheetHeight;
-        nLayoutColumn = m_columns;
-        nLayoutRow = m_rows;
-        dSheetLeftMargin = m_left;
-        dSheetRightMargin = m_right;
-        dSheetTopMargin = m_top;
-        dSheetBottomMargin = m_bottom;
-        dSheetHorizontalSpace = m_horizontal;
-        dSheetVerticalSpace = m_vertical;
     }
     LayoutSettingsGuard(const LayoutSettingsGuard&) = delete;
     LayoutSettingsGuard& operator=(const LayoutSettingsGuard&) = delete;
@@ -53,10 +34,6 @@ class LayoutSettingsGuard
     }
 
   private:
-    int m_records;
-    bool m_metric;
+    LayoutValues m_values;
     wxString m_folder;
-    double m_labelWidth, m_labelHeight, m_sheetWidth, m_sheetHeight;
-    int m_columns, m_rows;
-    double m_left, m_right, m_top, m_bottom, m_horizontal, m_vertical;
 };

@@ -14,9 +14,9 @@
 #include "objects/CBarcode.h"
 #include "panels/BarcodePanel.h"
 #include "panels/logic/BarcodePanelRows.h"
-#include "platform/Prompts.h"
 #include "support/BarcodeImage.h"
 #include "support/CommaLocale.h"
+#include "support/PromptRecorder.h"
 #include "symbols2d/Pdf417.h"
 
 namespace
@@ -342,11 +342,7 @@ TEST(BarcodePanelTest, FontChooserTakesOnlyFacesWithAFile)
     CBarcode* barcode = host.Add(std::make_unique<CBarcode>(LabelPoint(1, 1)));
     barcode->m_bold = true;
     BuildBarcodePanel(&host, host.area, barcode, true, wxString());
-    std::vector<wxString> messages;
-    const MessageHandler previous = SetMessageHandler([&](const wxString& m, const wxString& caption, long) {
-        messages.push_back(caption + ": " + m);
-        return wxOK;
-    });
+    PromptRecorder prompts;
     wxWindow* select = FindLabelled(host.area, "Select Font");
     host.fontAnswer.clear(); // Cancel
     Click(select);
@@ -359,9 +355,10 @@ TEST(BarcodePanelTest, FontChooserTakesOnlyFacesWithAFile)
     host.fontAnswer = wxT("DejaVu Sans");
     const int repaints = host.repaints;
     Click(select);
-    SetMessageHandler(previous);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Error: Font file for 'No Such Face 42' not found!");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Error");
+    EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(prompts.messages[0].message, "Font file for 'No Such Face 42' not found!");
     EXPECT_EQ(barcode->m_fontFace, "DejaVu Sans");
     EXPECT_EQ(BoxAfter(host.area, "HR Font:")->GetValue(), "DejaVu Sans");
     EXPECT_EQ(host.repaints, repaints + 1);

@@ -84,14 +84,6 @@ bool PanelTestHost::ChooseFont(const wxFontData& preset, wxString& faceName)
     return true;
 }
 
-bool PanelTestHost::ChooseImageFile(wxString& path)
-{
-    if (fileAnswer.empty())
-        return false;
-    path = fileAnswer;
-    return true;
-}
-
 void Click(wxWindow* button)
 {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());

@@ -29,7 +29,6 @@ class PanelTestHost : public PanelHost
     void ConvertSelectedTextToBarcode() override;
     void ConvertSelectedBarcodeToText() override;
     bool ChooseFont(const wxFontData& preset, wxString& faceName) override;
-    bool ChooseImageFile(wxString& path) override;
 
     // Puts the object into the design and selects it; returns it.
     template <class T> T* Add(std::unique_ptr<T> object)
@@ -46,9 +45,8 @@ class PanelTestHost : public PanelHost
     int selected = -1;
     std::vector<ColumnBinding> bindings;
     int repaints = 0;
-    // Answers of the dialogs: empty for Cancel.
+    // Answer of the font dialog: empty for Cancel.
     wxString fontAnswer;
-    wxString fileAnswer;
     wxFontData* lastFontPreset = nullptr;
 };
 

@@ -15,24 +15,10 @@
 #include "panels/PicturePanel.h"
 #include "panels/TextPanel.h"
 #include "panels/logic/PictureFiles.h"
-#include "platform/Prompts.h"
+#include "support/PromptRecorder.h"
 
 namespace
 {
-// Collects the message boxes while it lives.
-struct MessageCatcher {
-    MessageCatcher()
-        : previous(SetMessageHandler([this](const wxString& m, const wxString& caption, long) {
-              messages.push_back(caption + ": " + m);
-              return wxOK;
-          }))
-    {
-    }
-    ~MessageCatcher() { SetMessageHandler(previous); }
-    std::vector<wxString> messages;
-    MessageHandler previous;
-};
-
 TEST(TextPanelTest, TextFaceSizeStylesAndAngle)
 {
     PanelTestHost host;
@@ -80,7 +66,7 @@ TEST(TextPanelTest, TextFaceSizeStylesAndAngle)
     PressEnter(BoxAfter(host.area, "Angle:"), wxT("90"));
     EXPECT_EQ(text->m_angle, 90.0);
 
-    MessageCatcher catcher;
+    PromptRecorder prompts;
     host.fontAnswer = wxT("Nonexistent Face");
     Click(FindLabelled(host.area, "Select Font..."));
     EXPECT_EQ(text->m_faceName, "DejaVu Sans");
@@ -88,8 +74,9 @@ TEST(TextPanelTest, TextFaceSizeStylesAndAngle)
     Click(FindLabelled(host.area, "Select Font..."));
     EXPECT_EQ(text->m_faceName, "Liberation Serif");
     EXPECT_EQ(BoxAfter(host.area, "Font:")->GetValue(), "Liberation Serif");
-    ASSERT_EQ(catcher.messages.size(), 1u);
-    EXPECT_EQ(catcher.messages[0], "Error: Font file for 'Nonexistent Face' not found!");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Error");
+    EXPECT_EQ(prompts.messages[0].message, "Font file for 'Nonexistent Face' not found!");
     SaveScreenshot(host, "text_panel");
 }
 
@@ -131,31 +118,34 @@ TEST(PicturePanelTest, SizeStepsAngleAndFile)
     PressEnter(BoxAfter(host.area, "Angle:"), wxT("45"));
     EXPECT_EQ(picture->m_angle, 45.0);
 
-    MessageCatcher catcher;
-    host.fileAnswer.clear(); // Cancel
+    PromptRecorder prompts; // its file answer starts empty: Cancel
     Click(FindLabelled(host.area, "Browse..."));
     EXPECT_EQ(BoxAfter(host.area, "Image Path:")->GetValue(), picture->m_imagePath);
     // A file that is no picture keeps the old picture and path and says why.
     const wxString notPicture = wxFileName::CreateTempFileName(wxT("notpicture"));
     const wxString before = picture->m_imagePath;
-    host.fileAnswer = notPicture;
+    prompts.fileAnswer = notPicture;
     Click(FindLabelled(host.area, "Browse..."));
     EXPECT_EQ(picture->m_imagePath, before);
     EXPECT_EQ(BoxAfter(host.area, "Image Path:")->GetValue(), before);
-    ASSERT_EQ(catcher.messages.size(), 1u);
-    EXPECT_TRUE(catcher.messages[0].StartsWith("Error: The file '")) << catcher.messages[0];
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Error");
+    EXPECT_TRUE(prompts.messages[0].message.StartsWith("The file '")) << prompts.messages[0].message;
     wxRemoveFile(notPicture);
 
     // An upper-case extension is a picture file like any other.
     const wxString upper = wxFileName::GetTempDir() + wxT("/PanelTestLogo.PNG");
     ASSERT_TRUE(wxCopyFile(first, upper));
-    host.fileAnswer = upper;
+    prompts.fileAnswer = upper;
     const int repaints = host.repaints;
     Click(FindLabelled(host.area, "Browse..."));
     EXPECT_EQ(picture->m_imagePath, upper);
     EXPECT_EQ(BoxAfter(host.area, "Image Path:")->GetValue(), upper);
     EXPECT_EQ(host.repaints, repaints + 1);
     wxRemoveFile(upper);
+    ASSERT_FALSE(prompts.fileRequests.empty());
+    EXPECT_EQ(prompts.fileRequests[0].message, "Open Image");
+    EXPECT_EQ(prompts.fileRequests[0].wildcard, ImageFileFilter);
     SaveScreenshot(host, "picture_panel");
 }
 

@@ -1,0 +1,104 @@
+#include "panels/logic/NumberText.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+const char* const Blanks = " \t\n\v\f\r";
+
+// Skips leading white space and a plus sign that comes before a digit or point, as strtod does.
+const char* NumberStart(const char* text)
+{
+    while (*text && std::strchr(Blanks, *text))
+        ++text;
+    if (*text == '+' && (std::isdigit(static_cast<unsigned char>(text[1])) || text[1] == '.'))
+        ++text;
+    return text;
+}
+
+bool OnlyBlanksFrom(const char* text)
+{
+    while (*text && std::strchr(Blanks, *text))
+        ++text;
+    return *text == '\0';
+}
+
+// Parses a T at the start of utf8 and returns where the number ends, or nullptr when there is none.
+template <typename T> const char* ParseLeading(const std::string& utf8, T& number)
+{
+    const char* start = NumberStart(utf8.c_str());
+    const auto result = std::from_chars(start, utf8.c_str() + utf8.size(), number);
+    return result.ec == std::errc() ? result.ptr : nullptr;
+}
+
+const char* CountAt(const std::string& utf8, int& value)
+{
+    long long number = 0;
+    const char* end = ParseLeading(utf8, number);
+    if (!end || number < INT_MIN || number > INT_MAX)
+        return nullptr;
+    value = static_cast<int>(number);
+    return end;
+}
+
+const char* LengthAt(const std::string& utf8, double& value)
+{
+    double number = 0.0;
+    const char* end = ParseLeading(utf8, number);
+    if (!end || !std::isfinite(number))
+        return nullptr;
+    value = number;
+    return end;
+}
+
+} // namespace
+
+wxString CountText(int value)
+{
+    return wxString(std::to_string(value));
+}
+
+wxString LengthText(double value)
+{
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return wxString(text, result.ptr - text);
+}
+
+bool ParseCount(const wxString& text, int& value)
+{
+    return CountAt(text.utf8_string(), value) != nullptr;
+}
+
+bool ParseLength(const wxString& text, double& value)
+{
+    return LengthAt(text.utf8_string(), value) != nullptr;
+}
+
+bool ParseWholeCount(const wxString& text, int& value)
+{
+    const std::string utf8 = text.utf8_string();
+    int number = 0;
+    const char* end = CountAt(utf8, number);
+    if (!end || !OnlyBlanksFrom(end))
+        return false;
+    value = number;
+    return true;
+}
+
+bool ParseWholeLength(const wxString& text, double& value)
+{
+    const std::string utf8 = text.utf8_string();
+    double number = 0.0;
+    const char* end = LengthAt(utf8, number);
+    if (!end || !OnlyBlanksFrom(end))
+        return false;
+    value = number;
+    return true;
+}

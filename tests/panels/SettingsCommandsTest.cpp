@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/icon.h>
+#include <wx/utils.h>
+
+#include "panels/logic/LayoutValues.h"
+#include "panels/logic/SettingsCommands.h"
+#include "support/FakeLayoutHost.h"
+#include "support/LayoutSettingsGuard.h"
+#include "support/PromptRecorder.h"
+
+namespace
+{
+
+bool SameSettings(const LayoutValues& a, const LayoutValues& b)
+{
+    return a.bUseMetric == b.bUseMetric && a.nTotalRecords == b.nTotalRecords &&
+           a.dLabelWidth == b.dLabelWidth && a.dLabelHeight == b.dLabelHeight &&
+           a.dSheetWidth == b.dSheetWidth && a.dSheetHeight == b.dSheetHeight &&
+           a.nLayoutColumn == b.nLayoutColumn && a.nLayoutRow == b.nLayoutRow &&
+           a.dSheetLeftMargin == b.dSheetLeftMargin && a.dSheetRightMargin == b.dSheetRightMargin &&
+           a.dSheetTopMargin == b.dSheetTopMargin && a.dSheetBottomMargin == b.dSheetBottomMargin &&
+           a.dSheetHorizontalSpace == b.dSheetHorizontalSpace &&
+           a.dSheetVerticalSpace == b.dSheetVerticalSpace;
+}
+
+class SettingsCommandsTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        LayoutSettingsGuard::SetStartValues();
+        folder = wxFileName::CreateTempFileName(wxT("settingscmd"));
+        wxRemoveFile(folder);
+        wxMkdir(folder);
+        file = folder + wxT("/quillonsettings.xml");
+    }
+    void TearDown() override { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
+
+    void WriteFile(const wxString& path, const char* text)
+    {
+        wxFile out(path, wxFile::write);
+        ASSERT_TRUE(out.IsOpened());
+        out.Write(text, strlen(text));
+    }
+
+    // A layout unlike the start values in every member, lengths of two decimals so the file keeps them.
+    void SetDistinctSettings()
+    {
+        nTotalRecords = 40;
+        bUseMetric = true;
+        ExportFolder = folder;
+        dLabelWidth = 63.5;
+        dLabelHeight = 38.1;
+        dSheetWidth = 210;
+        dSheetHeight = 297;
+        nLayoutColumn = 3;
+        nLayoutRow = 7;
+        dSheetLeftMargin = 7.25;
+        dSheetRightMargin = 7.25;
+        dSheetTopMargin = 15.15;
+        dSheetBottomMargin = 15.15;
+        dSheetHorizontalSpace = 2.5;
+        dSheetVerticalSpace = 0;
+        FakeLayoutHost settle;
+        settle.RecalcLayout(); // the layout as the main window would hold it
+    }
+
+    LayoutSettingsGuard guard;
+    PromptRecorder prompts;
+    FakeLayoutHost host;
+    wxString folder, file;
+};
+
+TEST_F(SettingsCommandsTest, SaveThenOpenRestoresEverySetting)
+{
+    SetDistinctSettings();
+    const LayoutValues saved = ReadLayoutSettings();
+    const wxString savedFolder = ExportFolder;
+
+    prompts.fileAnswer = file;
+    SaveSettingsCommand(nullptr);
+    ASSERT_EQ(prompts.fileRequests.size(), 1u);
+    EXPECT_EQ(prompts.fileRequests[0].message, "Save Settings");
+    EXPECT_EQ(prompts.fileRequests[0].defaultFile, "quillonsettings.xml");
+    EXPECT_EQ(prompts.fileRequests[0].wildcard, "XML files (*.xml)|*.xml");
+    EXPECT_EQ(prompts.fileRequests[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "Settings saved successfully!");
+    EXPECT_EQ(prompts.messages[0].caption, "Information");
+
+    LayoutSettingsGuard::SetStartValues();
+    ASSERT_TRUE(OpenSettingsCommand(nullptr, host));
+    EXPECT_TRUE(SameSettings(ReadLayoutSettings(), saved));
+    EXPECT_EQ(ExportFolder, savedFolder);
+    // The file's unit differs from the design's: the design follows, then the layout is checked.
+    EXPECT_EQ(host.conversions, std::vector<bool>{false});
+    EXPECT_EQ(host.recalcs, 1);
+    EXPECT_EQ(host.repaints, 1);
+    EXPECT_EQ(prompts.messages.size(), 1u);
+}
+
+TEST_F(SettingsCommandsTest, OpenAsksForTheFileStartingInTheWorkingDirectory)
+{
+    prompts.fileAnswer.clear(); // cancelled
+    EXPECT_FALSE(OpenSettingsCommand(nullptr, host));
+    ASSERT_EQ(prompts.fileRequests.size(), 1u);
+    EXPECT_EQ(prompts.fileRequests[0].message, "Open Settings");
+    EXPECT_EQ(prompts.fileRequests[0].defaultDir, wxGetCwd());
+    EXPECT_EQ(prompts.fileRequests[0].defaultFile, "quillonsettings.xml");
+    EXPECT_TRUE(prompts.fileRequests[0].style & wxFD_OPEN);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(host.recalcs, 0);
+    EXPECT_TRUE(host.conversions.empty());
+}
+
+TEST_F(SettingsCommandsTest, ABadFileChangesNothingAndSaysWhy)
+{
+    SetDistinctSettings();
+    const LayoutValues before = ReadLayoutSettings();
+    const wxString folderBefore = ExportFolder;
+    struct BadFile {
+        const char* text;
+        const char* reason; // part of the message
+    } cases[] = {
+        {"not xml at all", "isn't valid XML"},
+        {"<?xml version=\"1.0\"?><Other><UseMetric>0</UseMetric></Other>", "doesn't hold Quillon settings"},
+        {"<?xml version=\"1.0\"?><QuillonSettings><UseMetric>0</UseMetric></QuillonSettings>", "has no"},
+    };
+    for (const BadFile& bad : cases) {
+        WriteFile(file, bad.text);
+        prompts.messages.clear();
+        prompts.fileAnswer = file;
+        EXPECT_FALSE(OpenSettingsCommand(nullptr, host)) << bad.text;
+        ASSERT_EQ(prompts.messages.size(), 1u) << bad.text;
+        EXPECT_EQ(prompts.messages[0].caption, "Error");
+        EXPECT_TRUE(prompts.messages[0].message.Contains(bad.reason)) << prompts.messages[0].message;
+        EXPECT_TRUE(SameSettings(ReadLayoutSettings(), before)) << bad.text;
+        EXPECT_EQ(ExportFolder, folderBefore);
+    }
+    // A file that has gone between the chooser and the reading.
+    prompts.messages.clear();
+    prompts.fileAnswer = folder + wxT("/gone.xml");
+    EXPECT_FALSE(OpenSettingsCommand(nullptr, host));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].message.Contains("can't be opened"));
+    EXPECT_EQ(host.recalcs, 0);
+    EXPECT_TRUE(host.conversions.empty());
+    EXPECT_TRUE(SameSettings(ReadLayoutSettings(), before));
+}
+
+TEST_F(SettingsCommandsTest, AnExportFolderThatDoesNotExistIsNotTaken)
+{
+    ExportFolder = folder;
+    prompts.fileAnswer = file;
+    SaveSettingsCommand(nullptr);
+
+    // The same file with a folder that isn't there (or is a file): the rest is taken, the folder stays.
+    for (const wxString& missing : {folder + wxT("/missing"), file}) {
+        ExportFolder = missing;
+        SaveSettingsCommand(nullptr);
+        ExportFolder = folder;
+        nTotalRecords = 99;
+        prompts.messages.clear();
+        ASSERT_TRUE(OpenSettingsCommand(nullptr, host));
+        EXPECT_EQ(ExportFolder, folder);
+        EXPECT_EQ(nTotalRecords, 12);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].caption, "Warning");
+        EXPECT_TRUE(prompts.messages[0].message.Contains(missing)) << prompts.messages[0].message;
+    }
+
+    // An empty folder means the working directory and is taken as it is.
+    ExportFolder.clear();
+    SaveSettingsCommand(nullptr);
+    ExportFolder = folder;
+    prompts.messages.clear();
+    ASSERT_TRUE(OpenSettingsCommand(nullptr, host));
+    EXPECT_TRUE(ExportFolder.empty());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(SettingsCommandsTest, OpenPutsTheLayoutThroughTheSharedRule)
+{
+    // Five 2-inch columns on 8.5 inches: the repair keeps four.
+    WriteFile(file,
+              "<?xml version=\"1.0\"?><QuillonSettings><UseMetric>0</UseMetric><ExportFolder/>"
+              "<TotalRecords>12</TotalRecords><LabelWidth>2</LabelWidth><LabelHeight>2</LabelHeight>"
+              "<SheetWidth>8.5</SheetWidth><SheetHeight>11</SheetHeight><LayoutColumns>5</LayoutColumns>"
+              "<LayoutRows>4</LayoutRows><LeftMargin>1</LeftMargin><RightMargin>1</RightMargin>"
+              "<TopMargin>1</TopMargin><BottomMargin>1</BottomMargin><HorizontalSpace>0</HorizontalSpace>"
+              "<VerticalSpace>0</VerticalSpace></QuillonSettings>");
+    prompts.fileAnswer = file;
+    ASSERT_TRUE(OpenSettingsCommand(nullptr, host));
+    EXPECT_EQ(nLayoutColumn, 4);
+    EXPECT_EQ(CheckSheetLayout(), LayoutFits);
+    EXPECT_TRUE(host.conversions.empty()); // inch before and after
+}
+
+TEST_F(SettingsCommandsTest, ASaveThatFailsSaysWhy)
+{
+    prompts.fileAnswer = folder + wxT("/no/such/folder/settings.xml");
+    SaveSettingsCommand(nullptr);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Error");
+    EXPECT_TRUE(prompts.messages[0].message.Contains("couldn't be written"));
+
+    prompts.messages.clear();
+    prompts.fileAnswer.clear();
+    SaveSettingsCommand(nullptr);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+} // namespace

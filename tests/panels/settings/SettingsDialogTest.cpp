@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+
+#include "SettingsWindowSupport.h"
+#include "WindowShot.h"
+#include "panels/SettingsDialog.h"
+#include "support/LayoutSettingsGuard.h"
+#include "support/PromptRecorder.h"
+
+namespace
+{
+
+// Field indices in the dialog's row order.
+enum {
+    TotalRecords,
+    LabelWidth,
+    LabelHeight,
+    SheetWidth,
+    SheetHeight,
+    Columns,
+    Rows,
+    LeftMargin,
+    RightMargin,
+    TopMargin,
+    BottomMargin,
+    HorizontalSpace,
+    VerticalSpace
+};
+
+class SettingsDialogTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        LayoutSettingsGuard::SetStartValues();
+        frame = new wxFrame(nullptr, wxID_ANY, wxT("Quillon Solvane"));
+        Open();
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            dialog->Destroy();
+        frame->Destroy();
+    }
+    void Open()
+    {
+        if (dialog)
+            dialog->Destroy();
+        dialog = new SettingsDialog(frame, host);
+        dialog->Show();
+    }
+    wxString Text(int field) const { return dialog->NumberFieldAt(field)->GetValue(); }
+    std::vector<wxString> Lengths() const
+    {
+        std::vector<wxString> texts;
+        for (int field : {LabelWidth, LabelHeight, SheetWidth, SheetHeight, LeftMargin, RightMargin,
+                          TopMargin, BottomMargin, HorizontalSpace, VerticalSpace})
+            texts.push_back(Text(field));
+        return texts;
+    }
+    void PressOK() { Click(dialog->FindWindow(wxID_OK)); }
+
+    LayoutSettingsGuard guard;
+    PromptRecorder prompts;
+    PaintingHost host;
+    wxFrame* frame = nullptr;
+    SettingsDialog* dialog = nullptr;
+};
+
+TEST_F(SettingsDialogTest, UnitSwitchConvertsTheWorkingCopy)
+{
+    EXPECT_EQ(dialog->GetTitle(), "Quillon Settings");
+    EXPECT_TRUE(dialog->ImperialButton()->GetValue());
+    EXPECT_EQ(dialog->CaptionAt(LabelWidth)->GetLabel(), "Label Width (in):");
+    EXPECT_EQ(dialog->CaptionAt(Columns)->GetLabel(), "Columns:");
+
+    Choose(dialog->MetricButton());
+    EXPECT_EQ(Lengths(), (std::vector<wxString>{"50.80", "50.80", "215.90", "279.40", "25.40", "25.40",
+                                                "25.40", "25.40", "0.00", "0.00"}));
+    EXPECT_EQ(dialog->CaptionAt(VerticalSpace)->GetLabel(), "Vertical Space (mm):");
+    EXPECT_EQ(Text(TotalRecords), "12");
+    EXPECT_EQ(Text(Columns), "3");
+    EXPECT_EQ(Text(Rows), "4");
+
+    Choose(dialog->ImperialButton());
+    EXPECT_EQ(Lengths(), (std::vector<wxString>{"2.00", "2.00", "8.50", "11.00", "1.00", "1.00", "1.00",
+                                                "1.00", "0.00", "0.00"}));
+    EXPECT_EQ(dialog->CaptionAt(LabelWidth)->GetLabel(), "Label Width (in):");
+
+    // What was typed gives way to the converted working copy.
+    Type(dialog->NumberFieldAt(LabelWidth), "3");
+    Choose(dialog->MetricButton());
+    EXPECT_EQ(Text(LabelWidth), "50.80");
+    EXPECT_FALSE(bUseMetric); // nothing stored before OK
+    EXPECT_EQ(dLabelWidth, 2.0);
+}
+
+TEST_F(SettingsDialogTest, OkAfterAUnitSwitchConvertsTheDesign)
+{
+    Choose(dialog->MetricButton());
+    PressOK();
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_TRUE(bUseMetric);
+    EXPECT_DOUBLE_EQ(dLabelWidth, 50.8);
+    EXPECT_DOUBLE_EQ(dSheetHeight, 279.4);
+    EXPECT_EQ(host.conversions, std::vector<bool>{false});
+    EXPECT_EQ(host.recalcs, 1);
+    EXPECT_TRUE(LayoutFitsSheet(ReadLayoutSettings()));
+
+    // There and back: no conversion of the design.
+    Open();
+    Choose(dialog->ImperialButton());
+    Choose(dialog->MetricButton());
+    PressOK();
+    EXPECT_TRUE(bUseMetric);
+    EXPECT_EQ(host.conversions, std::vector<bool>{false});
+
+    Open();
+    Choose(dialog->ImperialButton());
+    PressOK();
+    EXPECT_FALSE(bUseMetric);
+    EXPECT_EQ(host.conversions, (std::vector<bool>{false, true}));
+    EXPECT_NEAR(dLabelWidth, 2.0, 1e-12);
+}
+
+TEST_F(SettingsDialogTest, UneditedValuesKeepTheirFullPrecision)
+{
+    dSheetWidth = 8.2677;
+    dLabelHeight = 1.3346;
+    Open();
+    EXPECT_EQ(Text(SheetWidth), "8.27");
+    PressOK();
+    EXPECT_EQ(dSheetWidth, 8.2677);
+    EXPECT_EQ(dLabelHeight, 1.3346);
+
+    Open();
+    Type(dialog->NumberFieldAt(SheetWidth), "8.27");
+    PressOK();
+    EXPECT_EQ(dSheetWidth, 8.27);
+    EXPECT_EQ(dLabelHeight, 1.3346);
+}
+
+TEST_F(SettingsDialogTest, TypedValuesAreStoredAndRepairedByTheSharedRule)
+{
+    Type(dialog->NumberFieldAt(TotalRecords), "40");
+    Type(dialog->NumberFieldAt(Columns), "5"); // five 2-inch columns on 8.5 inches: four remain
+    Type(dialog->NumberFieldAt(LabelHeight), "2.5");
+    PressOK();
+    EXPECT_EQ(nTotalRecords, 40);
+    EXPECT_EQ(dLabelHeight, 2.5);
+    EXPECT_EQ(nLayoutColumn, 4);
+    EXPECT_EQ(dSheetLeftMargin, 0.25);
+    EXPECT_TRUE(host.conversions.empty());
+}
+
+TEST_F(SettingsDialogTest, OkRefusesFieldsThatAreNotNumbers)
+{
+    const LayoutValues before = ReadLayoutSettings();
+    for (const auto& [field, text] : std::vector<std::pair<int, const char*>>{{LabelWidth, ""},
+                                                                              {LabelWidth, "2.5cm"},
+                                                                              {Rows, "2.5"},
+                                                                              {TotalRecords, "3000000000"},
+                                                                              {Rows, "-"}}) {
+        Open();
+        Type(dialog->NumberFieldAt(LabelHeight), "3"); // a field before it, also not stored
+        Type(dialog->NumberFieldAt(field), text);
+        PressOK();
+        EXPECT_TRUE(dialog->IsShown()) << text;
+        EXPECT_EQ(dLabelHeight, before.dLabelHeight) << text;
+        EXPECT_EQ(dLabelWidth, before.dLabelWidth) << text;
+        EXPECT_EQ(nLayoutRow, before.nLayoutRow) << text;
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(host.recalcs, 0);
+
+    // Counts below 1 are refused with a word on what to do.
+    for (const char* columns : {"0", "-3"}) {
+        Open();
+        Type(dialog->NumberFieldAt(Columns), columns);
+        PressOK();
+        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_EQ(nLayoutColumn, 3);
+    }
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_TRUE(prompts.messages[0].message.Contains("at least 1"));
+    EXPECT_EQ(host.recalcs, 0);
+}
+
+TEST_F(SettingsDialogTest, BrowseStoresTheFolderAtOnce)
+{
+    prompts.folderAnswer = wxT("/tmp/labels & more");
+    Click(dialog->BrowseButton());
+    ASSERT_EQ(prompts.folderRequests.size(), 1u);
+    EXPECT_EQ(prompts.folderRequests[0].message, "Choose export folder");
+    EXPECT_EQ(ExportFolder, "/tmp/labels & more");
+    EXPECT_EQ(dialog->FolderField()->GetValue(), "/tmp/labels & more");
+
+    prompts.folderAnswer.clear(); // cancelled: nothing changes
+    Click(dialog->BrowseButton());
+    EXPECT_EQ(prompts.folderRequests[1].defaultDir, "/tmp/labels & more");
+    EXPECT_EQ(ExportFolder, "/tmp/labels & more");
+}
+
+TEST_F(SettingsDialogTest, TheToolbarCommandRunsTheDialogModally)
+{
+    dialog->Destroy();
+    dialog = nullptr;
+    wxTheApp->CallAfter([] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (SettingsDialog* shown = dynamic_cast<SettingsDialog*>(window); shown && shown->IsModal()) {
+                Type(shown->NumberFieldAt(TotalRecords), "30");
+                Click(shown->FindWindow(wxID_OK));
+            }
+    });
+    EXPECT_TRUE(RunSettingsDialog(frame, host));
+    EXPECT_EQ(nTotalRecords, 30);
+    EXPECT_EQ(host.repaints, 1);
+}
+
+TEST_F(SettingsDialogTest, Screenshot)
+{
+    Choose(dialog->MetricButton());
+    dialog->Raise();
+    const wxString path = wxString(QUILLON_BUILD_DIR) + wxT("/settings_dialog.png");
+    EXPECT_TRUE(SaveWindowShot(dialog, path));
+}
+
+} // namespace
