@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 
 #include "panels/logic/SettingsFile.h"
+#include "support/CommaLocale.h"
 #include "support/LayoutSettingsGuard.h"
 
 namespace
@@ -266,15 +267,17 @@ TEST_F(SettingsFileTest, ReadsOlderNamesFirstElementsAndAnyOrder)
 
 TEST_F(SettingsFileTest, NumbersUseAPointUnderACommaLocale)
 {
-    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
-    // ctest provides the locale through LOCPATH (the build's test_locales target).
-    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "no de_DE.UTF-8 locale: run through ctest";
-    dLabelWidth = 2.5;
-    const bool saved = Save();
-    LayoutSettingsGuard::SetStartValues();
+    bool saved = false;
+    bool loaded = false;
     wxString error;
-    const bool loaded = Load(error);
-    std::setlocale(LC_NUMERIC, old.c_str());
+    {
+        CommaLocale comma;
+        ASSERT_TRUE(comma.Active()) << "the comma-decimal test locale could not be made";
+        dLabelWidth = 2.5;
+        saved = Save();
+        LayoutSettingsGuard::SetStartValues();
+        loaded = Load(error);
+    }
     ASSERT_TRUE(saved && loaded) << error;
     EXPECT_NE(Read().find("<LabelWidth>2.50</LabelWidth>"), std::string::npos);
     EXPECT_EQ(dLabelWidth, 2.5);

@@ -1,0 +1,206 @@
+#include "panels/PanelRows.h"
+
+#include <map>
+#include <new>
+#include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/fontdata.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+#include <wx/valtext.h>
+
+#include "objects/CObject.h"
+#include "panels/PanelHost.h"
+#include "panels/logic/NumberText.h"
+#include "panels/logic/PanelNumbers.h"
+#include "platform/FontFiles.h"
+#include "platform/Prompts.h"
+
+void ResetPropertyArea(wxWindow* area)
+{
+    area->DestroyChildren();
+    if (wxSizer* sizer = area->GetSizer())
+        sizer->Clear(false);
+}
+
+void AddTitle(wxWindow* area, const wxString& title, int width)
+{
+    auto* text = new wxStaticText(area, wxID_ANY, title, wxDefaultPosition, wxSize(width, -1));
+    area->GetSizer()->Add(text, 0, wxEXPAND | wxALL, 6);
+}
+
+wxPanel* AddRowPanel(wxWindow* area)
+{
+    auto* panel =
+        new wxPanel(area, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
+    panel->SetSizer(new wxBoxSizer(wxHORIZONTAL));
+    area->GetSizer()->Add(panel, 0, wxEXPAND | wxALL, 6);
+    return panel;
+}
+
+wxBoxSizer* AddRowSizer(wxWindow* area)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    area->GetSizer()->Add(row, 0, wxEXPAND | wxALL, 6);
+    return row;
+}
+
+void AddCaption(wxWindow* parent, wxSizer* row, const wxString& caption)
+{
+    row->Add(new wxStaticText(parent, wxID_ANY, caption), 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
+}
+
+wxTextCtrl* MakeNumberBox(wxWindow* parent, const wxString& value, int width, long style)
+{
+    wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
+    validator.SetCharIncludes(NumberCharacters);
+    return new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxSize(width, -1),
+                          style | wxTE_PROCESS_ENTER, validator);
+}
+
+StepButtons AddStepButtons(wxWindow* parent, wxSizer* row, bool minusFirst, int width)
+{
+    StepButtons buttons;
+    // Exact fit: with the theme's padding a 25-pixel button would have no room left for its sign.
+    buttons.plus =
+        new wxButton(parent, wxID_ANY, wxT("+"), wxDefaultPosition, wxSize(width, -1), wxBU_EXACTFIT);
+    buttons.minus =
+        new wxButton(parent, wxID_ANY, wxT("-"), wxDefaultPosition, wxSize(width, -1), wxBU_EXACTFIT);
+    wxButton* first = minusFirst ? buttons.minus : buttons.plus;
+    wxButton* second = minusFirst ? buttons.plus : buttons.minus;
+    row->Add(first, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
+    row->Add(second, 0, wxALIGN_CENTER_VERTICAL);
+    return buttons;
+}
+
+void BindTypedNumber(wxTextCtrl* box, PanelHost* host, double low, double high, wxString (*format)(double),
+                     std::function<double()> stored, std::function<void(double)> apply)
+{
+    auto take = [box, host, low, high, format, stored, apply]() {
+        double value = stored();
+        const bool changed = ParseClampedNumber(box->GetValue(), low, high, value) && value != stored();
+        if (changed)
+            apply(value);
+        box->ChangeValue(format(changed ? value : stored()));
+        if (changed)
+            host->RepaintFrame();
+    };
+    box->Bind(wxEVT_TEXT_ENTER, [take](wxCommandEvent&) { take(); });
+    box->Bind(wxEVT_KILL_FOCUS, [take](wxFocusEvent& event) {
+        take();
+        event.Skip();
+    });
+}
+
+wxTextCtrl* AddAngleRow(wxWindow* area, PanelHost* host, CObject* object)
+{
+    wxBoxSizer* row = AddRowSizer(area);
+    AddCaption(area, row, wxT("Angle:"));
+    wxTextCtrl* box = MakeNumberBox(area, LengthText(object->GetAngle()), 60, wxTE_NOHIDESEL);
+    row->Add(box, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
+    const StepButtons steps = AddStepButtons(area, row);
+    box->Bind(wxEVT_TEXT_ENTER, [box, object, host](wxCommandEvent&) {
+        double angle = 0.0;
+        const AngleEntry entry = ParseAngle(box->GetValue(), angle);
+        if (entry != AngleEntry::Accepted) {
+            wxLogWarning(AngleWarning(entry));
+            return;
+        }
+        object->m_angle = angle;
+        host->RepaintFrame();
+    });
+    for (const auto& [button, degrees] :
+         {std::make_pair(steps.plus, 1.0), std::make_pair(steps.minus, -1.0)}) {
+        const double step = degrees;
+        button->Bind(wxEVT_BUTTON, [box, object, host, step](wxCommandEvent&) {
+            object->m_angle += step;
+            box->ChangeValue(LengthText(object->m_angle));
+            host->RepaintFrame();
+        });
+    }
+    return box;
+}
+
+bool ChooseFace(PanelHost* host, const wxString& currentFace, double pointSize, bool bold, bool italic,
+                bool underline, wxString& face)
+{
+    // Read once: fonts installed while the program runs are not seen.
+    static const std::map<wxString, wxString> installed = GetInstalledFontFiles();
+    wxFontData preset;
+    wxFont initial(wxFontInfo(static_cast<int>(pointSize))
+                       .Family(wxFONTFAMILY_DEFAULT)
+                       .Style(italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL)
+                       .Weight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
+                       .Underlined(underline)
+                       .FaceName(currentFace));
+    preset.SetInitialFont(initial);
+    wxString chosen;
+    if (!host->ChooseFont(preset, chosen))
+        return false;
+    const auto found = installed.find(chosen);
+    if (found == installed.end() || !wxFileExists(found->second)) {
+        ShowMessage(wxString::Format(wxT("Font file for '%s' not found!"), chosen), wxT("Error"),
+                    wxOK | wxICON_ERROR, host->GetFrameWindow());
+        return false;
+    }
+    face = chosen;
+    return true;
+}
+
+void AddPointSizeControls(wxWindow* parent, wxSizer* row, PanelHost* host, double* size, bool minusFirst)
+{
+    wxTextCtrl* box = MakeNumberBox(parent, FormatPointSize(*size));
+    row->Add(box, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
+    const StepButtons steps = AddStepButtons(parent, row, minusFirst);
+    for (const auto& [button, direction] : {std::make_pair(steps.plus, 1), std::make_pair(steps.minus, -1)}) {
+        const int step = direction;
+        button->Bind(wxEVT_BUTTON, [host, size, box, step](wxCommandEvent&) {
+            *size = StepPointSize(*size, step);
+            box->ChangeValue(FormatPointSize(*size));
+            host->RepaintFrame();
+        });
+    }
+    BindTypedNumber(
+        box, host, MinimumPointSize, MaximumPointSize, FormatPointSize, [size] { return *size; },
+        [size](double v) { *size = v; });
+}
+
+void AddFaceControls(wxWindow* parent, wxSizer* row, PanelHost* host, const wxString& buttonLabel,
+                     FaceFields fields)
+{
+    auto* face =
+        new wxTextCtrl(parent, wxID_ANY, *fields.face, wxDefaultPosition, wxSize(150, -1), wxTE_READONLY);
+    row->Add(face, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
+    auto* select = new wxButton(parent, wxID_ANY, buttonLabel);
+    row->Add(select, 0, wxALIGN_CENTER_VERTICAL);
+    select->Bind(wxEVT_BUTTON, [host, fields, face](wxCommandEvent&) {
+        wxString chosen;
+        if (!ChooseFace(host, *fields.face, *fields.size, *fields.bold, *fields.italic, *fields.underline,
+                        chosen))
+            return;
+        *fields.face = chosen;
+        face->ChangeValue(chosen);
+        host->RepaintFrame();
+    });
+}
+
+void AddConversionToggle(wxWindow* area, PanelHost* host, const wxString& caption,
+                         void (PanelHost::*convert)())
+{
+    auto* toggle = new wxToggleButton(area, wxID_ANY, caption);
+    area->GetSizer()->Add(toggle, 0, wxEXPAND | wxALL, 6);
+    toggle->Bind(wxEVT_TOGGLEBUTTON, [host, area, toggle, convert](wxCommandEvent& event) {
+        if (!event.IsChecked())
+            return;
+        toggle->SetLabel(wxT("Change To TrueType Font"));
+        area->CallAfter([host, convert] {
+            try {
+                (host->*convert)();
+            } catch (const std::bad_alloc&) {
+                wxLogError(wxT("Not enough memory to convert the object."));
+            }
+        });
+    });
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <wx/string.h>
+
+// The picture panel's file chooser offers PNG, JPEG and BMP files. The patterns of the file dialog
+// compare letter case on Linux, so each extension stands in both cases, and JPEG under both its names.
+extern const wxString ImageFileFilter;
+// True when the name ends in an extension the filter offers (any letter case).
+bool IsOfferedImageFile(const wxString& path);
+
+// Checks that the file can be read as a picture before the picture takes it; false with the reason.
+bool CanLoadImageFile(const wxString& path, wxString& reason);

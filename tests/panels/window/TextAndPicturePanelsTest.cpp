@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <memory>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/tglbtn.h>
+
+#include "PanelTestHost.h"
+#include "data/CTTFWithDatasource.h"
+#include "data/DataBoundStores.h"
+#include "data/DataTestSupport.h"
+#include "objects/CPicture.h"
+#include "objects/CTruetypeFont.h"
+#include "panels/DataTextPanel.h"
+#include "panels/PicturePanel.h"
+#include "panels/TextPanel.h"
+#include "panels/logic/PictureFiles.h"
+#include "support/PromptRecorder.h"
+
+namespace
+{
+TEST(TextPanelTest, TextFaceSizeStylesAndAngle)
+{
+    PanelTestHost host;
+    CTruetypeFont* text = host.Add(
+        std::make_unique<CTruetypeFont>(LabelPoint(0.5, 0.25), wxT("DejaVu Sans"), 6.5f, wxT("quick")));
+    BuildTextPanel(&host, host.area, text);
+    EXPECT_NE(FindLabelled(host.area, "TrueType Font Properties"), nullptr);
+    EXPECT_EQ(BoxAfter(host.area, "Size:")->GetValue(), "6.5");
+    EXPECT_EQ(BoxAfter(host.area, "Coordinate Y:")->GetValue(), "0.25");
+
+    PressEnter(BoxAfter(host.area, "Text:"), wxT(""));
+    EXPECT_EQ(text->m_text, "");
+    BoxAfter(host.area, "Text:")->ChangeValue(wxT("brown fox"));
+    LoseFocus(BoxAfter(host.area, "Text:"));
+    EXPECT_EQ(text->m_text, "brown fox");
+
+    Click(ButtonAfter(host.area, "Size:", "-"));
+    EXPECT_EQ(text->m_pointSize, 6.0);
+    Click(ButtonAfter(host.area, "Size:", "-"));
+    EXPECT_EQ(BoxAfter(host.area, "Size:")->GetValue(), "6.0");
+    BoxAfter(host.area, "Size:")->ChangeValue(wxT("20")); // the steps read the object, not the box
+    text->m_pointSize = 12;
+    Click(ButtonAfter(host.area, "Size:", "+"));
+    EXPECT_EQ(text->m_pointSize, 13.0);
+
+    const int repaints = host.repaints;
+    Toggle(FindLabelled(host.area, "Bold"), true);
+    Toggle(FindLabelled(host.area, "Strike"), true);
+    Toggle(FindLabelled(host.area, "Bold"), false);
+    EXPECT_FALSE(text->m_bold);
+    EXPECT_TRUE(text->m_strikeThrough);
+    EXPECT_EQ(host.repaints, repaints + 3);
+
+    PressEnter(BoxAfter(host.area, "Coordinate X:"), wxT("1000"));
+    EXPECT_EQ(text->m_position.x, 999.0);
+
+    text->m_angle = 360;
+    Click(ButtonAfter(host.area, "Angle:", "+"));
+    EXPECT_EQ(BoxAfter(host.area, "Angle:")->GetValue(), "361.00");
+    LogCollector log;
+    PressEnter(BoxAfter(host.area, "Angle:"), wxT("361"));
+    wxLog::FlushActive();
+    EXPECT_TRUE(log.Holds(wxLOG_Warning, "Angle must be between -360 and 360."));
+    EXPECT_EQ(text->m_angle, 361.0);
+    PressEnter(BoxAfter(host.area, "Angle:"), wxT("90"));
+    EXPECT_EQ(text->m_angle, 90.0);
+
+    PromptRecorder prompts;
+    host.fontAnswer = wxT("Nonexistent Face");
+    Click(FindLabelled(host.area, "Select Font..."));
+    EXPECT_EQ(text->m_faceName, "DejaVu Sans");
+    host.fontAnswer = wxT("Liberation Serif");
+    Click(FindLabelled(host.area, "Select Font..."));
+    EXPECT_EQ(text->m_faceName, "Liberation Serif");
+    EXPECT_EQ(BoxAfter(host.area, "Font:")->GetValue(), "Liberation Serif");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Error");
+    EXPECT_EQ(prompts.messages[0].message, "Font file for 'Nonexistent Face' not found!");
+    SaveScreenshot(host, "text_panel");
+}
+
+TEST(TextPanelTest, DataBoundTextPanel)
+{
+    PanelTestHost host;
+    CTTFWithDatasource* text = host.Add(MakeTTFWithDatasource(LabelPoint(0.3, 0.6), DataBoundStores()));
+    BuildDataTextPanel(&host, host.area, text);
+    EXPECT_EQ(FindLabelled(host.area, "Text:"), nullptr);
+    EXPECT_EQ(BoxAfter(host.area, "Width:")->GetValue(), "1.00");
+    EXPECT_EQ(BoxAfter(host.area, "Height:")->GetValue(), "0.62");
+    EXPECT_EQ(BoxAfter(host.area, "Coordinates:")->GetValue(), "0.30");
+    Click(ButtonAfter(host.area, "Size:", "+"));
+    EXPECT_EQ(text->m_pointSize, 13.0);
+    Toggle(FindLabelled(host.area, "Italic"), true);
+    EXPECT_TRUE(text->m_italic);
+    Click(ButtonAfter(host.area, "Angle:", "-"));
+    EXPECT_EQ(text->m_angle, -1.0);
+    SaveScreenshot(host, "data_text_panel");
+}
+
+TEST(PicturePanelTest, SizeStepsAngleAndFile)
+{
+    PanelTestHost host;
+    CPicture* picture = host.Add(std::make_unique<CPicture>(LabelPoint(0.2, 0.3), 1.0, 0.5));
+    const wxString first = wxFileName(wxT(__FILE__)).GetPath() + wxT("/../../../image/logo.png");
+    picture->SetImagePath(first);
+    ASSERT_TRUE(picture->m_bitmap.IsOk());
+    BuildPicturePanel(&host, host.area, picture);
+    EXPECT_NE(FindLabelled(host.area, "Image Properties"), nullptr);
+    for (int i = 0; i < 10; ++i)
+        Click(ButtonAfter(host.area, "Width:", "+"));
+    EXPECT_NEAR(picture->m_width, 1.104622, 1e-6);
+    EXPECT_EQ(BoxAfter(host.area, "Width:")->GetValue(), "1.10");
+    picture->m_height = 0.0101;
+    Click(ButtonAfter(host.area, "Height:", "-"));
+    Click(ButtonAfter(host.area, "Height:", "-"));
+    EXPECT_EQ(picture->m_height, 0.0101); // stops above zero
+    PressEnter(BoxAfter(host.area, "Angle:"), wxT("45"));
+    EXPECT_EQ(picture->m_angle, 45.0);
+
+    PromptRecorder prompts; // its file answer starts empty: Cancel
+    Click(FindLabelled(host.area, "Browse..."));
+    EXPECT_EQ(BoxAfter(host.area, "Image Path:")->GetValue(), picture->m_imagePath);
+    // A file that is no picture keeps the old picture and path and says why.
+    const wxString notPicture = wxFileName::CreateTempFileName(wxT("notpicture"));
+    const wxString before = picture->m_imagePath;
+    prompts.fileAnswer = notPicture;
+    Click(FindLabelled(host.area, "Browse..."));
+    EXPECT_EQ(picture->m_imagePath, before);
+    EXPECT_EQ(BoxAfter(host.area, "Image Path:")->GetValue(), before);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Error");
+    EXPECT_TRUE(prompts.messages[0].message.StartsWith("The file '")) << prompts.messages[0].message;
+    wxRemoveFile(notPicture);
+
+    // An upper-case extension is a picture file like any other.
+    const wxString upper = wxFileName::GetTempDir() + wxT("/PanelTestLogo.PNG");
+    ASSERT_TRUE(wxCopyFile(first, upper));
+    prompts.fileAnswer = upper;
+    const int repaints = host.repaints;
+    Click(FindLabelled(host.area, "Browse..."));
+    EXPECT_EQ(picture->m_imagePath, upper);
+    EXPECT_EQ(BoxAfter(host.area, "Image Path:")->GetValue(), upper);
+    EXPECT_EQ(host.repaints, repaints + 1);
+    wxRemoveFile(upper);
+    ASSERT_FALSE(prompts.fileRequests.empty());
+    EXPECT_EQ(prompts.fileRequests[0].message, "Open Image");
+    EXPECT_EQ(prompts.fileRequests[0].wildcard, ImageFileFilter);
+    SaveScreenshot(host, "picture_panel");
+}
+
+TEST(PicturePanelTest, FileFilterOffersUpperCaseAndJpeg)
+{
+    EXPECT_TRUE(ImageFileFilter.StartsWith(wxT("Image files (*.png;*.jpg;*.jpeg;*.bmp)|")));
+    for (const char* pattern : {"*.png", "*.PNG", "*.jpg", "*.JPG", "*.jpeg", "*.JPEG", "*.bmp", "*.BMP"})
+        EXPECT_TRUE(ImageFileFilter.AfterFirst('|').Contains(pattern)) << pattern;
+    EXPECT_TRUE(IsOfferedImageFile(wxT("/tmp/Photo.JPEG")));
+    EXPECT_TRUE(IsOfferedImageFile(wxT("logo.Png")));
+    EXPECT_FALSE(IsOfferedImageFile(wxT("logo.gif")));
+}
+} // namespace
