@@ -32,13 +32,20 @@ CMemoryPool::CMemoryPool(std::uint64_t capacity, int recordCount, std::uint64_t 
 }
 
 CMemoryPool::CMemoryPool(const CMemoryPool& other)
-    : CObject(), m_nCapacity(other.m_nCapacity), m_nUsed(other.m_nUsed), m_nRecordCount(other.m_nRecordCount),
-      m_offsets(other.m_offsets), m_bRefusing(other.m_bRefusing)
+    : CObject(), m_pBuffer(other.m_pBuffer), m_nCapacity(other.m_nCapacity), m_nUsed(other.m_nUsed),
+      m_nRecordCount(other.m_nRecordCount), m_offsets(other.m_offsets), m_bRefusing(other.m_bRefusing)
 {
-    if (other.m_pBuffer && other.m_nCapacity > 0) {
-        m_pBuffer.reset(new unsigned char[m_nCapacity + BufferSlack]);
-        std::memcpy(m_pBuffer.get(), other.m_pBuffer.get(), m_nCapacity);
+}
+
+void CMemoryPool::TakeOwnValues()
+{
+    if (m_pBuffer && m_pBuffer.use_count() > 1) {
+        std::shared_ptr<unsigned char[]> own(new unsigned char[m_nCapacity + BufferSlack]);
+        std::memcpy(own.get(), m_pBuffer.get(), m_nUsed);
+        m_pBuffer = std::move(own);
     }
+    if (m_offsets.use_count() > 1)
+        m_offsets = std::make_shared<std::vector<std::uint64_t>>(*m_offsets);
 }
 
 void CMemoryPool::Append(const void* data, std::uint64_t length)
@@ -47,7 +54,8 @@ void CMemoryPool::Append(const void* data, std::uint64_t length)
         m_bRefusing = true;
         return;
     }
-    m_offsets.push_back(m_nUsed);
+    TakeOwnValues();
+    m_offsets->push_back(m_nUsed);
     if (length > 0)
         std::memcpy(m_pBuffer.get() + m_nUsed, data, length);
     m_nUsed += length;
