@@ -325,7 +325,7 @@ void wxCorvinaFrame::BuildStatusStrip()
     m_statusSizer->Add(m_infoText);
     auto centring = new wxBoxSizer(wxVERTICAL);
     centring->AddStretchSpacer();
-    centring->Add(m_statusSizer, 0, wxALIGN_CENTER_VERTICAL);
+    centring->Add(m_statusSizer, 0); // the stretch spacers centre the row vertically
     centring->AddStretchSpacer();
     m_statusPanel->SetSizer(centring);
 }
