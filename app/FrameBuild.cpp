@@ -65,7 +65,7 @@ const PaletteSpec PaletteTools[] = {
     {3, &wxCorvinaFrame::m_labelButton, wxT("\\image\\label.png"), ID_LABEL_VIEW, &wxCorvinaFrame::m_labelCaption,
      wxT("Label"), ID_LABEL_CAPTION},
     {4, &wxCorvinaFrame::m_databaseButton, wxT("\\image\\database.png"), ID_DATABASE_TOOL,
-     &wxCorvinaFrame::m_databaseCaption, wxT("Database"), ID_DATABASE_CAPTION},
+     &wxCorvinaFrame::m_databaseCaption, wxT("Data"), ID_DATABASE_CAPTION},
     {5, &wxCorvinaFrame::m_imageButton, wxT("\\image\\image.png"), ID_IMAGE_TOOL, &wxCorvinaFrame::m_imageCaption,
      wxT("Image"), ID_IMAGE_CAPTION},
     {6, &wxCorvinaFrame::m_textButton, wxT("\\image\\truetype.png"), ID_TEXT_TOOL, &wxCorvinaFrame::m_textCaption,
