@@ -251,5 +251,5 @@ wxString ResolveIconPath(const wxString& relativePath);
 
 // Creates an image button with the PNG at the relative path scaled to the size, or leaves the member
 // null after a message saying why.
-void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButton*& button, const wxSize& size,
-                    const wxPoint& position);
+void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButton*& button,
+                    const wxSize& size, const wxPoint& position);

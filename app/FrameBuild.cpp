@@ -60,23 +60,24 @@ struct PaletteSpec {
 const PaletteSpec PaletteTools[] = {
     {1, &wxCorvinaFrame::m_selectButton, wxT("\\image\\select.png"), ID_SELECT_TOOL,
      &wxCorvinaFrame::m_selectCaption, wxT("Select"), ID_SELECT_CAPTION},
-    {2, &wxCorvinaFrame::m_sheetButton, wxT("\\image\\sheet.png"), ID_SHEET_VIEW, &wxCorvinaFrame::m_sheetCaption,
-     wxT("Sheet"), ID_SHEET_CAPTION},
-    {3, &wxCorvinaFrame::m_labelButton, wxT("\\image\\label.png"), ID_LABEL_VIEW, &wxCorvinaFrame::m_labelCaption,
-     wxT("Label"), ID_LABEL_CAPTION},
+    {2, &wxCorvinaFrame::m_sheetButton, wxT("\\image\\sheet.png"), ID_SHEET_VIEW,
+     &wxCorvinaFrame::m_sheetCaption, wxT("Sheet"), ID_SHEET_CAPTION},
+    {3, &wxCorvinaFrame::m_labelButton, wxT("\\image\\label.png"), ID_LABEL_VIEW,
+     &wxCorvinaFrame::m_labelCaption, wxT("Label"), ID_LABEL_CAPTION},
     {4, &wxCorvinaFrame::m_databaseButton, wxT("\\image\\database.png"), ID_DATABASE_TOOL,
      &wxCorvinaFrame::m_databaseCaption, wxT("Data"), ID_DATABASE_CAPTION},
-    {5, &wxCorvinaFrame::m_imageButton, wxT("\\image\\image.png"), ID_IMAGE_TOOL, &wxCorvinaFrame::m_imageCaption,
-     wxT("Image"), ID_IMAGE_CAPTION},
-    {6, &wxCorvinaFrame::m_textButton, wxT("\\image\\truetype.png"), ID_TEXT_TOOL, &wxCorvinaFrame::m_textCaption,
-     wxT("Text"), ID_TEXT_CAPTION},
+    {5, &wxCorvinaFrame::m_imageButton, wxT("\\image\\image.png"), ID_IMAGE_TOOL,
+     &wxCorvinaFrame::m_imageCaption, wxT("Image"), ID_IMAGE_CAPTION},
+    {6, &wxCorvinaFrame::m_textButton, wxT("\\image\\truetype.png"), ID_TEXT_TOOL,
+     &wxCorvinaFrame::m_textCaption, wxT("Text"), ID_TEXT_CAPTION},
     {7, &wxCorvinaFrame::m_barcodeButton, wxT("\\image\\qrcode.png"), ID_BARCODE_TOOL,
      &wxCorvinaFrame::m_barcodeCaption, wxT("Barcode"), ID_BARCODE_CAPTION},
 };
 
 wxPanel* MakePanel(wxWindow* parent, const wxColour& colour)
 {
-    auto panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto panel =
+        new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     panel->SetBackgroundColour(colour);
     return panel;
 }
@@ -87,7 +88,8 @@ wxStaticBitmap* MakeMarker(wxWindow* parent, const wxString& relativePath, const
 {
     const wxString path = PathInWorkingDirectory(relativePath);
     if (!wxFileExists(path)) {
-        ShowMessage(wxString::Format(wxT("Image file does not exist at path: %s"), path), wxT("Message"), wxOK);
+        ShowMessage(wxString::Format(wxT("Image file does not exist at path: %s"), path), wxT("Message"),
+                    wxOK);
         return nullptr;
     }
     wxImage image;
@@ -108,12 +110,13 @@ wxString ResolveIconPath(const wxString& relativePath)
     return wxString();
 }
 
-void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButton*& button, const wxSize& size,
-                    const wxPoint& position)
+void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButton*& button,
+                    const wxSize& size, const wxPoint& position)
 {
     const wxString path = PathInWorkingDirectory(relativePath);
     if (!wxFileExists(path)) {
-        ShowMessage(wxString::Format(wxT("Image file does not exist at path: %s"), path), wxT("Message"), wxOK);
+        ShowMessage(wxString::Format(wxT("Image file does not exist at path: %s"), path), wxT("Message"),
+                    wxOK);
         return;
     }
     wxBitmap bitmap;
@@ -121,14 +124,16 @@ void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButt
         ShowMessage(wxT("Failed to load image."), wxT("Message"), wxOK);
         return;
     }
-    const wxImage scaled = bitmap.ConvertToImage().Scale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_HIGH);
+    const wxImage scaled =
+        bitmap.ConvertToImage().Scale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_HIGH);
     button = new wxBitmapButton(parent, wxID_ANY, wxBitmap(scaled), position, size, wxBU_AUTODRAW,
                                 wxDefaultValidator, wxT("button"));
 }
 
 wxCorvinaFrame::wxCorvinaFrame(const wxString& title)
 {
-    Create(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1000, 618), wxDEFAULT_FRAME_STYLE, wxT("frame"));
+    Create(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1000, 618), wxDEFAULT_FRAME_STYLE,
+           wxT("frame"));
     wxInitAllImageHandlers();
     Maximize();
 
@@ -241,7 +246,8 @@ void wxCorvinaFrame::BuildPalette()
     m_toolSeparator = MakeMarker(m_palettePanel, wxT("\\image\\separator.png"), wxSize(128, 6),
                                  wxPoint(0, static_cast<int>(icon * 3.25)));
 
-    const wxFont captionFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxString());
+    const wxFont captionFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                             wxString());
     for (const PaletteSpec& spec : PaletteTools) {
         wxBitmapButton*& button = this->*spec.button;
         AddImageButton(m_palettePanel, spec.image, button, ButtonIconSize, wxPoint(21, 2 * spec.slot * icon));
@@ -277,8 +283,9 @@ void wxCorvinaFrame::BuildPalette()
 
 void wxCorvinaFrame::BuildCanvas()
 {
-    m_canvas = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(m_displayWidth - 128, m_displayHeight - 120),
-                           wxTAB_TRAVERSAL | wxNO_BORDER);
+    m_canvas =
+        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(m_displayWidth - 128, m_displayHeight - 120),
+                    wxTAB_TRAVERSAL | wxNO_BORDER);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_canvas->SetBackgroundColour(ColourTeal);
     m_middleSizer->Add(m_canvas, 1, wxEXPAND);
@@ -317,8 +324,8 @@ void wxCorvinaFrame::BuildStatusStrip()
     m_mainSizer->Add(m_statusPanel, 0, wxEXPAND);
     m_positionText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(500, 24),
                                     wxTE_READONLY);
-    m_infoText =
-        new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(700, 24), wxTE_READONLY);
+    m_infoText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(700, 24),
+                                wxTE_READONLY);
     m_statusSizer = new wxBoxSizer(wxHORIZONTAL);
     m_statusSizer->Add(m_positionText, 0);
     m_statusSizer->AddSpacer(128);

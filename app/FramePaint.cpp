@@ -118,7 +118,8 @@ void wxCorvinaFrame::DrawLabelDesign(wxGraphicsContext* gc, const LabelPoint& ce
     if (outlineTool && m_table->m_lines1.empty() && m_table->m_lines2.empty() && IsSet(m_rubberStart) &&
         IsSet(m_rubberEnd)) {
         gc->SetPen(OutlinePen(*m_table));
-        gc->DrawRectangle(ppu * m_rubberStart.x + dCanvasOriginX + cx, ppu * m_rubberStart.y + dCanvasOriginY + cy,
+        gc->DrawRectangle(ppu * m_rubberStart.x + dCanvasOriginX + cx,
+                          ppu * m_rubberStart.y + dCanvasOriginY + cy,
                           (m_rubberEnd.x - m_rubberStart.x) * ppu, (m_rubberEnd.y - m_rubberStart.y) * ppu);
     }
     if (m_toolMode == TOOL_TABLE_LINE && IsSet(m_lineStart) && IsSet(m_lineEnd)) {

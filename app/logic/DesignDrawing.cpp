@@ -67,7 +67,10 @@ struct CanvasBackend {
         text.DrawOnGraphicsContext(gc, x, y, 0.0, true);
     }
     void Text(CTruetypeFont& text) { text.DrawOnGraphicsContext(gc, x, y, 0.0, true); }
-    void BoundBarcode(CBarcodeWithDataSource& barcode) { barcode.DrawRecordOnGraphicsContext(gc, x, y, record); }
+    void BoundBarcode(CBarcodeWithDataSource& barcode)
+    {
+        barcode.DrawRecordOnGraphicsContext(gc, x, y, record);
+    }
     void Barcode(CBarcode& barcode) { barcode.DrawOnGraphicsContext(gc, x, y); }
 };
 

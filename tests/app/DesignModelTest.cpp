@@ -40,7 +40,8 @@ void Place(DesignObjects& design, UndoStack& undo, UndoStack& redo, std::unique_
 
 std::unique_ptr<CStringMemoryPool> TextStore(int rows)
 {
-    auto store = std::make_unique<CStringMemoryPool>(static_cast<std::uint64_t>(rows) * 12 + 16, rows, UINT64_MAX);
+    auto store =
+        std::make_unique<CStringMemoryPool>(static_cast<std::uint64_t>(rows) * 12 + 16, rows, UINT64_MAX);
     for (int row = 0; row < rows; ++row) {
         const std::string value = "R" + std::to_string(row);
         store->Append(value.c_str(), value.size() + 1);
@@ -265,8 +266,8 @@ TEST(DesignDrawingTest, TableNeedsTwoLinesEachWayAndPicturesBrightenByState)
     table->m_lines2.push_back(new CLine(LabelPoint(0.0, 1.0), LabelPoint(1.0, 1.0)));
     EXPECT_TRUE(IsTableComplete(table.get()));
 
-    const std::pair<int, int> modes[] = {{STATE_IDLE, 0},     {STATE_HOVER, 1},    {STATE_SELECTED, 2},
-                                         {STATE_MOVING, 1},   {STATE_SCALING, 1},  {STATE_ROTATING, 1},
+    const std::pair<int, int> modes[] = {{STATE_IDLE, 0},        {STATE_HOVER, 1},   {STATE_SELECTED, 2},
+                                         {STATE_MOVING, 1},      {STATE_SCALING, 1}, {STATE_ROTATING, 1},
                                          {STATE_LINE_DRAGGED, 0}};
     for (const auto& [state, mode] : modes)
         EXPECT_EQ(PictureModeOfState(state), mode) << "state " << state;

@@ -2,8 +2,8 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/ffile.h>
-#include <wx/panel.h>
 #include <wx/filename.h>
+#include <wx/panel.h>
 #include <wx/process.h>
 #include <wx/utils.h>
 
@@ -77,12 +77,13 @@ TEST_F(FrameTest, ScreenshotOfTheMainWindowWithASmallDesign)
     auto code128 = std::make_unique<CBarcode>(LabelPoint(0.15, 0.15), SYMBOLOGY_CODE128, wxT("QS-1024"));
     code128->m_width = 1.7;
     m_frame->m_objects.push_back(std::move(code128));
-    auto qr = std::make_unique<CBarcode>(LabelPoint(0.15, 1.1), SYMBOLOGY_QR_CODE, wxT("https://example.org/q"));
+    auto qr =
+        std::make_unique<CBarcode>(LabelPoint(0.15, 1.1), SYMBOLOGY_QR_CODE, wxT("https://example.org/q"));
     qr->m_width = 0.75;
     qr->m_height = 0.75;
     m_frame->m_objects.push_back(std::move(qr));
-    m_frame->m_objects.push_back(
-        std::make_unique<CTruetypeFont>(LabelPoint(1.0, 1.15), wxT("DejaVu Sans"), 12, wxT("quick brown fox")));
+    m_frame->m_objects.push_back(std::make_unique<CTruetypeFont>(LabelPoint(1.0, 1.15), wxT("DejaVu Sans"),
+                                                                 12, wxT("quick brown fox")));
     auto picture = std::make_unique<CPicture>(LabelPoint(1.2, 1.4), 0.5, 0.5);
     picture->SetImagePath(wxT("\\image\\logo.png"));
     m_frame->m_objects.push_back(std::move(picture));

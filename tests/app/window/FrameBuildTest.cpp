@@ -159,8 +159,9 @@ TEST_F(FrameTest, ToolbarCommandsNotYetFilledInLeaveTheDesignAlone)
     Build();
     m_frame->m_objects.push_back(Barcode(wxT("kept")));
     const double labelWidth = dLabelWidth;
-    for (wxBitmapButton* button : {m_frame->m_openButton, m_frame->m_saveButton, m_frame->m_pdfButton,
-                                   m_frame->m_exportImageButton, m_frame->m_printButton, m_frame->m_settingsButton})
+    for (wxBitmapButton* button :
+         {m_frame->m_openButton, m_frame->m_saveButton, m_frame->m_pdfButton, m_frame->m_exportImageButton,
+          m_frame->m_printButton, m_frame->m_settingsButton})
         Click(button);
     ASSERT_EQ(m_frame->m_objects.size(), 1u);
     EXPECT_EQ(static_cast<CBarcode*>(m_frame->m_objects[0].get())->m_data, wxT("kept"));
@@ -212,7 +213,8 @@ TEST_F(FrameTest, AboutBoxShowsTheVersionAndAnOkButton)
 // commands 5106 and 5107 are wxWidgets' stock ids wxID_FORWARD and wxID_BACKWARD.
 TEST_F(FrameTest, PageKeysTurnTheSheetsThroughTheAccelerators)
 {
-    static_assert(ID_NEXT_PAGE == wxID_FORWARD && ID_PREVIOUS_PAGE == wxID_BACKWARD, "stock ids in wx 3.2");
+    static_assert(int(ID_NEXT_PAGE) == int(wxID_FORWARD) && int(ID_PREVIOUS_PAGE) == int(wxID_BACKWARD),
+                  "stock ids in wx 3.2");
     Build();
     nTotalRecords = 25; // three sheets of 12
     m_frame->SetSize(1200, 800);

@@ -35,7 +35,8 @@ class MessageRecorder
         wxString caption;
     };
     explicit MessageRecorder(int answer = wxOK)
-        : m_answer(answer), m_previous(SetMessageHandler([this](const wxString& text, const wxString& caption, long) {
+        : m_answer(answer),
+          m_previous(SetMessageHandler([this](const wxString& text, const wxString& caption, long) {
               m_messages.push_back({text, caption});
               return m_answer;
           }))
@@ -59,8 +60,8 @@ class ViewStateGuard
 {
   public:
     ViewStateGuard()
-        : m_labelView(bLabelView), m_originX(dCanvasOriginX), m_originY(dCanvasOriginY), m_ppu(dScreenPixelsPerUnit),
-          m_zoom(dLabelViewZoom), m_page(nCurrentPage)
+        : m_labelView(bLabelView), m_originX(dCanvasOriginX), m_originY(dCanvasOriginY),
+          m_ppu(dScreenPixelsPerUnit), m_zoom(dLabelViewZoom), m_page(nCurrentPage)
     {
     }
     ~ViewStateGuard()

@@ -3,12 +3,12 @@
 #include <wx/image.h>
 
 #include "app/logic/SheetLayout.h"
+#include "app/window/FrameFixture.h"
 #include "data/CTTFWithDatasource.h"
 #include "objects/CBarcode.h"
 #include "objects/CPicture.h"
 #include "objects/CTruetypeFont.h"
 #include "objects/LayoutSettings.h"
-#include "app/window/FrameFixture.h"
 
 namespace
 {
@@ -91,9 +91,10 @@ class FramePaintTest : public FrameTest
         auto code128 = static_cast<CBarcode*>(m_frame->m_objects[1].get());
         auto qr = static_cast<CBarcode*>(m_frame->m_objects[2].get());
         // The upper half of the symbol's height holds bars only, whatever the text takes below them.
-        const double barsShare = DarkShare(image, x, y, code128->m_origin.x, code128->m_origin.y, code128->m_width,
-                                           code128->m_height / 2);
-        const double qrShare = DarkShare(image, x, y, qr->m_origin.x, qr->m_origin.y, qr->m_width, qr->m_width);
+        const double barsShare = DarkShare(image, x, y, code128->m_origin.x, code128->m_origin.y,
+                                           code128->m_width, code128->m_height / 2);
+        const double qrShare =
+            DarkShare(image, x, y, qr->m_origin.x, qr->m_origin.y, qr->m_width, qr->m_width);
         if (drawn) {
             EXPECT_TRUE(IsRed(image, centreX, centreY));
             EXPECT_GT(barsShare, 0.25);
@@ -123,7 +124,8 @@ class FramePaintTest : public FrameTest
             const double y = std::trunc(cell.y * ppu) + dCanvasOriginY;
             const wxString where = wxString::Format(wxT("cell %d, %d"), cell.column, cell.row);
             EXPECT_LT(DarkestNear(image, static_cast<int>(x), static_cast<int>(y + ph / 3)), 90) << where;
-            EXPECT_LT(DarkestNear(image, static_cast<int>(x + pw / 3), static_cast<int>(y + ph + 3)), 200) << where;
+            EXPECT_LT(DarkestNear(image, static_cast<int>(x + pw / 3), static_cast<int>(y + ph + 3)), 200)
+                << where;
             EXPECT_TRUE(IsWhite(image, static_cast<int>(x + pw) - 3, static_cast<int>(y + ph) - 3)) << where;
             ExpectDesignAt(image, x, y, cell.record < nTotalRecords, where);
         });
@@ -205,8 +207,8 @@ TEST_F(FramePaintTest, TextIsDrawnAtItsPositionInTheLabelView)
 {
     Build();
     LayOut(true);
-    m_frame->m_objects.push_back(
-        std::make_unique<CTruetypeFont>(LabelPoint(0.3, 1.2), wxT("DejaVu Sans"), 24, wxT("quick brown fox")));
+    m_frame->m_objects.push_back(std::make_unique<CTruetypeFont>(LabelPoint(0.3, 1.2), wxT("DejaVu Sans"), 24,
+                                                                 wxT("quick brown fox")));
     const wxImage image = Paint();
     EXPECT_GT(DarkShare(image, dCanvasOriginX, dCanvasOriginY, 0.3, 1.2, 1.2, 0.3), 0.01);
     EXPECT_LT(DarkShare(image, dCanvasOriginX, dCanvasOriginY, 0.3, 0.4, 1.2, 0.3), 0.001);
