@@ -6,6 +6,7 @@
 #include <wx/filefn.h>
 #include <wx/icon.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -120,7 +121,12 @@ void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButt
         return;
     }
     wxBitmap bitmap;
-    if (!bitmap.LoadFile(path, wxBITMAP_TYPE_PNG) || !bitmap.IsOk()) {
+    bool loaded = false;
+    {
+        wxLogNull quiet; // the message below says it
+        loaded = bitmap.LoadFile(path, wxBITMAP_TYPE_PNG) && bitmap.IsOk();
+    }
+    if (!loaded) {
         ShowMessage(wxT("Failed to load image."), wxT("Message"), wxOK);
         return;
     }

@@ -3,7 +3,9 @@
 #include <memory>
 #include <mutex>
 #include <wx/dcbuffer.h>
+#include <wx/filefn.h>
 #include <wx/graphics.h>
+#include <wx/log.h>
 #include <wx/panel.h>
 
 #include "app/Frame.h"
@@ -22,34 +24,17 @@ bool IsSet(const LabelPoint& point)
     return point.x != -1.0 && point.y != -1.0;
 }
 
-// Pen of the table outline being dragged, in the table's line style.
-wxPen OutlinePen(const CTable& table)
+// Pen of the table outline being dragged, in the table's line style; its own dashes for the user style.
+wxGraphicsPen OutlinePen(wxGraphicsContext* gc, const CTable& table)
 {
     const double inches = bUseMetric ? table.m_lineWidth / 25.4 : table.m_lineWidth;
-    wxPen pen(*wxBLACK, std::max(1, static_cast<int>(ScreenPPI.x * inches)), wxPENSTYLE_SOLID);
-    switch (table.m_lineStyle) {
-    case TABLE_SHORT_DASH:
-        pen.SetStyle(wxPENSTYLE_SHORT_DASH);
-        break;
-    case TABLE_DOT:
-        pen.SetStyle(wxPENSTYLE_DOT);
-        break;
-    case TABLE_DOT_DASH:
-        pen.SetStyle(wxPENSTYLE_DOT_DASH);
-        break;
-    case TABLE_LONG_DASH:
-        pen.SetStyle(wxPENSTYLE_LONG_DASH);
-        break;
-    case TABLE_USER_DASH: {
-        static const wxDash dashes[] = {8, 3, 2, 3};
-        pen.SetStyle(wxPENSTYLE_USER_DASH);
-        pen.SetDashes(4, dashes);
-        break;
-    }
-    default:
-        break;
-    }
-    return pen;
+    const double width = ScreenPPI.x * inches;
+    if (table.m_lineStyle != TABLE_USER_DASH)
+        return CTable::MakeLinePen(gc, table.m_lineStyle, width);
+    static const wxDash dashes[] = {8, 3, 2, 3};
+    wxPen pen(*wxBLACK, static_cast<int>(width), wxPENSTYLE_USER_DASH);
+    pen.SetDashes(4, dashes);
+    return gc->CreatePen(pen);
 }
 
 } // namespace
@@ -64,9 +49,15 @@ void wxCorvinaFrame::OnCanvasPaint(wxPaintEvent&)
 
 void wxCorvinaFrame::PaintCanvas(wxGraphicsContext* gc)
 {
+    // A missing or unreadable background leaves the canvas as it was, without a word.
+    const wxString backgroundPath = PathInWorkingDirectory(wxT("\\image\\transparent.png"));
     wxBitmap background;
-    if (background.LoadFile(PathInWorkingDirectory(wxT("\\image\\transparent.png")), wxBITMAP_TYPE_PNG) &&
-        background.IsOk()) {
+    bool loaded = false;
+    if (wxFileExists(backgroundPath)) {
+        wxLogNull quiet;
+        loaded = background.LoadFile(backgroundPath, wxBITMAP_TYPE_PNG) && background.IsOk();
+    }
+    if (loaded) {
         const wxSize client = GetClientSize();
         for (int x = 0; x < client.GetWidth(); x += background.GetWidth())
             for (int y = 0; y < client.GetHeight(); y += background.GetHeight())
@@ -117,7 +108,7 @@ void wxCorvinaFrame::DrawLabelDesign(wxGraphicsContext* gc, const LabelPoint& ce
     const bool outlineTool = m_toolMode == TOOL_TABLE_OUTLINE || m_toolMode == TOOL_TABLE_OUTLINE_DRAGGED;
     if (outlineTool && m_table->m_lines1.empty() && m_table->m_lines2.empty() && IsSet(m_rubberStart) &&
         IsSet(m_rubberEnd)) {
-        gc->SetPen(OutlinePen(*m_table));
+        gc->SetPen(OutlinePen(gc, *m_table));
         gc->DrawRectangle(ppu * m_rubberStart.x + dCanvasOriginX + cx,
                           ppu * m_rubberStart.y + dCanvasOriginY + cy,
                           (m_rubberEnd.x - m_rubberStart.x) * ppu, (m_rubberEnd.y - m_rubberStart.y) * ppu);

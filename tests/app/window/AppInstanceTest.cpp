@@ -3,6 +3,7 @@
 #include <wx/dcscreen.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/process.h>
 #include <wx/utils.h>
@@ -65,6 +66,7 @@ TEST(AppInstanceTest, ASecondCopyIsTurnedAwayWhileTheFirstRuns)
     wxKill(first, wxSIGTERM);
     for (int waited = 0; waited < 10000 && wxProcess::Exists(first); waited += 100)
         Wait(100);
+    wxLogNull quiet; // the killed copy left its lock behind, which the check removes with a note
     EXPECT_TRUE(TakeSingleInstanceLock(checker));
     EXPECT_EQ(messages.Messages().size(), 1u);
 }

@@ -224,7 +224,12 @@ TEST_F(FrameTest, PageKeysTurnTheSheetsThroughTheAccelerators)
     for (int k = 0; k < 20; ++k)
         wxYield(), wxMilliSleep(20);
     wxUIActionSimulator keys;
+    // Other test programs may show windows on the same display: take the keyboard back before each key.
     auto press = [&](int key) {
+        m_frame->Raise();
+        m_frame->m_canvas->SetFocus();
+        for (int k = 0; k < 100 && !m_frame->IsActive(); ++k)
+            wxYield(), wxMilliSleep(10);
         keys.Char(key);
         for (int k = 0; k < 10; ++k)
             wxYield(), wxMilliSleep(10);
