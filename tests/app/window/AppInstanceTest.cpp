@@ -21,7 +21,10 @@ namespace
 // The lock file the program's single-instance check keeps in the home folder, with the holder's id.
 bool LockHeldBy(long pid)
 {
-    wxFFile lock(wxFileName::GetHomeDir() + wxT("/Quillon"), wxT("rb"));
+    const wxString path = wxFileName::GetHomeDir() + wxT("/Quillon");
+    if (!wxFileExists(path))
+        return false;
+    wxFFile lock(path, wxT("rb"));
     char content[32] = {};
     return lock.IsOpened() && lock.Read(content, sizeof content - 1) > 0 && std::atol(content) == pid;
 }
@@ -41,6 +44,13 @@ void Wait(int milliseconds)
 TEST(AppInstanceTest, ASecondCopyIsTurnedAwayWhileTheFirstRuns)
 {
     MessageRecorder messages;
+    // Notes of the toolkit (a stale lock removed, the ended child) go to the test's output, not to a log
+    // window that would wait for a click when the program ends.
+    struct StderrLog {
+        wxLogStderr target;
+        wxLog* previous = wxLog::SetActiveTarget(&target);
+        ~StderrLog() { wxLog::SetActiveTarget(previous); }
+    } log;
     wxExecuteEnv environment;
     environment.cwd = RepositoryFolder();
     wxGetEnvMap(&environment.env);
@@ -66,7 +76,7 @@ TEST(AppInstanceTest, ASecondCopyIsTurnedAwayWhileTheFirstRuns)
     wxKill(first, wxSIGTERM);
     for (int waited = 0; waited < 10000 && wxProcess::Exists(first); waited += 100)
         Wait(100);
-    wxLogNull quiet; // the killed copy left its lock behind, which the check removes with a note
+    // The killed copy left its lock behind, which the check removes with a note.
     EXPECT_TRUE(TakeSingleInstanceLock(checker));
     EXPECT_EQ(messages.Messages().size(), 1u);
 }
