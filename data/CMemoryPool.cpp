@@ -31,7 +31,7 @@ CMemoryPool::CMemoryPool(std::uint64_t capacity, int recordCount, std::uint64_t 
         throw std::runtime_error("Memory allocation failed!");
     // One offset per record, reserved at once: growing the list as it fills would need it twice over.
     try {
-        m_offsets.reserve(static_cast<size_t>(std::max(recordCount, 0)));
+        m_offsets->reserve(static_cast<size_t>(std::max(recordCount, 0)));
     } catch (const std::exception&) {
         throw std::runtime_error("Memory allocation failed!");
     }
@@ -40,14 +40,21 @@ CMemoryPool::CMemoryPool(std::uint64_t capacity, int recordCount, std::uint64_t 
 }
 
 CMemoryPool::CMemoryPool(const CMemoryPool& other)
-    : CObject(), m_nCapacity(other.m_nCapacity), m_nUsed(other.m_nUsed), m_nRecordCount(other.m_nRecordCount),
-      m_offsets(other.m_offsets), m_bRefusing(other.m_bRefusing),
+    : CObject(), m_pBuffer(other.m_pBuffer), m_nCapacity(other.m_nCapacity), m_nUsed(other.m_nUsed),
+      m_nRecordCount(other.m_nRecordCount), m_offsets(other.m_offsets), m_bRefusing(other.m_bRefusing),
       m_nGivenAvailableMemory(other.m_nGivenAvailableMemory)
 {
-    if (other.m_pBuffer && other.m_nCapacity > 0) {
-        m_pBuffer.reset(new unsigned char[m_nCapacity + BufferSlack]);
-        std::memcpy(m_pBuffer.get(), other.m_pBuffer.get(), m_nCapacity);
+}
+
+void CMemoryPool::TakeOwnValues()
+{
+    if (m_pBuffer && m_pBuffer.use_count() > 1) {
+        std::shared_ptr<unsigned char[]> own(new unsigned char[m_nCapacity + BufferSlack]);
+        std::memcpy(own.get(), m_pBuffer.get(), m_nUsed);
+        m_pBuffer = std::move(own);
     }
+    if (m_offsets.use_count() > 1)
+        m_offsets = std::make_shared<std::vector<std::uint64_t>>(*m_offsets);
 }
 
 bool CMemoryPool::Grow(std::uint64_t needed)
@@ -59,11 +66,12 @@ bool CMemoryPool::Grow(std::uint64_t needed)
         capacity = needed; // the exact need may still pass where the generous step does not
     if (capacity >= available || capacity > SIZE_MAX - BufferSlack)
         return false;
-    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[capacity + BufferSlack]);
+    std::shared_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[capacity + BufferSlack]);
     if (!buffer)
         return false;
     if (m_nUsed > 0)
         std::memcpy(buffer.get(), m_pBuffer.get(), m_nUsed);
+    // A store sharing the old buffer keeps it; this one now writes only its own.
     m_pBuffer = std::move(buffer);
     m_nCapacity = capacity;
     return true;
@@ -77,7 +85,8 @@ void CMemoryPool::Append(const void* data, std::uint64_t length)
         m_bRefusing = true;
         return;
     }
-    m_offsets.push_back(m_nUsed);
+    TakeOwnValues();
+    m_offsets->push_back(m_nUsed);
     if (length > 0)
         std::memcpy(m_pBuffer.get() + m_nUsed, data, length);
     m_nUsed += length;

@@ -10,6 +10,8 @@
 // The values of one result column in memory, one per record in row order, in one buffer. The wizard
 // sizes the buffer from the values when the data source measured them; otherwise it grows as it fills.
 // Filled once by a data source, then only read and cloned (reads may run on several threads at once).
+// Copies share the loaded values: undo snapshots of a design bound to a large table cost the size of
+// the design, not of the table. A copy that is appended to takes its own values first.
 class CMemoryPool : public CObject
 {
   public:
@@ -20,7 +22,7 @@ class CMemoryPool : public CObject
     // The same with the available memory given by the caller rather than asked of the system; growing
     // the buffer is checked against that figure too.
     CMemoryPool(std::uint64_t capacity, int recordCount, std::uint64_t availableMemory);
-    // Copies every value and the whole buffer; the CObject part starts fresh. Throws std::bad_alloc.
+    // Shares the other store's values; the CObject part starts fresh.
     CMemoryPool(const CMemoryPool& other);
     ~CMemoryPool() override = default;
 
@@ -37,19 +39,23 @@ class CMemoryPool : public CObject
     std::uint64_t GetCapacity() const { return m_nCapacity; }
     std::uint64_t GetUsed() const { return m_nUsed; }
     int GetRecordCount() const { return m_nRecordCount; }
-    std::uint64_t GetValueCount() const { return m_offsets.size(); }
+    std::uint64_t GetValueCount() const { return m_offsets->size(); }
     // True once a value could not be kept for lack of memory: the store misses that record and the rest.
     bool HasDroppedValues() const { return m_bRefusing; }
+    // True when this store and the other read the same loaded values.
+    bool SharesValuesWith(const CMemoryPool& other) const { return m_pBuffer == other.m_pBuffer; }
 
   protected:
+    // Gives this store its own copy of values it shares, before it writes. Throws std::bad_alloc.
+    void TakeOwnValues();
     // Visits the held values of the range [start, end) with their bytes and lengths.
     template <typename Visit> void ForEachValue(std::uint64_t start, std::uint64_t count, Visit visit) const;
 
-    std::unique_ptr<unsigned char[]> m_pBuffer;
+    std::shared_ptr<unsigned char[]> m_pBuffer;
     std::uint64_t m_nCapacity = 0;
     std::uint64_t m_nUsed = 0;
     int m_nRecordCount = 0;
-    std::vector<std::uint64_t> m_offsets;
+    std::shared_ptr<std::vector<std::uint64_t>> m_offsets = std::make_shared<std::vector<std::uint64_t>>();
     bool m_bRefusing = false; // a value was dropped for lack of room: later ones are dropped too
 
   private:
@@ -62,12 +68,13 @@ class CMemoryPool : public CObject
 template <typename Visit>
 void CMemoryPool::ForEachValue(std::uint64_t start, std::uint64_t count, Visit visit) const
 {
-    const std::uint64_t held = m_offsets.size();
+    const std::vector<std::uint64_t>& offsets = *m_offsets;
+    const std::uint64_t held = offsets.size();
     if (start >= held)
         return;
     const std::uint64_t end = (count == 0 || count >= held - start) ? held : start + count;
     for (std::uint64_t k = start; k < end; ++k) {
-        const std::uint64_t next = k + 1 < held ? m_offsets[k + 1] : m_nUsed;
-        visit(m_pBuffer.get() + m_offsets[k], next - m_offsets[k]);
+        const std::uint64_t next = k + 1 < held ? offsets[k + 1] : m_nUsed;
+        visit(m_pBuffer.get() + offsets[k], next - offsets[k]);
     }
 }

@@ -9,7 +9,7 @@
 // store); it stays empty, at its place, in every copy.
 using DataBoundStores = std::vector<std::unique_ptr<CStringMemoryPool>>;
 
-// A deep copy: every store's buffer copied into a new text store. Throws std::bad_alloc.
+// A copy: a new text store for every store, reading the same loaded values. Throws std::bad_alloc.
 DataBoundStores CopyStores(const DataBoundStores& stores);
 
 // Record `record`'s value of the store, or empty text when the entry is empty or the store holds no

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Writes the interface pictures the program loads from image/ at run time: the three table patterns
-(scallop, wave, zigzag: black strokes on a transparent ground, one repeat per picture) and the logo of a
-new picture object, and the wizard's execute and clear buttons. Run from the repository root; it rewrites image/*.png."""
+(scallop, wave, zigzag: black strokes on a transparent ground, one repeat per picture), the logo of a
+new picture object, the wizard's execute and clear buttons, the toolbar and palette buttons with the
+palette markers, the canvas background, the window icon (qor.ico) and one small picture per symbology.
+Run from the repository root; it rewrites image/*.png and image/qor.ico."""
 
 import math
 import os
 import struct
 import zlib
+
+import interface_icons
 
 
 def write_png(path, width, height, pixels):
@@ -115,6 +119,7 @@ def main():
     for name, icon in (("execute", execute_icon), ("clear", clear_icon)):
         width, height, rows = icon()
         write_png(os.path.join("image", name + ".png"), width, height, rows)
+    interface_icons.write_all(write_png)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,45 @@
+#include "app/App.h"
+
+#include <wx/image.h>
+
+#include "app/Frame.h"
+#include "objects/ViewState.h"
+#include "platform/Prompts.h"
+
+wxCorvinaApp* pApp = nullptr;
+
+bool TakeSingleInstanceLock(std::unique_ptr<wxSingleInstanceChecker>& checker)
+{
+    checker = std::make_unique<wxSingleInstanceChecker>(wxT("Quillon"), wxString());
+    if (!checker->IsAnotherRunning())
+        return true;
+    ShowMessage(wxT("Another instance of this application is already running."), wxT("Single Instance"),
+                wxOK | wxICON_INFORMATION);
+    checker.reset();
+    return false;
+}
+
+wxCorvinaApp::~wxCorvinaApp() = default;
+
+bool wxCorvinaApp::OnInit()
+{
+    if (!wxApp::OnInit())
+        return false;
+    if (!TakeSingleInstanceLock(m_checker))
+        return false;
+    pApp = this;
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxBMPHandler);
+    m_frame = new wxCorvinaFrame(wxT("Quillon Solvane"));
+    bLabelView = false;
+    m_frame->RecalcLayout();
+    m_frame->Show();
+    return true;
+}
+
+int wxCorvinaApp::OnExit()
+{
+    m_checker.reset();
+    return 0;
+}

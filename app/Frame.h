@@ -1,0 +1,255 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+#include <wx/frame.h>
+
+#include "app/logic/DesignModel.h"
+#include "data/ColumnBinding.h"
+#include "objects/CTable.h"
+#include "objects/LabelPoint.h"
+
+class wxBitmapButton;
+class wxBoxSizer;
+class wxCommandEvent;
+class wxGraphicsContext;
+class wxMouseEvent;
+class wxPaintEvent;
+class wxPanel;
+class wxSizeEvent;
+class wxStaticBitmap;
+class wxStaticText;
+class wxTextCtrl;
+
+// Tool and drag modes of the main window (m_toolMode).
+enum ToolMode {
+    TOOL_SELECT = 0,
+    TOOL_DRAG = 1, // an object or a table line is selected and can be dragged
+    TOOL_TABLE_OUTLINE = 16,
+    TOOL_TABLE_OUTLINE_DRAGGED = 17,
+    TOOL_TABLE_LINE = 18,
+    TOOL_PLACE_PICTURE = 35,
+    TOOL_PLACE_TEXT = 37,
+    TOOL_PLACE_FIELD = 38, // a text bound to the column m_pendingFieldIndex
+    TOOL_PLACE_BARCODE = 39,
+    TOOL_PLACE_BOUND_BARCODE = 40,
+};
+
+// Window and command identifiers of the main window.
+enum FrameId {
+    ID_NEW = 100,
+    ID_SAVE_SETTINGS = 101,
+    ID_PRINT = 102,
+    ID_SHEET_VIEW = 103,
+    ID_IMAGE_TOOL = 104,
+    ID_TEXT_TOOL = 105,
+    ID_BARCODE_TOOL = 106,
+    ID_TABLE_TOOL = 109,
+    ID_SELECT_TOOL = 110,
+    ID_LABEL_VIEW = 111,
+    ID_DATABASE_TOOL = 112,
+    ID_OPEN_SETTINGS = 113,
+    ID_UNDO = 114,
+    ID_REDO = 115,
+    ID_DELETE = 116,
+    ID_HELP = 117,
+    ID_SETTINGS = 118,
+    ID_EXPORT_PDF = 123,
+    ID_EXPORT_IMAGES = 140,
+    ID_SELECT_CAPTION = 201,
+    ID_SHEET_CAPTION = 202,
+    ID_LABEL_CAPTION = 203,
+    ID_DATABASE_CAPTION = 204,
+    ID_IMAGE_CAPTION = 205,
+    ID_TEXT_CAPTION = 206,
+    ID_BARCODE_CAPTION = 209,
+    ID_TABLE_CAPTION = 211,
+    // The page keys' commands. In wxWidgets 3.2 these numbers are also wxID_FORWARD and wxID_BACKWARD;
+    // the frame binds them itself and owns no control with those stock ids, so the keys reach it.
+    ID_NEXT_PAGE = 5106,
+    ID_PREVIOUS_PAGE = 5107,
+};
+
+// The program's main window: toolbar strip, tool palette, canvas, properties area and status strip, and
+// the owner of the label design, its undo history, the table and the column bindings. Defined across
+// app/Frame*.cpp by concern.
+class wxCorvinaFrame : public wxFrame
+{
+  public:
+    explicit wxCorvinaFrame(const wxString& title);
+    ~wxCorvinaFrame() override;
+
+    // Empties the design (and removes the table's temporary PDF pattern picture) and the data binding.
+    void ClearDesign();
+    // Destroys what the properties area shows. Call it before deleting or replacing an object: a property
+    // panel's handlers hold plain pointers to the object they show.
+    void EmptyPropertyPanel();
+
+    // Page keys.
+    void OnPreviousPage(wxCommandEvent& event);
+    void OnNextPage(wxCommandEvent& event);
+
+    // Toolbar and palette.
+    void OnButtonEnter(wxMouseEvent& event);
+    void OnButtonLeave(wxMouseEvent& event);
+    void OnCaptionClick(wxMouseEvent& event);
+    void OnCaptionEnter(wxMouseEvent& event);
+    void OnCaptionLeave(wxMouseEvent& event);
+    void OnSelectTool(wxCommandEvent& event);
+    void OnSheetView(wxCommandEvent& event);
+    void OnLabelView(wxCommandEvent& event);
+    void SelectDatabaseTool();
+    void SelectImageTool();
+    void SelectTextTool();
+    void SelectBarcodeTool();
+    void SelectTableTool();
+    void OnUpdateDbFields(wxCommandEvent& event);
+    void OnDbFieldButton(wxCommandEvent& event);
+    void ShowDbFieldsPanel();
+    void OnDeleteButton(wxCommandEvent& event);
+    void OnNew(wxCommandEvent& event);
+    void OnSettings(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void SetButtonImage(const wxString& relativePath, wxBitmapButton* button);
+    void SetButtonImageBrightened(const wxString& relativePath, wxBitmapButton* button);
+    void SetButtonImageDarkened(const wxString& relativePath, wxBitmapButton* button);
+    // Sets every object of the design to the idle state.
+    void ClearObjectFlag();
+
+    // Design model and undo.
+    static DesignObjects SnapshotObjects(const DesignObjects& design);
+    void PushUndo();
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    // On a change of unit (toInch: millimetres to inches): the table, the design and the undo snapshots.
+    void ConvertObjectUnits(bool toInch);
+    // A data-bound barcode takes the formula and clones its column stores from the bindings.
+    void SetBarcodeFormula(CObject* object, const wxString& formula);
+
+    // Layout and view geometry.
+    void RecalcLayout();
+    void OnSize(wxSizeEvent& event);
+    void OnFrameDoubleClick(wxMouseEvent& event);
+    // Record of the label the label view shows: current sheet x cells per sheet + m_currentRecord.
+    int CurrentLabelRecord() const;
+
+    // Canvas painting.
+    void OnCanvasPaint(wxPaintEvent& event);
+    // Everything a paint draws, onto any graphics context the size of the canvas.
+    void PaintCanvas(wxGraphicsContext* gc);
+    void DrawSheet(wxGraphicsContext* gc);
+    void DrawLabelDesign(wxGraphicsContext* gc, const LabelPoint& cellOrigin, int record);
+    void DrawRulers(wxGraphicsContext* gc);
+
+    // Handlers whose commands are filled in by their own files.
+    void OnLoadSettings(wxCommandEvent& event);
+    void OnSaveSettings(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnExportPdf(wxCommandEvent& event);
+    void OnExportImages(wxCommandEvent& event);
+    void BuildSheetPanel();
+    void BuildExportPanel();
+    void ShowTableProperties();
+    void OnCanvasMotion(wxMouseEvent& event);
+    void F35(wxMouseEvent& event); // canvas press: selects, or places with a placement tool
+    void OnCanvasLeftUp(wxMouseEvent& event);
+    void OnCanvasLeftDClick(wxMouseEvent& event);
+    void OnCanvasRightDown(wxMouseEvent& event);
+
+    int m_toolMode = TOOL_SELECT;
+    DesignObjects m_objects;
+    UndoStack m_undoStack;
+    UndoStack m_redoStack;
+    std::unique_ptr<CTable> m_table;
+    std::vector<ColumnBinding> m_columnBindings;
+    wxTextCtrl* m_infoText = nullptr;
+    int m_pendingFieldIndex = -1;
+    LabelPoint m_dragAnchor;
+    LabelPoint m_pressCentre;
+    int m_hitEdge = 0;
+    int m_pressSide = 0;
+    LabelPoint m_midlineStart;
+    LabelPoint m_midlineEnd;
+    double m_pressDistance = 0.0;
+    int m_selectedIndex = -1;
+    bool m_mouseDown = false;
+    wxPanel* m_toolbarPanel = nullptr;
+    wxPanel* m_palettePanel = nullptr;
+    wxPanel* m_propertyPanel = nullptr;
+    wxPanel* m_canvas = nullptr;
+    wxPanel* m_statusPanel = nullptr;
+    wxBoxSizer* m_mainSizer = nullptr;
+    wxBoxSizer* m_middleSizer = nullptr;
+    wxBoxSizer* m_toolbarSizer = nullptr;
+    wxBoxSizer* m_propertySizer = nullptr;
+    wxBoxSizer* m_statusSizer = nullptr;
+    wxBitmapButton* m_newButton = nullptr;
+    wxBitmapButton* m_openButton = nullptr;
+    wxBitmapButton* m_saveButton = nullptr;
+    wxBitmapButton* m_pdfButton = nullptr;
+    wxBitmapButton* m_exportImageButton = nullptr;
+    wxBitmapButton* m_printButton = nullptr;
+    wxBitmapButton* m_undoButton = nullptr;
+    wxBitmapButton* m_redoButton = nullptr;
+    wxBitmapButton* m_helpButton = nullptr;
+    wxBitmapButton* m_deleteButton = nullptr;
+    wxBitmapButton* m_settingsButton = nullptr;
+    wxBitmapButton* m_databaseButton = nullptr;
+    wxBitmapButton* m_selectButton = nullptr;
+    wxBitmapButton* m_sheetButton = nullptr;
+    wxBitmapButton* m_labelButton = nullptr;
+    wxBitmapButton* m_imageButton = nullptr;
+    wxBitmapButton* m_textButton = nullptr;
+    wxBitmapButton* m_barcodeButton = nullptr;
+    wxBitmapButton* m_tableButton = nullptr; // no control offers the table tool yet
+    wxTextCtrl* m_positionText = nullptr;
+    wxStaticText* m_selectCaption = nullptr;
+    wxStaticText* m_sheetCaption = nullptr;
+    wxStaticText* m_labelCaption = nullptr;
+    wxStaticText* m_databaseCaption = nullptr;
+    wxStaticText* m_imageCaption = nullptr;
+    wxStaticText* m_textCaption = nullptr;
+    wxStaticText* m_tableCaption = nullptr;
+    wxStaticText* m_barcodeCaption = nullptr;
+    LabelPoint m_rubberStart;
+    LabelPoint m_rubberEnd;
+    LabelPoint m_lineStart;
+    LabelPoint m_lineEnd;
+    int m_rubberRow = 0;
+    int m_rubberColumn = 0;
+    int m_newLineKind = 0;
+    wxStaticBitmap* m_toolArrow = nullptr;
+    wxStaticBitmap* m_toolSeparator = nullptr;
+    int m_currentRecord = 0;
+    float m_pointerX = -1.0f;
+    float m_pointerY = -1.0f;
+    int m_displayWidth = 0;
+    int m_displayHeight = 0;
+    int m_fittedHeight = 0;
+    int m_fittedWidth = 0;
+    int m_canvasAreaWidth = 0;
+    int m_canvasAreaHeight = 0;
+    double m_zoom = 1.0;
+
+  private:
+    void BuildToolbar();
+    void BuildPalette();
+    void BuildCanvas();
+    void BuildPropertyArea();
+    void BuildStatusStrip();
+    void BindCommands();
+    // Moves the arrow and separator markers beside palette slot k.
+    void MoveToolMarkers(int slot);
+    // Runs the database wizard on the bindings; the bindings held before stay unless it loads new ones.
+    int RunDatabaseWizard();
+    void RefreshCanvas();
+};
+
+// Absolute path of an interface file named relative to the working directory ("\image\qor.ico"), or
+// the empty text after a message when no such file exists.
+wxString ResolveIconPath(const wxString& relativePath);
+
+// Creates an image button with the PNG at the relative path scaled to the size, or leaves the member
+// null after a message saying why.
+void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButton*& button,
+                    const wxSize& size, const wxPoint& position);

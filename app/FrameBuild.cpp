@@ -1,0 +1,385 @@
+// Construction and destruction of the main window, its design and the page keys.
+#include <wx/accel.h>
+#include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/filefn.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/Frame.h"
+#include "app/logic/SheetLayout.h"
+#include "objects/ImageUtils.h"
+#include "objects/LayoutSettings.h"
+#include "objects/SharedConstants.h"
+#include "objects/StatusLine.h"
+#include "objects/ViewState.h"
+#include "platform/Prompts.h"
+
+namespace
+{
+
+struct ImageButtonSpec {
+    wxBitmapButton* wxCorvinaFrame::*member;
+    const wxChar* image;
+    int id;
+};
+
+// Toolbar buttons, left to right.
+const ImageButtonSpec ToolbarButtons[] = {
+    {&wxCorvinaFrame::m_newButton, wxT("\\image\\new.png"), ID_NEW},
+    {&wxCorvinaFrame::m_openButton, wxT("\\image\\open.png"), ID_OPEN_SETTINGS},
+    {&wxCorvinaFrame::m_saveButton, wxT("\\image\\save.png"), ID_SAVE_SETTINGS},
+    {&wxCorvinaFrame::m_pdfButton, wxT("\\image\\pdf.png"), ID_EXPORT_PDF},
+    {&wxCorvinaFrame::m_exportImageButton, wxT("\\image\\exportimage.png"), ID_EXPORT_IMAGES},
+    {&wxCorvinaFrame::m_printButton, wxT("\\image\\print.png"), ID_PRINT},
+    {&wxCorvinaFrame::m_undoButton, wxT("\\image\\undo.png"), ID_UNDO},
+    {&wxCorvinaFrame::m_redoButton, wxT("\\image\\redo.png"), ID_REDO},
+    {&wxCorvinaFrame::m_deleteButton, wxT("\\image\\delete.png"), ID_DELETE},
+    {&wxCorvinaFrame::m_settingsButton, wxT("\\image\\settings.png"), ID_SETTINGS},
+    {&wxCorvinaFrame::m_helpButton, wxT("\\image\\help.png"), ID_HELP},
+};
+
+struct PaletteSpec {
+    int slot;
+    wxBitmapButton* wxCorvinaFrame::*button;
+    const wxChar* image;
+    int id;
+    wxStaticText* wxCorvinaFrame::*caption;
+    const wxChar* captionText;
+    int captionId;
+};
+
+// Palette buttons with their captions, top to bottom.
+const PaletteSpec PaletteTools[] = {
+    {1, &wxCorvinaFrame::m_selectButton, wxT("\\image\\select.png"), ID_SELECT_TOOL,
+     &wxCorvinaFrame::m_selectCaption, wxT("Select"), ID_SELECT_CAPTION},
+    {2, &wxCorvinaFrame::m_sheetButton, wxT("\\image\\sheet.png"), ID_SHEET_VIEW,
+     &wxCorvinaFrame::m_sheetCaption, wxT("Sheet"), ID_SHEET_CAPTION},
+    {3, &wxCorvinaFrame::m_labelButton, wxT("\\image\\label.png"), ID_LABEL_VIEW,
+     &wxCorvinaFrame::m_labelCaption, wxT("Label"), ID_LABEL_CAPTION},
+    {4, &wxCorvinaFrame::m_databaseButton, wxT("\\image\\database.png"), ID_DATABASE_TOOL,
+     &wxCorvinaFrame::m_databaseCaption, wxT("Data"), ID_DATABASE_CAPTION},
+    {5, &wxCorvinaFrame::m_imageButton, wxT("\\image\\image.png"), ID_IMAGE_TOOL,
+     &wxCorvinaFrame::m_imageCaption, wxT("Image"), ID_IMAGE_CAPTION},
+    {6, &wxCorvinaFrame::m_textButton, wxT("\\image\\truetype.png"), ID_TEXT_TOOL,
+     &wxCorvinaFrame::m_textCaption, wxT("Text"), ID_TEXT_CAPTION},
+    {7, &wxCorvinaFrame::m_barcodeButton, wxT("\\image\\qrcode.png"), ID_BARCODE_TOOL,
+     &wxCorvinaFrame::m_barcodeCaption, wxT("Barcode"), ID_BARCODE_CAPTION},
+};
+
+wxPanel* MakePanel(wxWindow* parent, const wxColour& colour)
+{
+    auto panel =
+        new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    panel->SetBackgroundColour(colour);
+    return panel;
+}
+
+// A palette marker, or null (after a message when the file is missing).
+wxStaticBitmap* MakeMarker(wxWindow* parent, const wxString& relativePath, const wxSize& size,
+                           const wxPoint& position)
+{
+    const wxString path = PathInWorkingDirectory(relativePath);
+    if (!wxFileExists(path)) {
+        ShowMessage(wxString::Format(wxT("Image file does not exist at path: %s"), path), wxT("Message"),
+                    wxOK);
+        return nullptr;
+    }
+    wxImage image;
+    if (!image.LoadFile(path, wxBITMAP_TYPE_PNG) || !image.IsOk())
+        return nullptr;
+    image.Rescale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_HIGH);
+    return new wxStaticBitmap(parent, wxID_ANY, wxBitmap(image), position);
+}
+
+} // namespace
+
+wxString ResolveIconPath(const wxString& relativePath)
+{
+    const wxString path = PathInWorkingDirectory(relativePath);
+    if (wxFileExists(path))
+        return path;
+    ShowMessage(wxString::Format(wxT("Icon file does not exist at path: %s"), path), wxT("Message"), wxOK);
+    return wxString();
+}
+
+void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButton*& button,
+                    const wxSize& size, const wxPoint& position)
+{
+    const wxString path = PathInWorkingDirectory(relativePath);
+    if (!wxFileExists(path)) {
+        ShowMessage(wxString::Format(wxT("Image file does not exist at path: %s"), path), wxT("Message"),
+                    wxOK);
+        return;
+    }
+    wxBitmap bitmap;
+    bool loaded = false;
+    {
+        wxLogNull quiet; // the message below says it
+        loaded = bitmap.LoadFile(path, wxBITMAP_TYPE_PNG) && bitmap.IsOk();
+    }
+    if (!loaded) {
+        ShowMessage(wxT("Failed to load image."), wxT("Message"), wxOK);
+        return;
+    }
+    const wxImage scaled =
+        bitmap.ConvertToImage().Scale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_HIGH);
+    button = new wxBitmapButton(parent, wxID_ANY, wxBitmap(scaled), position, size, wxBU_AUTODRAW,
+                                wxDefaultValidator, wxT("button"));
+}
+
+wxCorvinaFrame::wxCorvinaFrame(const wxString& title)
+{
+    Create(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1000, 618), wxDEFAULT_FRAME_STYLE,
+           wxT("frame"));
+    wxInitAllImageHandlers();
+    Maximize();
+
+    ScreenPPI = wxClientDC(this).GetPPI();
+    const wxRect display = wxDisplay().GetGeometry();
+    m_displayWidth = display.GetWidth();
+    m_displayHeight = display.GetHeight();
+
+    FrameView view;
+    view.displayWidth = m_displayWidth;
+    view.displayHeight = m_displayHeight;
+    view.captionHeight = std::max(0, wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, this));
+    view.zoom = m_zoom;
+    const CanvasScale scale = ComputeCanvasScale(view);
+    dLabelViewZoom = scale.labelViewZoom;
+    m_fittedWidth = scale.fittedWidth;
+    m_fittedHeight = scale.fittedHeight;
+
+    m_columnBindings.clear();
+
+    Bind(wxEVT_LEFT_DCLICK, &wxCorvinaFrame::OnFrameDoubleClick, this);
+    Bind(wxEVT_SIZE, &wxCorvinaFrame::OnSize, this);
+    wxAcceleratorEntry pageKeys[2];
+    pageKeys[0].Set(wxACCEL_NORMAL, WXK_PAGEUP, ID_PREVIOUS_PAGE);
+    pageKeys[1].Set(wxACCEL_NORMAL, WXK_PAGEDOWN, ID_NEXT_PAGE);
+    SetAcceleratorTable(wxAcceleratorTable(2, pageKeys));
+    Bind(wxEVT_MENU, &wxCorvinaFrame::OnNextPage, this, ID_NEXT_PAGE);
+    Bind(wxEVT_MENU, &wxCorvinaFrame::OnPreviousPage, this, ID_PREVIOUS_PAGE);
+
+    const wxString iconPath = ResolveIconPath(wxT("\\image\\qor.ico"));
+    if (!iconPath.empty()) {
+        wxIcon icon(iconPath, wxBITMAP_TYPE_ICO);
+        if (icon.IsOk())
+            SetIcon(icon);
+    }
+
+    m_mainSizer = new wxBoxSizer(wxVERTICAL);
+    BuildToolbar();
+    BuildPalette();
+    BuildCanvas();
+    BuildPropertyArea();
+    BuildStatusStrip();
+    SetSizer(m_mainSizer);
+
+    InstallStatusLine([this](const wxString& text) {
+        if (m_infoText)
+            m_infoText->ChangeValue(text);
+    });
+    m_table = MakeDefaultTable();
+}
+
+wxCorvinaFrame::~wxCorvinaFrame()
+{
+    InstallStatusLine(StatusLineSink());
+    ClearDesign();
+    m_columnBindings.clear();
+    m_table.reset();
+    m_redoStack.clear();
+    m_undoStack.clear();
+    m_objects.clear();
+}
+
+void wxCorvinaFrame::BuildToolbar()
+{
+    m_toolbarPanel = MakePanel(this, ColourTan);
+    m_toolbarPanel->SetMinSize(wxSize(-1, 120));
+    m_toolbarSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_toolbarPanel->SetSizer(m_toolbarSizer);
+    m_mainSizer->Add(m_toolbarPanel, 0, wxEXPAND, 0);
+
+    for (size_t k = 0; k < WXSIZEOF(ToolbarButtons); ++k) {
+        const ImageButtonSpec& spec = ToolbarButtons[k];
+        wxBitmapButton*& button = this->*spec.member;
+        AddImageButton(m_toolbarPanel, spec.image, button, ButtonIconSize,
+                       wxPoint(128 + static_cast<int>(2 * k) * ButtonIconSize.GetWidth(), 10));
+        if (!button)
+            continue;
+        button->SetId(spec.id);
+        button->Bind(wxEVT_ENTER_WINDOW, &wxCorvinaFrame::OnButtonEnter, this);
+        button->Bind(wxEVT_LEAVE_WINDOW, &wxCorvinaFrame::OnButtonLeave, this);
+    }
+    auto bindButton = [](wxBitmapButton* button, auto handler, wxCorvinaFrame* frame) {
+        if (button)
+            button->Bind(wxEVT_BUTTON, handler, frame);
+    };
+    bindButton(m_newButton, &wxCorvinaFrame::OnNew, this);
+    bindButton(m_openButton, &wxCorvinaFrame::OnLoadSettings, this);
+    bindButton(m_saveButton, &wxCorvinaFrame::OnSaveSettings, this);
+    bindButton(m_pdfButton, &wxCorvinaFrame::OnExportPdf, this);
+    bindButton(m_exportImageButton, &wxCorvinaFrame::OnExportImages, this);
+    bindButton(m_printButton, &wxCorvinaFrame::OnPrint, this);
+    bindButton(m_undoButton, &wxCorvinaFrame::OnUndo, this);
+    bindButton(m_redoButton, &wxCorvinaFrame::OnRedo, this);
+    bindButton(m_deleteButton, &wxCorvinaFrame::OnDeleteButton, this);
+    bindButton(m_settingsButton, &wxCorvinaFrame::OnSettings, this);
+    bindButton(m_helpButton, &wxCorvinaFrame::OnAbout, this);
+}
+
+void wxCorvinaFrame::BuildPalette()
+{
+    m_middleSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_mainSizer->Add(m_middleSizer, 1, wxEXPAND, 0);
+    m_palettePanel = MakePanel(this, ColourTeal);
+    m_palettePanel->SetMinSize(wxSize(128, -1));
+    m_middleSizer->Add(m_palettePanel, 0, wxEXPAND);
+
+    const int icon = ButtonIconSize.GetHeight();
+    m_toolArrow = MakeMarker(m_palettePanel, wxT("\\image\\arrow1.png"), wxSize(18, 18),
+                             wxPoint(3, static_cast<int>(icon * 2.25)));
+    m_toolSeparator = MakeMarker(m_palettePanel, wxT("\\image\\separator.png"), wxSize(128, 6),
+                                 wxPoint(0, static_cast<int>(icon * 3.25)));
+
+    const wxFont captionFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                             wxString());
+    for (const PaletteSpec& spec : PaletteTools) {
+        wxBitmapButton*& button = this->*spec.button;
+        AddImageButton(m_palettePanel, spec.image, button, ButtonIconSize, wxPoint(21, 2 * spec.slot * icon));
+        if (button) {
+            button->SetId(spec.id);
+            button->Bind(wxEVT_ENTER_WINDOW, &wxCorvinaFrame::OnButtonEnter, this);
+            button->Bind(wxEVT_LEAVE_WINDOW, &wxCorvinaFrame::OnButtonLeave, this);
+        }
+        wxStaticText*& caption = this->*spec.caption;
+        caption = new wxStaticText(m_palettePanel, spec.captionId, spec.captionText,
+                                   wxPoint(icon + 42, static_cast<int>(icon * (2 * spec.slot + 0.5))));
+        caption->SetForegroundColour(ColourCharcoal);
+        caption->SetFont(captionFont);
+        caption->Bind(wxEVT_LEFT_DOWN, &wxCorvinaFrame::OnCaptionClick, this);
+        caption->Bind(wxEVT_ENTER_WINDOW, &wxCorvinaFrame::OnCaptionEnter, this);
+        caption->Bind(wxEVT_LEAVE_WINDOW, &wxCorvinaFrame::OnCaptionLeave, this);
+    }
+    if (m_selectButton)
+        m_selectButton->Bind(wxEVT_BUTTON, &wxCorvinaFrame::OnSelectTool, this);
+    if (m_sheetButton)
+        m_sheetButton->Bind(wxEVT_BUTTON, &wxCorvinaFrame::OnSheetView, this);
+    if (m_labelButton)
+        m_labelButton->Bind(wxEVT_BUTTON, &wxCorvinaFrame::OnLabelView, this);
+    if (m_databaseButton)
+        m_databaseButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectDatabaseTool(); });
+    if (m_imageButton)
+        m_imageButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectImageTool(); });
+    if (m_textButton)
+        m_textButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectTextTool(); });
+    if (m_barcodeButton)
+        m_barcodeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectBarcodeTool(); });
+}
+
+void wxCorvinaFrame::BuildCanvas()
+{
+    m_canvas =
+        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(m_displayWidth - 128, m_displayHeight - 120),
+                    wxTAB_TRAVERSAL | wxNO_BORDER);
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_canvas->SetBackgroundColour(ColourTeal);
+    m_middleSizer->Add(m_canvas, 1, wxEXPAND);
+    m_canvas->Bind(wxEVT_PAINT, &wxCorvinaFrame::OnCanvasPaint, this);
+    m_canvas->Bind(wxEVT_MOTION, &wxCorvinaFrame::OnCanvasMotion, this);
+    m_canvas->Bind(wxEVT_LEFT_DOWN, &wxCorvinaFrame::F35, this);
+    m_canvas->Bind(wxEVT_LEFT_UP, &wxCorvinaFrame::OnCanvasLeftUp, this);
+    m_canvas->Bind(wxEVT_LEFT_DCLICK, &wxCorvinaFrame::OnCanvasLeftDClick, this);
+    m_canvas->Bind(wxEVT_RIGHT_DOWN, &wxCorvinaFrame::OnCanvasRightDown, this);
+    m_canvas->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+    BindCommands();
+}
+
+void wxCorvinaFrame::BindCommands()
+{
+    // Toolbar and palette commands also arrive as menu commands of their ids.
+    Bind(wxEVT_MENU, &wxCorvinaFrame::OnNew, this, ID_NEW);
+    Bind(wxEVT_MENU, &wxCorvinaFrame::OnUndo, this, ID_UNDO);
+    Bind(wxEVT_MENU, &wxCorvinaFrame::OnRedo, this, ID_REDO);
+    Bind(wxEVT_MENU, &wxCorvinaFrame::OnDeleteButton, this, ID_DELETE);
+}
+
+void wxCorvinaFrame::BuildPropertyArea()
+{
+    m_propertyPanel = MakePanel(this, ColourTeal);
+    m_propertyPanel->SetMinSize(wxSize(240, -1));
+    m_propertySizer = new wxBoxSizer(wxVERTICAL);
+    m_propertyPanel->SetSizer(m_propertySizer);
+    m_middleSizer->Add(m_propertyPanel, 0, wxEXPAND);
+}
+
+void wxCorvinaFrame::BuildStatusStrip()
+{
+    m_statusPanel = MakePanel(this, ColourTan);
+    m_statusPanel->SetMinSize(wxSize(-1, 30));
+    m_mainSizer->Add(m_statusPanel, 0, wxEXPAND);
+    m_positionText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(500, 24),
+                                    wxTE_READONLY);
+    m_infoText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(700, 24),
+                                wxTE_READONLY);
+    m_statusSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_statusSizer->Add(m_positionText, 0);
+    m_statusSizer->AddSpacer(128);
+    m_statusSizer->Add(m_infoText);
+    auto centring = new wxBoxSizer(wxVERTICAL);
+    centring->AddStretchSpacer();
+    centring->Add(m_statusSizer, 0); // the stretch spacers centre the row vertically
+    centring->AddStretchSpacer();
+    m_statusPanel->SetSizer(centring);
+}
+
+void wxCorvinaFrame::ClearDesign()
+{
+    if (m_table && !m_table->m_pdfImagePath.empty() && wxFileExists(m_table->m_pdfImagePath))
+        wxRemoveFile(m_table->m_pdfImagePath);
+    m_objects.clear();
+    for (ColumnBinding& binding : m_columnBindings)
+        binding.pPool.reset();
+    m_columnBindings.clear();
+}
+
+void wxCorvinaFrame::EmptyPropertyPanel()
+{
+    if (!m_propertyPanel)
+        return;
+    m_propertySizer->Clear(false);
+    m_propertyPanel->DestroyChildren();
+}
+
+void wxCorvinaFrame::RefreshCanvas()
+{
+    if (m_canvas && m_canvas->IsShown()) {
+        m_canvas->Refresh(true);
+        m_canvas->Update();
+    }
+}
+
+void wxCorvinaFrame::OnPreviousPage(wxCommandEvent&)
+{
+    if (nCurrentPage > 0)
+        --nCurrentPage;
+    RefreshCanvas();
+}
+
+void wxCorvinaFrame::OnNextPage(wxCommandEvent&)
+{
+    const long long next = nCurrentPage + 1LL;
+    if (next * nLayoutRow * nLayoutColumn < nTotalRecords)
+        nCurrentPage = static_cast<int>(next);
+    RefreshCanvas();
+}

@@ -1,0 +1,185 @@
+#include "app/logic/DesignDrawing.h"
+
+#include <cmath>
+#include <wx/graphics.h>
+
+#include "app/logic/SheetLayout.h"
+#include "data/CBarcodeWithDataSource.h"
+#include "data/CTTFWithDatasource.h"
+#include "objects/CPicture.h"
+#include "objects/CTable.h"
+#include "objects/LayoutSettings.h"
+#include "objects/ViewState.h"
+
+namespace
+{
+
+constexpr double DegreesToRadians = M_PI / 180.0;
+
+// Dispatches each object to the back end's routine for its class, derived classes first.
+template <typename Backend> void ForEachObjectByType(const DesignObjects& design, Backend&& backend)
+{
+    for (const auto& object : design) {
+        CObject* o = object.get();
+        if (!o)
+            continue;
+        if (auto picture = dynamic_cast<CPicture*>(o))
+            backend.Picture(*picture);
+        else if (auto boundText = dynamic_cast<CTTFWithDatasource*>(o))
+            backend.BoundText(*boundText);
+        else if (auto text = dynamic_cast<CTruetypeFont*>(o))
+            backend.Text(*text);
+        else if (auto boundBarcode = dynamic_cast<CBarcodeWithDataSource*>(o))
+            backend.BoundBarcode(*boundBarcode);
+        else if (auto barcode = dynamic_cast<CBarcode*>(o))
+            backend.Barcode(*barcode);
+    }
+}
+
+struct CanvasBackend {
+    wxGraphicsContext* gc;
+    double x;
+    double y;
+    int record;
+
+    void Picture(CPicture& picture)
+    {
+        if (!picture.m_bitmap.IsOk())
+            return;
+        picture.GetOutline(); // refreshes the pivot
+        const double ppu = dScreenPixelsPerUnit;
+        const double pivotX = ppu * picture.m_pivot.x + x + dCanvasOriginX;
+        const double pivotY = ppu * picture.m_pivot.y + y + dCanvasOriginY;
+        gc->PushState();
+        gc->Translate(pivotX, pivotY);
+        gc->Rotate(picture.m_angle * DegreesToRadians);
+        gc->Translate(-pivotX, -pivotY);
+        picture.LoadBitmap(PictureModeOfState(picture.m_state));
+        if (picture.m_bitmap.IsOk())
+            gc->DrawBitmap(picture.m_bitmap, ppu * picture.m_position.x + x + dCanvasOriginX,
+                           ppu * picture.m_position.y + y + dCanvasOriginY, picture.m_width * ppu,
+                           picture.m_height * ppu);
+        gc->PopState();
+    }
+    void BoundText(CTTFWithDatasource& text)
+    {
+        text.SetRecordText(record);
+        text.DrawOnGraphicsContext(gc, x, y, 0.0, true);
+    }
+    void Text(CTruetypeFont& text) { text.DrawOnGraphicsContext(gc, x, y, 0.0, true); }
+    void BoundBarcode(CBarcodeWithDataSource& barcode)
+    {
+        barcode.DrawRecordOnGraphicsContext(gc, x, y, record);
+    }
+    void Barcode(CBarcode& barcode) { barcode.DrawOnGraphicsContext(gc, x, y); }
+};
+
+struct OutputBackend {
+    wxGraphicsContext* gc;
+    double x;
+    double y;
+    int record;
+
+    void Picture(CPicture& picture) { picture.Draw(gc, x, y); }
+    void BoundText(CTTFWithDatasource& text) { text.DrawRecord(gc, x, y, record, 0.0, true); }
+    void Text(CTruetypeFont& text) { text.Draw(gc, x, y); }
+    void BoundBarcode(CBarcodeWithDataSource& barcode) { barcode.DrawRecordForOutput(gc, x, y, record); }
+    void Barcode(CBarcode& barcode) { barcode.DrawForOutput(gc, x, y); }
+};
+
+struct PdfBackend {
+    PdfDocument* pdf;
+    double x;
+    double y;
+    int record;
+
+    void Picture(CPicture& picture) { picture.DrawToPdf(pdf, x, y, picture.m_angle); }
+    void BoundText(CTTFWithDatasource& text)
+    {
+        text.SetRecordText(record);
+        text.PDFCharsGlyph(pdf, x, y, 0.0, false);
+    }
+    void Text(CTruetypeFont& text) { text.PDFCharsGlyph(pdf, x, y, 0.0, false); }
+    void BoundBarcode(CBarcodeWithDataSource& barcode) { barcode.DrawRecordToPdf(pdf, x, y, record); }
+    void Barcode(CBarcode& barcode) { barcode.DrawToPdf(pdf, x, y); }
+};
+
+} // namespace
+
+std::mutex& DesignLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+bool IsTableComplete(const CTable* table)
+{
+    return table && table->m_lines1.size() >= 2 && table->m_lines2.size() >= 2;
+}
+
+int PictureModeOfState(int state)
+{
+    switch (state) {
+    case STATE_HOVER:
+    case STATE_MOVING:
+    case STATE_SCALING:
+    case STATE_ROTATING:
+        return 1;
+    case STATE_SELECTED:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void DrawTableOnCanvas(wxGraphicsContext* gc, CTable* table, double cellX, double cellY)
+{
+    if (IsTableComplete(table))
+        table->Draw(gc, cellX, cellY);
+}
+
+void DrawObjectsOnCanvas(wxGraphicsContext* gc, const DesignObjects& design, double cellX, double cellY,
+                         int record)
+{
+    ForEachObjectByType(design, CanvasBackend{gc, cellX, cellY, record});
+}
+
+void DrawLabelCellForOutput(wxGraphicsContext* gc, const DesignObjects& design, CTable* table, double cellX,
+                            double cellY, int record)
+{
+    if (IsTableComplete(table))
+        table->DrawForOutput(gc, cellX, cellY);
+    ForEachObjectByType(design, OutputBackend{gc, cellX, cellY, record});
+}
+
+void DrawLabelCellToPdf(PdfDocument* pdf, const DesignObjects& design, CTable* table, double cellX,
+                        double cellY, int record, double pointsPerUnit)
+{
+    if (IsTableComplete(table))
+        table->DrawToPdf(pdf, cellX, cellY, pointsPerUnit);
+    ForEachObjectByType(design, PdfBackend{pdf, cellX, cellY, record});
+}
+
+void DrawSheetOnCanvas(wxGraphicsContext* gc, int sheet,
+                       const std::function<void(double px, double py, int record)>& drawCell)
+{
+    const double ppu = dScreenPixelsPerUnit;
+    gc->PushState();
+    gc->SetBrush(*wxWHITE_BRUSH);
+    gc->SetPen(*wxBLACK_PEN);
+    gc->DrawRectangle(dCanvasOriginX, dCanvasOriginY, dSheetWidth * ppu, dSheetHeight * ppu);
+    const double pw = std::trunc(dLabelWidth * ppu);
+    const double ph = std::trunc(dLabelHeight * ppu);
+    ForEachLabelCell(sheet, [&](const LabelCell& cell) {
+        const double px = std::trunc(cell.x * ppu);
+        const double py = std::trunc(cell.y * ppu);
+        gc->SetBrush(*wxTRANSPARENT_BRUSH);
+        gc->SetPen(*wxGREY_PEN);
+        gc->DrawRectangle(px + dCanvasOriginX + 3, py + dCanvasOriginY + 3, pw, ph);
+        gc->SetPen(*wxBLACK_PEN);
+        gc->DrawRectangle(px + dCanvasOriginX, py + dCanvasOriginY, pw, ph);
+        if (cell.record < nTotalRecords)
+            drawCell(px, py, static_cast<int>(cell.record));
+    });
+    gc->PopState();
+}

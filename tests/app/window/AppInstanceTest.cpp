@@ -1,0 +1,130 @@
+#include <cstdlib>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+
+#include "app/App.h"
+#include "app/window/FrameFixture.h"
+#include "objects/CBarcode.h"
+#include "objects/CPicture.h"
+#include "objects/CTruetypeFont.h"
+#include "objects/LayoutSettings.h"
+
+namespace
+{
+
+// The lock file the program's single-instance check keeps in the home folder, with the holder's id.
+bool LockHeldBy(long pid)
+{
+    const wxString path = wxFileName::GetHomeDir() + wxT("/Quillon");
+    if (!wxFileExists(path))
+        return false;
+    wxFFile lock(path, wxT("rb"));
+    char content[32] = {};
+    return lock.IsOpened() && lock.Read(content, sizeof content - 1) > 0 && std::atol(content) == pid;
+}
+
+void Wait(int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        wxYield();
+        wxMilliSleep(20);
+    }
+}
+
+} // namespace
+
+// A second copy started while one runs says so and ends; the first copy keeps running, and once it has
+// ended a new copy starts normally.
+TEST(AppInstanceTest, ASecondCopyIsTurnedAwayWhileTheFirstRuns)
+{
+    MessageRecorder messages;
+    // Notes of the toolkit (a stale lock removed, the ended child) go to the test's output, not to a log
+    // window that would wait for a click when the program ends.
+    struct StderrLog {
+        wxLogStderr target;
+        wxLog* previous = wxLog::SetActiveTarget(&target);
+        ~StderrLog() { wxLog::SetActiveTarget(previous); }
+    } log;
+    wxExecuteEnv environment;
+    environment.cwd = RepositoryFolder();
+    wxGetEnvMap(&environment.env);
+    const wxString program = wxString::FromUTF8(QUILLON_BUILD_DIR "/app/quillon");
+    ASSERT_TRUE(wxFileExists(program));
+    auto process = new wxProcess(); // deletes itself when the program ends, since it is detached
+    process->Detach();
+    const long first = wxExecute(program, wxEXEC_ASYNC, process, &environment);
+    ASSERT_GT(first, 0);
+    for (int waited = 0; waited < 30000 && !LockHeldBy(first); waited += 100)
+        Wait(100);
+    ASSERT_TRUE(LockHeldBy(first)) << "the program did not start";
+
+    std::unique_ptr<wxSingleInstanceChecker> checker;
+    EXPECT_FALSE(TakeSingleInstanceLock(checker));
+    EXPECT_EQ(checker, nullptr);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, wxT("Another instance of this application is already running."));
+    EXPECT_EQ(messages.Messages()[0].caption, wxT("Single Instance"));
+    Wait(500);
+    EXPECT_TRUE(wxProcess::Exists(first));
+
+    wxKill(first, wxSIGTERM);
+    for (int waited = 0; waited < 10000 && wxProcess::Exists(first); waited += 100)
+        Wait(100);
+    // The killed copy left its lock behind, which the check removes with a note.
+    EXPECT_TRUE(TakeSingleInstanceLock(checker));
+    EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+// The main window with a small design, shown on the screen and saved as a picture for a person to look
+// at (build/screenshots/main_window.png); the test itself checks that the canvas shows the sheet.
+TEST_F(FrameTest, ScreenshotOfTheMainWindowWithASmallDesign)
+{
+    Build();
+    auto code128 = std::make_unique<CBarcode>(LabelPoint(0.15, 0.15), SYMBOLOGY_CODE128, wxT("QS-1024"));
+    code128->m_width = 1.7;
+    m_frame->m_objects.push_back(std::move(code128));
+    auto qr =
+        std::make_unique<CBarcode>(LabelPoint(0.15, 1.1), SYMBOLOGY_QR_CODE, wxT("https://example.org/q"));
+    qr->m_width = 0.75;
+    qr->m_height = 0.75;
+    m_frame->m_objects.push_back(std::move(qr));
+    m_frame->m_objects.push_back(std::make_unique<CTruetypeFont>(LabelPoint(1.0, 1.15), wxT("DejaVu Sans"),
+                                                                 12, wxT("quick brown fox")));
+    auto picture = std::make_unique<CPicture>(LabelPoint(1.2, 1.4), 0.5, 0.5);
+    picture->SetImagePath(wxT("\\image\\logo.png"));
+    m_frame->m_objects.push_back(std::move(picture));
+
+    m_frame->SetSize(0, 0, 1600, 1000);
+    m_frame->Show();
+    Wait(1000);
+    for (auto& object : m_frame->m_objects)
+        if (auto barcode = dynamic_cast<CBarcode*>(object.get()))
+            barcode->SetHeight(barcode->m_height); // measures its text at the scale now in use
+    m_frame->Refresh();
+    Wait(1000);
+
+    const wxRect area = m_frame->GetScreenRect();
+    wxBitmap shot(area.GetWidth(), area.GetHeight(), 24);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+    }
+    const wxString folder = wxString::FromUTF8(QUILLON_BUILD_DIR "/screenshots");
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    ASSERT_TRUE(shot.SaveFile(folder + wxT("/main_window.png"), wxBITMAP_TYPE_PNG));
+
+    // The white sheet stands in the middle of the canvas.
+    const wxImage image = shot.ConvertToImage();
+    const wxPoint canvas = m_frame->m_canvas->GetScreenPosition() - area.GetPosition();
+    const int x = canvas.x + static_cast<int>(dCanvasOriginX + 0.5 * dScreenPixelsPerUnit);
+    const int y = canvas.y + static_cast<int>(dCanvasOriginY + 0.5 * dScreenPixelsPerUnit);
+    EXPECT_GT(image.GetRed(x, y), 240);
+    EXPECT_GT(image.GetBlue(x, y), 240);
+}

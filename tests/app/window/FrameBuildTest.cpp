@@ -1,0 +1,244 @@
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/panel.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+#include "app/AboutDialog.h"
+#include "app/window/FrameFixture.h"
+#include "objects/CBarcode.h"
+#include "objects/LayoutSettings.h"
+
+namespace
+{
+
+struct ButtonPlace {
+    wxBitmapButton* wxCorvinaFrame::*member;
+    int id;
+    int x;
+    int y;
+};
+
+// Toolbar slot k at x = 128 + 64 k, y 10; palette slot k at (21, 64 k).
+const ButtonPlace Buttons[] = {
+    {&wxCorvinaFrame::m_newButton, ID_NEW, 128, 10},
+    {&wxCorvinaFrame::m_openButton, ID_OPEN_SETTINGS, 192, 10},
+    {&wxCorvinaFrame::m_saveButton, ID_SAVE_SETTINGS, 256, 10},
+    {&wxCorvinaFrame::m_pdfButton, ID_EXPORT_PDF, 320, 10},
+    {&wxCorvinaFrame::m_exportImageButton, ID_EXPORT_IMAGES, 384, 10},
+    {&wxCorvinaFrame::m_printButton, ID_PRINT, 448, 10},
+    {&wxCorvinaFrame::m_undoButton, ID_UNDO, 512, 10},
+    {&wxCorvinaFrame::m_redoButton, ID_REDO, 576, 10},
+    {&wxCorvinaFrame::m_deleteButton, ID_DELETE, 640, 10},
+    {&wxCorvinaFrame::m_settingsButton, ID_SETTINGS, 704, 10},
+    {&wxCorvinaFrame::m_helpButton, ID_HELP, 768, 10},
+    {&wxCorvinaFrame::m_selectButton, ID_SELECT_TOOL, 21, 64},
+    {&wxCorvinaFrame::m_sheetButton, ID_SHEET_VIEW, 21, 128},
+    {&wxCorvinaFrame::m_labelButton, ID_LABEL_VIEW, 21, 192},
+    {&wxCorvinaFrame::m_databaseButton, ID_DATABASE_TOOL, 21, 256},
+    {&wxCorvinaFrame::m_imageButton, ID_IMAGE_TOOL, 21, 320},
+    {&wxCorvinaFrame::m_textButton, ID_TEXT_TOOL, 21, 384},
+    {&wxCorvinaFrame::m_barcodeButton, ID_BARCODE_TOOL, 21, 448},
+};
+
+void Click(wxWindow* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+std::unique_ptr<CBarcode> Barcode(const wxString& data)
+{
+    return std::make_unique<CBarcode>(LabelPoint(1.0, 1.0), SYMBOLOGY_CODE128, data);
+}
+
+} // namespace
+
+TEST_F(FrameTest, BuildsEveryButtonCaptionAndMarkerWithoutAMessage)
+{
+    Build();
+    EXPECT_TRUE(m_messages.Messages().empty());
+    for (const ButtonPlace& place : Buttons) {
+        wxBitmapButton* button = m_frame->*place.member;
+        ASSERT_NE(button, nullptr) << place.id;
+        EXPECT_EQ(button->GetId(), place.id);
+        EXPECT_EQ(button->GetPosition(), wxPoint(place.x, place.y)) << place.id;
+        EXPECT_EQ(button->GetSize(), wxSize(32, 32)) << place.id;
+    }
+    EXPECT_EQ(m_frame->m_tableButton, nullptr);
+    ASSERT_NE(m_frame->m_toolArrow, nullptr);
+    ASSERT_NE(m_frame->m_toolSeparator, nullptr);
+    EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 72));
+    EXPECT_EQ(m_frame->m_toolSeparator->GetPosition(), wxPoint(0, 104));
+    EXPECT_EQ(m_frame->m_barcodeCaption->GetPosition(), wxPoint(74, 464));
+    EXPECT_TRUE(m_frame->GetIcon().IsOk());
+    EXPECT_NE(m_frame->m_table, nullptr);
+
+    // Choosing the text tool moves the markers beside it.
+    Click(m_frame->m_textButton);
+    EXPECT_EQ(m_frame->m_toolMode, TOOL_PLACE_TEXT);
+    EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 392));
+    EXPECT_EQ(m_frame->m_toolSeparator->GetPosition(), wxPoint(3, 424));
+}
+
+TEST_F(FrameTest, AFolderWithoutPicturesStillGivesAWindowThatPaintsAndPages)
+{
+    const wxString empty = wxFileName::CreateTempFileName(wxT("noimages"));
+    wxRemoveFile(empty);
+    wxMkdir(empty);
+    wxSetWorkingDirectory(empty);
+    Build();
+    // The icon, 18 buttons and 2 markers, each said once.
+    ASSERT_EQ(m_messages.Messages().size(), 21u);
+    EXPECT_TRUE(m_messages.Messages()[0].text.StartsWith(wxT("Icon file does not exist at path: ")));
+    for (size_t k = 1; k < 21; ++k)
+        EXPECT_TRUE(m_messages.Messages()[k].text.StartsWith(wxT("Image file does not exist at path: ")));
+    EXPECT_EQ(m_frame->m_newButton, nullptr);
+    EXPECT_EQ(m_frame->m_toolArrow, nullptr);
+    m_frame->SelectTextTool(); // moves no missing marker
+    nTotalRecords = 13;
+    wxCommandEvent next(wxEVT_MENU, ID_NEXT_PAGE);
+    m_frame->GetEventHandler()->ProcessEvent(next);
+    EXPECT_EQ(nCurrentPage, 1);
+    LayOut(false);
+    EXPECT_TRUE(Paint().IsOk());
+    wxSetWorkingDirectory(RepositoryFolder());
+    wxFileName::Rmdir(empty, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(FrameTest, DeleteAsksRemovesTheSelectedObjectAndUndoBringsItBack)
+{
+    Build();
+    for (const wxChar* data : {wxT("one"), wxT("two"), wxT("three")})
+        m_frame->m_objects.push_back(Barcode(data));
+    wxCommandEvent press(wxEVT_BUTTON, ID_DELETE);
+
+    m_frame->OnDeleteButton(press);
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Messages()[0].text, wxT("No object selected or invalid selection!"));
+    EXPECT_EQ(m_messages.Messages()[0].caption, wxT("Deletion Error"));
+
+    m_frame->m_selectedIndex = 1;
+    m_messages.Answer(wxNO);
+    m_frame->OnDeleteButton(press);
+    EXPECT_EQ(m_frame->m_objects.size(), 3u);
+    EXPECT_TRUE(m_frame->m_undoStack.empty());
+
+    new wxButton(m_frame->m_propertyPanel, wxID_ANY, wxT("a panel")); // what the properties area shows
+    m_messages.Answer(wxYES);
+    m_frame->OnDeleteButton(press);
+    EXPECT_EQ(m_messages.Messages().back().caption, wxT("Confirm Deletion"));
+    ASSERT_EQ(m_frame->m_objects.size(), 2u);
+    EXPECT_EQ(static_cast<CBarcode*>(m_frame->m_objects[1].get())->m_data, wxT("three"));
+    EXPECT_EQ(m_frame->m_selectedIndex, -1);
+    EXPECT_TRUE(m_frame->m_propertyPanel->GetChildren().empty());
+
+    m_frame->m_selectedIndex = 0;
+    new wxButton(m_frame->m_propertyPanel, wxID_ANY, wxT("a panel"));
+    wxCommandEvent undo(wxEVT_BUTTON, ID_UNDO);
+    m_frame->OnUndo(undo);
+    EXPECT_EQ(m_frame->m_objects.size(), 3u);
+    EXPECT_EQ(m_frame->m_selectedIndex, -1);
+    EXPECT_TRUE(m_frame->m_propertyPanel->GetChildren().empty());
+    m_frame->OnRedo(undo);
+    EXPECT_EQ(m_frame->m_objects.size(), 2u);
+
+    // New empties the design but keeps the history: Undo brings back the last snapshot.
+    m_frame->OnNew(press);
+    EXPECT_TRUE(m_frame->m_objects.empty());
+    m_frame->OnUndo(undo);
+    EXPECT_EQ(m_frame->m_objects.size(), 3u);
+}
+
+TEST_F(FrameTest, ToolbarCommandsNotYetFilledInLeaveTheDesignAlone)
+{
+    Build();
+    m_frame->m_objects.push_back(Barcode(wxT("kept")));
+    const double labelWidth = dLabelWidth;
+    for (wxBitmapButton* button :
+         {m_frame->m_openButton, m_frame->m_saveButton, m_frame->m_pdfButton, m_frame->m_exportImageButton,
+          m_frame->m_printButton, m_frame->m_settingsButton})
+        Click(button);
+    ASSERT_EQ(m_frame->m_objects.size(), 1u);
+    EXPECT_EQ(static_cast<CBarcode*>(m_frame->m_objects[0].get())->m_data, wxT("kept"));
+    EXPECT_EQ(dLabelWidth, labelWidth);
+    EXPECT_TRUE(m_frame->m_undoStack.empty());
+}
+
+TEST_F(FrameTest, DatabaseFieldsPanelHasOneButtonPerChosenColumn)
+{
+    Build();
+    for (int k = 0; k < 3; ++k) {
+        m_frame->m_columnBindings.emplace_back(k, wxString::Format(wxT("Column%d"), k), 6);
+        m_frame->m_columnBindings.back().bSelected = k != 1;
+    }
+    m_frame->SelectDatabaseTool(); // bindings present: no wizard
+    const wxWindowList& children = m_frame->m_propertyPanel->GetChildren();
+    ASSERT_EQ(children.size(), 3u);
+    std::vector<wxString> labels;
+    for (wxWindow* child : children) {
+        labels.push_back(child->GetLabel());
+        EXPECT_EQ(child->GetMinSize(), wxSize(150, 32)); // the sizer gives it that much
+    }
+    EXPECT_EQ(labels, (std::vector<wxString>{wxT("Update DB Fields"), wxT("Column0"), wxT("Column2")}));
+    Click(children[2]);
+    EXPECT_EQ(m_frame->m_toolMode, TOOL_PLACE_FIELD);
+    EXPECT_EQ(m_frame->m_pendingFieldIndex, 2);
+}
+
+TEST_F(FrameTest, AboutBoxShowsTheVersionAndAnOkButton)
+{
+    Build();
+    AboutDialog about(m_frame);
+    EXPECT_EQ(about.GetTitle(), wxT("About Quillon"));
+    wxStaticText* text = nullptr;
+    bool ok = false;
+    for (wxWindow* child : about.GetChildren()) {
+        if (auto found = dynamic_cast<wxStaticText*>(child))
+            text = found;
+        ok = ok || child->GetId() == wxID_OK;
+    }
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->GetLabel().StartsWith(wxT("Quillon v1.5.1 is a powerful barcode label software")));
+    EXPECT_NE(text->GetLabel().Find(wxString::FromUTF8("platforms \u2014 Windows")), wxNOT_FOUND);
+    EXPECT_LE(text->GetSize().GetWidth(), 460);
+    EXPECT_TRUE(ok);
+}
+
+// PageDown and PageUp typed on the shown window reach the frame through its accelerators, whose
+// commands 5106 and 5107 are wxWidgets' stock ids wxID_FORWARD and wxID_BACKWARD.
+TEST_F(FrameTest, PageKeysTurnTheSheetsThroughTheAccelerators)
+{
+    static_assert(int(ID_NEXT_PAGE) == int(wxID_FORWARD) && int(ID_PREVIOUS_PAGE) == int(wxID_BACKWARD),
+                  "stock ids in wx 3.2");
+    Build();
+    nTotalRecords = 25; // three sheets of 12
+    m_frame->SetSize(1200, 800);
+    m_frame->Show();
+    m_frame->Raise();
+    m_frame->m_canvas->SetFocus();
+    for (int k = 0; k < 20; ++k)
+        wxYield(), wxMilliSleep(20);
+    wxUIActionSimulator keys;
+    // Other test programs may show windows on the same display: take the keyboard back before each key.
+    auto press = [&](int key) {
+        m_frame->Raise();
+        m_frame->m_canvas->SetFocus();
+        for (int k = 0; k < 100 && !m_frame->IsActive(); ++k)
+            wxYield(), wxMilliSleep(10);
+        keys.Char(key);
+        for (int k = 0; k < 10; ++k)
+            wxYield(), wxMilliSleep(10);
+    };
+    press(WXK_PAGEDOWN);
+    EXPECT_EQ(nCurrentPage, 1);
+    press(WXK_PAGEDOWN);
+    press(WXK_PAGEDOWN);
+    EXPECT_EQ(nCurrentPage, 2);
+    press(WXK_PAGEUP);
+    EXPECT_EQ(nCurrentPage, 1);
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+// A main window built in the repository folder (whose image folder holds the program's pictures), with
+// its message boxes answered by the test and the process-wide layout and view values restored after.
+
+#include <memory>
+#include <vector>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/graphics.h>
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+#include "app/Frame.h"
+#include "objects/ViewState.h"
+#include "platform/Prompts.h"
+#include "support/LayoutSettingsGuard.h"
+
+// The repository folder: three folders above this file.
+inline wxString RepositoryFolder()
+{
+    wxFileName file(wxString::FromUTF8(__FILE__));
+    for (int k = 0; k < 3; ++k)
+        file.RemoveLastDir();
+    return file.GetPath();
+}
+
+// Answers every message box with `answer` and keeps what was asked.
+class MessageRecorder
+{
+  public:
+    struct Message {
+        wxString text;
+        wxString caption;
+    };
+    explicit MessageRecorder(int answer = wxOK)
+        : m_answer(answer),
+          m_previous(SetMessageHandler([this](const wxString& text, const wxString& caption, long) {
+              m_messages.push_back({text, caption});
+              return m_answer;
+          }))
+    {
+    }
+    ~MessageRecorder() { SetMessageHandler(m_previous); }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    void Answer(int answer) { m_answer = answer; }
+    const std::vector<Message>& Messages() const { return m_messages; }
+
+  private:
+    int m_answer;
+    std::vector<Message> m_messages;
+    MessageHandler m_previous;
+};
+
+// Saves the view values a frame writes and puts them back.
+class ViewStateGuard
+{
+  public:
+    ViewStateGuard()
+        : m_labelView(bLabelView), m_originX(dCanvasOriginX), m_originY(dCanvasOriginY),
+          m_ppu(dScreenPixelsPerUnit), m_zoom(dLabelViewZoom), m_page(nCurrentPage)
+    {
+    }
+    ~ViewStateGuard()
+    {
+        bLabelView = m_labelView;
+        dCanvasOriginX = m_originX;
+        dCanvasOriginY = m_originY;
+        dScreenPixelsPerUnit = m_ppu;
+        dLabelViewZoom = m_zoom;
+        nCurrentPage = m_page;
+    }
+
+  private:
+    bool m_labelView;
+    double m_originX, m_originY, m_ppu, m_zoom;
+    int m_page;
+};
+
+class FrameTest : public ::testing::Test
+{
+  protected:
+    FrameTest() : m_oldDirectory(wxGetCwd())
+    {
+        LayoutSettingsGuard::SetStartValues();
+        nCurrentPage = 0;
+        bLabelView = false;
+        wxSetWorkingDirectory(RepositoryFolder());
+    }
+    ~FrameTest() override
+    {
+        if (m_frame)
+            delete m_frame;
+        wxSetWorkingDirectory(m_oldDirectory);
+    }
+
+    // Builds the frame; every message box it shows is answered and recorded.
+    wxCorvinaFrame* Build()
+    {
+        m_frame = new wxCorvinaFrame(wxT("Quillon Solvane"));
+        return m_frame;
+    }
+
+    // Lays the frame out as if it were reported at 1936 x 1056.
+    void LayOut(bool labelView)
+    {
+        bLabelView = labelView;
+        m_frame->m_displayWidth = 1936;
+        m_frame->m_displayHeight = 1056;
+        m_frame->RecalcLayout();
+    }
+
+    // Everything a paint of the canvas draws, into a bitmap the size of the drawing area.
+    wxImage Paint()
+    {
+        wxBitmap bitmap(m_frame->m_canvasAreaWidth, m_frame->m_canvasAreaHeight, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLUE_BRUSH);
+            dc.Clear();
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+            m_frame->PaintCanvas(gc.get());
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    LayoutSettingsGuard m_layout;
+    ViewStateGuard m_view;
+    MessageRecorder m_messages;
+    wxCorvinaFrame* m_frame = nullptr;
+    wxString m_oldDirectory;
+};
