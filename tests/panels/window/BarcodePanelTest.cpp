@@ -236,7 +236,8 @@ TEST(BarcodePanelTest, TwoDimensionalOptionsReachTheSymbol)
     scan = DrawAndScan(*barcode);
     ASSERT_TRUE(scan.ok);
     EXPECT_EQ(scan.text, "Panel option test 0123456789");
-    EXPECT_GE(barcode->m_option1, 2); // the automatic choice, not the uncorrecting level 0
+    EXPECT_EQ(barcode->m_option1, Pdf417AutomaticLevel); // automatic stays automatic
+    EXPECT_GE(barcode->m_chosenLevel, 2);                // the choice, not the uncorrecting level 0
 
     // QR Code's "Auto" stores 0, which PDF417 would take as its uncorrecting level 0.
     Choose(SymbologyChooser(host), SymbologyItemOf(SYMBOLOGY_QR_CODE));
