@@ -150,6 +150,14 @@ class wxCorvinaFrame : public wxFrame
     void BuildSheetPanel();
     void BuildExportPanel();
     void ShowTableProperties();
+    // Builds the property panel of a selected object into the properties area (empties it for null).
+    void ShowObjectPanel(CObject* object);
+    // The one way an object leaves the design or is replaced in it: empties the properties area first,
+    // then puts `replacement` at the object's place (removes the object when it is null).
+    void ReplaceObject(CObject* object, std::unique_ptr<CObject> replacement);
+    // A selected data-bound text into a data-bound barcode and back (context menu and panel toggles).
+    void ConvertSelectedTextToBarcode();
+    void ConvertSelectedBarcodeToText();
     void OnCanvasMotion(wxMouseEvent& event);
     void F35(wxMouseEvent& event); // canvas press: selects, or places with a placement tool
     void OnCanvasLeftUp(wxMouseEvent& event);
