@@ -120,11 +120,11 @@ TEST_F(FrameTest, ScreenshotOfTheMainWindowWithASmallDesign)
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     ASSERT_TRUE(shot.SaveFile(folder + wxT("/main_window.png"), wxBITMAP_TYPE_PNG));
 
-    // The white sheet stands in the middle of the canvas.
-    const wxImage image = shot.ConvertToImage();
-    const wxPoint canvas = m_frame->m_canvas->GetScreenPosition() - area.GetPosition();
-    const int x = canvas.x + static_cast<int>(dCanvasOriginX + 0.5 * dScreenPixelsPerUnit);
-    const int y = canvas.y + static_cast<int>(dCanvasOriginY + 0.5 * dScreenPixelsPerUnit);
+    // The white sheet stands in the middle of the canvas. Checked on the canvas painted into a bitmap:
+    // other test programs share the display, and their windows may cover a part of the screen grab.
+    const wxImage image = Paint();
+    const int x = static_cast<int>(dCanvasOriginX + 0.5 * dScreenPixelsPerUnit);
+    const int y = static_cast<int>(dCanvasOriginY + 0.5 * dScreenPixelsPerUnit);
     EXPECT_GT(image.GetRed(x, y), 240);
     EXPECT_GT(image.GetBlue(x, y), 240);
 }
