@@ -87,6 +87,12 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     // Destroys what the properties area shows. Call it before deleting or replacing an object: a property
     // panel's handlers hold plain pointers to the object they show.
     void EmptyPropertyPanel();
+    // The rest of what the panels and the settings commands need of the frame.
+    wxWindow* GetFrameWindow() override { return this; }
+    void RepaintFrame() override { Refresh(true); }
+    const std::vector<ColumnBinding>& GetColumnBindings() const override { return m_columnBindings; }
+    // Repaints the canvas at once.
+    void RepaintCanvas() override;
 
     // Page keys.
     void OnPreviousPage(wxCommandEvent& event);
@@ -162,12 +168,6 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     // after an undo snapshot, so that undo gives the original back with the settings it had.
     void ConvertSelectedTextToBarcode() override;
     void ConvertSelectedBarcodeToText() override;
-    // The rest of what the panels need of the frame.
-    wxWindow* GetFrameWindow() override { return this; }
-    void RepaintFrame() override { Refresh(true); }
-    const std::vector<ColumnBinding>& GetColumnBindings() const override { return m_columnBindings; }
-    // Repaints the canvas at once.
-    void RepaintCanvas() override;
     void OnCanvasMotion(wxMouseEvent& event);
     void F35(wxMouseEvent& event); // canvas press: selects, or places with a placement tool
     void OnCanvasLeftUp(wxMouseEvent& event);
