@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
 #include <wx/file.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -90,6 +91,28 @@ TEST_F(FrameSettingsTest, TheDialogsUnitSwitchConvertsTheDesignTheHistoryAndTheS
     EXPECT_NEAR(static_cast<CBarcode*>(m_frame->m_objects[1].get())->m_origin.x, 0.2, 1e-9);
     ASSERT_EQ(m_frame->m_undoStack.size(), 1u); // the snapshot is back after the redo
     EXPECT_NEAR(static_cast<CBarcode*>(m_frame->m_undoStack[0][0].get())->m_origin.x, 1.0, 1e-9);
+}
+
+// Every label-stock preset through the main window's sheet panel: the stored layout passes the shared
+// rule and the canvas paints it, also for the preset whose labels do not fit its sheet.
+TEST_F(FrameSettingsTest, EveryPresetThroughTheSheetPanelPaints)
+{
+    m_frame->m_objects.push_back(std::make_unique<CBarcode>(LabelPoint(0.1, 0.1), SYMBOLOGY_CODE128, "A"));
+    Click(m_frame->m_sheetButton);
+    ASSERT_NE(SheetPanel(), nullptr);
+    const int count = static_cast<int>(SheetPanel()->PresetList()->GetCount());
+    for (int item = 1; item < count; ++item) {
+        LabelSheetPanel* panel = SheetPanel();
+        SCOPED_TRACE(panel->PresetList()->GetString(item));
+        Choose(panel->PresetList(), item);
+        Click(panel->ConfirmButton());
+        PumpEvents(); // Confirm rebuilds the panel after its click
+        ASSERT_NE(SheetPanel(), nullptr);
+        EXPECT_TRUE(LayoutFitsSheet(ReadLayoutSettings()));
+        EXPECT_GT(dScreenPixelsPerUnit, 0.0);
+        const wxImage image = Paint();
+        EXPECT_TRUE(image.IsOk());
+    }
 }
 
 TEST_F(FrameSettingsTest, SaveThenOpenThroughTheToolbarRestoresEverySetting)
