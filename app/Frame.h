@@ -8,6 +8,8 @@
 #include "data/ColumnBinding.h"
 #include "objects/CTable.h"
 #include "objects/LabelPoint.h"
+#include "panels/PanelHost.h"
+#include "panels/logic/LayoutHost.h"
 
 class wxBitmapButton;
 class wxBoxSizer;
@@ -72,8 +74,9 @@ enum FrameId {
 
 // The program's main window: toolbar strip, tool palette, canvas, properties area and status strip, and
 // the owner of the label design, its undo history, the table and the column bindings. Defined across
-// app/Frame*.cpp by concern.
-class wxCorvinaFrame : public wxFrame
+// app/Frame*.cpp by concern. It is the host of the property panels, the sheet panel and the settings
+// dialog.
+class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
 {
   public:
     explicit wxCorvinaFrame(const wxString& title);
@@ -84,6 +87,12 @@ class wxCorvinaFrame : public wxFrame
     // Destroys what the properties area shows. Call it before deleting or replacing an object: a property
     // panel's handlers hold plain pointers to the object they show.
     void EmptyPropertyPanel();
+    // The rest of what the panels and the settings commands need of the frame.
+    wxWindow* GetFrameWindow() override { return this; }
+    void RepaintFrame() override { Refresh(true); }
+    const std::vector<ColumnBinding>& GetColumnBindings() const override { return m_columnBindings; }
+    // Repaints the canvas at once.
+    void RepaintCanvas() override;
 
     // Page keys.
     void OnPreviousPage(wxCommandEvent& event);
@@ -122,12 +131,12 @@ class wxCorvinaFrame : public wxFrame
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
     // On a change of unit (toInch: millimetres to inches): the table, the design and the undo snapshots.
-    void ConvertObjectUnits(bool toInch);
+    void ConvertObjectUnits(bool toInch) override;
     // A data-bound barcode takes the formula and clones its column stores from the bindings.
-    void SetBarcodeFormula(CObject* object, const wxString& formula);
+    void SetBarcodeFormula(CBarcodeWithDataSource& barcode, const wxString& formula) override;
 
     // Layout and view geometry.
-    void RecalcLayout();
+    void RecalcLayout() override;
     void OnSize(wxSizeEvent& event);
     void OnFrameDoubleClick(wxMouseEvent& event);
     // Record of the label the label view shows: current sheet x cells per sheet + m_currentRecord.
@@ -154,10 +163,11 @@ class wxCorvinaFrame : public wxFrame
     void ShowObjectPanel(CObject* object);
     // The one way an object leaves the design or is replaced in it: empties the properties area first,
     // then puts `replacement` at the object's place (removes the object when it is null).
-    void ReplaceObject(CObject* object, std::unique_ptr<CObject> replacement);
-    // A selected data-bound text into a data-bound barcode and back (context menu and panel toggles).
-    void ConvertSelectedTextToBarcode();
-    void ConvertSelectedBarcodeToText();
+    void ReplaceObject(CObject* object, std::unique_ptr<CObject> replacement) override;
+    // A selected data-bound text into a data-bound barcode and back (context menu and panel toggles),
+    // after an undo snapshot, so that undo gives the original back with the settings it had.
+    void ConvertSelectedTextToBarcode() override;
+    void ConvertSelectedBarcodeToText() override;
     void OnCanvasMotion(wxMouseEvent& event);
     void F35(wxMouseEvent& event); // canvas press: selects, or places with a placement tool
     void OnCanvasLeftUp(wxMouseEvent& event);
@@ -250,7 +260,6 @@ class wxCorvinaFrame : public wxFrame
     void MoveToolMarkers(int slot);
     // Runs the database wizard on the bindings; the bindings held before stay unless it loads new ones.
     int RunDatabaseWizard();
-    void RefreshCanvas();
 };
 
 // Absolute path of an interface file named relative to the working directory ("\image\qor.ico"), or

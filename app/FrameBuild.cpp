@@ -194,6 +194,7 @@ wxCorvinaFrame::wxCorvinaFrame(const wxString& title)
 wxCorvinaFrame::~wxCorvinaFrame()
 {
     InstallStatusLine(StatusLineSink());
+    EmptyPropertyPanel(); // its handlers hold objects of the design
     ClearDesign();
     m_columnBindings.clear();
     m_table.reset();
@@ -353,15 +354,7 @@ void wxCorvinaFrame::ClearDesign()
     m_columnBindings.clear();
 }
 
-void wxCorvinaFrame::EmptyPropertyPanel()
-{
-    if (!m_propertyPanel)
-        return;
-    m_propertySizer->Clear(false);
-    m_propertyPanel->DestroyChildren();
-}
-
-void wxCorvinaFrame::RefreshCanvas()
+void wxCorvinaFrame::RepaintCanvas()
 {
     if (m_canvas && m_canvas->IsShown()) {
         m_canvas->Refresh(true);
@@ -373,7 +366,7 @@ void wxCorvinaFrame::OnPreviousPage(wxCommandEvent&)
 {
     if (nCurrentPage > 0)
         --nCurrentPage;
-    RefreshCanvas();
+    RepaintCanvas();
 }
 
 void wxCorvinaFrame::OnNextPage(wxCommandEvent&)
@@ -381,5 +374,5 @@ void wxCorvinaFrame::OnNextPage(wxCommandEvent&)
     const long long next = nCurrentPage + 1LL;
     if (next * nLayoutRow * nLayoutColumn < nTotalRecords)
         nCurrentPage = static_cast<int>(next);
-    RefreshCanvas();
+    RepaintCanvas();
 }

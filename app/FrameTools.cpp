@@ -331,8 +331,7 @@ void wxCorvinaFrame::OnDeleteButton(wxCommandEvent&)
                     wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
     PushUndo();
-    EmptyPropertyPanel();
-    m_objects.erase(m_objects.begin() + m_selectedIndex);
+    ReplaceObject(m_objects[m_selectedIndex].get(), nullptr);
     m_selectedIndex = -1;
     m_toolMode = TOOL_SELECT;
     Refresh();

@@ -37,10 +37,8 @@ void wxCorvinaFrame::ConvertObjectUnits(bool toInch)
     ConvertModelUnits(m_objects, m_table.get(), m_undoStack, m_redoStack, toInch);
 }
 
-void wxCorvinaFrame::SetBarcodeFormula(CObject* object, const wxString& formula)
+void wxCorvinaFrame::SetBarcodeFormula(CBarcodeWithDataSource& barcode, const wxString& formula)
 {
-    if (auto barcode = dynamic_cast<CBarcodeWithDataSource*>(object)) {
-        barcode->m_formula = formula;
-        barcode->GetMPfromFormula(m_columnBindings);
-    }
+    barcode.m_formula = formula;
+    barcode.GetMPfromFormula(m_columnBindings);
 }

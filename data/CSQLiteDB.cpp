@@ -8,6 +8,7 @@
 
 #include "data/CBlobMemoryPool.h"
 #include "data/SelectQuery.h"
+#include "platform/NumberText.h"
 
 namespace
 {
@@ -128,7 +129,7 @@ StoredValue ValueToStore(sqlite3_stmt* statement, int j, int firstRowClass, bool
         return {scratch.c_str(), scratch.size() + 1, true};
     case SQLITE_FLOAT:
         // C locale whatever the process locale: the decimal point is always a point.
-        scratch = wxString::FromCDouble(sqlite3_column_double(statement, j), 2).ToStdString();
+        scratch = LengthText(sqlite3_column_double(statement, j)).utf8_string();
         return {scratch.c_str(), scratch.size() + 1, true};
     case SQLITE_TEXT:
     case SQLITE_BLOB: // a blob under a text column: its bytes as text, ended by the zero byte SQLite adds

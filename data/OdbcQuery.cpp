@@ -6,6 +6,7 @@
 
 #include "data/OdbcText.h"
 #include "data/SelectQuery.h"
+#include "platform/NumberText.h"
 
 const OdbcReadRules ServerReadRules{false, 1023};
 const OdbcReadRules AccessReadRules{true, 511};
@@ -153,9 +154,8 @@ std::string ReadValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT sqlTy
         double value = 0;
         const SQLRETURN rc = SQLGetData(statement, column, SQL_C_DOUBLE, &value, sizeof value, &indicator);
         // C locale whatever the process locale: the decimal point is always a point.
-        return Text(Succeeded(rc) && indicator != SQL_NULL_DATA
-                        ? wxString::FromCDouble(value, 2).utf8_string()
-                        : std::string());
+        return Text(Succeeded(rc) && indicator != SQL_NULL_DATA ? LengthText(value).utf8_string()
+                                                                : std::string());
     }
     case SQL_BIT: {
         unsigned char value = 0;

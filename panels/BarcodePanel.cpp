@@ -16,9 +16,9 @@
 #include "panels/BarcodePanelParts.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
-#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
 #include "panels/logic/TwoDimensionalOptions.h"
+#include "platform/NumberText.h"
 
 namespace
 {
@@ -164,7 +164,7 @@ void AddTextRows(wxWindow* area, PanelHost* host, CBarcode* barcode, SymbologyRo
                                  wxCB_READONLY);
     const int ratioItem = RatioItemOf(barcode->m_ratio);
     if (ratioItem < 0)
-        wxLogWarning(wxT("NW Ratio %s is not in available options"), FormatPointSize(barcode->m_ratio));
+        wxLogWarning(wxT("NW Ratio %s is not in available options"), OneDecimalText(barcode->m_ratio));
     ratio->SetSelection(ratioItem);
     ratioRow->GetSizer()->Add(ratio, 1, wxEXPAND);
     ratio->Bind(wxEVT_COMBOBOX, [host, barcode, ratio](wxCommandEvent&) {

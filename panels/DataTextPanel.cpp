@@ -6,8 +6,8 @@
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
 #include "panels/TextStyleRows.h"
-#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
+#include "platform/NumberText.h"
 
 void BuildDataTextPanel(PanelHost* host, wxWindow* area, CTTFWithDatasource* text)
 {

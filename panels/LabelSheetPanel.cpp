@@ -12,8 +12,8 @@
 
 #include "objects/LayoutSettings.h"
 #include "panels/logic/LayoutHost.h"
-#include "panels/logic/NumberText.h"
 #include "panels/logic/PaperSizes.h"
+#include "platform/NumberText.h"
 
 namespace
 {

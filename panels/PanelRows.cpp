@@ -13,9 +13,9 @@
 
 #include "objects/CObject.h"
 #include "panels/PanelHost.h"
-#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
 #include "platform/FontFiles.h"
+#include "platform/NumberText.h"
 #include "platform/Prompts.h"
 
 void ResetPropertyArea(wxWindow* area)
@@ -151,19 +151,19 @@ bool ChooseFace(PanelHost* host, const wxString& currentFace, double pointSize, 
 
 void AddPointSizeControls(wxWindow* parent, wxSizer* row, PanelHost* host, double* size, bool minusFirst)
 {
-    wxTextCtrl* box = MakeNumberBox(parent, FormatPointSize(*size));
+    wxTextCtrl* box = MakeNumberBox(parent, OneDecimalText(*size));
     row->Add(box, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     const StepButtons steps = AddStepButtons(parent, row, minusFirst);
     for (const auto& [button, direction] : {std::make_pair(steps.plus, 1), std::make_pair(steps.minus, -1)}) {
         const int step = direction;
         button->Bind(wxEVT_BUTTON, [host, size, box, step](wxCommandEvent&) {
             *size = StepPointSize(*size, step);
-            box->ChangeValue(FormatPointSize(*size));
+            box->ChangeValue(OneDecimalText(*size));
             host->RepaintFrame();
         });
     }
     BindTypedNumber(
-        box, host, MinimumPointSize, MaximumPointSize, FormatPointSize, [size] { return *size; },
+        box, host, MinimumPointSize, MaximumPointSize, OneDecimalText, [size] { return *size; },
         [size](double v) { *size = v; });
 }
 

@@ -6,9 +6,9 @@
 #include "objects/CPicture.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
-#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
 #include "panels/logic/PictureFiles.h"
+#include "platform/NumberText.h"
 #include "platform/Prompts.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
 #include "panels/TextStyleRows.h"
-#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
+#include "platform/NumberText.h"
 
 void BuildTextPanel(PanelHost* host, wxWindow* area, CTruetypeFont* text)
 {

@@ -7,13 +7,14 @@
 #include "objects/CObject.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
+#include "platform/NumberText.h"
 
 wxString PointerPositionText(int x, int y)
 {
     const double p = dScreenPixelsPerUnit;
     const wxString unit = bUseMetric ? wxT("mm") : wxT("inch");
-    const wxString xText = wxString::FromCDouble(std::max((x - dCanvasOriginX) / p, 0.0), 2);
-    const wxString yText = wxString::FromCDouble(std::max((y - dCanvasOriginY) / p, 0.0), 2);
+    const wxString xText = LengthText(std::max((x - dCanvasOriginX) / p, 0.0));
+    const wxString yText = LengthText(std::max((y - dCanvasOriginY) / p, 0.0));
     return wxT("Mouse Position: (") + xText + wxT(" ") + unit + wxT(", ") + yText + wxT(" ") + unit +
            wxT(")");
 }

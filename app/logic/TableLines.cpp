@@ -9,6 +9,7 @@
 #include "objects/Geometry.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
+#include "platform/NumberText.h"
 
 namespace
 {
@@ -158,8 +159,8 @@ LabelPoint TableReleasePoint(int x, int y, int row, int column, bool limitToLabe
 
 wxString TableSizeText(const LabelPoint& start, const LabelPoint& end)
 {
-    return wxT("Table Size: (") + wxString::FromCDouble(end.x - start.x, 2) + wxT(", ") +
-           wxString::FromCDouble(end.y - start.y, 2) + wxT(")");
+    return wxT("Table Size: (") + LengthText(end.x - start.x) + wxT(", ") + LengthText(end.y - start.y) +
+           wxT(")");
 }
 
 bool AddTableOutline(CTable& table, const LabelPoint& start, const LabelPoint& end)

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "panels/logic/NumberText.h"
+#include "platform/NumberText.h"
 
 const wxString& NumberField::Show(double value)
 {

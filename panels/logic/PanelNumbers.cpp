@@ -1,27 +1,6 @@
 #include "panels/logic/PanelNumbers.h"
 
-#include <algorithm>
-#include <charconv>
-
-#include "panels/logic/NumberText.h"
-
-const wxString NumberCharacters = wxT("0123456789.-");
-
-wxString FormatPointSize(double value)
-{
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
-    return wxString(text, result.ptr - text);
-}
-
-bool ParseClampedNumber(const wxString& text, double low, double high, double& value)
-{
-    double parsed = 0.0;
-    if (!ParseWholeLength(text, parsed))
-        return false;
-    value = std::clamp(parsed, low, high);
-    return true;
-}
+#include "platform/NumberText.h"
 
 double StepBarcodeLength(double value, int direction)
 {

@@ -2,20 +2,8 @@
 
 #include <wx/string.h>
 
-// Numbers as the property panels show and read them: always in the C locale, whatever locale the
-// user's desktop sets, so "1.25" reads and shows the same everywhere.
-
-// Lengths in label units and angles are shown with LengthText ("%.2f") and typed numbers read with
-// ParseWholeLength (panels/logic/NumberText.h).
-
-// Point sizes and wide-to-narrow ratios: one decimal ("12.0").
-wxString FormatPointSize(double value);
-// The characters a numeric box lets the user type: digits, the decimal point and the minus sign.
-extern const wxString NumberCharacters;
-
-// A typed value for a box with a range: the number clamped into [low, high]. False, with `value`
-// unchanged, when the text is not a number.
-bool ParseClampedNumber(const wxString& text, double low, double high, double& value);
+// The bounds and steps of the property panels' number rows. Their numbers are shown and read through
+// platform/NumberText.h.
 
 // Lower bound of barcode widths and heights, which the "-" steps and typed values respect.
 constexpr double MinimumBarcodeLength = 0.1;

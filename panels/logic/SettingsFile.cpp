@@ -9,7 +9,7 @@
 
 #include "objects/LayoutSettings.h"
 #include "panels/logic/LayoutValues.h"
-#include "panels/logic/NumberText.h"
+#include "platform/NumberText.h"
 
 const wchar_t* const SettingsFileName = L"quillonsettings.xml";
 

@@ -1,7 +1,7 @@
 #include "panels/logic/SheetPanelRows.h"
 
-#include "panels/logic/NumberText.h"
 #include "panels/logic/PaperSizes.h"
+#include "platform/NumberText.h"
 
 namespace
 {

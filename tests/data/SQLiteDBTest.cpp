@@ -9,6 +9,7 @@
 #include "data/CBlobMemoryPool.h"
 #include "data/CSQLiteDB.h"
 #include "data/SelectQuery.h"
+#include "support/CommaLocale.h"
 #include "support/PdfRender.h"
 
 namespace
@@ -266,6 +267,17 @@ TEST_F(SQLiteDBTest, LoadsEveryStorageClassByItsFirstRow)
     EXPECT_EQ(Values(bindings[3]), (std::vector<wxString>{wxT("AQI="), wxT(""), wxT(""), wxT("/w==")}));
     EXPECT_EQ(Values(bindings[4]), (std::vector<wxString>{wxT(""), wxT("7"), wxT("txt"), wxT("2.5")}));
     EXPECT_EQ(Values(bindings[5]), (std::vector<wxString>{wxT("1"), wxT("2"), wxT("0"), wxT("4")}));
+}
+
+TEST_F(SQLiteDBTest, FloatValuesKeepTheirPointUnderACommaLocale)
+{
+    CommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << "the comma-decimal test locale could not be made";
+    Execute("CREATE TABLE Prices (price REAL); INSERT INTO Prices VALUES (2.5); INSERT INTO Prices VALUES "
+            "(-1234.567);");
+    const std::vector<ColumnBinding> bindings = Load(wxT("SELECT price FROM Prices"));
+    ASSERT_EQ(bindings.size(), 1u);
+    EXPECT_EQ(Values(bindings[0]), (std::vector<wxString>{wxT("2.50"), wxT("-1234.57")}));
 }
 
 // The listing measures each column's values as a store keeps them, so no value is ever left out: 100

@@ -6,6 +6,7 @@
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
 #include "data/ConnectionSettings.h"
+#include "support/CommaLocale.h"
 
 namespace
 {
@@ -96,6 +97,26 @@ TEST(ServerSourcesTest, ListsTablesAndLoadsEveryColumnType)
                 }
         }
         EXPECT_EQ(b[5].pPool->GetStrings(0, 1)[0], wxString::FromUTF8("Ærø straße 北京"));
+    }
+}
+
+// A decimal column reads with a point under a desktop locale whose decimal separator is a comma.
+TEST(ServerSourcesTest, DecimalsKeepTheirPointUnderACommaLocale)
+{
+    REQUIRE_SERVERS();
+    CommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << "the comma-decimal test locale could not be made";
+    for (const Server& s : Servers) {
+        SCOPED_TRACE(s.name);
+        auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
+        ASSERT_TRUE(db->m_hDbc);
+        int rows = 0;
+        const std::vector<ColumnBinding> b = Load(*db, wxT("SELECT price FROM items ORDER BY id"), rows);
+        ASSERT_EQ(b.size(), 1u);
+        const wxArrayString values = b[0].pPool->GetStrings(0, 0);
+        ASSERT_EQ(values.size(), 3u);
+        EXPECT_EQ(values[0], wxT("3.14"));
+        EXPECT_EQ(values[2], wxT("2.50"));
     }
 }
 

@@ -1,55 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "panels/logic/NumberText.h"
 #include "panels/logic/PanelNumbers.h"
+#include "platform/NumberText.h"
 #include "support/CommaLocale.h"
 
 namespace
 {
-TEST(PanelNumbersTest, FormatsAndParsesInTheCLocaleUnderACommaLocale)
-{
-    CommaLocale comma;
-    ASSERT_TRUE(comma.Active()) << "the comma-decimal test locale could not be made";
-    EXPECT_EQ(LengthText(1.0), "1.00");
-    EXPECT_EQ(LengthText(0.15), "0.15");
-    EXPECT_EQ(LengthText(-12.5), "-12.50");
-    EXPECT_EQ(FormatPointSize(12.0), "12.0");
-    EXPECT_EQ(FormatPointSize(2.5), "2.5");
-    double value = 0;
-    EXPECT_TRUE(ParseClampedNumber(wxT("1.25"), 0, 10, value));
-    EXPECT_EQ(value, 1.25);
-    EXPECT_FALSE(ParseClampedNumber(wxT("1,25"), 0, 10, value)); // the desktop's separator is not read
-    EXPECT_EQ(value, 1.25);
-    double angle = 0;
-    EXPECT_EQ(ParseAngle(wxT("12.5"), angle), AngleEntry::Accepted);
-    EXPECT_EQ(angle, 12.5);
-}
-
-TEST(PanelNumbersTest, ParsingTypedNumbers)
-{
-    struct Case {
-        const char* text;
-        bool ok;
-        double value;
-    };
-    const Case cases[] = {{"12", true, 12},    {" 1.5 ", true, 1.5}, {"-0.25", true, -0.25},
-                          {"", false, 0},      {"-", false, 0},      {".", false, 0},
-                          {"1.2.3", false, 0}, {"12abc", false, 0},  {"inf", false, 0},
-                          {"nan", false, 0},   {"1e3", true, 1000}};
-    for (const Case& c : cases) {
-        double value = -99;
-        EXPECT_EQ(ParseClampedNumber(c.text, -1e9, 1e9, value), c.ok) << c.text;
-        EXPECT_EQ(value, c.ok ? c.value : -99) << c.text;
-    }
-    double clamped = 5;
-    EXPECT_TRUE(ParseClampedNumber(wxT("100"), MinimumPointSize, MaximumPointSize, clamped));
-    EXPECT_EQ(clamped, 72);
-    EXPECT_TRUE(ParseClampedNumber(wxT("2"), MinimumPointSize, MaximumPointSize, clamped));
-    EXPECT_EQ(clamped, 6);
-    EXPECT_FALSE(ParseClampedNumber(wxT("x"), MinimumPointSize, MaximumPointSize, clamped));
-    EXPECT_EQ(clamped, 6);
-}
-
 TEST(PanelNumbersTest, StepsAndTheirBounds)
 {
     EXPECT_EQ(LengthText(StepBarcodeLength(0.15, -1)), "0.10");
@@ -65,6 +21,13 @@ TEST(PanelNumbersTest, StepsAndTheirBounds)
 
 TEST(PanelNumbersTest, TypedAngles)
 {
+    {
+        CommaLocale comma;
+        ASSERT_TRUE(comma.Active()) << "the comma-decimal test locale could not be made";
+        double angle = 0;
+        EXPECT_EQ(ParseAngle(wxT("12.5"), angle), AngleEntry::Accepted);
+        EXPECT_EQ(angle, 12.5);
+    }
     struct Case {
         const char* text;
         AngleEntry entry;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "panels/logic/NumberField.h"
-#include "panels/logic/NumberText.h"
+#include "platform/NumberText.h"
+#include "support/CommaLocale.h"
 
 namespace
 {
@@ -73,33 +73,45 @@ TEST(NumberText, LengthsReadTheLeadingDecimalInTheCLocale)
     EXPECT_EQ(CountText(-3), "-3");
 }
 
-TEST(NumberField, AnUneditedFieldKeepsItsFullPrecision)
+TEST(NumberText, FormatsAndParsesInTheCLocaleUnderACommaLocale)
 {
-    NumberField length(NumberField::Length);
-    EXPECT_EQ(length.Show(1.3346), "1.33");
+    CommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << "the comma-decimal test locale could not be made";
+    EXPECT_EQ(LengthText(1.0), "1.00");
+    EXPECT_EQ(LengthText(0.15), "0.15");
+    EXPECT_EQ(LengthText(-12.5), "-12.50");
+    EXPECT_EQ(OneDecimalText(12.0), "12.0");
+    EXPECT_EQ(OneDecimalText(2.5), "2.5");
     double value = 0;
-    ASSERT_TRUE(length.Leading("1.33", value));
-    EXPECT_EQ(value, 1.3346);
-    ASSERT_TRUE(length.Whole("1.33", value));
-    EXPECT_EQ(value, 1.3346);
+    EXPECT_TRUE(ParseClampedNumber(wxT("1.25"), 0, 10, value));
+    EXPECT_EQ(value, 1.25);
+    EXPECT_FALSE(ParseClampedNumber(wxT("1,25"), 0, 10, value)); // the desktop's separator is not read
+    EXPECT_EQ(value, 1.25);
+}
 
-    // Once edited, the text counts, even when it is the same text.
-    length.Edited();
-    ASSERT_TRUE(length.Leading("1.33", value));
-    EXPECT_EQ(value, 1.33);
-    ASSERT_TRUE(length.Leading("1.4x", value));
-    EXPECT_EQ(value, 1.4);
-    EXPECT_FALSE(length.Whole("1.4x", value));
-    EXPECT_FALSE(length.Leading("", value));
-    length.Show(2.0); // written again by the program: unedited
-    ASSERT_TRUE(length.Whole("2.00", value));
-    EXPECT_EQ(value, 2.0);
-
-    NumberField count(NumberField::Count);
-    EXPECT_EQ(count.Show(3), "3");
-    ASSERT_TRUE(count.Leading("12abc", value));
-    EXPECT_EQ(value, 12);
-    EXPECT_FALSE(count.Whole("12abc", value));
+TEST(NumberText, ParsingTypedNumbers)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {{"12", true, 12},    {" 1.5 ", true, 1.5}, {"-0.25", true, -0.25},
+                          {"", false, 0},      {"-", false, 0},      {".", false, 0},
+                          {"1.2.3", false, 0}, {"12abc", false, 0},  {"inf", false, 0},
+                          {"nan", false, 0},   {"1e3", true, 1000}};
+    for (const Case& c : cases) {
+        double value = -99;
+        EXPECT_EQ(ParseClampedNumber(c.text, -1e9, 1e9, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.ok ? c.value : -99) << c.text;
+    }
+    double clamped = 5;
+    EXPECT_TRUE(ParseClampedNumber(wxT("100"), 6.0, 72.0, clamped));
+    EXPECT_EQ(clamped, 72);
+    EXPECT_TRUE(ParseClampedNumber(wxT("2"), 6.0, 72.0, clamped));
+    EXPECT_EQ(clamped, 6);
+    EXPECT_FALSE(ParseClampedNumber(wxT("x"), 6.0, 72.0, clamped));
+    EXPECT_EQ(clamped, 6);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "panels/logic/NumberText.h"
+#include "platform/NumberText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -9,6 +10,14 @@
 
 namespace
 {
+
+// The number with `decimals` digits after the point, rounded as printf rounds.
+wxString FixedText(double value, int decimals)
+{
+    char text[400]; // room for the largest double in fixed notation
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return wxString(text, result.ptr - text);
+}
 
 const char* const Blanks = " \t\n\v\f\r";
 
@@ -66,10 +75,15 @@ wxString CountText(int value)
 
 wxString LengthText(double value)
 {
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    return wxString(text, result.ptr - text);
+    return FixedText(value, 2);
 }
+
+wxString OneDecimalText(double value)
+{
+    return FixedText(value, 1);
+}
+
+const wxString NumberCharacters = wxT("0123456789.-");
 
 bool ParseCount(const wxString& text, int& value)
 {
@@ -100,5 +114,14 @@ bool ParseWholeLength(const wxString& text, double& value)
     if (!end || !OnlyBlanksFrom(end))
         return false;
     value = number;
+    return true;
+}
+
+bool ParseClampedNumber(const wxString& text, double low, double high, double& value)
+{
+    double parsed = 0.0;
+    if (!ParseWholeLength(text, parsed))
+        return false;
+    value = std::clamp(parsed, low, high);
     return true;
 }

@@ -1,0 +1,87 @@
+// The properties area: the panel of the selected object, and the replacement and conversion of objects,
+// which empty the area before the object its handlers hold goes away.
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "app/Frame.h"
+#include "data/CBarcodeWithDataSource.h"
+#include "data/CTTFWithDatasource.h"
+#include "objects/CPicture.h"
+#include "panels/BarcodePanel.h"
+#include "panels/DataTextPanel.h"
+#include "panels/PanelRows.h"
+#include "panels/PicturePanel.h"
+#include "panels/TextPanel.h"
+#include "panels/logic/BoundObjectConversion.h"
+
+namespace
+{
+
+// Replaces the selected object, when it is a `Source`, by what `convert` makes of it. The new object is
+// made before anything changes, so a store that cannot be copied leaves the design as it was.
+template <class Source, class Convert> void ConvertSelected(wxCorvinaFrame& frame, Convert convert)
+{
+    const int index = frame.m_selectedIndex;
+    if (index < 0 || index >= static_cast<int>(frame.m_objects.size()))
+        return;
+    auto* source = dynamic_cast<Source*>(frame.m_objects[index].get());
+    if (!source)
+        return;
+    std::unique_ptr<CObject> replacement = convert(*source);
+    frame.PushUndo();
+    frame.ReplaceObject(source, std::move(replacement));
+}
+
+} // namespace
+
+void wxCorvinaFrame::EmptyPropertyPanel()
+{
+    if (m_propertyPanel)
+        ResetPropertyArea(m_propertyPanel);
+}
+
+void wxCorvinaFrame::ShowObjectPanel(CObject* object)
+{
+    // A data-bound class before the class it derives from.
+    if (auto* boundText = dynamic_cast<CTTFWithDatasource*>(object))
+        BuildDataTextPanel(this, m_propertyPanel, boundText);
+    else if (auto* text = dynamic_cast<CTruetypeFont*>(object))
+        BuildTextPanel(this, m_propertyPanel, text);
+    else if (auto* boundBarcode = dynamic_cast<CBarcodeWithDataSource*>(object))
+        BuildBarcodePanel(this, m_propertyPanel, boundBarcode, false, boundBarcode->m_formula);
+    else if (auto* barcode = dynamic_cast<CBarcode*>(object))
+        BuildBarcodePanel(this, m_propertyPanel, barcode, true, wxString());
+    else if (auto* picture = dynamic_cast<CPicture*>(object))
+        BuildPicturePanel(this, m_propertyPanel, picture);
+    else
+        EmptyPropertyPanel();
+    m_propertyPanel->Layout();
+}
+
+void wxCorvinaFrame::ReplaceObject(CObject* object, std::unique_ptr<CObject> replacement)
+{
+    EmptyPropertyPanel();
+    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+        if (it->get() != object)
+            continue;
+        if (replacement)
+            *it = std::move(replacement);
+        else
+            m_objects.erase(it);
+        return;
+    }
+}
+
+void wxCorvinaFrame::ConvertSelectedTextToBarcode()
+{
+    ConvertSelected<CTTFWithDatasource>(*this, [](const CTTFWithDatasource& text) {
+        return std::unique_ptr<CObject>(BarcodeFromBoundText(text));
+    });
+}
+
+void wxCorvinaFrame::ConvertSelectedBarcodeToText()
+{
+    ConvertSelected<CBarcodeWithDataSource>(*this, [](const CBarcodeWithDataSource& barcode) {
+        return std::unique_ptr<CObject>(TextFromBoundBarcode(barcode));
+    });
+}

@@ -1,0 +1,191 @@
+// The settings commands of the main window's toolbar and its sheet panel: the settings dialog, saving
+// and opening the settings file, and what a change of unit does to the design and its history.
+
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/file.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "PanelTestHost.h"
+#include "app/window/FrameFixture.h"
+#include "objects/CBarcode.h"
+#include "objects/LayoutSettings.h"
+#include "panels/LabelSheetPanel.h"
+#include "panels/SettingsDialog.h"
+#include "panels/logic/LayoutValues.h"
+#include "support/PromptRecorder.h"
+
+namespace
+{
+
+class FrameSettingsTest : public FrameTest
+{
+  protected:
+    FrameSettingsTest()
+    {
+        Build();
+        LayOut(false);
+        m_path = wxFileName::CreateTempFileName(wxT("quillonsettings"));
+    }
+    ~FrameSettingsTest() override { wxRemoveFile(m_path); }
+
+    LabelSheetPanel* SheetPanel() const
+    {
+        for (wxWindow* child : m_frame->m_propertyPanel->GetChildren())
+            if (auto* panel = dynamic_cast<LabelSheetPanel*>(child))
+                return panel;
+        return nullptr;
+    }
+
+    // Runs the toolbar's settings button; the open dialog switches the unit and is confirmed.
+    void SwitchUnitInTheDialog(bool metric)
+    {
+        wxTheApp->CallAfter([metric] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<SettingsDialog*>(window); dialog && dialog->IsModal()) {
+                    SelectRadio(metric ? dialog->MetricButton() : dialog->ImperialButton());
+                    Click(dialog->FindWindow(wxID_OK));
+                }
+        });
+        Click(m_frame->m_settingsButton);
+    }
+
+    PromptRecorder m_prompts; // takes over the message boxes from the fixture's recorder
+    wxString m_path;
+};
+
+TEST_F(FrameSettingsTest, TheDialogsUnitSwitchConvertsTheDesignTheHistoryAndTheSheetPanel)
+{
+    m_frame->m_objects.push_back(std::make_unique<CBarcode>(LabelPoint(1.0, 0.5), SYMBOLOGY_CODE128, "A"));
+    m_frame->PushUndo();
+    m_frame->m_objects.push_back(std::make_unique<CBarcode>(LabelPoint(0.2, 0.1), SYMBOLOGY_CODE128, "B"));
+    Click(m_frame->m_sheetButton);
+    ASSERT_NE(SheetPanel(), nullptr);
+    EXPECT_EQ(SheetPanel()->Field(0)->GetValue(), "8.50");
+
+    SwitchUnitInTheDialog(true);
+    EXPECT_TRUE(bUseMetric);
+    EXPECT_NEAR(dSheetWidth, 215.9, 1e-9);
+    EXPECT_NEAR(dLabelWidth, 50.8, 1e-9);
+    const auto* first = static_cast<CBarcode*>(m_frame->m_objects[0].get());
+    EXPECT_NEAR(first->m_origin.x, 25.4, 1e-9);
+    EXPECT_NEAR(first->m_width, 25.4, 1e-9);
+    ASSERT_EQ(m_frame->m_undoStack.size(), 1u);
+    EXPECT_NEAR(static_cast<CBarcode*>(m_frame->m_undoStack[0][0].get())->m_origin.y, 12.7, 1e-9);
+    // The sheet panel shows the new unit, so that Confirm does not store the old values.
+    ASSERT_NE(SheetPanel(), nullptr);
+    EXPECT_EQ(SheetPanel()->Field(0)->GetValue(), "215.90");
+    Paint();
+
+    wxCommandEvent undo(wxEVT_BUTTON, ID_UNDO);
+    m_frame->OnUndo(undo);
+    ASSERT_EQ(m_frame->m_objects.size(), 1u);
+    EXPECT_NEAR(static_cast<CBarcode*>(m_frame->m_objects[0].get())->m_origin.x, 25.4, 1e-9);
+    m_frame->OnRedo(undo);
+
+    SwitchUnitInTheDialog(false);
+    EXPECT_FALSE(bUseMetric);
+    EXPECT_NEAR(dSheetWidth, 8.5, 1e-9);
+    EXPECT_NEAR(static_cast<CBarcode*>(m_frame->m_objects[1].get())->m_origin.x, 0.2, 1e-9);
+    ASSERT_EQ(m_frame->m_undoStack.size(), 1u); // the snapshot is back after the redo
+    EXPECT_NEAR(static_cast<CBarcode*>(m_frame->m_undoStack[0][0].get())->m_origin.x, 1.0, 1e-9);
+}
+
+// Every label-stock preset through the main window's sheet panel: the stored layout passes the shared
+// rule and the canvas paints it, also for the preset whose labels do not fit its sheet.
+TEST_F(FrameSettingsTest, EveryPresetThroughTheSheetPanelPaints)
+{
+    m_frame->m_objects.push_back(std::make_unique<CBarcode>(LabelPoint(0.1, 0.1), SYMBOLOGY_CODE128, "A"));
+    Click(m_frame->m_sheetButton);
+    ASSERT_NE(SheetPanel(), nullptr);
+    const int count = static_cast<int>(SheetPanel()->PresetList()->GetCount());
+    for (int item = 1; item < count; ++item) {
+        LabelSheetPanel* panel = SheetPanel();
+        SCOPED_TRACE(panel->PresetList()->GetString(item));
+        Choose(panel->PresetList(), item);
+        Click(panel->ConfirmButton());
+        PumpEvents(); // Confirm rebuilds the panel after its click
+        ASSERT_NE(SheetPanel(), nullptr);
+        EXPECT_TRUE(LayoutFitsSheet(ReadLayoutSettings()));
+        EXPECT_GT(dScreenPixelsPerUnit, 0.0);
+        const wxImage image = Paint();
+        EXPECT_TRUE(image.IsOk());
+    }
+}
+
+TEST_F(FrameSettingsTest, SaveThenOpenThroughTheToolbarRestoresEverySetting)
+{
+    m_frame->RecalcLayout(); // the gaps as the layout derives them
+    ExportFolder = wxFileName::GetTempDir();
+    const LayoutValues saved = ReadLayoutSettings();
+    const wxString folder = ExportFolder;
+
+    m_prompts.fileAnswer = m_path;
+    Click(m_frame->m_saveButton);
+    ASSERT_EQ(m_prompts.fileRequests.size(), 1u);
+    EXPECT_EQ(m_prompts.fileRequests[0].message, "Save Settings");
+    EXPECT_EQ(m_prompts.fileRequests[0].defaultFile, "quillonsettings.xml");
+    ASSERT_FALSE(m_prompts.messages.empty());
+    EXPECT_EQ(m_prompts.messages.back().message, "Settings saved successfully!");
+
+    nTotalRecords = 99;
+    dLabelWidth = 1.5;
+    nLayoutColumn = 2;
+    dSheetTopMargin = 0.5;
+    ExportFolder.clear();
+    Click(m_frame->m_sheetButton); // an open sheet panel shows what was opened
+
+    Click(m_frame->m_openButton);
+    ASSERT_EQ(m_prompts.fileRequests.size(), 2u);
+    EXPECT_EQ(m_prompts.fileRequests[1].defaultDir, wxGetCwd());
+    const LayoutValues opened = ReadLayoutSettings();
+    EXPECT_EQ(opened.bUseMetric, saved.bUseMetric);
+    EXPECT_EQ(opened.nTotalRecords, saved.nTotalRecords);
+    EXPECT_EQ(opened.nLayoutColumn, saved.nLayoutColumn);
+    EXPECT_EQ(opened.nLayoutRow, saved.nLayoutRow);
+    for (double LayoutValues::*length :
+         {&LayoutValues::dLabelWidth, &LayoutValues::dLabelHeight, &LayoutValues::dSheetWidth,
+          &LayoutValues::dSheetHeight, &LayoutValues::dSheetLeftMargin, &LayoutValues::dSheetRightMargin,
+          &LayoutValues::dSheetTopMargin, &LayoutValues::dSheetBottomMargin,
+          &LayoutValues::dSheetHorizontalSpace, &LayoutValues::dSheetVerticalSpace})
+        EXPECT_NEAR(opened.*length, saved.*length, 0.005);
+    EXPECT_EQ(ExportFolder, folder);
+    ASSERT_NE(SheetPanel(), nullptr);
+    EXPECT_EQ(SheetPanel()->Field(0)->GetValue(), "8.50");
+}
+
+TEST_F(FrameSettingsTest, AFileThatCannotBeUsedChangesNothingAndSaysWhy)
+{
+    m_frame->m_objects.push_back(std::make_unique<CBarcode>(LabelPoint(1.0, 0.5), SYMBOLOGY_CODE128, "A"));
+    m_frame->RecalcLayout();
+    nTotalRecords = 7;
+    const LayoutValues before = ReadLayoutSettings();
+    const char* const contents[] = {"not a settings file", "<?xml version=\"1.0\"?><Other><nTotalRecords>3"
+                                                           "</nTotalRecords></Other>"};
+    m_prompts.fileAnswer = m_path;
+    for (const char* content : contents) {
+        wxFile file(m_path, wxFile::write);
+        file.Write(content, strlen(content));
+        file.Close();
+        m_prompts.messages.clear();
+        Click(m_frame->m_openButton);
+        ASSERT_EQ(m_prompts.messages.size(), 1u) << content;
+        EXPECT_EQ(m_prompts.messages[0].caption, "Error");
+        EXPECT_FALSE(m_prompts.messages[0].message.empty());
+        const LayoutValues after = ReadLayoutSettings();
+        EXPECT_EQ(after.nTotalRecords, 7);
+        EXPECT_EQ(after.dLabelWidth, before.dLabelWidth);
+        EXPECT_EQ(after.bUseMetric, before.bUseMetric);
+        EXPECT_EQ(static_cast<CBarcode*>(m_frame->m_objects[0].get())->m_origin.x, 1.0);
+    }
+    // Cancelling the chooser reads nothing.
+    m_prompts.fileAnswer.clear();
+    m_prompts.messages.clear();
+    Click(m_frame->m_openButton);
+    EXPECT_TRUE(m_prompts.messages.empty());
+    EXPECT_EQ(nTotalRecords, 7);
+}
+
+} // namespace
