@@ -21,8 +21,6 @@ void wxCorvinaFrame::BuildSheetPanel() {}
 
 void wxCorvinaFrame::BuildExportPanel() {}
 
-void wxCorvinaFrame::ShowTableProperties() {}
-
 void wxCorvinaFrame::ShowObjectPanel(CObject*)
 {
     EmptyPropertyPanel();
@@ -45,30 +43,3 @@ void wxCorvinaFrame::ReplaceObject(CObject* object, std::unique_ptr<CObject> rep
 void wxCorvinaFrame::ConvertSelectedTextToBarcode() {}
 
 void wxCorvinaFrame::ConvertSelectedBarcodeToText() {}
-
-void wxCorvinaFrame::OnCanvasMotion(wxMouseEvent& event)
-{
-    m_pointerX = static_cast<float>(event.GetX());
-    m_pointerY = static_cast<float>(event.GetY());
-    m_canvas->Refresh(false);
-}
-
-void wxCorvinaFrame::F35(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void wxCorvinaFrame::OnCanvasLeftUp(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void wxCorvinaFrame::OnCanvasLeftDClick(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void wxCorvinaFrame::OnCanvasRightDown(wxMouseEvent& event)
-{
-    event.Skip();
-}
