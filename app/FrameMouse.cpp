@@ -118,8 +118,9 @@ void wxCorvinaFrame::F35(wxMouseEvent& event)
     if (event.GetEventType() != wxEVT_LEFT_DOWN)
         return;
     m_mouseDown = true;
-    // Held until the release, so that a release outside the canvas still ends the drag.
-    if (!m_canvas->HasCapture())
+    // Held until the release, so that a release outside the canvas still ends the drag. A canvas that
+    // is not on the screen has nothing to capture with.
+    if (m_canvas->IsShownOnScreen() && !m_canvas->HasCapture())
         m_canvas->CaptureMouse();
     const int x = event.GetX();
     const int y = event.GetY();
