@@ -108,7 +108,9 @@ void wxCorvinaFrame::OnCanvasRightDown(wxMouseEvent& event)
         m_infoText->ChangeValue(HoverInfoText(vertical ? VERTICAL_LINES : HORIZONTAL_LINES));
     const MenuTarget target = m_menuTarget;
     show(ObjectClass::Other);
-    // The command may have deleted the line or the whole table.
+    // A deletion chosen in the menu took the line (or the whole table) and gave up the target.
+    if (m_menuTarget.kind != target.kind)
+        return;
     m_table->m_selectedLine = {vertical ? VERTICAL_LINES : HORIZONTAL_LINES, target.index};
     if (CLine* line = SelectedTableLine(*m_table))
         line->m_state = STATE_HOVER;
