@@ -42,14 +42,30 @@ void KeepEdgeHold(wxCorvinaFrame& frame, const EdgeHold& hold)
     frame.m_pressDistance = hold.pressDistance;
 }
 
-// Appends a placed object, or logs why a bound placement placed nothing.
-template <typename Object>
-void Append(DesignObjects& objects, std::unique_ptr<Object> object, const wxString& warning)
+// The new object of a placing tool at u; null, after a warning in the log, when a bound placement finds
+// no text store for its field.
+std::unique_ptr<CObject> PlacedObject(int tool, const LabelPoint& u,
+                                      const std::vector<ColumnBinding>& bindings, int fieldIndex)
 {
-    if (object)
-        objects.push_back(std::move(object));
-    else
+    wxString warning;
+    std::unique_ptr<CObject> object;
+    switch (tool) {
+    case TOOL_PLACE_PICTURE:
+        return MakePlacedPicture(u);
+    case TOOL_PLACE_TEXT:
+        return MakePlacedText(u);
+    case TOOL_PLACE_BARCODE:
+        return MakePlacedBarcode(u);
+    case TOOL_PLACE_FIELD:
+        object = MakePlacedBoundText(u, bindings, fieldIndex, warning);
+        break;
+    case TOOL_PLACE_BOUND_BARCODE:
+        object = MakePlacedBoundBarcode(u, bindings, fieldIndex, warning);
+        break;
+    }
+    if (!object)
         wxLogWarning(wxT("%s"), warning);
+    return object;
 }
 } // namespace
 
@@ -125,7 +141,6 @@ void wxCorvinaFrame::F35(wxMouseEvent& event)
     const int x = event.GetX();
     const int y = event.GetY();
     const LabelPoint u = LabelPointAtPixel(x, y);
-    wxString warning;
 
     switch (m_toolMode) {
     case TOOL_SELECT:
@@ -148,31 +163,14 @@ void wxCorvinaFrame::F35(wxMouseEvent& event)
     case TOOL_TABLE_LINE:
         PressWithTableTool(x, y, u);
         break;
-    case TOOL_PLACE_PICTURE: {
-        auto picture = MakePlacedPicture(u);
-        PushUndo();
-        m_objects.push_back(std::move(picture));
-        m_toolMode = TOOL_SELECT;
-        break;
-    }
+    case TOOL_PLACE_PICTURE:
     case TOOL_PLACE_TEXT:
-        PushUndo();
-        m_objects.push_back(MakePlacedText(u));
-        m_toolMode = TOOL_SELECT;
-        break;
     case TOOL_PLACE_FIELD:
-        PushUndo();
-        Append(m_objects, MakePlacedBoundText(u, m_columnBindings, m_pendingFieldIndex, warning), warning);
-        m_toolMode = TOOL_SELECT;
-        break;
     case TOOL_PLACE_BARCODE:
-        PushUndo();
-        m_objects.push_back(MakePlacedBarcode(u));
-        m_toolMode = TOOL_SELECT;
-        break;
     case TOOL_PLACE_BOUND_BARCODE:
-        PushUndo();
-        Append(m_objects, MakePlacedBoundBarcode(u, m_columnBindings, m_pendingFieldIndex, warning), warning);
+        PushUndo(); // kept also when a bound placement places nothing
+        if (auto object = PlacedObject(m_toolMode, u, m_columnBindings, m_pendingFieldIndex))
+            m_objects.push_back(std::move(object));
         m_toolMode = TOOL_SELECT;
         break;
     }
