@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include <wx/frame.h>
 
 #include "app/logic/DesignModel.h"
+#include "app/logic/ObjectCommands.h"
 #include "data/ColumnBinding.h"
 #include "objects/CTable.h"
 #include "objects/LabelPoint.h"
@@ -15,6 +17,8 @@ class wxBitmapButton;
 class wxBoxSizer;
 class wxCommandEvent;
 class wxGraphicsContext;
+class wxMenu;
+class wxMouseCaptureLostEvent;
 class wxMouseEvent;
 class wxPaintEvent;
 class wxPanel;
@@ -174,6 +178,34 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     void OnCanvasLeftDClick(wxMouseEvent& event);
     void OnCanvasRightDown(wxMouseEvent& event);
 
+    // Canvas editing: the ends of a press, the context menu and its commands, the table tool.
+    // A drag ends at the release, or when the canvas loses the mouse it captured at the press.
+    void OnCanvasCaptureLost(wxMouseCaptureLostEvent& event);
+    void EndCanvasPress(int x, int y);
+    void HitTestObjects(int x, int y, const LabelPoint& u, bool control);
+    void HitTestTableLines(const LabelPoint& u, int x, int y);
+    void PressWithTableTool(int x, int y, const LabelPoint& u);
+    void MoveWithTableTool(LabelPoint c);
+    void ReleaseWithTableTool(int x, int y);
+    void OnDeleteSelected(wxCommandEvent& event);
+    void OnExportImage(wxCommandEvent& event);
+    void OnRotateClockwise(wxCommandEvent& event);
+    void OnRotateCounterClockwise(wxCommandEvent& event);
+    void OnScaleLarger(wxCommandEvent& event);
+    void OnScaleSmaller(wxCommandEvent& event);
+    void F50(wxCommandEvent& event); // context command: data-bound text to data-bound barcode
+    void F51(wxCommandEvent& event); // context command: data-bound barcode to data-bound text
+    void F52(int line, double step); // vertical table line to the left
+    void F53(int line, double step); // vertical table line to the right
+    void F54(int line, double step); // horizontal table line up
+    void F55(int line, double step); // horizontal table line down
+    void BindContextCommands();
+    // The menu's target stays here while the menu is up and after it, so that a command checks it
+    // against the design as it is when the command runs.
+    MenuTarget m_menuTarget;
+    // Shows the context menu at a canvas pixel; tests replace it to choose a command themselves.
+    std::function<void(wxMenu& menu, int x, int y)> m_showContextMenu;
+
     int m_toolMode = TOOL_SELECT;
     DesignObjects m_objects;
     UndoStack m_undoStack;
@@ -219,7 +251,7 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     wxBitmapButton* m_imageButton = nullptr;
     wxBitmapButton* m_textButton = nullptr;
     wxBitmapButton* m_barcodeButton = nullptr;
-    wxBitmapButton* m_tableButton = nullptr; // no control offers the table tool yet
+    wxBitmapButton* m_tableButton = nullptr;
     wxTextCtrl* m_positionText = nullptr;
     wxStaticText* m_selectCaption = nullptr;
     wxStaticText* m_sheetCaption = nullptr;

@@ -73,6 +73,8 @@ const PaletteSpec PaletteTools[] = {
      &wxCorvinaFrame::m_textCaption, wxT("Text"), ID_TEXT_CAPTION},
     {7, &wxCorvinaFrame::m_barcodeButton, wxT("\\image\\qrcode.png"), ID_BARCODE_TOOL,
      &wxCorvinaFrame::m_barcodeCaption, wxT("Barcode"), ID_BARCODE_CAPTION},
+    {8, &wxCorvinaFrame::m_tableButton, wxT("\\image\\table.png"), ID_TABLE_TOOL,
+     &wxCorvinaFrame::m_tableCaption, wxT("Table"), ID_TABLE_CAPTION},
 };
 
 wxPanel* MakePanel(wxWindow* parent, const wxColour& colour)
@@ -286,6 +288,8 @@ void wxCorvinaFrame::BuildPalette()
         m_textButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectTextTool(); });
     if (m_barcodeButton)
         m_barcodeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectBarcodeTool(); });
+    if (m_tableButton)
+        m_tableButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectTableTool(); });
 }
 
 void wxCorvinaFrame::BuildCanvas()
@@ -302,6 +306,7 @@ void wxCorvinaFrame::BuildCanvas()
     m_canvas->Bind(wxEVT_LEFT_UP, &wxCorvinaFrame::OnCanvasLeftUp, this);
     m_canvas->Bind(wxEVT_LEFT_DCLICK, &wxCorvinaFrame::OnCanvasLeftDClick, this);
     m_canvas->Bind(wxEVT_RIGHT_DOWN, &wxCorvinaFrame::OnCanvasRightDown, this);
+    m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, &wxCorvinaFrame::OnCanvasCaptureLost, this);
     m_canvas->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
     BindCommands();
 }
@@ -313,6 +318,7 @@ void wxCorvinaFrame::BindCommands()
     Bind(wxEVT_MENU, &wxCorvinaFrame::OnUndo, this, ID_UNDO);
     Bind(wxEVT_MENU, &wxCorvinaFrame::OnRedo, this, ID_REDO);
     Bind(wxEVT_MENU, &wxCorvinaFrame::OnDeleteButton, this, ID_DELETE);
+    BindContextCommands();
 }
 
 void wxCorvinaFrame::BuildPropertyArea()

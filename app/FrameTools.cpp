@@ -27,6 +27,7 @@ constexpr int DatabaseSlot = 4;
 constexpr int ImageSlot = 5;
 constexpr int TextSlot = 6;
 constexpr int BarcodeSlot = 7;
+constexpr int TableSlot = 8;
 
 struct ButtonLook {
     int id;
@@ -241,7 +242,7 @@ void wxCorvinaFrame::SelectBarcodeTool()
 
 void wxCorvinaFrame::SelectTableTool()
 {
-    MoveToolMarkers(ImageSlot); // the table tool has no palette slot of its own
+    MoveToolMarkers(TableSlot);
     const LabelPoint unset(-1.0, -1.0);
     if (m_table->m_lines1.size() >= 2 && m_table->m_lines2.size() >= 2) {
         m_lineStart = m_lineEnd = unset;

@@ -42,6 +42,7 @@ const ButtonPlace Buttons[] = {
     {&wxCorvinaFrame::m_imageButton, ID_IMAGE_TOOL, 21, 320},
     {&wxCorvinaFrame::m_textButton, ID_TEXT_TOOL, 21, 384},
     {&wxCorvinaFrame::m_barcodeButton, ID_BARCODE_TOOL, 21, 448},
+    {&wxCorvinaFrame::m_tableButton, ID_TABLE_TOOL, 21, 512},
 };
 
 void Click(wxWindow* button)
@@ -69,7 +70,8 @@ TEST_F(FrameTest, BuildsEveryButtonCaptionAndMarkerWithoutAMessage)
         EXPECT_EQ(button->GetPosition(), wxPoint(place.x, place.y)) << place.id;
         EXPECT_EQ(button->GetSize(), wxSize(32, 32)) << place.id;
     }
-    EXPECT_EQ(m_frame->m_tableButton, nullptr);
+    EXPECT_EQ(m_frame->m_tableCaption->GetId(), ID_TABLE_CAPTION);
+    EXPECT_EQ(m_frame->m_tableCaption->GetLabel(), wxT("Table"));
     ASSERT_NE(m_frame->m_toolArrow, nullptr);
     ASSERT_NE(m_frame->m_toolSeparator, nullptr);
     EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 72));
@@ -92,10 +94,10 @@ TEST_F(FrameTest, AFolderWithoutPicturesStillGivesAWindowThatPaintsAndPages)
     wxMkdir(empty);
     wxSetWorkingDirectory(empty);
     Build();
-    // The icon, 18 buttons and 2 markers, each said once.
-    ASSERT_EQ(m_messages.Messages().size(), 21u);
+    // The icon, 19 buttons and 2 markers, each said once.
+    ASSERT_EQ(m_messages.Messages().size(), 22u);
     EXPECT_TRUE(m_messages.Messages()[0].text.StartsWith(wxT("Icon file does not exist at path: ")));
-    for (size_t k = 1; k < 21; ++k)
+    for (size_t k = 1; k < 22; ++k)
         EXPECT_TRUE(m_messages.Messages()[k].text.StartsWith(wxT("Image file does not exist at path: ")));
     EXPECT_EQ(m_frame->m_newButton, nullptr);
     EXPECT_EQ(m_frame->m_toolArrow, nullptr);

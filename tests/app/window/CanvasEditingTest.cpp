@@ -1,0 +1,216 @@
+#include <cmath>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include "app/window/CanvasEvents.h"
+#include "objects/CBarcode.h"
+#include "objects/CPicture.h"
+#include "objects/CTruetypeFont.h"
+#include "objects/LayoutSettings.h"
+
+namespace
+{
+
+// Dark pixels in a rectangle of label units on a label-view paint.
+int DarkPixels(const wxImage& image, double x, double y, double w, double h)
+{
+    const wxPoint from = PixelOf(x, y);
+    const wxPoint to = PixelOf(x + w, y + h);
+    int dark = 0;
+    for (int py = std::max(from.y, 0); py < std::min(to.y, image.GetHeight()); ++py)
+        for (int px = std::max(from.x, 0); px < std::min(to.x, image.GetWidth()); ++px)
+            dark += (image.GetRed(px, py) + image.GetGreen(px, py) + image.GetBlue(px, py)) / 3 < 100;
+    return dark;
+}
+
+std::unique_ptr<CBarcode> Code128At(double x, double y, double width, double height)
+{
+    auto barcode = std::make_unique<CBarcode>(LabelPoint(x, y), SYMBOLOGY_CODE128, wxT("QS-1234"));
+    barcode->m_width = width;
+    barcode->SetHeight(height);
+    return barcode;
+}
+
+using CanvasEditingTest = CanvasTest;
+
+} // namespace
+
+TEST_F(CanvasEditingTest, EachPlacingToolPlacesAtThePressReturnsToSelectAndUndoes)
+{
+    BuildIn(true);
+    struct Case {
+        int tool;
+        const char* name;
+    };
+    const Case cases[] = {
+        {TOOL_PLACE_PICTURE, "picture"}, {TOOL_PLACE_TEXT, "text"}, {TOOL_PLACE_BARCODE, "barcode"}};
+    const wxImage empty = Paint();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame->m_toolMode = c.tool;
+        const size_t before = m_frame->m_objects.size();
+        Press(PixelOf(0.5, 0.25 + before * 0.5));
+        Release(PixelOf(0.5, 0.25 + before * 0.5));
+        ASSERT_EQ(m_frame->m_objects.size(), before + 1);
+        EXPECT_EQ(m_frame->m_toolMode, TOOL_SELECT);
+        EXPECT_EQ(m_frame->m_undoStack.size(), before + 1);
+        CObject& placed = *m_frame->m_objects.back();
+        const LabelPoint corner =
+            c.tool == TOOL_PLACE_BARCODE ? static_cast<CBarcode&>(placed).m_origin : placed.m_position;
+        EXPECT_NEAR(corner.x, 0.5, 1.0 / dScreenPixelsPerUnit);
+        EXPECT_NEAR(corner.y, 0.25 + before * 0.5, 1.0 / dScreenPixelsPerUnit);
+    }
+    EXPECT_NE(dynamic_cast<CPicture*>(m_frame->m_objects[0].get()), nullptr);
+    EXPECT_EQ(static_cast<CTruetypeFont&>(*m_frame->m_objects[1]).m_text, wxT("quick brown fox"));
+    EXPECT_EQ(static_cast<CBarcode&>(*m_frame->m_objects[2]).m_data, wxT("ABCD1234"));
+    // The barcode's bars show on the next paint where it was placed.
+    EXPECT_GT(DarkPixels(Paint(), 0.5, 1.25, 1.0, 0.5), DarkPixels(empty, 0.5, 1.25, 1.0, 0.5) + 100);
+
+    for (int k = 0; k < 3; ++k)
+        Command(ID_UNDO);
+    EXPECT_TRUE(m_frame->m_objects.empty());
+}
+
+TEST_F(CanvasEditingTest, ABoundPlacementWithoutItsFieldPlacesNothingButKeepsItsUndoStep)
+{
+    BuildIn(true);
+    wxLogNull quiet;
+    m_frame->m_pendingFieldIndex = 3; // no binding has that index
+    for (int tool : {TOOL_PLACE_FIELD, TOOL_PLACE_BOUND_BARCODE}) {
+        m_frame->m_toolMode = tool;
+        Press(PixelOf(0.5, 0.5));
+        Release(PixelOf(0.5, 0.5));
+        EXPECT_TRUE(m_frame->m_objects.empty());
+        EXPECT_EQ(m_frame->m_toolMode, TOOL_SELECT);
+    }
+    EXPECT_EQ(m_frame->m_undoStack.size(), 2u);
+}
+
+TEST_F(CanvasEditingTest, APressTakesTheTopmostObjectWhichAloneFollowsThePointerUntilTheRelease)
+{
+    BuildIn(true);
+    m_frame->m_objects.push_back(Code128At(0.2, 0.2, 1.0, 0.6));
+    m_frame->m_objects.push_back(Code128At(0.6, 0.4, 1.0, 0.6));
+    const wxPoint from = PixelOf(0.9, 0.6); // where both overlap
+    const wxPoint to(from.x + 40, from.y + 20);
+    Move(from);
+    Press(from);
+    EXPECT_EQ(m_frame->m_selectedIndex, 1);
+    EXPECT_EQ(m_frame->m_toolMode, TOOL_DRAG);
+    EXPECT_EQ(m_frame->m_objects[1]->m_state, STATE_MOVING);
+    EXPECT_NE(m_frame->m_objects[0]->m_state, STATE_MOVING);
+    for (int k = 1; k <= 4; ++k)
+        Move(wxPoint(from.x + 10 * k, from.y + 5 * k));
+    Release(to);
+    const auto& top = static_cast<CBarcode&>(*m_frame->m_objects[1]);
+    EXPECT_NEAR(top.m_origin.x, 0.6 + 40 / dScreenPixelsPerUnit, 1e-9);
+    EXPECT_NEAR(top.m_origin.y, 0.4 + 20 / dScreenPixelsPerUnit, 1e-9);
+    EXPECT_NEAR(static_cast<CBarcode&>(*m_frame->m_objects[0]).m_origin.x, 0.2, 1e-12);
+    EXPECT_EQ(top.m_state, STATE_IDLE);
+    EXPECT_EQ(m_frame->m_toolMode, TOOL_SELECT);
+    EXPECT_FALSE(m_frame->m_mouseDown);
+    // The bars are drawn where the object went.
+    EXPECT_GT(DarkPixels(Paint(), top.m_origin.x, top.m_origin.y, 1.0, 0.4), 100);
+    // Moving takes no undo step.
+    EXPECT_TRUE(m_frame->m_undoStack.empty());
+}
+
+TEST_F(CanvasEditingTest, ControlPressRotatesOneDegreePerMovementAndLosingTheMouseEndsTheHold)
+{
+    BuildIn(true);
+    m_frame->m_objects.push_back(Code128At(0.5, 0.5, 1.0, 0.6));
+    const wxPoint from = PixelOf(1.0, 0.8);
+    Move(from);
+    Press(from, true);
+    EXPECT_EQ(m_frame->m_objects[0]->m_state, STATE_ROTATING);
+    Move(wxPoint(from.x + 5, from.y - 5)); // up and right: +1
+    Move(wxPoint(from.x + 10, from.y - 10));
+    Move(wxPoint(from.x + 5, from.y - 10)); // left: -1
+    EXPECT_DOUBLE_EQ(m_frame->m_objects[0]->m_angle, 1.0);
+
+    // The button comes up where the canvas does not see it: the canvas loses the mouse it captured.
+    wxMouseCaptureLostEvent lost(m_frame->m_canvas->GetId());
+    lost.SetEventObject(m_frame->m_canvas);
+    m_frame->m_canvas->HandleWindowEvent(lost);
+    EXPECT_FALSE(m_frame->m_mouseDown);
+    EXPECT_EQ(m_frame->m_objects[0]->m_state, STATE_IDLE);
+    EXPECT_EQ(m_frame->m_toolMode, TOOL_SELECT);
+    Move(wxPoint(from.x + 30, from.y - 30));
+    EXPECT_DOUBLE_EQ(m_frame->m_objects[0]->m_angle, 1.0);
+}
+
+TEST_F(CanvasEditingTest, AnEdgeDragGrowsThePictureAndNeverShrinksItToNothing)
+{
+    BuildIn(true);
+    m_frame->m_objects.push_back(std::make_unique<CPicture>(LabelPoint(0.5, 0.5), 0.8, 0.6));
+    auto& picture = static_cast<CPicture&>(*m_frame->m_objects[0]);
+    // The right edge's own pixel column, half way down.
+    const wxPoint edge(static_cast<int>(dCanvasOriginX + 1.3 * dScreenPixelsPerUnit), PixelOf(0, 0.8).y);
+    Move(edge);
+    Press(edge);
+    EXPECT_EQ(picture.m_state, STATE_SCALING);
+    EXPECT_EQ(m_frame->m_hitEdge, 2);
+    const int far = static_cast<int>(0.4 * dScreenPixelsPerUnit);
+    for (int k = 1; k <= 4; ++k)
+        Move(wxPoint(edge.x + far * k / 4, edge.y));
+    Release(wxPoint(edge.x + far, edge.y));
+    EXPECT_GT(picture.m_width, 0.9);
+    EXPECT_NEAR(picture.m_height, 0.6, 1e-12);
+    EXPECT_EQ(picture.m_state, STATE_IDLE);
+    const double grown = picture.m_width;
+
+    // Dragging the right edge back toward the centre in many steps.
+    const wxPoint right(static_cast<int>(dCanvasOriginX + (0.5 + grown) * dScreenPixelsPerUnit), edge.y);
+    Move(right);
+    Press(right);
+    ASSERT_EQ(picture.m_state, STATE_SCALING);
+    for (int k = 1; k <= 60; ++k)
+        Move(wxPoint(right.x - k * 8, right.y));
+    Release(wxPoint(right.x - 480, right.y));
+    EXPECT_LT(picture.m_width, grown);
+    EXPECT_GT(picture.m_width, 0.0);
+}
+
+TEST_F(CanvasEditingTest, HoverMarksTheObjectsUnderThePointer)
+{
+    BuildIn(true);
+    m_frame->m_objects.push_back(Code128At(0.2, 0.2, 1.0, 0.6));
+    m_frame->m_objects.push_back(Code128At(0.6, 0.4, 1.0, 0.6));
+    Move(PixelOf(0.9, 0.6));
+    EXPECT_EQ(m_frame->m_objects[0]->m_state, STATE_HOVER);
+    EXPECT_EQ(m_frame->m_objects[1]->m_state, STATE_HOVER);
+    Move(PixelOf(1.5, 0.9));
+    EXPECT_EQ(m_frame->m_objects[0]->m_state, STATE_IDLE);
+    EXPECT_EQ(m_frame->m_objects[1]->m_state, STATE_HOVER);
+    EXPECT_TRUE(
+        m_frame->m_positionText->GetValue().StartsWith(wxT("Mouse Position: (1.50 inch, 0.90 inch)")));
+}
+
+TEST_F(CanvasEditingTest, ADoubleClickOnASheetCellOpensItsLabelAndSelectsTheObjectThere)
+{
+    BuildIn(false);
+    m_frame->m_objects.push_back(Code128At(0.5, 0.5, 1.0, 0.6));
+    // Cell of the second row and third column, 1 unit into it.
+    const wxPoint at(static_cast<int>(dCanvasOriginX + (1.0 + 2 * 2.0 + 1.0) * dScreenPixelsPerUnit),
+                     static_cast<int>(dCanvasOriginY + (1.0 + 2.0 + 0.8) * dScreenPixelsPerUnit));
+    Move(at);
+    Mouse(wxEVT_LEFT_DCLICK, at);
+    EXPECT_TRUE(bLabelView);
+    EXPECT_EQ(m_frame->m_currentRecord, 1 * 3 + 2);
+    m_frame->m_objects[0]->m_state = STATE_IDLE;
+    m_frame->m_toolMode = TOOL_SELECT;
+
+    const wxPoint inside = PixelOf(1.0, 0.8);
+    Move(inside);
+    Mouse(wxEVT_LEFT_DCLICK, inside);
+    EXPECT_EQ(m_frame->m_objects[0]->m_state, STATE_SELECTED);
+    EXPECT_EQ(m_frame->m_selectedIndex, 0);
+    EXPECT_EQ(m_frame->m_toolMode, TOOL_DRAG);
+    // The next press only clears the selection.
+    Press(inside);
+    Release(inside);
+    EXPECT_EQ(m_frame->m_objects[0]->m_state, STATE_IDLE);
+    EXPECT_EQ(m_frame->m_toolMode, TOOL_SELECT);
+    EXPECT_NEAR(static_cast<CBarcode&>(*m_frame->m_objects[0]).m_origin.x, 0.5, 1e-12);
+}
