@@ -24,6 +24,16 @@ double SnapToPixel(double position)
 }
 } // namespace
 
+void FillBarsAsOnePath(wxGraphicsContext* gc, const std::vector<BarRect>& deviceBars)
+{
+    if (deviceBars.empty())
+        return;
+    wxGraphicsPath path = gc->CreatePath();
+    for (const BarRect& bar : deviceBars)
+        path.AddRectangle(bar.x, bar.y, bar.w, bar.h);
+    gc->FillPath(path, wxWINDING_RULE);
+}
+
 void SnapSpanToPixels(double& start, double& length)
 {
     const double first = SnapToPixel(start);

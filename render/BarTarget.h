@@ -30,8 +30,8 @@ class BarTarget
     // A filled bar (x, y, w, h) in label units.
     virtual void Bar(double x, double y, double w, double h) = 0;
     // The bars filled together as one shape, so that no edge lies where two of them touch: a rasteriser
-    // that fills bar by bar leaves a faint seam between touching bars. The two-dimensional symbols use
-    // it. The default fills bar by bar, which is seamless on a target that puts edges on whole pixels.
+    // that fills bar by bar leaves a faint seam between touching bars. One fill is also far quicker
+    // than one per bar. The default fills bar by bar.
     virtual void Bars(const std::vector<BarRect>& bars);
     // The text in the barcode's face and size with the top-left corner of its box at (x, y); spread over
     // spreadWidth label units when above 0. Turned: 90 degrees clockwise about (x, y), running downward.
@@ -54,7 +54,7 @@ class ScreenBarTarget : public BarTarget
 
   private:
     // The bar in canvas pixels, on whole pixels in the label view.
-    void DevicePosition(const BarRect& bar, double& px, double& py, double& pw, double& ph) const;
+    BarRect DevicePosition(const BarRect& bar) const;
 
     wxGraphicsContext* m_gc;
     double m_cellX, m_cellY;
@@ -69,9 +69,13 @@ class OutputBarTarget : public BarTarget
     ~OutputBarTarget() override;
     void BeginTurned() override;
     void Bar(double x, double y, double w, double h) override;
+    void Bars(const std::vector<BarRect>& bars) override;
     void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) override;
 
   private:
+    // The bar in output pixels, its edges on whole pixels.
+    BarRect DevicePosition(const BarRect& bar) const;
+
     wxGraphicsContext* m_gc;
     double m_cellX, m_cellY;
     bool m_turned = false;
@@ -102,6 +106,10 @@ double ScreenTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wx
 double OutputTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wxString& text);
 // PDF: the point size the document writes the text in, as a length (1/72 inch); measures nothing.
 double PdfTextHeight(const CBarcode& barcode);
+
+// The bars, already in device pixels, filled as one path with the context's brush (non-zero winding:
+// touching or overlapping bars make one dark area, never a hole).
+void FillBarsAsOnePath(wxGraphicsContext* gc, const std::vector<BarRect>& deviceBars);
 
 // Moves the span [start, start + length) to whole pixels by rounding both of its edges, so that
 // neighbouring bars and spaces keep their widths to within one pixel and share their edges.

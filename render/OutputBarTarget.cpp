@@ -58,14 +58,28 @@ void OutputBarTarget::BeginTurned()
 
 // Both edges of a bar are rounded to whole output pixels, never its width alone: rounding widths one by
 // one lets the error pile up along the symbol and changes the spaces between the bars.
-void OutputBarTarget::Bar(double x, double y, double w, double h)
+BarRect OutputBarTarget::DevicePosition(const BarRect& bar) const
 {
     const double s = dPrintPixelsPerUnit;
-    double px = s * x + m_cellX, pw = s * w;
-    double py = s * y + m_cellY, ph = s * h;
-    SnapSpanToPixels(px, pw);
-    SnapSpanToPixels(py, ph);
-    m_gc->DrawRectangle(px, py, pw, ph);
+    BarRect device{s * bar.x + m_cellX, s * bar.y + m_cellY, s * bar.w, s * bar.h};
+    SnapSpanToPixels(device.x, device.w);
+    SnapSpanToPixels(device.y, device.h);
+    return device;
+}
+
+void OutputBarTarget::Bar(double x, double y, double w, double h)
+{
+    const BarRect device = DevicePosition(BarRect{x, y, w, h});
+    m_gc->DrawRectangle(device.x, device.y, device.w, device.h);
+}
+
+void OutputBarTarget::Bars(const std::vector<BarRect>& bars)
+{
+    std::vector<BarRect> device;
+    device.reserve(bars.size());
+    for (const BarRect& bar : bars)
+        device.push_back(DevicePosition(bar));
+    FillBarsAsOnePath(m_gc, device);
 }
 
 void OutputBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)
