@@ -24,14 +24,22 @@ double SnapToPixel(double position)
 }
 } // namespace
 
-void FillBarsAsOnePath(wxGraphicsContext* gc, const std::vector<BarRect>& deviceBars)
+void ContextBarTarget::Bar(double x, double y, double w, double h)
 {
-    if (deviceBars.empty())
+    const BarRect device = DevicePosition(BarRect{x, y, w, h});
+    m_gc->DrawRectangle(device.x, device.y, device.w, device.h);
+}
+
+void ContextBarTarget::Bars(const std::vector<BarRect>& bars)
+{
+    if (bars.empty())
         return;
-    wxGraphicsPath path = gc->CreatePath();
-    for (const BarRect& bar : deviceBars)
-        path.AddRectangle(bar.x, bar.y, bar.w, bar.h);
-    gc->FillPath(path, wxWINDING_RULE);
+    wxGraphicsPath path = m_gc->CreatePath();
+    for (const BarRect& bar : bars) {
+        const BarRect device = DevicePosition(bar);
+        path.AddRectangle(device.x, device.y, device.w, device.h);
+    }
+    m_gc->FillPath(path, wxWINDING_RULE);
 }
 
 void SnapSpanToPixels(double& start, double& length)

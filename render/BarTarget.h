@@ -41,42 +41,52 @@ class BarTarget
     const CBarcode& m_barcode;
 };
 
+// A target on a graphics context: each bar is mapped to device pixels by DevicePosition and filled with
+// the context's brush.
+class ContextBarTarget : public BarTarget
+{
+  public:
+    ContextBarTarget(wxGraphicsContext* gc, const CBarcode& barcode) : BarTarget(barcode), m_gc(gc) {}
+    void Bar(double x, double y, double w, double h) override;
+    // One path of all the bars (non-zero winding: touching bars make one dark area, never a hole).
+    void Bars(const std::vector<BarRect>& bars) override;
+
+  protected:
+    virtual BarRect DevicePosition(const BarRect& bar) const = 0;
+
+    wxGraphicsContext* m_gc;
+};
+
 // Canvas graphics context: colours by the object's state; whole pixels in the label view only.
-class ScreenBarTarget : public BarTarget
+class ScreenBarTarget : public ContextBarTarget
 {
   public:
     ScreenBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode);
     ~ScreenBarTarget() override;
     void BeginTurned() override;
-    void Bar(double x, double y, double w, double h) override;
-    void Bars(const std::vector<BarRect>& bars) override;
     void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) override;
 
   private:
     // The bar in canvas pixels, on whole pixels in the label view.
-    BarRect DevicePosition(const BarRect& bar) const;
+    BarRect DevicePosition(const BarRect& bar) const override;
 
-    wxGraphicsContext* m_gc;
     double m_cellX, m_cellY;
     bool m_turned = false;
 };
 
 // Printer page or memory bitmap: black, no antialiasing, bar edges on whole output pixels.
-class OutputBarTarget : public BarTarget
+class OutputBarTarget : public ContextBarTarget
 {
   public:
     OutputBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode);
     ~OutputBarTarget() override;
     void BeginTurned() override;
-    void Bar(double x, double y, double w, double h) override;
-    void Bars(const std::vector<BarRect>& bars) override;
     void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) override;
 
   private:
     // The bar in output pixels, its edges on whole pixels.
-    BarRect DevicePosition(const BarRect& bar) const;
+    BarRect DevicePosition(const BarRect& bar) const override;
 
-    wxGraphicsContext* m_gc;
     double m_cellX, m_cellY;
     bool m_turned = false;
 };
@@ -106,10 +116,6 @@ double ScreenTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wx
 double OutputTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wxString& text);
 // PDF: the point size the document writes the text in, as a length (1/72 inch); measures nothing.
 double PdfTextHeight(const CBarcode& barcode);
-
-// The bars, already in device pixels, filled as one path with the context's brush (non-zero winding:
-// touching or overlapping bars make one dark area, never a hole).
-void FillBarsAsOnePath(wxGraphicsContext* gc, const std::vector<BarRect>& deviceBars);
 
 // Moves the span [start, start + length) to whole pixels by rounding both of its edges, so that
 // neighbouring bars and spaces keep their widths to within one pixel and share their edges.

@@ -33,7 +33,7 @@ double OutputTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wx
 }
 
 OutputBarTarget::OutputBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode)
-    : BarTarget(barcode), m_gc(gc), m_cellX(cellX), m_cellY(cellY)
+    : ContextBarTarget(gc, barcode), m_cellX(cellX), m_cellY(cellY)
 {
 }
 
@@ -65,21 +65,6 @@ BarRect OutputBarTarget::DevicePosition(const BarRect& bar) const
     SnapSpanToPixels(device.x, device.w);
     SnapSpanToPixels(device.y, device.h);
     return device;
-}
-
-void OutputBarTarget::Bar(double x, double y, double w, double h)
-{
-    const BarRect device = DevicePosition(BarRect{x, y, w, h});
-    m_gc->DrawRectangle(device.x, device.y, device.w, device.h);
-}
-
-void OutputBarTarget::Bars(const std::vector<BarRect>& bars)
-{
-    std::vector<BarRect> device;
-    device.reserve(bars.size());
-    for (const BarRect& bar : bars)
-        device.push_back(DevicePosition(bar));
-    FillBarsAsOnePath(m_gc, device);
 }
 
 void OutputBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)

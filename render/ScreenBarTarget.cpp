@@ -14,7 +14,7 @@ double ScreenTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wx
 }
 
 ScreenBarTarget::ScreenBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode)
-    : BarTarget(barcode), m_gc(gc), m_cellX(cellX), m_cellY(cellY)
+    : ContextBarTarget(gc, barcode), m_cellX(cellX), m_cellY(cellY)
 {
 }
 
@@ -47,21 +47,6 @@ BarRect ScreenBarTarget::DevicePosition(const BarRect& bar) const
         SnapSpanToPixels(device.y, device.h);
     }
     return device;
-}
-
-void ScreenBarTarget::Bar(double x, double y, double w, double h)
-{
-    const BarRect device = DevicePosition(BarRect{x, y, w, h});
-    m_gc->DrawRectangle(device.x, device.y, device.w, device.h);
-}
-
-void ScreenBarTarget::Bars(const std::vector<BarRect>& bars)
-{
-    std::vector<BarRect> device;
-    device.reserve(bars.size());
-    for (const BarRect& bar : bars)
-        device.push_back(DevicePosition(bar));
-    FillBarsAsOnePath(m_gc, device);
 }
 
 void ScreenBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)
