@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <wx/string.h>
 
 #include "objects/CObject.h"
 
 class wxGraphicsContext;
 class PdfDocument;
+struct MatrixSymbolBuild;
 
 // Symbology numbers of CBarcode::m_symbology; values outside this list draw nothing.
 enum Symbology {
@@ -188,6 +190,10 @@ class CBarcode : public CObject
     int m_structAppIndex = 0;
     int m_structAppCount = 0;
     char m_structAppId[32] = {};
+    // The last two-dimensional symbol the drawing built, with what it was built from: a drawing of the
+    // same data and options restores the record from it instead of building again. Never changed once
+    // made, so copies may share it.
+    std::shared_ptr<const MatrixSymbolBuild> m_lastMatrixBuild;
 
   private:
     void LayOutNewText();

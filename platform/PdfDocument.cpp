@@ -35,6 +35,8 @@ PdfDocument::PdfDocument(int orientation, double pageWidth, double pageHeight, c
 
 PdfDocument::~PdfDocument()
 {
+    if (m_layout)
+        g_object_unref(m_layout);
     cairo_destroy(m_cairo);
     cairo_surface_destroy(m_surface);
 }
@@ -112,8 +114,15 @@ void PdfDocument::StopTransform()
 bool PdfDocument::AddFont(const wxString& face, const wxString& style)
 {
     (void)style;
+    if (face.empty())
+        return false;
+    const auto known = m_facesFound.find(face);
+    if (known != m_facesFound.end())
+        return known->second;
     static const std::map<wxString, wxString> noInstalledMap;
-    return !face.empty() && !FindFontFile(noInstalledMap, face).empty();
+    const bool found = !FindFontFile(noInstalledMap, face).empty();
+    m_facesFound[face] = found;
+    return found;
 }
 
 bool PdfDocument::SetFont(const wxString& face, const wxString& style, double pointSize)
@@ -134,32 +143,41 @@ void PdfDocument::Text(double x, double y, const wxString& text)
     cairo_translate(m_cairo, x, y);
     // Lay the text out in points, so the font size means points whatever the document unit.
     cairo_scale(m_cairo, 1.0 / m_pointsPerUnit, 1.0 / m_pointsPerUnit);
-    PangoLayout* layout = pango_cairo_create_layout(m_cairo);
-    PangoContext* context = pango_layout_get_context(layout);
-    pango_cairo_context_set_resolution(context, 72.0);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_layout_context_changed(layout);
+    if (!m_layout) {
+        m_layout = pango_cairo_create_layout(m_cairo);
+        PangoContext* context = pango_layout_get_context(m_layout);
+        pango_cairo_context_set_resolution(context, 72.0);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
+        pango_layout_context_changed(m_layout);
+    }
+    // Follows the transform the text is written under.
+    pango_cairo_update_layout(m_cairo, m_layout);
+    PangoLayout* layout = m_layout;
 
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, m_fontFamily.utf8_str());
-    pango_font_description_set_weight(font, m_fontStyle.Contains(wxT("B")) ? PANGO_WEIGHT_BOLD
-                                                                           : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(font, m_fontStyle.Contains(wxT("I")) ? PANGO_STYLE_ITALIC
-                                                                          : PANGO_STYLE_NORMAL);
-    pango_font_description_set_size(font, static_cast<gint>(m_fontSize * PANGO_SCALE + 0.5));
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
+    if (m_layoutFamily != m_fontFamily || m_layoutStyle != m_fontStyle || m_layoutSize != m_fontSize) {
+        m_layoutFamily = m_fontFamily;
+        m_layoutStyle = m_fontStyle;
+        m_layoutSize = m_fontSize;
+        PangoFontDescription* font = pango_font_description_new();
+        pango_font_description_set_family(font, m_fontFamily.utf8_str());
+        pango_font_description_set_weight(font, m_fontStyle.Contains(wxT("B")) ? PANGO_WEIGHT_BOLD
+                                                                               : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(font, m_fontStyle.Contains(wxT("I")) ? PANGO_STYLE_ITALIC
+                                                                              : PANGO_STYLE_NORMAL);
+        pango_font_description_set_size(font, static_cast<gint>(m_fontSize * PANGO_SCALE + 0.5));
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
+    }
 
     const wxScopedCharBuffer utf8 = text.utf8_str();
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
     const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
     cairo_move_to(m_cairo, 0, -baseline);
     pango_cairo_show_layout(m_cairo, layout);
-    g_object_unref(layout);
     cairo_restore(m_cairo);
 }
 

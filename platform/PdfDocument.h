@@ -1,9 +1,11 @@
 #pragma once
 
+#include <map>
 #include <vector>
 #include <wx/string.h>
 
 typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
 typedef struct _cairo_surface cairo_surface_t;
 
 // A rectangle in document units: top-left corner, width and height.
@@ -69,5 +71,13 @@ class PdfDocument
     wxString m_fontFamily;
     wxString m_fontStyle;
     double m_fontSize = 12.0;
+    // Faces looked up for AddFont, and whether a font file serves them: a label sheet writes the same
+    // few faces over and over.
+    std::map<wxString, bool> m_facesFound;
+    // The layout Text writes with, made at its first text and kept with the font it was last given.
+    PangoLayout* m_layout = nullptr;
+    wxString m_layoutFamily;
+    wxString m_layoutStyle;
+    double m_layoutSize = 0.0;
     wxString m_failure;
 };

@@ -12,10 +12,40 @@ void BarTarget::Bars(const std::vector<BarRect>& bars)
         Bar(bar.x, bar.y, bar.w, bar.h);
 }
 
+namespace
+{
+// The nearest whole pixel, halves upward. A value within a hair of a half counts as the half: an edge
+// that two bars share is computed twice (the end of one, the start of the other) and may come out a few
+// units in the last place apart, which must not put it on two different pixels and leave a light line.
+double SnapToPixel(double position)
+{
+    constexpr double Hair = 1e-7;
+    return std::floor(position + 0.5 + Hair);
+}
+} // namespace
+
+void ContextBarTarget::Bar(double x, double y, double w, double h)
+{
+    const BarRect device = DevicePosition(BarRect{x, y, w, h});
+    m_gc->DrawRectangle(device.x, device.y, device.w, device.h);
+}
+
+void ContextBarTarget::Bars(const std::vector<BarRect>& bars)
+{
+    if (bars.empty())
+        return;
+    wxGraphicsPath path = m_gc->CreatePath();
+    for (const BarRect& bar : bars) {
+        const BarRect device = DevicePosition(bar);
+        path.AddRectangle(device.x, device.y, device.w, device.h);
+    }
+    m_gc->FillPath(path, wxWINDING_RULE);
+}
+
 void SnapSpanToPixels(double& start, double& length)
 {
-    const double first = std::round(start);
-    const double last = std::round(start + length);
+    const double first = SnapToPixel(start);
+    const double last = SnapToPixel(start + length);
     start = first;
     length = last - first;
 }

@@ -30,8 +30,8 @@ class BarTarget
     // A filled bar (x, y, w, h) in label units.
     virtual void Bar(double x, double y, double w, double h) = 0;
     // The bars filled together as one shape, so that no edge lies where two of them touch: a rasteriser
-    // that fills bar by bar leaves a faint seam between touching bars. The two-dimensional symbols use
-    // it. The default fills bar by bar, which is seamless on a target that puts edges on whole pixels.
+    // that fills bar by bar leaves a faint seam between touching bars. One fill is also far quicker
+    // than one per bar. The default fills bar by bar.
     virtual void Bars(const std::vector<BarRect>& bars);
     // The text in the barcode's face and size with the top-left corner of its box at (x, y); spread over
     // spreadWidth label units when above 0. Turned: 90 degrees clockwise about (x, y), running downward.
@@ -41,38 +41,52 @@ class BarTarget
     const CBarcode& m_barcode;
 };
 
+// A target on a graphics context: each bar is mapped to device pixels by DevicePosition and filled with
+// the context's brush.
+class ContextBarTarget : public BarTarget
+{
+  public:
+    ContextBarTarget(wxGraphicsContext* gc, const CBarcode& barcode) : BarTarget(barcode), m_gc(gc) {}
+    void Bar(double x, double y, double w, double h) override;
+    // One path of all the bars (non-zero winding: touching bars make one dark area, never a hole).
+    void Bars(const std::vector<BarRect>& bars) override;
+
+  protected:
+    virtual BarRect DevicePosition(const BarRect& bar) const = 0;
+
+    wxGraphicsContext* m_gc;
+};
+
 // Canvas graphics context: colours by the object's state; whole pixels in the label view only.
-class ScreenBarTarget : public BarTarget
+class ScreenBarTarget : public ContextBarTarget
 {
   public:
     ScreenBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode);
     ~ScreenBarTarget() override;
     void BeginTurned() override;
-    void Bar(double x, double y, double w, double h) override;
-    void Bars(const std::vector<BarRect>& bars) override;
     void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) override;
 
   private:
     // The bar in canvas pixels, on whole pixels in the label view.
-    void DevicePosition(const BarRect& bar, double& px, double& py, double& pw, double& ph) const;
+    BarRect DevicePosition(const BarRect& bar) const override;
 
-    wxGraphicsContext* m_gc;
     double m_cellX, m_cellY;
     bool m_turned = false;
 };
 
 // Printer page or memory bitmap: black, no antialiasing, bar edges on whole output pixels.
-class OutputBarTarget : public BarTarget
+class OutputBarTarget : public ContextBarTarget
 {
   public:
     OutputBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode);
     ~OutputBarTarget() override;
     void BeginTurned() override;
-    void Bar(double x, double y, double w, double h) override;
     void Text(const wxString& text, double x, double y, double spreadWidth, bool turned) override;
 
   private:
-    wxGraphicsContext* m_gc;
+    // The bar in output pixels, its edges on whole pixels.
+    BarRect DevicePosition(const BarRect& bar) const override;
+
     double m_cellX, m_cellY;
     bool m_turned = false;
 };

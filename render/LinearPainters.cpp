@@ -77,12 +77,15 @@ void PaintLinearPattern(const CBarcode& barcode, BarTarget& target, const std::v
     target.BeginTurned();
     const double m = barcode.m_moduleWidth;
     double u = 0;
+    std::vector<BarRect> bars;
+    bars.reserve(elements.size() / 2 + 1);
     for (size_t i = 0; i < elements.size(); ++i) {
         const double w = elements[i] * m;
         if (i % 2 == 0 && w > 0)
-            target.Bar(left + u, top, w, height);
+            bars.push_back(BarRect{left + u, top, w, height});
         u += w;
     }
+    target.Bars(bars);
     if (barcode.m_showText && !barcode.m_text.empty())
         target.Text(barcode.m_text, textX, textY, spread, turned);
 }

@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "objects/CBarcode.h"
 #include "objects/StatusLine.h"
 #include "render/BarTarget.h"
+#include "render/ModuleBlocks.h"
 #include "render/Pdf417Draw.h"
 #include "symbols2d/Aztec.h"
 #include "symbols2d/DataMatrix.h"
@@ -31,19 +35,121 @@ int Encode(CBarcode& barcode, const wxString& data, int length, MatrixSymbology 
     }
 }
 
-// Builds the symbol afresh from the barcode's data and options, sizes its modules to the barcode's width
-// and reports the builder's result in the status line: its message, or an empty text after a clean
-// build. PDF417 takes no GS1 data.
+// Everything a build reads besides the input mode, which follows from the symbology and GS1 mode.
+struct MatrixBuildKey {
+    MatrixSymbology symbology;
+    wxString data;
+    bool gs1Mode;
+    int option1, option2, option3, outputOptions, eci, structAppIndex, structAppCount;
+    std::string structAppId;
+
+    static MatrixBuildKey Of(const CBarcode& barcode, MatrixSymbology symbology)
+    {
+        return MatrixBuildKey{
+            symbology,
+            barcode.m_data,
+            barcode.m_gs1Mode,
+            barcode.m_option1,
+            barcode.m_option2,
+            barcode.m_option3,
+            barcode.m_outputOptions,
+            barcode.m_eci,
+            barcode.m_structAppIndex,
+            barcode.m_structAppCount,
+            std::string(barcode.m_structAppId, strnlen(barcode.m_structAppId, sizeof barcode.m_structAppId))};
+    }
+    bool operator==(const MatrixBuildKey& other) const
+    {
+        return symbology == other.symbology && gs1Mode == other.gs1Mode && option1 == other.option1 &&
+               option2 == other.option2 && option3 == other.option3 && outputOptions == other.outputOptions &&
+               eci == other.eci && structAppIndex == other.structAppIndex &&
+               structAppCount == other.structAppCount && structAppId == other.structAppId &&
+               data == other.data;
+    }
+};
+
+} // namespace
+
+// A build that made a symbol, as the builder left the barcode's record, and its dark modules as blocks.
+struct MatrixSymbolBuild {
+    MatrixBuildKey key;
+    int result;
+    wxString errorText;
+    int rows, columns;
+    int chosenLevel, chosenDataColumns;
+    std::vector<unsigned char> modules; // rows x columns, row 0 first
+    std::string matrixText;
+    std::vector<ModuleBlock> blocks;
+};
+
+namespace
+{
+
+std::shared_ptr<const MatrixSymbolBuild> KeepBuild(const CBarcode& barcode, MatrixBuildKey key, int result)
+{
+    auto build = std::make_shared<MatrixSymbolBuild>();
+    build->key = std::move(key);
+    build->result = result;
+    build->errorText = barcode.m_errorText;
+    build->rows = std::min(barcode.m_rows, ModuleMatrixRows);
+    build->columns = std::min(barcode.m_columns, ModuleMatrixColumns);
+    build->chosenLevel = barcode.m_chosenLevel;
+    build->chosenDataColumns = barcode.m_chosenDataColumns;
+    build->modules.reserve(static_cast<size_t>(build->rows) * build->columns);
+    for (int row = 0; row < build->rows; ++row)
+        build->modules.insert(build->modules.end(), barcode.m_moduleMatrix[row],
+                              barcode.m_moduleMatrix[row] + build->columns);
+    build->matrixText.assign(barcode.m_matrixText, strnlen(barcode.m_matrixText, MatrixTextSize));
+    if (build->key.symbology != MatrixSymbology::Pdf417)
+        build->blocks = DarkModuleBlocks(barcode.m_moduleMatrix, build->rows, build->columns);
+    return build;
+}
+
+// Puts the record back as the kept build left it, cleared first as a fresh build clears it. What that
+// builder did not write stays as it is: the error text after a clean build, the chosen PDF417 level and
+// data columns of the other symbologies.
+void RestoreBuild(CBarcode& barcode, const MatrixSymbolBuild& build)
+{
+    std::memset(barcode.m_moduleMatrix, 0, sizeof barcode.m_moduleMatrix);
+    for (int row = 0; row < build.rows; ++row)
+        std::memcpy(barcode.m_moduleMatrix[row], &build.modules[static_cast<size_t>(row) * build.columns],
+                    static_cast<size_t>(build.columns));
+    if (build.key.symbology == MatrixSymbology::Pdf417)
+        std::memset(barcode.m_matrixText, 0, sizeof barcode.m_matrixText);
+    std::memcpy(barcode.m_matrixText, build.matrixText.c_str(), build.matrixText.size() + 1);
+    barcode.m_rows = build.rows;
+    barcode.m_columns = build.columns;
+    if (build.key.symbology == MatrixSymbology::Pdf417) {
+        barcode.m_chosenLevel = build.chosenLevel;
+        barcode.m_chosenDataColumns = build.chosenDataColumns;
+    }
+    if (build.result != SYMBOL_OK)
+        barcode.m_errorText = build.errorText;
+}
+
+// Builds the symbol from the barcode's data and options, or restores it when the barcode's last build
+// had the same ones; sizes its modules to the barcode's width and reports the builder's result in the
+// status line: its message, or an empty text after a clean build. PDF417 takes no GS1 data. Only
+// builds that made a symbol are kept: after an error the record depends on the symbol before it.
 int BuildMatrixSymbol(CBarcode& barcode, MatrixSymbology symbology)
 {
     const bool gs1 = barcode.m_gs1Mode && symbology != MatrixSymbology::Pdf417;
     barcode.m_inputMode = gs1 ? INPUT_MODE_GS1 : INPUT_MODE_BYTES;
-    std::memset(barcode.m_moduleMatrix, 0, sizeof barcode.m_moduleMatrix);
-    if (symbology == MatrixSymbology::Pdf417)
-        std::memset(barcode.m_matrixText, 0, sizeof barcode.m_matrixText);
-    const wxString data = barcode.m_data;
-    const int length = static_cast<int>(std::strlen(data.utf8_str()));
-    const int result = Encode(barcode, data, length, symbology);
+    MatrixBuildKey key = MatrixBuildKey::Of(barcode, symbology);
+    int result;
+    if (barcode.m_lastMatrixBuild && barcode.m_lastMatrixBuild->key == key) {
+        RestoreBuild(barcode, *barcode.m_lastMatrixBuild);
+        result = barcode.m_lastMatrixBuild->result;
+    } else {
+        std::memset(barcode.m_moduleMatrix, 0, sizeof barcode.m_moduleMatrix);
+        if (symbology == MatrixSymbology::Pdf417)
+            std::memset(barcode.m_matrixText, 0, sizeof barcode.m_matrixText);
+        const wxString data = barcode.m_data;
+        const int length = static_cast<int>(std::strlen(data.utf8_str()));
+        result = Encode(barcode, data, length, symbology);
+        const bool built = result == SYMBOL_OK || result == SYMBOL_WARNING;
+        barcode.m_lastMatrixBuild = built ? KeepBuild(barcode, std::move(key), result) : nullptr;
+    }
     // After a failed build the previous symbol's column count still sizes the modules.
     if (barcode.m_columns > 0)
         barcode.m_moduleWidth = barcode.m_width / barcode.m_columns;
@@ -68,8 +174,8 @@ bool PaintsAfter(int result, MatrixSymbology symbology, bool gs1Mode)
     }
 }
 
-// One filled square per dark module from the symbol's top-left corner, turned with the barcode; all the
-// squares of the symbol are filled as one shape.
+// One filled square per dark module from the symbol's top-left corner, turned with the barcode; the
+// squares are filled as one shape, gathered into blocks of modules so that the shape has few parts.
 void PaintModules(CBarcode& barcode, BarTarget& target)
 {
     if (barcode.m_columns <= 0 || barcode.m_rows <= 0)
@@ -77,12 +183,19 @@ void PaintModules(CBarcode& barcode, BarTarget& target)
     barcode.GetOutline();
     target.BeginTurned();
     const double m = barcode.m_moduleWidth;
+    const double x = barcode.m_origin.x, y = barcode.m_origin.y;
+    // The build kept by BuildMatrixSymbol holds the blocks; a failed build keeps none (and left the
+    // matrix empty).
+    std::vector<ModuleBlock> unkept;
+    if (!barcode.m_lastMatrixBuild)
+        unkept = DarkModuleBlocks(barcode.m_moduleMatrix, barcode.m_rows, barcode.m_columns);
+    const std::vector<ModuleBlock>& blocks =
+        barcode.m_lastMatrixBuild ? barcode.m_lastMatrixBuild->blocks : unkept;
     std::vector<BarRect> modules;
-    for (int row = 0; row < barcode.m_rows && row < ModuleMatrixRows; ++row)
-        for (int column = 0; column < barcode.m_columns && column < ModuleMatrixColumns; ++column)
-            if (barcode.m_moduleMatrix[row][column] == 1)
-                modules.push_back(
-                    BarRect{barcode.m_origin.x + column * m, barcode.m_origin.y + row * m, m, m});
+    modules.reserve(blocks.size());
+    for (const ModuleBlock& block : blocks)
+        modules.push_back(
+            BarRect{x + block.column * m, y + block.row * m, block.columns * m, block.rows * m});
     target.Bars(modules);
 }
 

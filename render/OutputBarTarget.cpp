@@ -33,7 +33,7 @@ double OutputTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wx
 }
 
 OutputBarTarget::OutputBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode)
-    : BarTarget(barcode), m_gc(gc), m_cellX(cellX), m_cellY(cellY)
+    : ContextBarTarget(gc, barcode), m_cellX(cellX), m_cellY(cellY)
 {
 }
 
@@ -58,14 +58,13 @@ void OutputBarTarget::BeginTurned()
 
 // Both edges of a bar are rounded to whole output pixels, never its width alone: rounding widths one by
 // one lets the error pile up along the symbol and changes the spaces between the bars.
-void OutputBarTarget::Bar(double x, double y, double w, double h)
+BarRect OutputBarTarget::DevicePosition(const BarRect& bar) const
 {
     const double s = dPrintPixelsPerUnit;
-    double px = s * x + m_cellX, pw = s * w;
-    double py = s * y + m_cellY, ph = s * h;
-    SnapSpanToPixels(px, pw);
-    SnapSpanToPixels(py, ph);
-    m_gc->DrawRectangle(px, py, pw, ph);
+    BarRect device{s * bar.x + m_cellX, s * bar.y + m_cellY, s * bar.w, s * bar.h};
+    SnapSpanToPixels(device.x, device.w);
+    SnapSpanToPixels(device.y, device.h);
+    return device;
 }
 
 void OutputBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)

@@ -14,7 +14,7 @@ double ScreenTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wx
 }
 
 ScreenBarTarget::ScreenBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode)
-    : BarTarget(barcode), m_gc(gc), m_cellX(cellX), m_cellY(cellY)
+    : ContextBarTarget(gc, barcode), m_cellX(cellX), m_cellY(cellY)
 {
 }
 
@@ -36,39 +36,17 @@ void ScreenBarTarget::BeginTurned()
     m_gc->SetBrush(wxBrush(StateColour(m_barcode.m_state)));
 }
 
-void ScreenBarTarget::DevicePosition(const BarRect& bar, double& px, double& py, double& pw, double& ph) const
+BarRect ScreenBarTarget::DevicePosition(const BarRect& bar) const
 {
     const double s = dScreenPixelsPerUnit;
-    px = s * bar.x + dCanvasOriginX + m_cellX;
-    pw = s * bar.w;
-    py = s * bar.y + dCanvasOriginY + m_cellY;
-    ph = s * bar.h;
+    BarRect device{s * bar.x + dCanvasOriginX + m_cellX, s * bar.y + dCanvasOriginY + m_cellY, s * bar.w,
+                   s * bar.h};
     // The label view shows crisp bars; the small sheet view keeps the true proportions.
     if (bLabelView) {
-        SnapSpanToPixels(px, pw);
-        SnapSpanToPixels(py, ph);
+        SnapSpanToPixels(device.x, device.w);
+        SnapSpanToPixels(device.y, device.h);
     }
-}
-
-void ScreenBarTarget::Bar(double x, double y, double w, double h)
-{
-    double px, py, pw, ph;
-    DevicePosition(BarRect{x, y, w, h}, px, py, pw, ph);
-    m_gc->DrawRectangle(px, py, pw, ph);
-}
-
-void ScreenBarTarget::Bars(const std::vector<BarRect>& bars)
-{
-    if (bars.empty())
-        return;
-    wxGraphicsPath path = m_gc->CreatePath();
-    for (const BarRect& bar : bars) {
-        double px, py, pw, ph;
-        DevicePosition(bar, px, py, pw, ph);
-        path.AddRectangle(px, py, pw, ph);
-    }
-    // Winding rule: touching or overlapping bars make one dark area, never a hole.
-    m_gc->FillPath(path, wxWINDING_RULE);
+    return device;
 }
 
 void ScreenBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)

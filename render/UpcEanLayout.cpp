@@ -106,25 +106,27 @@ void PaintUpcEan(const CBarcode& barcode, BarTarget& target, const UpcEanSymbol&
     const double X = barcode.m_origin.x, Y = barcode.m_origin.y, H = barcode.m_height;
     const double longBars = H - h / 2, shortBars = H - h;
     target.BeginTurned();
+    // One bar per dark module, all filled as one shape: the modules of a wide bar show no seam.
+    std::vector<BarRect> bars;
     for (size_t i = 0; i < symbol.modules.length(); ++i) {
         if (symbol.modules[i] != '1')
             continue;
         bool inData = false;
         for (const auto& range : symbol.shortRanges)
             inData = inData || (static_cast<int>(i) >= range.first && static_cast<int>(i) <= range.second);
-        target.Bar(X + i * m, Y, m, inData ? shortBars : longBars);
+        bars.push_back(BarRect{X + i * m, Y, m, inData ? shortBars : longBars});
     }
+    // The add-on stands AddOnGap light modules after the main symbol's last bar; the rest of the
+    // 12-module gap share stays light to the right of the add-on, as its quiet zone.
+    const double addOnLeft = X + (symbol.modules.find_last_of('1') + 1 + AddOnGap) * m;
+    for (size_t i = 0; i < symbol.addOn.length(); ++i)
+        if (symbol.addOn[i] == '1')
+            bars.push_back(BarRect{addOnLeft + i * m, Y + 2 * h, m, H - 3 * h});
+    target.Bars(bars);
     for (const UpcEanText& digit : symbol.digits)
         target.Text(digit.text, X + digit.x * m, Y + H - h, digit.spread * m, false);
     if (symbol.addOn.empty())
         return;
-    // The add-on stands AddOnGap light modules after the main symbol's last bar; the rest of the
-    // 12-module gap share stays light to the right of the add-on, as its quiet zone.
-    const size_t lastBar = symbol.modules.find_last_of('1');
-    const double addOnLeft = X + (lastBar + 1 + AddOnGap) * m;
-    for (size_t i = 0; i < symbol.addOn.length(); ++i)
-        if (symbol.addOn[i] == '1')
-            target.Bar(addOnLeft + i * m, Y + 2 * h, m, H - 3 * h);
     target.Text(barcode.m_supplement, addOnLeft + (1 + symbol.addOnTextX) * m, Y,
                 symbol.addOnSpreadShare * symbol.addOn.length() * m, false);
 }
