@@ -193,6 +193,7 @@ wxCorvinaFrame::wxCorvinaFrame(const wxString& title)
 
 wxCorvinaFrame::~wxCorvinaFrame()
 {
+    m_pdfWorker.Wait(); // a running export still draws the design cleared below
     InstallStatusLine(StatusLineSink());
     ClearDesign();
     m_columnBindings.clear();

@@ -9,17 +9,9 @@ void wxCorvinaFrame::OnLoadSettings(wxCommandEvent&) {}
 
 void wxCorvinaFrame::OnSaveSettings(wxCommandEvent&) {}
 
-void wxCorvinaFrame::OnPrint(wxCommandEvent&) {}
-
-void wxCorvinaFrame::OnExportPdf(wxCommandEvent&) {}
-
-void wxCorvinaFrame::OnExportImages(wxCommandEvent&) {}
-
 void wxCorvinaFrame::OnSettings(wxCommandEvent&) {}
 
 void wxCorvinaFrame::BuildSheetPanel() {}
-
-void wxCorvinaFrame::BuildExportPanel() {}
 
 void wxCorvinaFrame::ShowTableProperties() {}
 
