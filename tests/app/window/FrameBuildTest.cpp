@@ -159,9 +159,7 @@ TEST_F(FrameTest, ToolbarCommandsNotYetFilledInLeaveTheDesignAlone)
     Build();
     m_frame->m_objects.push_back(Barcode(wxT("kept")));
     const double labelWidth = dLabelWidth;
-    for (wxBitmapButton* button :
-         {m_frame->m_openButton, m_frame->m_saveButton, m_frame->m_pdfButton, m_frame->m_exportImageButton,
-          m_frame->m_printButton, m_frame->m_settingsButton})
+    for (wxBitmapButton* button : {m_frame->m_openButton, m_frame->m_saveButton, m_frame->m_settingsButton})
         Click(button);
     ASSERT_EQ(m_frame->m_objects.size(), 1u);
     EXPECT_EQ(static_cast<CBarcode*>(m_frame->m_objects[0].get())->m_data, wxT("kept"));
