@@ -157,12 +157,12 @@ TEST_F(FrameOutputTest, PdfExportOfABoundRunWritesThreeFilesThatScan)
     LoadTable(120);
     PlaceDesign();
     const wxString chosen = m_folder + wxT("/run.pdf");
-    SetFileChoiceHandler([&](const wxString& message, const wxString&, const wxString&, const wxString& wildcard,
-                             long) {
-        EXPECT_EQ(message, wxT("Export to PDF"));
-        EXPECT_EQ(wildcard, wxT("PDF files (*.pdf)|*.pdf"));
-        return chosen;
-    });
+    SetFileChoiceHandler(
+        [&](const wxString& message, const wxString&, const wxString&, const wxString& wildcard, long) {
+            EXPECT_EQ(message, wxT("Export to PDF"));
+            EXPECT_EQ(wildcard, wxT("PDF files (*.pdf)|*.pdf"));
+            return chosen;
+        });
     wxCommandEvent click(wxEVT_BUTTON, ID_EXPORT_PDF);
     m_frame->OnExportPdf(click);
     EXPECT_FALSE(m_frame->IsEnabled());
@@ -204,8 +204,9 @@ TEST_F(FrameOutputTest, PdfExportOfABoundRunWritesThreeFilesThatScan)
     EXPECT_EQ(wxFileName(m_folder + wxT("/run_1.pdf")).GetModificationTime(), before);
 }
 
-// The toolbar's image export: one PNG per record, each scanning to its record. A record whose QR Code
-// cannot be made (too long for the fixed version) is named in the message instead of a success.
+// The toolbar's image export: one PNG per record, each scanning to its record. A barcode that cannot be
+// made from a record's data (here an EAN-13 of a column the data source lacks) is named with its
+// record in the message instead of a success.
 TEST_F(FrameOutputTest, ImageExportWritesOnePngPerRecordAndNamesRecordsWithoutASymbol)
 {
     Build();
@@ -213,21 +214,17 @@ TEST_F(FrameOutputTest, ImageExportWritesOnePngPerRecordAndNamesRecordsWithoutAS
     ExportFolder = m_folder;
     LoadTable(12);
     PlaceDesign();
-    // "Record k" twice: 16 bytes fit a version 1 symbol at level L for k < 10, 18 bytes do not.
-    CBarcodeWithDataSource* fixed = AddBoundBarcode(SYMBOLOGY_QR_CODE, wxT("[qr][qr]"), 0.1, 8, 8);
-    fixed->m_position.y = 0.7 * dLabelHeight;
-    fixed->m_option1 = 1;
-    fixed->m_option2 = 1;
+    CBarcodeWithDataSource* ean = AddBoundBarcode(SYMBOLOGY_EAN13, wxT("[missing]"), 0.1, 20, 8);
+    ean->m_position.y = 0.7 * dLabelHeight;
 
     wxCommandEvent click(wxEVT_BUTTON, ID_EXPORT_IMAGES);
     m_frame->OnExportImages(click);
     ASSERT_EQ(m_messages.Messages().size(), 1u);
     const wxString message = m_messages.Messages()[0].text;
     EXPECT_EQ(m_messages.Messages()[0].caption, wxT("Export Incomplete"));
-    EXPECT_NE(message.Find(wxT("Label 11 (record index 10)")), wxNOT_FOUND) << message;
-    EXPECT_NE(message.Find(wxT("Label 12 (record index 11)")), wxNOT_FOUND) << message;
-    EXPECT_EQ(message.Find(wxT("Label 10 ")), wxNOT_FOUND) << message;
-    EXPECT_EQ(fixed->m_option2, 1);
+    EXPECT_NE(message.Find(wxT("Label 1 (record index 0): no data to encode")), wxNOT_FOUND) << message;
+    EXPECT_NE(message.Find(wxT("Label 10 (record index 9): ")), wxNOT_FOUND) << message;
+    EXPECT_NE(message.Find(wxT("and 2 more.")), wxNOT_FOUND) << message;
 
     const std::vector<wxString> files = Pngs();
     ASSERT_EQ(files.size(), 12u);
@@ -240,11 +237,10 @@ TEST_F(FrameOutputTest, ImageExportWritesOnePngPerRecordAndNamesRecordsWithoutAS
             continue; // a few records are enough to show each file holds its own
         const GreyImage image = LoadPngAsGrey(file.ToStdString());
         EXPECT_EQ(image.width, 685); // 58 mm at 300 pixels per inch
-        EXPECT_EQ(Decode(image, ZXing::BarcodeFormat::Code128).text, Code128Text(record));
-        EXPECT_EQ(Decode(Crop(image, image.width / 2, 0, image.width / 2, image.height / 2),
-                         ZXing::BarcodeFormat::QRCode)
-                      .text,
-                  QrText(record));
+        EXPECT_EQ(
+            Decode(Crop(image, 0, 0, image.width, image.height / 2), ZXing::BarcodeFormat::Code128).text,
+            Code128Text(record));
+        EXPECT_EQ(Decode(image, ZXing::BarcodeFormat::QRCode).text, QrText(record));
     }
     EXPECT_EQ(seen.size(), 12u);
 }
@@ -312,7 +308,8 @@ TEST_F(FrameOutputTest, ExportPanelEditsTheRunAndExportsTheCurrentLabel)
     const std::vector<wxString> files = Pngs();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(RecordOfPng(files[0]), 3);
-    EXPECT_EQ(Decode(LoadPngAsGrey(files[0].ToStdString()), ZXing::BarcodeFormat::Code128).text, Code128Text(3));
+    EXPECT_EQ(Decode(LoadPngAsGrey(files[0].ToStdString()), ZXing::BarcodeFormat::Code128).text,
+              Code128Text(3));
 }
 
 } // namespace
