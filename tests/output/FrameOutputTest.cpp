@@ -2,6 +2,7 @@
 // barcodes over an SQLite table, the file and folder choosers and message boxes answered by the test.
 
 #include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
@@ -15,6 +16,7 @@
 #include <wx/textctrl.h>
 
 #include "OutputTestSupport.h"
+#include "PrintQueue.h"
 #include "app/window/FrameFixture.h"
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CSQLiteDB.h"
@@ -310,6 +312,43 @@ TEST_F(FrameOutputTest, ExportPanelEditsTheRunAndExportsTheCurrentLabel)
     EXPECT_EQ(RecordOfPng(files[0]), 3);
     EXPECT_EQ(Decode(LoadPngAsGrey(files[0].ToStdString()), ZXing::BarcodeFormat::Code128).text,
               Code128Text(3));
+}
+
+// The toolbar's Print straight to the private queue: one page per sheet of the sheet's size, each
+// record's barcodes on its sheet.
+TEST_F(FrameOutputTest, PrintOfABoundRunGivesOnePagePerSheetThatScans)
+{
+    const std::string output = PrintOutputFolder();
+    if (output.empty())
+        GTEST_SKIP() << "No private print queue: run the tests through scripts/test-printer.sh (./test.sh).";
+    Build();
+    OneLabelSheets(3);
+    LoadTable(3);
+    PlaceDesign();
+    m_frame->m_showPrintDialog = false;
+    const std::set<std::string> before = PrintedFiles(output);
+    wxCommandEvent click(wxEVT_BUTTON, ID_PRINT);
+    EXPECT_TRUE(WithinPrintTimeout([&] {
+        m_frame->OnPrint(click);
+        return true;
+    }));
+    EXPECT_TRUE(m_messages.Messages().empty());
+    const std::string printed = WaitForPrintedFile(output, before);
+    ASSERT_FALSE(printed.empty()) << "no printed file";
+    EXPECT_EQ(PdfPageCount(printed), 3);
+    const std::string info = PdfInfo(printed);
+    double width = 0, height = 0;
+    const size_t at = info.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
+    EXPECT_NEAR(width, 62 * 72 / 25.4, 0.5);
+    EXPECT_NEAR(height, 40 * 72 / 25.4, 0.5);
+    for (int record = 0; record < 3; ++record) {
+        SCOPED_TRACE("record " + std::to_string(record));
+        const GreyImage page = RenderPdfPage(printed, 300, record + 1);
+        EXPECT_EQ(Decode(page, ZXing::BarcodeFormat::Code128).text, Code128Text(record));
+        EXPECT_EQ(Decode(page, ZXing::BarcodeFormat::QRCode).text, QrText(record));
+    }
 }
 
 } // namespace
