@@ -104,19 +104,6 @@ class FrameOutputTest : public FrameTest
         AddBoundBarcode(SYMBOLOGY_QR_CODE, wxT("[qr]"), 0.66, side, side);
     }
 
-    // One 58 x 36 mm label on each 62 x 40 mm sheet.
-    static void OneLabelSheets(int records)
-    {
-        bUseMetric = true;
-        dSheetWidth = 62;
-        dSheetHeight = 40;
-        dLabelWidth = 58;
-        dLabelHeight = 36;
-        nLayoutColumn = nLayoutRow = 1;
-        dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = 2;
-        nTotalRecords = records;
-    }
-
     // Runs the application's pending calls until the frame is enabled again, for at most a minute.
     bool WaitUntilEnabled()
     {
