@@ -7,6 +7,8 @@
 
 #include "app/logic/DesignModel.h"
 #include "app/logic/ObjectCommands.h"
+#include "app/logic/PdfExportWorker.h"
+#include "app/logic/SymbolFailures.h"
 #include "data/ColumnBinding.h"
 #include "objects/CTable.h"
 #include "objects/LabelPoint.h"
@@ -280,6 +282,18 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     int m_canvasAreaWidth = 0;
     int m_canvasAreaHeight = 0;
     double m_zoom = 1.0;
+
+    // Output: printing, PDF and image export and the export panel (FramePrint.cpp, FrameExportPdf.cpp,
+    // FrameExportImage.cpp).
+    // The export panel's "Export Image": the label the label view shows, for its record, as a PNG file.
+    void ExportCurrentLabelImage();
+    // Draws the design for the record on a context over a label's bitmap; false for an empty design.
+    bool DrawLabelImage(wxGraphicsContext* gc, long long record, std::vector<SymbolFailure>* failures);
+    // The PDF export's end, on the GUI thread: its message, then the frame enabled again.
+    void FinishPdfExport(const PdfExportResult& result, const std::vector<SymbolFailure>& failures);
+    bool m_showPrintDialog = true; // false prints straight to the default printer
+    // Declared after the design it draws: destroyed first, waiting for a running export to end.
+    PdfExportWorker m_pdfWorker;
 
   private:
     void BuildToolbar();

@@ -195,6 +195,7 @@ wxCorvinaFrame::wxCorvinaFrame(const wxString& title)
 
 wxCorvinaFrame::~wxCorvinaFrame()
 {
+    m_pdfWorker.Wait(); // a running export still draws the design cleared below
     InstallStatusLine(StatusLineSink());
     EmptyPropertyPanel(); // its handlers hold objects of the design
     ClearDesign();

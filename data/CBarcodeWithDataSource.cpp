@@ -46,9 +46,43 @@ void CBarcodeWithDataSource::SetRecordData(int record)
     m_text = m_data;
 }
 
+namespace
+{
+// The options as the user set them, put back after each record's build: a builder that replaces an
+// option (a level out of range, a size that cannot initialise a reader) must not carry its choice into
+// the next record, which is built from its own data alone.
+class UserOptions
+{
+  public:
+    explicit UserOptions(CBarcode& barcode)
+        : m_barcode(barcode), m_option1(barcode.m_option1), m_option2(barcode.m_option2),
+          m_option3(barcode.m_option3), m_outputOptions(barcode.m_outputOptions), m_eci(barcode.m_eci),
+          m_structAppIndex(barcode.m_structAppIndex), m_structAppCount(barcode.m_structAppCount)
+    {
+    }
+    ~UserOptions()
+    {
+        m_barcode.m_option1 = m_option1;
+        m_barcode.m_option2 = m_option2;
+        m_barcode.m_option3 = m_option3;
+        m_barcode.m_outputOptions = m_outputOptions;
+        m_barcode.m_eci = m_eci;
+        m_barcode.m_structAppIndex = m_structAppIndex;
+        m_barcode.m_structAppCount = m_structAppCount;
+    }
+    UserOptions(const UserOptions&) = delete;
+    UserOptions& operator=(const UserOptions&) = delete;
+
+  private:
+    CBarcode& m_barcode;
+    int m_option1, m_option2, m_option3, m_outputOptions, m_eci, m_structAppIndex, m_structAppCount;
+};
+} // namespace
+
 void CBarcodeWithDataSource::DrawRecordOnGraphicsContext(wxGraphicsContext* gc, double cellX, double cellY,
                                                          int record)
 {
+    const UserOptions options(*this);
     SetRecordData(record);
     DrawOnGraphicsContext(gc, cellX, cellY);
 }
@@ -56,12 +90,14 @@ void CBarcodeWithDataSource::DrawRecordOnGraphicsContext(wxGraphicsContext* gc, 
 void CBarcodeWithDataSource::DrawRecordForOutput(wxGraphicsContext* gc, double cellX, double cellY,
                                                  int record)
 {
+    const UserOptions options(*this);
     SetRecordData(record);
     DrawForOutput(gc, cellX, cellY);
 }
 
 void CBarcodeWithDataSource::DrawRecordToPdf(PdfDocument* pdf, double cellX, double cellY, int record)
 {
+    const UserOptions options(*this);
     SetRecordData(record);
     DrawToPdf(pdf, cellX, cellY);
 }

@@ -26,7 +26,8 @@ class CBarcodeWithDataSource : public CBarcode
     // Sets m_data and m_text to record N's data; placeholders without a value give empty text.
     void SetRecordData(int record);
 
-    // Record N through each back end: the data of the record, then the barcode's own drawing entry.
+    // Record N through each back end: the data of the record, then the barcode's own drawing entry. The
+    // options are the user's again afterwards, whatever the builder replaced.
     void DrawRecordOnGraphicsContext(wxGraphicsContext* gc, double cellX, double cellY, int record);
     void DrawRecordForOutput(wxGraphicsContext* gc, double cellX, double cellY, int record);
     void DrawRecordToPdf(PdfDocument* pdf, double cellX, double cellY, int record);

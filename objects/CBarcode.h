@@ -32,6 +32,9 @@ enum Symbology {
     SYMBOLOGY_AZTEC = 29,
 };
 
+// The build failure of a symbol left without data to encode.
+constexpr const wchar_t* NoSymbolData = L"no data to encode";
+
 // Subset of plain Code 128; any value other than A and C builds B.
 enum Code128Subset { CODE128_A = 0, CODE128_B = 1, CODE128_C = 2 };
 
@@ -175,6 +178,8 @@ class CBarcode : public CObject
     unsigned char m_moduleMatrix[ModuleMatrixRows][ModuleMatrixColumns] = {};
     char m_matrixText[MatrixTextSize] = {};
     wxString m_errorText;
+    // Why the last build drew no symbol (the builder's message); empty after a build that drew one.
+    wxString m_buildFailure;
     int m_option1 = 0;
     int m_option2 = 0;
     int m_option3 = DATAMATRIX_SQUARE;

@@ -9,9 +9,11 @@
 #include <wx/log.h>
 
 #include "objects/Geometry.h"
+#include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
 #include "platform/PdfDocument.h"
+#include "platform/TextResolution.h"
 
 namespace
 {
@@ -25,6 +27,12 @@ void RotateAbout(wxGraphicsContext* gc, double cx, double cy, double angleDegree
     gc->Translate(-cx, -cy);
 }
 } // namespace
+
+double OutputPointSize(double pointSize)
+{
+    const double outputPixelsPerInch = bUseMetric ? dPrintPixelsPerUnit * 25.4 : dPrintPixelsPerUnit;
+    return pointSize * outputPixelsPerInch / TextLayoutPixelsPerInch();
+}
 
 CTruetypeFont::CTruetypeFont(const LabelPoint& position, const wxString& face, float pointSize,
                              const wxString& text)
@@ -93,7 +101,7 @@ void CTruetypeFont::DrawOnDC(wxGraphicsContext* gc, double originX, double origi
         gc->PushState();
         RotateAbout(gc, s * m_pivot.x + originX, s * m_pivot.y + originY, m_angle);
     }
-    gc->SetFont(MakeDrawingFont(m_pointSize), *wxBLACK);
+    gc->SetFont(MakeDrawingFont(OutputPointSize(m_pointSize)), *wxBLACK);
     DrawLetters(gc, s * m_position.x + originX, s * m_position.y + originY, width, s);
     if (rotate)
         gc->PopState();
@@ -106,7 +114,7 @@ void CTruetypeFont::Draw(wxGraphicsContext* gc, double originX, double originY) 
     const double s = dPrintPixelsPerUnit;
     gc->PushState();
     RotateAbout(gc, s * m_pivot.x + originX, s * m_pivot.y + originY, m_angle);
-    const wxFont font = MakeDrawingFont(m_pointSize);
+    const wxFont font = MakeDrawingFont(OutputPointSize(m_pointSize));
     if (font.IsOk()) {
         gc->SetFont(font, *wxBLACK);
         gc->DrawText(m_text, s * m_position.x + originX, s * m_position.y + originY);

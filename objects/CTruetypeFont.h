@@ -16,6 +16,11 @@ struct TextExtent {
     double GetHeight() const { return height; }
 };
 
+// The point size to lay a text of pointSize points out with on an output context (printer page, memory
+// bitmap) so that it has its printed size at dPrintPixelsPerUnit: such a context lays text out at the
+// platform's text resolution, not at the device's.
+double OutputPointSize(double pointSize);
+
 // One line of text in a TrueType face, placed in label units and turned about its pivot. The barcode
 // back ends also use short-lived ones to measure and draw human-readable text.
 //

@@ -4,6 +4,7 @@
 
 void CBarcode::DrawOnGraphicsContext(wxGraphicsContext* gc, double cellX, double cellY)
 {
+    m_buildFailure.clear();
     if (!gc)
         return;
     switch (m_symbology) {
@@ -71,6 +72,7 @@ void CBarcode::DrawOnGraphicsContext(wxGraphicsContext* gc, double cellX, double
 
 void CBarcode::DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY)
 {
+    m_buildFailure.clear();
     if (!gc)
         return;
     switch (m_symbology) {
@@ -138,6 +140,7 @@ void CBarcode::DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY)
 
 void CBarcode::DrawToPdf(PdfDocument* pdf, double cellX, double cellY)
 {
+    m_buildFailure.clear();
     if (!pdf)
         return;
     switch (m_symbology) {

@@ -36,6 +36,7 @@ bool BuildGS1128(CBarcode& b, wxString& pattern)
     wxString result;
     if (EncodeGS1_128(b.m_data, result, b.m_text) > 0) {
         ShowStatusText(result);
+        b.m_buildFailure = result;
         return false;
     }
     ShowStatusText(wxEmptyString);
@@ -96,7 +97,11 @@ void CBarcode::DrawGS1128(wxGraphicsContext* gc, double cellX, double cellY, boo
 {
     // Empty data on the canvas is a barcode still being typed: no drawing and no message.
     wxString pattern;
-    if (m_data.empty() || !BuildGS1128(*this, pattern))
+    if (m_data.empty()) {
+        m_buildFailure = NoSymbolData;
+        return;
+    }
+    if (!BuildGS1128(*this, pattern))
         return;
     DrawLinearOnContext(*this, gc, cellX, cellY, forOutput, pattern, PatternForm::WidthDigits);
 }

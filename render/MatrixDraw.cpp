@@ -202,8 +202,14 @@ void PaintModules(CBarcode& barcode, BarTarget& target)
 void DrawMatrixSymbol(CBarcode& barcode, BarTarget& target, MatrixSymbology symbology)
 {
     const int result = BuildMatrixSymbol(barcode, symbology);
-    if (!PaintsAfter(result, symbology, barcode.m_gs1Mode))
-        return;
+    // A build that failed outright left no modules; a warning still leaves a symbol.
+    if (!PaintsAfter(result, symbology, barcode.m_gs1Mode) ||
+        (result != SYMBOL_OK && result != SYMBOL_WARNING)) {
+        barcode.m_buildFailure = barcode.m_errorText.empty() ? wxString(wxT("the symbol could not be built"))
+                                                             : barcode.m_errorText;
+        if (!PaintsAfter(result, symbology, barcode.m_gs1Mode))
+            return;
+    }
     if (symbology == MatrixSymbology::Pdf417)
         PaintPdf417MatrixText(barcode, target);
     else

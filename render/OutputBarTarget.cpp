@@ -4,28 +4,16 @@
 
 #include "objects/CBarcode.h"
 #include "objects/CTruetypeFont.h"
-#include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
-#include "platform/TextResolution.h"
 #include "render/BarTarget.h"
-
-namespace
-{
-// The point size that gives the text its printed size at dPrintPixelsPerUnit: the output context lays
-// text out at the platform's text resolution, not at the printer's or the bitmap's.
-double OutputPointSize(const CBarcode& barcode)
-{
-    const double outputPixelsPerInch = bUseMetric ? dPrintPixelsPerUnit * 25.4 : dPrintPixelsPerUnit;
-    return barcode.m_fontSize * outputPixelsPerInch / TextLayoutPixelsPerInch();
-}
-} // namespace
 
 // Measured the way OutputBarTarget::Text draws it, in output pixels, and turned into label units.
 double OutputTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wxString& text)
 {
     if (!gc || text.empty())
         return 0.0;
-    const wxFont font(wxFontInfo(static_cast<float>(OutputPointSize(barcode))).FaceName(barcode.m_fontFace));
+    const wxFont font(
+        wxFontInfo(static_cast<float>(OutputPointSize(barcode.m_fontSize))).FaceName(barcode.m_fontFace));
     gc->SetFont(font, *wxBLACK);
     double width = 0, height = 0;
     gc->GetTextExtent(text, &width, &height);
@@ -69,7 +57,7 @@ BarRect OutputBarTarget::DevicePosition(const BarRect& bar) const
 
 void OutputBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)
 {
-    CTruetypeFont label = BarcodeTextObject(m_barcode, text, x, y, turned);
-    label.m_pointSize = OutputPointSize(m_barcode);
+    // DrawOnDC gives the text its printed size.
+    const CTruetypeFont label = BarcodeTextObject(m_barcode, text, x, y, turned);
     label.DrawOnDC(m_gc, m_cellX, m_cellY, spreadWidth, turned);
 }

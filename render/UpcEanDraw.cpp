@@ -11,8 +11,10 @@ namespace
 {
 void DrawUpcEanOnContext(CBarcode& barcode, wxGraphicsContext* gc, double cellX, double cellY, bool forOutput)
 {
-    if (barcode.m_data.empty())
+    if (barcode.m_data.empty()) {
+        barcode.m_buildFailure = NoSymbolData;
         return;
+    }
     const UpcEanSymbol symbol = BuildUpcEanSymbol(barcode);
     barcode.GetOutline();
     const double m = UpcEanModuleWidth(barcode, symbol);
@@ -32,8 +34,10 @@ void DrawUpcEanOnContext(CBarcode& barcode, wxGraphicsContext* gc, double cellX,
 
 void DrawUpcEanToPdf(CBarcode& barcode, PdfDocument* pdf, double cellX, double cellY)
 {
-    if (barcode.m_data.empty())
+    if (barcode.m_data.empty()) {
+        barcode.m_buildFailure = NoSymbolData;
         return;
+    }
     const UpcEanSymbol symbol = BuildUpcEanSymbol(barcode);
     barcode.GetOutline();
     const double m = UpcEanModuleWidth(barcode, symbol);

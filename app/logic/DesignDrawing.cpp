@@ -74,17 +74,33 @@ struct CanvasBackend {
     void Barcode(CBarcode& barcode) { barcode.DrawOnGraphicsContext(gc, x, y); }
 };
 
+// Keeps, for the output back ends, each barcode that drew nothing for the record.
+void NoteFailure(const CBarcode& barcode, int record, std::vector<SymbolFailure>* failures)
+{
+    if (failures && !barcode.m_buildFailure.empty())
+        failures->push_back(SymbolFailure{record, barcode.m_buildFailure});
+}
+
 struct OutputBackend {
     wxGraphicsContext* gc;
     double x;
     double y;
     int record;
+    std::vector<SymbolFailure>* failures;
 
     void Picture(CPicture& picture) { picture.Draw(gc, x, y); }
     void BoundText(CTTFWithDatasource& text) { text.DrawRecord(gc, x, y, record, 0.0, true); }
     void Text(CTruetypeFont& text) { text.Draw(gc, x, y); }
-    void BoundBarcode(CBarcodeWithDataSource& barcode) { barcode.DrawRecordForOutput(gc, x, y, record); }
-    void Barcode(CBarcode& barcode) { barcode.DrawForOutput(gc, x, y); }
+    void BoundBarcode(CBarcodeWithDataSource& barcode)
+    {
+        barcode.DrawRecordForOutput(gc, x, y, record);
+        NoteFailure(barcode, record, failures);
+    }
+    void Barcode(CBarcode& barcode)
+    {
+        barcode.DrawForOutput(gc, x, y);
+        NoteFailure(barcode, record, failures);
+    }
 };
 
 struct PdfBackend {
@@ -92,6 +108,7 @@ struct PdfBackend {
     double x;
     double y;
     int record;
+    std::vector<SymbolFailure>* failures;
 
     void Picture(CPicture& picture) { picture.DrawToPdf(pdf, x, y, picture.m_angle); }
     void BoundText(CTTFWithDatasource& text)
@@ -100,8 +117,16 @@ struct PdfBackend {
         text.PDFCharsGlyph(pdf, x, y, 0.0, false);
     }
     void Text(CTruetypeFont& text) { text.PDFCharsGlyph(pdf, x, y, 0.0, false); }
-    void BoundBarcode(CBarcodeWithDataSource& barcode) { barcode.DrawRecordToPdf(pdf, x, y, record); }
-    void Barcode(CBarcode& barcode) { barcode.DrawToPdf(pdf, x, y); }
+    void BoundBarcode(CBarcodeWithDataSource& barcode)
+    {
+        barcode.DrawRecordToPdf(pdf, x, y, record);
+        NoteFailure(barcode, record, failures);
+    }
+    void Barcode(CBarcode& barcode)
+    {
+        barcode.DrawToPdf(pdf, x, y);
+        NoteFailure(barcode, record, failures);
+    }
 };
 
 } // namespace
@@ -145,19 +170,19 @@ void DrawObjectsOnCanvas(wxGraphicsContext* gc, const DesignObjects& design, dou
 }
 
 void DrawLabelCellForOutput(wxGraphicsContext* gc, const DesignObjects& design, CTable* table, double cellX,
-                            double cellY, int record)
+                            double cellY, int record, std::vector<SymbolFailure>* failures)
 {
     if (IsTableComplete(table))
         table->DrawForOutput(gc, cellX, cellY);
-    ForEachObjectByType(design, OutputBackend{gc, cellX, cellY, record});
+    ForEachObjectByType(design, OutputBackend{gc, cellX, cellY, record, failures});
 }
 
 void DrawLabelCellToPdf(PdfDocument* pdf, const DesignObjects& design, CTable* table, double cellX,
-                        double cellY, int record, double pointsPerUnit)
+                        double cellY, int record, double pointsPerUnit, std::vector<SymbolFailure>* failures)
 {
     if (IsTableComplete(table))
         table->DrawToPdf(pdf, cellX, cellY, pointsPerUnit);
-    ForEachObjectByType(design, PdfBackend{pdf, cellX, cellY, record});
+    ForEachObjectByType(design, PdfBackend{pdf, cellX, cellY, record, failures});
 }
 
 void DrawSheetOnCanvas(wxGraphicsContext* gc, int sheet,

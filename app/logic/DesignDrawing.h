@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/logic/DesignModel.h"
+#include "app/logic/SymbolFailures.h"
 
 class CTable;
 class PdfDocument;
@@ -28,14 +29,16 @@ bool IsTableComplete(const CTable* table);
 void DrawTableOnCanvas(wxGraphicsContext* gc, CTable* table, double cellX, double cellY);
 void DrawObjectsOnCanvas(wxGraphicsContext* gc, const DesignObjects& design, double cellX, double cellY,
                          int record);
+// The output back ends add each barcode that drew nothing for the record to `failures` when given.
 // Printing and image export: a context over the page or a memory bitmap, cell origin in output pixels
 // (dPrintPixelsPerUnit set by the caller).
 void DrawLabelCellForOutput(wxGraphicsContext* gc, const DesignObjects& design, CTable* table, double cellX,
-                            double cellY, int record);
+                            double cellY, int record, std::vector<SymbolFailure>* failures = nullptr);
 // PDF export: cell origin in document units; pointsPerUnit 72 for inches, 72 / 25.4 for millimetres.
 // Touches no window-system object, so the export worker may call it.
 void DrawLabelCellToPdf(PdfDocument* pdf, const DesignObjects& design, CTable* table, double cellX,
-                        double cellY, int record, double pointsPerUnit);
+                        double cellY, int record, double pointsPerUnit,
+                        std::vector<SymbolFailure>* failures = nullptr);
 
 // Picture reload mode for an interaction state: 1 under the mouse, moved, scaled or rotated; 2 selected;
 // 0 otherwise.

@@ -33,19 +33,6 @@ class ExportTest : public ::testing::Test
     }
     ~ExportTest() override { wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE); }
 
-    // One 58 x 36 mm label on each 62 x 40 mm sheet.
-    void OneLabelSheets(int records)
-    {
-        bUseMetric = true;
-        dSheetWidth = 62;
-        dSheetHeight = 40;
-        dLabelWidth = 58;
-        dLabelHeight = 36;
-        nLayoutColumn = nLayoutRow = 1;
-        dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = 2;
-        nTotalRecords = records;
-    }
-
     LayoutSettingsGuard m_guard;
     wxString m_folder;
 };

@@ -51,3 +51,15 @@ GreyImage Crop(const GreyImage& image, int left, int top, int width, int height)
                     part.pixels.begin() + static_cast<long>(y) * part.width);
     return part;
 }
+
+void OneLabelSheets(int records)
+{
+    bUseMetric = true;
+    dSheetWidth = 62;
+    dSheetHeight = 40;
+    dLabelWidth = 58;
+    dLabelHeight = 36;
+    nLayoutColumn = nLayoutRow = 1;
+    dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = 2;
+    nTotalRecords = records;
+}

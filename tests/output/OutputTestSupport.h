@@ -31,5 +31,8 @@ struct TestDesign {
     void SetRecord(long long record);
 };
 
+// LayoutSettings for one 58 x 36 mm label on each 62 x 40 mm sheet, in millimetres, and the run.
+void OneLabelSheets(int records);
+
 // The part of the image in the rectangle (clipped to it).
 GreyImage Crop(const GreyImage& image, int left, int top, int width, int height);

@@ -16,6 +16,7 @@
 #include <wx/pen.h>
 
 #include "OutputTestSupport.h"
+#include "PrintQueue.h"
 #include "app/QuillonPrinter.h"
 #include "app/logic/SheetLayout.h"
 #include "objects/LayoutSettings.h"
@@ -27,55 +28,6 @@ namespace
 {
 
 constexpr int Dpi = 300;
-constexpr auto PrintTimeout = std::chrono::seconds(120);
-
-std::set<std::string> PrintedFiles(const std::string& folder)
-{
-    std::set<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".pdf" && entry.path().filename().string().rfind("job-", 0) == 0)
-            files.insert(entry.path().string());
-    return files;
-}
-
-// With no print server GTK's print call never returns, so a print that hangs ends the test program.
-bool PrintWithinTimeout(const LabelCellDrawer& draw)
-{
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::thread watchdog([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!finished.wait_for(lock, PrintTimeout, [&] { return done; })) {
-            std::fprintf(stderr, "The print did not return within %lld seconds.\n",
-                         static_cast<long long>(PrintTimeout.count()));
-            std::_Exit(3);
-        }
-    });
-    const bool printed = PrintLabelRun(nullptr, draw, false);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-    }
-    finished.notify_all();
-    watchdog.join();
-    return printed;
-}
-
-// A job's file is renamed into place when it is complete; the queue is empty once every job is done.
-std::string WaitForPrintedFile(const std::string& folder, const std::set<std::string>& before)
-{
-    const auto deadline = std::chrono::steady_clock::now() + PrintTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (RunAndCapture("lpstat -o 2>/dev/null").empty()) {
-            for (const std::string& file : PrintedFiles(folder))
-                if (!before.count(file))
-                    return file;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return std::string();
-}
 
 struct SheetCase {
     const char* name;
@@ -104,11 +56,10 @@ class PrintTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        const char* output = std::getenv("QUILLON_TEST_PRINT_OUTPUT");
-        if (!output || RunAndCapture("lpstat -r 2>&1").find("is running") == std::string::npos)
+        m_output = PrintOutputFolder();
+        if (m_output.empty())
             GTEST_SKIP()
                 << "No private print queue: run the tests through scripts/test-printer.sh (./test.sh).";
-        m_output = output;
     }
 
     LayoutSettingsGuard m_guard;
@@ -141,13 +92,19 @@ TEST_F(PrintTest, PagesOfTheSheetSizeWithLabelsInPlaceThatScan)
         TestDesign design;
         std::set<long long> drawn;
         const std::set<std::string> before = PrintedFiles(m_output);
-        ASSERT_TRUE(PrintWithinTimeout([&](wxGraphicsContext* gc, double x, double y, long long record) {
-            drawn.insert(record);
-            design.DrawForOutput(gc, x, y, record);
-            // The label's outline, to measure its place and size on the paper.
-            gc->SetPen(wxPen(*wxBLACK, 3));
-            gc->SetBrush(*wxTRANSPARENT_BRUSH);
-            gc->DrawRectangle(x, y, dLabelWidth * dPrintPixelsPerUnit, dLabelHeight * dPrintPixelsPerUnit);
+        ASSERT_TRUE(WithinPrintTimeout([&] {
+            return PrintLabelRun(
+                nullptr,
+                [&](wxGraphicsContext* gc, double x, double y, long long record) {
+                    drawn.insert(record);
+                    design.DrawForOutput(gc, x, y, record);
+                    // The label's outline, to measure its place and size on the paper.
+                    gc->SetPen(wxPen(*wxBLACK, 3));
+                    gc->SetBrush(*wxTRANSPARENT_BRUSH);
+                    gc->DrawRectangle(x, y, dLabelWidth * dPrintPixelsPerUnit,
+                                      dLabelHeight * dPrintPixelsPerUnit);
+                },
+                false);
         }));
         EXPECT_EQ(drawn.size(), static_cast<size_t>(c.records));
         const std::string printed = WaitForPrintedFile(m_output, before);

@@ -156,20 +156,6 @@ TEST_F(FrameTest, DeleteAsksRemovesTheSelectedObjectAndUndoBringsItBack)
     EXPECT_EQ(m_frame->m_objects.size(), 3u);
 }
 
-TEST_F(FrameTest, ToolbarCommandsNotYetFilledInLeaveTheDesignAlone)
-{
-    Build();
-    m_frame->m_objects.push_back(Barcode(wxT("kept")));
-    const double labelWidth = dLabelWidth;
-    for (wxBitmapButton* button :
-         {m_frame->m_pdfButton, m_frame->m_exportImageButton, m_frame->m_printButton})
-        Click(button);
-    ASSERT_EQ(m_frame->m_objects.size(), 1u);
-    EXPECT_EQ(static_cast<CBarcode*>(m_frame->m_objects[0].get())->m_data, wxT("kept"));
-    EXPECT_EQ(dLabelWidth, labelWidth);
-    EXPECT_TRUE(m_frame->m_undoStack.empty());
-}
-
 TEST_F(FrameTest, DatabaseFieldsPanelHasOneButtonPerChosenColumn)
 {
     Build();

@@ -1,0 +1,104 @@
+#include "panels/ExportPanel.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+
+#include "objects/LayoutSettings.h"
+#include "panels/PanelRows.h"
+#include "panels/logic/ExportPanelValues.h"
+#include "platform/Prompts.h"
+
+ExportPanel::ExportPanel(wxWindow* propertyArea, wxWindow* owner, std::function<void()> exportImage)
+    : wxPanel(propertyArea), m_owner(owner)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+
+    auto* countBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxT("Total Labels"));
+    wxWindow* countParent = countBox->GetStaticBox();
+    m_count = new wxTextCtrl(countParent, ID_TOTAL_LABELS_TEXT, wxString::Format(wxT("%d"), nTotalRecords),
+                             wxDefaultPosition, wxSize(90, -1));
+    m_plus = new wxButton(countParent, ID_TOTAL_LABELS_PLUS, wxT("+"), wxDefaultPosition, wxSize(30, -1),
+                          wxBU_EXACTFIT);
+    m_minus = new wxButton(countParent, ID_TOTAL_LABELS_MINUS, wxT("-"), wxDefaultPosition, wxSize(30, -1),
+                           wxBU_EXACTFIT);
+    countBox->Add(m_count, 1, wxEXPAND);
+    countBox->Add(m_plus, 0, wxLEFT, 5);
+    countBox->Add(m_minus, 0, wxLEFT, 5);
+    sizer->Add(countBox, 0, wxEXPAND | wxALL, 5);
+
+    auto* folderBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxT("Export Folder"));
+    wxWindow* folderParent = folderBox->GetStaticBox();
+    m_folder = new wxTextCtrl(folderParent, wxID_ANY, ExportFolder, wxDefaultPosition, wxSize(400, -1),
+                              wxTE_READONLY);
+    m_browse = new wxButton(folderParent, wxID_ANY, wxT("Browse..."));
+    folderBox->Add(m_folder, 1, wxEXPAND | wxRIGHT, 5);
+    folderBox->Add(m_browse, 0);
+    sizer->Add(folderBox, 0, wxEXPAND | wxALL, 5);
+
+    auto* exportBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxT("Export"));
+    m_exportImage = new wxButton(exportBox->GetStaticBox(), wxID_ANY, wxT("Export Image"));
+    exportBox->AddStretchSpacer();
+    exportBox->Add(m_exportImage, 0, wxTOP | wxALIGN_CENTER_VERTICAL, 5);
+    exportBox->AddStretchSpacer();
+    sizer->Add(exportBox, 0, wxEXPAND | wxALL, 5);
+    SetSizer(sizer);
+
+    m_plus->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnTotalLabelsPlus(); });
+    m_minus->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnTotalLabelsMinus(); });
+    m_count->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTotalLabelsText(); });
+    m_browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseExportFolder(); });
+    m_exportImage->Bind(wxEVT_BUTTON, [exportImage](wxCommandEvent&) {
+        if (exportImage)
+            exportImage();
+    });
+}
+
+void ExportPanel::ShowCount()
+{
+    m_count->SetValue(wxString::Format(wxT("%d"), nTotalRecords));
+}
+
+void ExportPanel::OnTotalLabelsPlus()
+{
+    nTotalRecords = TotalLabelsPlus(nTotalRecords);
+    ShowCount();
+}
+
+void ExportPanel::OnTotalLabelsMinus()
+{
+    if (nTotalRecords <= 1)
+        return;
+    nTotalRecords = TotalLabelsMinus(nTotalRecords);
+    ShowCount();
+}
+
+void ExportPanel::OnTotalLabelsText()
+{
+    int count = 0;
+    if (ParseTotalLabels(m_count->GetValue(), &count))
+        nTotalRecords = count;
+    else
+        m_count->ChangeValue(wxString::Format(wxT("%d"), nTotalRecords));
+}
+
+void ExportPanel::ChooseExportFolder()
+{
+    const wxString chosen = ChooseFolder(wxT("Choose export folder"), ExportFolder, m_owner);
+    if (chosen.empty())
+        return;
+    ExportFolder = chosen;
+    m_folder->ChangeValue(chosen);
+}
+
+ExportPanel* BuildExportPanel(wxWindow* propertyArea, wxWindow* owner, std::function<void()> exportImage)
+{
+    if (!propertyArea->GetSizer())
+        propertyArea->SetSizer(new wxBoxSizer(wxVERTICAL));
+    ResetPropertyArea(propertyArea);
+    auto* panel = new ExportPanel(propertyArea, owner, std::move(exportImage));
+    propertyArea->GetSizer()->Add(panel, 0, wxEXPAND | wxALL, 6);
+    propertyArea->Layout();
+    return panel;
+}
