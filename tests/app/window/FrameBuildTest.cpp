@@ -211,21 +211,26 @@ TEST_F(FrameTest, PageKeysTurnTheSheetsThroughTheAccelerators)
     for (int k = 0; k < 20; ++k)
         wxYield(), wxMilliSleep(20);
     wxUIActionSimulator keys;
-    // Other test programs may show windows on the same display: take the keyboard back before each key.
-    auto press = [&](int key) {
-        m_frame->Raise();
-        m_frame->m_canvas->SetFocus();
-        for (int k = 0; k < 100 && !m_frame->IsActive(); ++k)
-            wxYield(), wxMilliSleep(10);
-        keys.Char(key);
-        for (int k = 0; k < 10; ++k)
-            wxYield(), wxMilliSleep(10);
+    // Other test programs may show windows on the same display and take the keyboard: take it back
+    // before each key, and type a key that should turn the page again (a few times at most) when a
+    // window of theirs took it first.
+    auto press = [&](int key, bool turns) {
+        const int before = nCurrentPage;
+        for (int attempt = 0; attempt < (turns ? 5 : 1) && nCurrentPage == before; ++attempt) {
+            m_frame->Raise();
+            m_frame->m_canvas->SetFocus();
+            for (int k = 0; k < 100 && !m_frame->IsActive(); ++k)
+                wxYield(), wxMilliSleep(10);
+            keys.Char(key);
+            for (int k = 0; k < 10; ++k)
+                wxYield(), wxMilliSleep(10);
+        }
     };
-    press(WXK_PAGEDOWN);
+    press(WXK_PAGEDOWN, true);
     EXPECT_EQ(nCurrentPage, 1);
-    press(WXK_PAGEDOWN);
-    press(WXK_PAGEDOWN);
+    press(WXK_PAGEDOWN, true);
+    press(WXK_PAGEDOWN, false); // the last sheet stays
     EXPECT_EQ(nCurrentPage, 2);
-    press(WXK_PAGEUP);
+    press(WXK_PAGEUP, true);
     EXPECT_EQ(nCurrentPage, 1);
 }
