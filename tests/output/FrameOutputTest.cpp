@@ -1,7 +1,9 @@
 // Printing, PDF and image export and the export panel through the main window: a design of data-bound
 // barcodes over an SQLite table, the file and folder choosers and message boxes answered by the test.
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
@@ -21,8 +23,11 @@
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CSQLiteDB.h"
 #include "data/CStringMemoryPool.h"
+#include "objects/CTable.h"
 #include "objects/LayoutSettings.h"
 #include "panels/ExportPanel.h"
+#include "render/TableDraw.h"
+#include "support/ImageFolders.h"
 #include "support/PdfRender.h"
 #include "support/Scan.h"
 
@@ -50,6 +55,7 @@ class FrameOutputTest : public FrameTest
     {
         SetFileChoiceHandler(FileChoiceHandler());
         SetFolderChoiceHandler(FolderChoiceHandler());
+        InstallTablePrompt(nullptr);
         wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
     }
 
@@ -135,6 +141,45 @@ class FrameOutputTest : public FrameTest
 
     wxString m_folder;
 };
+
+// Pixels of a page at the resolution for a position in label millimetres (the label 2 mm in from the
+// sheet's corner).
+int PagePixel(double labelMillimetres, int dotsPerInch)
+{
+    return static_cast<int>(std::lround((2 + labelMillimetres) * dotsPerInch / 25.4));
+}
+
+// The table of SetTable(table, {10, 30, 50}, {8, 28}) on a page of one label: every cross-section of its
+// first cell's border meets ink within the band, and the inside of that cell stays blank.
+void ExpectFirstCellOutlined(const GreyImage& page, int dotsPerInch)
+{
+    ASSERT_GT(page.height, 0);
+    const int reach = dotsPerInch / 10; // the band is 0.1 inch thick: all of it each side, for slack
+    const auto darkest = [&](int x0, int y0, int x1, int y1) {
+        int least = 255;
+        for (int y = std::max(0, y0); y <= std::min(page.height - 1, y1); ++y)
+            for (int x = std::max(0, x0); x <= std::min(page.width - 1, x1); ++x)
+                least = std::min<int>(least, page.At(x, y));
+        return least;
+    };
+    for (double along = 11; along <= 29; along += 1) {
+        SCOPED_TRACE("at " + std::to_string(along) + " mm");
+        const int a = PagePixel(along, dotsPerInch);
+        for (double across : {8.0, 28.0}) // the top and bottom lines
+            EXPECT_LT(
+                darkest(a, PagePixel(across, dotsPerInch) - reach, a, PagePixel(across, dotsPerInch) + reach),
+                128);
+        if (along > 27)
+            continue;
+        for (double across : {10.0, 30.0}) // the left and right lines
+            EXPECT_LT(
+                darkest(PagePixel(across, dotsPerInch) - reach, a, PagePixel(across, dotsPerInch) + reach, a),
+                128);
+    }
+    EXPECT_GT(darkest(PagePixel(14, dotsPerInch), PagePixel(12, dotsPerInch), PagePixel(26, dotsPerInch),
+                      PagePixel(24, dotsPerInch)),
+              200);
+}
 
 // 120 records, one a sheet, through the toolbar's PDF command: the frame is disabled while the worker
 // writes, three files that qpdf accepts, pages of the sheet's size by "Quillon", record k's barcodes on
@@ -336,6 +381,55 @@ TEST_F(FrameOutputTest, PrintOfABoundRunGivesOnePagePerSheetThatScans)
         EXPECT_EQ(Decode(page, ZXing::BarcodeFormat::Code128).text, Code128Text(record));
         EXPECT_EQ(Decode(page, ZXing::BarcodeFormat::QRCode).text, QrText(record));
     }
+}
+
+// A table of three vertical and two horizontal lines comes out in the PDF export and in the printout:
+// its wave bands along the lines, and nothing inside the cells.
+TEST_F(FrameOutputTest, TableLinesComeOutInThePdfAndThePrintout)
+{
+    ImageFolders folders(__FILE__); // the pattern pictures are found under the working folder
+    std::vector<wxString> prompts;
+    InstallTablePrompt([&prompts](const wxString& message) { prompts.push_back(message); });
+    Build();
+    OneLabelSheets(1);
+    SetTable(*m_frame->m_table, {10, 30, 50}, {8, 28}); // label millimetres
+    // An empty design is not exported: a small barcode below the table.
+    LoadTable(1);
+    AddBoundBarcode(SYMBOLOGY_CODE128, wxT("[code]"), 0.1, 20, 4)->m_position.y = 30.5;
+    ASSERT_EQ(m_frame->m_table->m_lineStyle, TABLE_WAVE);
+
+    const wxString chosen = m_folder + wxT("/table.pdf");
+    SetFileChoiceHandler(
+        [&](const wxString&, const wxString&, const wxString&, const wxString&, long) { return chosen; });
+    wxCommandEvent exportClick(wxEVT_BUTTON, ID_EXPORT_PDF);
+    m_frame->OnExportPdf(exportClick);
+    ASSERT_TRUE(WaitUntilEnabled());
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Messages()[0].text, wxT("PDF export completed successfully."));
+    {
+        SCOPED_TRACE("PDF");
+        ExpectFirstCellOutlined(RenderPdfPage((m_folder + wxT("/table_1.pdf")).ToStdString(), 150), 150);
+    }
+    EXPECT_EQ(folders.TemporaryPictures(), 0u);
+
+    const std::string output = PrintOutputFolder();
+    if (output.empty())
+        GTEST_SKIP() << "No private print queue: run the tests through scripts/test-printer.sh (./test.sh).";
+    m_frame->m_showPrintDialog = false;
+    const std::set<std::string> before = PrintedFiles(output);
+    wxCommandEvent printClick(wxEVT_BUTTON, ID_PRINT);
+    EXPECT_TRUE(WithinPrintTimeout([&] {
+        m_frame->OnPrint(printClick);
+        return true;
+    }));
+    const std::string printed = WaitForPrintedFile(output, before);
+    ASSERT_FALSE(printed.empty()) << "no printed file";
+    {
+        SCOPED_TRACE("printout");
+        ExpectFirstCellOutlined(RenderPdfPage(printed, 150), 150);
+    }
+    EXPECT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_TRUE(prompts.empty());
 }
 
 } // namespace

@@ -19,17 +19,6 @@ std::unique_ptr<CBarcode> PlainBarcode()
     return barcode;
 }
 
-// A table with vertical lines at the x values and horizontal lines at the y values, each across the
-// whole outline.
-void SetTable(CTable& table, std::vector<double> xs, std::vector<double> ys)
-{
-    table.ClearLines();
-    for (double x : xs)
-        table.m_lines1.push_back(new CLine(LabelPoint(x, ys.front()), LabelPoint(x, ys.back())));
-    for (double y : ys)
-        table.m_lines2.push_back(new CLine(LabelPoint(xs.front(), y), LabelPoint(xs.back(), y)));
-}
-
 } // namespace
 
 TEST_F(ContextMenuTest, EachTargetGetsItsMenuAndNothingHitOffersOnlyTheImageExport)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Frame.h"
+#include "objects/CTable.h"
 #include "objects/ViewState.h"
 #include "platform/Prompts.h"
 #include "support/LayoutSettingsGuard.h"
@@ -24,6 +25,17 @@ inline wxString RepositoryFolder()
     for (int k = 0; k < 3; ++k)
         file.RemoveLastDir();
     return file.GetPath();
+}
+
+// A table with vertical lines at the x values and horizontal lines at the y values, each across the
+// whole outline.
+inline void SetTable(CTable& table, const std::vector<double>& xs, const std::vector<double>& ys)
+{
+    table.ClearLines();
+    for (double x : xs)
+        table.m_lines1.push_back(new CLine(LabelPoint(x, ys.front()), LabelPoint(x, ys.back())));
+    for (double y : ys)
+        table.m_lines2.push_back(new CLine(LabelPoint(xs.front(), y), LabelPoint(xs.back(), y)));
 }
 
 // Answers every message box with `answer` and keeps what was asked.
