@@ -17,6 +17,7 @@
 #include "objects/ViewState.h"
 #include "platform/Prompts.h"
 #include "support/LayoutSettingsGuard.h"
+#include "support/ViewStateGuard.h"
 
 // The repository folder: three folders above this file.
 inline wxString RepositoryFolder()
@@ -65,31 +66,6 @@ class MessageRecorder
     int m_answer;
     std::vector<Message> m_messages;
     MessageHandler m_previous;
-};
-
-// Saves the view values a frame writes and puts them back.
-class ViewStateGuard
-{
-  public:
-    ViewStateGuard()
-        : m_labelView(bLabelView), m_originX(dCanvasOriginX), m_originY(dCanvasOriginY),
-          m_ppu(dScreenPixelsPerUnit), m_zoom(dLabelViewZoom), m_page(nCurrentPage)
-    {
-    }
-    ~ViewStateGuard()
-    {
-        bLabelView = m_labelView;
-        dCanvasOriginX = m_originX;
-        dCanvasOriginY = m_originY;
-        dScreenPixelsPerUnit = m_ppu;
-        dLabelViewZoom = m_zoom;
-        nCurrentPage = m_page;
-    }
-
-  private:
-    bool m_labelView;
-    double m_originX, m_originY, m_ppu, m_zoom;
-    int m_page;
 };
 
 class FrameTest : public ::testing::Test
