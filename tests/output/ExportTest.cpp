@@ -54,14 +54,7 @@ TEST_F(ExportTest, PdfPartsHoldEveryRecordsBarcodes)
     const int pages[] = {50, 50, 20};
     for (int part = 1; part <= 3; ++part) {
         const std::string path = PdfPartPath(base, part).ToStdString();
-        SCOPED_TRACE(path);
-        int status = -1;
-        const std::string check = RunAndCapture("qpdf --check '" + path + "' 2>&1", &status);
-        EXPECT_EQ(status, 0) << check;
-        const std::string info = PdfInfo(path);
-        EXPECT_NE(info.find("Creator:         Quillon"), std::string::npos) << info;
-        EXPECT_NE(info.find("Page size:       175.748 x 113.386 pts"), std::string::npos) << info;
-        EXPECT_EQ(PdfPageCount(path), pages[part - 1]);
+        ExpectOneLabelSheetsPdf(path, pages[part - 1]);
     }
     for (const long long record : {0LL, 49LL, 50LL, 99LL, 100LL, 119LL}) {
         SCOPED_TRACE("record " + std::to_string(record));

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "objects/LayoutSettings.h"
+#include "support/PdfRender.h"
 
 TestDesign::TestDesign()
     : code128(std::make_unique<CBarcode>(LabelPoint(0.1 * dLabelWidth, 0.1 * dLabelHeight), SYMBOLOGY_CODE128,
@@ -62,4 +64,16 @@ void OneLabelSheets(int records)
     nLayoutColumn = nLayoutRow = 1;
     dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = 2;
     nTotalRecords = records;
+}
+
+void ExpectOneLabelSheetsPdf(const std::string& path, int pages)
+{
+    SCOPED_TRACE(path);
+    int status = -1;
+    const std::string check = RunAndCapture("qpdf --check '" + path + "' 2>&1", &status);
+    EXPECT_EQ(status, 0) << check;
+    const std::string info = PdfInfo(path);
+    EXPECT_NE(info.find("Creator:         Quillon"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       175.748 x 113.386 pts"), std::string::npos) << info;
+    EXPECT_EQ(PdfPageCount(path), pages);
 }

@@ -34,5 +34,9 @@ struct TestDesign {
 // LayoutSettings for one 58 x 36 mm label on each 62 x 40 mm sheet, in millimetres, and the run.
 void OneLabelSheets(int records);
 
+// Checks a PDF part file of a OneLabelSheets run: qpdf finds no fault, the creator is "Quillon", the
+// pages are 62 x 40 mm and there are `pages` of them.
+void ExpectOneLabelSheetsPdf(const std::string& path, int pages);
+
 // The part of the image in the rectangle (clipped to it).
 GreyImage Crop(const GreyImage& image, int left, int top, int width, int height);
