@@ -1,11 +1,11 @@
 #include "platform/PdfDocument.h"
+#include "platform/SafeFileWrite.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cmath>
 #include <pango/pangocairo.h>
 #include <wx/defs.h>
-#include <wx/ffile.h>
 
 #include "platform/FontFiles.h"
 
@@ -211,10 +211,5 @@ bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
             *error = m_failure;
         return false;
     }
-    wxFFile file(path, wxT("wb"));
-    const bool written =
-        file.IsOpened() && file.Write(m_bytes.data(), m_bytes.size()) == m_bytes.size() && file.Close();
-    if (!written && error)
-        *error = wxString::Format(wxT("Cannot write the file %s."), path);
-    return written;
+    return WriteFileSafely(path, m_bytes.data(), m_bytes.size(), error);
 }
