@@ -8,9 +8,9 @@
 
 wxCorvinaApp* pApp = nullptr;
 
-bool TakeSingleInstanceLock(std::unique_ptr<wxSingleInstanceChecker>& checker)
+bool TakeSingleInstanceLock(std::unique_ptr<wxSingleInstanceChecker>& checker, const wxString& lockFolder)
 {
-    checker = std::make_unique<wxSingleInstanceChecker>(wxT("Quillon"), wxString());
+    checker = std::make_unique<wxSingleInstanceChecker>(wxT("Quillon"), lockFolder);
     if (!checker->IsAnotherRunning())
         return true;
     ShowMessage(wxT("Another instance of this application is already running."), wxT("Single Instance"),

@@ -22,6 +22,8 @@ class wxCorvinaApp : public wxApp
 // The running application once it has found no other copy; printing reaches the frame through it.
 extern wxCorvinaApp* pApp;
 
-// Takes the program's single-instance lock into `checker`. When another copy holds it, says so in a
-// message box, leaves `checker` empty and returns false.
-bool TakeSingleInstanceLock(std::unique_ptr<wxSingleInstanceChecker>& checker);
+// Takes the program's single-instance lock into `checker`; the lock lives in lockFolder, by default the
+// home folder, so one copy runs per home folder. When another copy holds it, says so in a message box,
+// leaves `checker` empty and returns false.
+bool TakeSingleInstanceLock(std::unique_ptr<wxSingleInstanceChecker>& checker,
+                            const wxString& lockFolder = wxString());

@@ -19,9 +19,9 @@ namespace
 {
 
 // The lock file the program's single-instance check keeps in the home folder, with the holder's id.
-bool LockHeldBy(long pid)
+bool LockHeldBy(const wxString& home, long pid)
 {
-    const wxString path = wxFileName::GetHomeDir() + wxT("/Quillon");
+    const wxString path = home + wxT("/Quillon");
     if (!wxFileExists(path))
         return false;
     wxFFile lock(path, wxT("rb"));
@@ -37,12 +37,56 @@ void Wait(int milliseconds)
     }
 }
 
+// A home folder of the test's own: the copies of the program the test starts take their lock there,
+// never meeting a copy the user (or another test run) has open. The test's own process keeps its home.
+class PrivateHome
+{
+  public:
+    PrivateHome()
+    {
+        m_folder = wxFileName::CreateTempFileName(wxT("quillon-home"));
+        wxRemoveFile(m_folder);
+        wxMkdir(m_folder);
+    }
+    ~PrivateHome() { wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE); }
+    PrivateHome(const PrivateHome&) = delete;
+    PrivateHome& operator=(const PrivateHome&) = delete;
+
+    const wxString& Folder() const { return m_folder; }
+
+  private:
+    wxString m_folder;
+};
+
+// Ends the copy of the program a test started, however the test ends: a failed check must not leave it
+// running, holding the test run until its time limit.
+class StartedCopy
+{
+  public:
+    explicit StartedCopy(long pid) : m_pid(pid) {}
+    ~StartedCopy()
+    {
+        if (m_pid <= 0 || !wxProcess::Exists(m_pid))
+            return;
+        wxKill(m_pid, wxSIGKILL);
+        for (int waited = 0; waited < 5000 && wxProcess::Exists(m_pid); waited += 100)
+            Wait(100);
+    }
+    StartedCopy(const StartedCopy&) = delete;
+    StartedCopy& operator=(const StartedCopy&) = delete;
+
+  private:
+    long m_pid;
+};
+
 } // namespace
 
 // A second copy started while one runs says so and ends; the first copy keeps running, and once it has
-// ended a new copy starts normally.
+// ended a new copy starts normally. All of it in a home folder of its own, so a copy of the program the
+// user has open changes nothing.
 TEST(AppInstanceTest, ASecondCopyIsTurnedAwayWhileTheFirstRuns)
 {
+    PrivateHome home;
     MessageRecorder messages;
     // Notes of the toolkit (a stale lock removed, the ended child) go to the test's output, not to a log
     // window that would wait for a click when the program ends.
@@ -54,18 +98,20 @@ TEST(AppInstanceTest, ASecondCopyIsTurnedAwayWhileTheFirstRuns)
     wxExecuteEnv environment;
     environment.cwd = RepositoryFolder();
     wxGetEnvMap(&environment.env);
+    environment.env[wxT("HOME")] = home.Folder();
     const wxString program = wxString::FromUTF8(QUILLON_BUILD_DIR "/app/quillon");
     ASSERT_TRUE(wxFileExists(program));
     auto process = new wxProcess(); // deletes itself when the program ends, since it is detached
     process->Detach();
     const long first = wxExecute(program, wxEXEC_ASYNC, process, &environment);
     ASSERT_GT(first, 0);
-    for (int waited = 0; waited < 30000 && !LockHeldBy(first); waited += 100)
+    StartedCopy started(first);
+    for (int waited = 0; waited < 30000 && !LockHeldBy(home.Folder(), first); waited += 100)
         Wait(100);
-    ASSERT_TRUE(LockHeldBy(first)) << "the program did not start";
+    ASSERT_TRUE(LockHeldBy(home.Folder(), first)) << "the program did not start";
 
     std::unique_ptr<wxSingleInstanceChecker> checker;
-    EXPECT_FALSE(TakeSingleInstanceLock(checker));
+    EXPECT_FALSE(TakeSingleInstanceLock(checker, home.Folder()));
     EXPECT_EQ(checker, nullptr);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, wxT("Another instance of this application is already running."));
@@ -77,7 +123,7 @@ TEST(AppInstanceTest, ASecondCopyIsTurnedAwayWhileTheFirstRuns)
     for (int waited = 0; waited < 10000 && wxProcess::Exists(first); waited += 100)
         Wait(100);
     // The killed copy left its lock behind, which the check removes with a note.
-    EXPECT_TRUE(TakeSingleInstanceLock(checker));
+    EXPECT_TRUE(TakeSingleInstanceLock(checker, home.Folder()));
     EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
