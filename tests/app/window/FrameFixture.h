@@ -2,10 +2,13 @@
 
 // A main window built in the repository folder (whose image folder holds the program's pictures), with
 // its message boxes answered by the test and the process-wide layout and view values restored after.
+// The export folder is a temporary folder of the test's own, so that an export never writes into the
+// repository (the working directory an empty export folder stands for).
 
 #include <memory>
 #include <vector>
 #include <wx/dcmemory.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/utils.h>
@@ -77,12 +80,17 @@ class FrameTest : public ::testing::Test
         nCurrentPage = 0;
         bLabelView = false;
         wxSetWorkingDirectory(RepositoryFolder());
+        m_exportFolder = wxFileName::CreateTempFileName(wxT("quillon-export"));
+        wxRemoveFile(m_exportFolder);
+        wxMkdir(m_exportFolder);
+        ExportFolder = m_exportFolder;
     }
     ~FrameTest() override
     {
         if (m_frame)
             delete m_frame;
         wxSetWorkingDirectory(m_oldDirectory);
+        wxFileName::Rmdir(m_exportFolder, wxPATH_RMDIR_RECURSIVE);
     }
 
     // Builds the frame; every message box it shows is answered and recorded.
@@ -120,4 +128,5 @@ class FrameTest : public ::testing::Test
     MessageRecorder m_messages;
     wxCorvinaFrame* m_frame = nullptr;
     wxString m_oldDirectory;
+    wxString m_exportFolder;
 };
