@@ -153,8 +153,10 @@ void wxCorvinaFrame::DrawRulers(wxGraphicsContext* gc)
                                                                    : wxString();
         return v == std::floor(v) ? wxString::Format(wxT("%g"), v) : wxString();
     };
-    // Ticks at multiples of the step, counted so that no drift skips the last one.
-    for (int k = 0; k * step <= length; ++k) {
+    // Ticks at multiples of the step, counted so that no drift skips the last one. The layout check keeps
+    // lengths to a few metres; the count limit keeps the loops short whatever reaches them.
+    constexpr long long MostTicks = 4000;
+    for (long long k = 0; k <= MostTicks && k * step <= length; ++k) {
         const double v = k * step;
         const double x = v * ppu + dCanvasOriginX;
         gc->StrokeLine(x, ay - 8, x, ay + 8);
@@ -162,7 +164,7 @@ void wxCorvinaFrame::DrawRulers(wxGraphicsContext* gc)
         if (!label.empty())
             gc->DrawText(label, x, ay + 16);
     }
-    for (int k = 0; k * step <= height; ++k) {
+    for (long long k = 0; k <= MostTicks && k * step <= height; ++k) {
         const double v = k * step;
         const double y = v * ppu + dCanvasOriginY;
         gc->StrokeLine(ax - 8, y, ax + 8, y);

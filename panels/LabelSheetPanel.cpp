@@ -14,6 +14,7 @@
 #include "panels/logic/LayoutHost.h"
 #include "panels/logic/PaperSizes.h"
 #include "platform/NumberText.h"
+#include "platform/Prompts.h"
 
 namespace
 {
@@ -208,8 +209,14 @@ void LabelSheetPanel::OnConfirmSheetLayout()
     LayoutValues values = ReadLayoutSettings();
     for (int row = 0; row < SheetRowCount; ++row)
         SetMember(values, SheetRows[row].member, FieldValue(row));
-    if (!LayoutFitsSheet(values))
-        return; // the fields keep what the user entered
+    if (!LayoutFitsSheet(values)) {
+        // The fields keep what the user entered; a value out of bounds is named.
+        const wxString problem = LayoutBoundsProblemOf(values);
+        if (!problem.empty())
+            ShowMessage(problem + wxT(" Correct it and press Confirm again."), wxT("Warning"),
+                        wxOK | wxICON_WARNING, this);
+        return;
+    }
 
     StoreLayoutSettings(values);
     m_host.RecalcLayout();

@@ -168,6 +168,12 @@ void SettingsDialog::OnOK(wxCommandEvent&)
     }
 
     values.bUseMetric = m_metric->GetValue();
+    const wxString problem = LayoutBoundsProblemOf(values);
+    if (!problem.empty()) {
+        ShowMessage(problem + wxT(" Correct it and press OK again."), wxT("Warning"), wxOK | wxICON_WARNING,
+                    this);
+        return;
+    }
     m_settings = values;
     StoreLayoutSettings(m_settings);
     if (m_settings.bUseMetric != m_bMetricAtOpen)

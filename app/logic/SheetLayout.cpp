@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 #include "objects/LayoutSettings.h"
 
@@ -32,6 +34,91 @@ void FitAxis(int count, double label, double sheet, double& nearMargin, double& 
     }
 }
 
+// The lengths the bounds apply to. The gaps are left out: the sheet rule derives them and only compares
+// a typed gap, so any value of theirs is harmless.
+struct BoundedLength {
+    const char* name;
+    double* value;
+    bool size; // a label or sheet size, which has a least size when it is positive
+};
+const BoundedLength BoundedLengths[] = {
+    {"label width", &dLabelWidth, true},       {"label height", &dLabelHeight, true},
+    {"sheet width", &dSheetWidth, true},       {"sheet height", &dSheetHeight, true},
+    {"left margin", &dSheetLeftMargin, false}, {"right margin", &dSheetRightMargin, false},
+    {"top margin", &dSheetTopMargin, false},   {"bottom margin", &dSheetBottomMargin, false},
+};
+
+double UnitsPerMillimetre()
+{
+    return bUseMetric ? 1.0 : 1.0 / 25.4;
+}
+
+double LongestLength()
+{
+    return LongestLengthMm * UnitsPerMillimetre();
+}
+
+double ShortestSize()
+{
+    return ShortestSizeMm * UnitsPerMillimetre();
+}
+
+bool LengthTooLong(double value)
+{
+    return !std::isfinite(value) || std::fabs(value) > LongestLength();
+}
+
+bool SizeTooShort(const BoundedLength& length)
+{
+    return length.size && *length.value > 0.0 && *length.value < ShortestSize();
+}
+
+// Labels a sheet holds; a count below 1 holds none.
+long long LabelsPerSheet()
+{
+    return static_cast<long long>(std::max(nLayoutColumn, 0)) * std::max(nLayoutRow, 0);
+}
+
+bool WithinBounds()
+{
+    for (const BoundedLength& length : BoundedLengths)
+        if (LengthTooLong(*length.value) || SizeTooShort(length))
+            return false;
+    return LabelsPerSheet() <= MostLabelsPerSheet;
+}
+
+// Brings every bounded value into its bounds: a length that is not a number becomes 1 for a size and 0
+// for a margin, one too long the longest, a size too short the shortest; too many labels lower the
+// larger count until they fit (and the smaller one too, when it alone is too many).
+void ClampIntoBounds()
+{
+    for (const BoundedLength& length : BoundedLengths) {
+        double& value = *length.value;
+        if (std::isnan(value))
+            value = length.size ? 1.0 : 0.0;
+        else if (LengthTooLong(value))
+            value = std::copysign(LongestLength(), value);
+        else if (SizeTooShort(length))
+            value = ShortestSize();
+    }
+    if (LabelsPerSheet() > MostLabelsPerSheet) {
+        const bool moreRows = nLayoutRow >= nLayoutColumn;
+        int& larger = moreRows ? nLayoutRow : nLayoutColumn;
+        int& smaller = moreRows ? nLayoutColumn : nLayoutRow;
+        smaller = static_cast<int>(std::min<long long>(smaller, MostLabelsPerSheet));
+        larger = static_cast<int>(MostLabelsPerSheet / smaller);
+    }
+}
+
+// Numbers in messages, in the C locale: "%g" keeps 1e+300 short where "%.2f" would print 300 digits.
+wxString NumberInMessage(double value)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << value;
+    return wxString::FromUTF8(text.str());
+}
+
 void ClampSizes()
 {
     if (dLabelWidth <= 0.0)
@@ -58,6 +145,9 @@ int CountDown(int count, double size, double room)
 void ApplyRepairStep(int code)
 {
     switch (code) {
+    case LayoutOutOfBounds:
+        ClampIntoBounds();
+        break;
     case LabelWiderThanSheet:
         dLabelWidth = dSheetWidth;
         break;
@@ -146,6 +236,8 @@ double CentredOrigin(int area, int fitted)
 
 int CheckSheetLayout()
 {
+    if (!WithinBounds())
+        return LayoutOutOfBounds;
     if (dLabelWidth > dSheetWidth)
         return LabelWiderThanSheet;
     if (nLayoutColumn * dLabelWidth > dSheetWidth)
@@ -159,6 +251,30 @@ int CheckSheetLayout()
         return RowsDoNotFit;
     FitAxis(nLayoutRow, dLabelHeight, dSheetHeight, dSheetTopMargin, dSheetBottomMargin, dSheetVerticalSpace);
     return LayoutFits;
+}
+
+wxString LayoutBoundsProblem()
+{
+    const wxString unit = bUseMetric ? wxT("mm") : wxT("in");
+    for (const BoundedLength& length : BoundedLengths) {
+        const double value = *length.value;
+        if (LengthTooLong(value))
+            return wxString::Format(wxT("The %s of %s %s is out of bounds: a length can be at most %s %s "
+                                        "(%s m), as much as a printer takes."),
+                                    length.name, NumberInMessage(value), unit,
+                                    NumberInMessage(LongestLength()), unit,
+                                    NumberInMessage(LongestLengthMm / 1000.0));
+        if (SizeTooShort(length))
+            return wxString::Format(wxT("The %s of %s %s is out of bounds: a label or sheet is at least "
+                                        "%s %s (%s mm)."),
+                                    length.name, NumberInMessage(value), unit,
+                                    NumberInMessage(ShortestSize()), unit, NumberInMessage(ShortestSizeMm));
+    }
+    if (LabelsPerSheet() > MostLabelsPerSheet)
+        return wxString::Format(wxT("%d columns and %d rows make %lld labels a sheet, out of bounds: a "
+                                    "sheet holds at most %lld labels."),
+                                nLayoutColumn, nLayoutRow, LabelsPerSheet(), MostLabelsPerSheet);
+    return wxString();
 }
 
 CanvasFit RepairAndFitLayout(const FrameView& view)

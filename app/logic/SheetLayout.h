@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <wx/string.h>
+
 // The sheet rule, the repair of LayoutSettings and the fit of the sheet or label into the canvas.
 // Lengths are in the current unit (inches, or millimetres while bUseMetric is set).
 
@@ -12,13 +14,26 @@ enum SheetLayoutCode {
     RowsDoNotFit = 2,
     LabelWiderThanSheet = 3,
     LabelTallerThanSheet = 4,
+    LayoutOutOfBounds = 5,
 };
+
+// Bounds of a layout, whatever it comes from (typed, stepped, a preset, a file): no length is longer
+// than a printer can take, a label or sheet that has a size is at least a millimetre, and a sheet holds
+// at most MostLabelsPerSheet labels, so that painting and output stay quick.
+constexpr double LongestLengthMm = 5000.0;
+constexpr double ShortestSizeMm = 1.0;
+constexpr long long MostLabelsPerSheet = 10000;
 
 // Checks the label layout against the sheet and, where it fits, keeps the margins and lets the gaps take
 // the leftover space, or centres the labels with gap 0 when the margins leave too little room.
-// Returns a SheetLayoutCode, 0 to 4. Writes nothing on 1 or 3; on 2 or 4 the horizontal values are
-// already written.
+// Returns a SheetLayoutCode, 0 to 5. Writes nothing on 1, 3 or 5; on 2 or 4 the horizontal values are
+// already written. 5: a label or sheet size or a margin is not finite, longer than LongestLengthMm or
+// (a positive size) shorter than ShortestSizeMm, or the counts make more than MostLabelsPerSheet labels.
 int CheckSheetLayout();
+
+// Why CheckSheetLayout finds LayoutSettings out of bounds, naming the first value that is, with the
+// bound, in the current unit; empty when they are within bounds.
+wxString LayoutBoundsProblem();
 
 // What the layout reads from the main window.
 struct FrameView {
@@ -40,9 +55,9 @@ struct CanvasFit {
     double originY = 0.0;
 };
 
-// Repairs LayoutSettings until CheckSheetLayout accepts them (label shrunk to the sheet, columns or rows
-// dropped), clamps degenerate sizes (label <= 0 to 1.0, sheet < 0 to 0), derives the gaps in the sheet
-// view, and fits the sheet (or the label in the label view) into the canvas.
+// Repairs LayoutSettings until CheckSheetLayout accepts them (values brought into bounds, label shrunk to
+// the sheet, columns or rows dropped), clamps degenerate sizes (label <= 0 to 1.0, sheet < 0 to 0), derives
+// the gaps in the sheet view, and fits the sheet (or the label in the label view) into the canvas.
 CanvasFit RepairAndFitLayout(const FrameView& view);
 
 // The label-view scale over the sheet-view scale for the frame's display size, computed once when the

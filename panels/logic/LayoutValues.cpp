@@ -118,6 +118,15 @@ bool LayoutFitsSheet(const LayoutValues& values)
     return fits;
 }
 
+wxString LayoutBoundsProblemOf(const LayoutValues& values)
+{
+    const LayoutValues current = ReadLayoutSettings();
+    StoreLayoutSettings(values);
+    const wxString problem = LayoutBoundsProblem();
+    StoreLayoutSettings(current);
+    return problem;
+}
+
 bool StoreIfLayoutFits(const LayoutValues& values)
 {
     if (!LayoutFitsSheet(values))

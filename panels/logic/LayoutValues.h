@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/string.h>
+
 #include "panels/logic/LabelStockCatalogue.h"
 
 // A copy of the numbers of LayoutSettings (all but the export folder), which the settings dialog edits
@@ -52,6 +54,11 @@ bool CountsUsable(int columns, int rows);
 // every length finite, and the shared sheet rule (CheckSheetLayout) accepting the sizes: the labels fit
 // the sheet one by one and all columns across and all rows down. LayoutSettings are left as they were.
 bool LayoutFitsSheet(const LayoutValues& values);
+
+// Why values are out of the bounds of the shared sheet rule (a length longer than a printer takes, a
+// size under a millimetre, too many labels a sheet), naming the value; empty when they are within.
+// LayoutSettings are left as they were.
+wxString LayoutBoundsProblemOf(const LayoutValues& values);
 
 // Stores values into LayoutSettings when LayoutFitsSheet accepts them; otherwise changes nothing.
 bool StoreIfLayoutFits(const LayoutValues& values);

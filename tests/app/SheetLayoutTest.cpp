@@ -1,6 +1,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -194,6 +195,60 @@ TEST_F(SheetLayoutTest, HugeColumnCountEndsWhereStepByStepDescentEnds)
         EXPECT_LE(nLayoutColumn * dLabelWidth, dSheetWidth);
         EXPECT_GT((nLayoutColumn + 1) * dLabelWidth, dSheetWidth);
     }
+}
+
+struct BoundsCase {
+    const char* what;
+    std::function<void()> change;
+    const char* says; // part of LayoutBoundsProblem
+};
+
+// Values out of bounds make the check refuse the layout, writing nothing, and name the value; the
+// repair brings them into bounds in a few steps, whatever they are.
+TEST_F(SheetLayoutTest, LayoutsOutOfBoundsAreRefusedAndRepaired)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const BoundsCase cases[] = {
+        {"label of 1e300", [] { dLabelWidth = dLabelHeight = 1e300; }, "label width of 1e+300 in"},
+        {"sheet of 1e10", [] { dSheetWidth = 1e10; }, "sheet width of 1e+10 in"},
+        {"sheet just too wide", [] { dSheetWidth = 196.86; }, "at most 196.85 in (5 m)"},
+        {"metric sheet just too wide", [] { bUseMetric = true, dSheetHeight = 5000.5; },
+         "sheet height of 5000.5 mm is out of bounds: a length can be at most 5000 mm"},
+        {"tiny label", [] { dLabelHeight = 0.0001; }, "label height of 0.0001 in"},
+        {"tiny sheet", [] { dSheetHeight = 1e-300; }, "at least 0.0393701 in (1 mm)"},
+        {"negative margin", [] { dSheetTopMargin = -1e300; }, "top margin of -1e+300 in"},
+        {"NaN sheet", [nan] { dSheetHeight = nan; }, "sheet height of nan in"},
+        {"NaN margin", [nan] { dSheetRightMargin = nan; }, "right margin of nan in"},
+        {"infinite label", [inf] { dLabelWidth = inf; }, "label width of inf in"},
+        {"20000 x 20000 labels",
+         [] { nLayoutColumn = nLayoutRow = 20000, dLabelWidth = dLabelHeight = 0.0001; },
+         "label width of 0.0001 in"},
+        {"too many cells", [] { nLayoutColumn = 20000, nLayoutRow = 20000; },
+         "20000 columns and 20000 rows make 400000000 labels a sheet"},
+        {"too many rows", [] { nLayoutRow = INT_MAX; }, "3 columns and 2147483647 rows"},
+    };
+    for (const BoundsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutSettingsGuard::SetStartValues();
+        c.change();
+        const double margin = dSheetLeftMargin;
+        const double gap = dSheetHorizontalSpace;
+        EXPECT_EQ(CheckSheetLayout(), LayoutOutOfBounds);
+        EXPECT_EQ(dSheetLeftMargin, margin);
+        EXPECT_EQ(dSheetHorizontalSpace, gap);
+        EXPECT_NE(LayoutBoundsProblem().Find(c.says), wxNOT_FOUND) << LayoutBoundsProblem();
+
+        for (bool labelView : {false, true}) {
+            const CanvasFit fit = RepairAndFitLayout(Frame1936(labelView));
+            EXPECT_TRUE(LayoutBoundsProblem().empty()) << LayoutBoundsProblem();
+            EXPECT_EQ(CheckSheetLayout(), LayoutFits);
+            EXPECT_TRUE(std::isfinite(fit.pixelsPerUnit) && fit.pixelsPerUnit > 0.0);
+            EXPECT_LE(static_cast<long long>(nLayoutColumn) * nLayoutRow, MostLabelsPerSheet);
+        }
+    }
+    LayoutSettingsGuard::SetStartValues();
+    EXPECT_TRUE(LayoutBoundsProblem().empty());
 }
 
 TEST_F(SheetLayoutTest, RecordsFillSheetsCellByCell)

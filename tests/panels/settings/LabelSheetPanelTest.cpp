@@ -10,6 +10,7 @@
 #include "panels/LabelSheetPanel.h"
 #include "panels/logic/LayoutValues.h"
 #include "panels/logic/PaperSizes.h"
+#include "support/HostileLayouts.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/PromptRecorder.h"
 
@@ -301,6 +302,36 @@ TEST_F(LabelSheetPanelTest, ConfirmRefusesALayoutThatDoesNotFit)
     EXPECT_EQ(nLayoutColumn, 2);
     EXPECT_EQ(Text(LeftMarginRow), "2.25"); // 4 + 1 + 2 x 2 overflows 8.5: margins centred
     EXPECT_EQ(Text(RowOf(L"Horizontal Space")), "0.00");
+}
+
+// A layout out of bounds typed into the fields is never stored: typing stores only what fits and
+// Confirm refuses it with a message naming the value. The layout that is stored still paints.
+TEST_F(LabelSheetPanelTest, ConfirmRefusesLayoutsOutOfBounds)
+{
+    for (const HostileLayout& layout : HostileLayouts()) {
+        SCOPED_TRACE(layout.what);
+        LayoutSettingsGuard::SetStartValues();
+        panel = BuildSheetPanel(area, host);
+        prompts.messages.clear();
+        LabelSheetPanel* shown = panel;
+        for (const HostileValue& value : layout.values) {
+            int row = 0;
+            while (SheetRows[row].member.length != value.member.length ||
+                   SheetRows[row].member.count != value.member.count)
+                ++row;
+            Type(panel->Field(row), value.text);
+        }
+        Confirm();
+        EXPECT_EQ(panel, shown);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(prompts.messages[0].message.Contains(layout.says)) << prompts.messages[0].message;
+        EXPECT_TRUE(LayoutBoundsProblem().empty()) << LayoutBoundsProblem();
+        host.RecalcLayout();
+        host.RepaintCanvas();
+        EXPECT_GT(host.cells, 0);
+        EXPECT_LE(host.cells, MostLabelsPerSheet);
+        EXPECT_TRUE(host.cellsOnSheet);
+    }
 }
 
 TEST_F(LabelSheetPanelTest, RefreshShowsSettingsChangedElsewhere)

@@ -5,6 +5,7 @@
 #include "SettingsWindowSupport.h"
 #include "WindowShot.h"
 #include "panels/SettingsDialog.h"
+#include "support/HostileLayouts.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/PromptRecorder.h"
 
@@ -27,6 +28,20 @@ enum {
     HorizontalSpace,
     VerticalSpace
 };
+
+// The field of a member of the layout.
+int FieldOf(const LayoutMember& member)
+{
+    if (member.length == &LayoutValues::dLabelWidth)
+        return LabelWidth;
+    if (member.length == &LayoutValues::dLabelHeight)
+        return LabelHeight;
+    if (member.length == &LayoutValues::dSheetWidth)
+        return SheetWidth;
+    if (member.length == &LayoutValues::dSheetLeftMargin)
+        return LeftMargin;
+    return member.count == &LayoutValues::nLayoutColumn ? Columns : Rows;
+}
 
 class SettingsDialogTest : public testing::Test
 {
@@ -185,6 +200,36 @@ TEST_F(SettingsDialogTest, OkRefusesFieldsThatAreNotNumbers)
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_TRUE(prompts.messages[0].message.Contains("at least 1"));
     EXPECT_EQ(host.recalcs, 0);
+}
+
+// A layout out of bounds is refused at OK with a message naming the value; the dialog stays open, the
+// settings keep the layout before, which still paints.
+TEST_F(SettingsDialogTest, OkRefusesLayoutsOutOfBounds)
+{
+    const LayoutValues before = ReadLayoutSettings();
+    for (const HostileLayout& layout : HostileLayouts()) {
+        SCOPED_TRACE(layout.what);
+        Open();
+        prompts.messages.clear();
+        for (const HostileValue& value : layout.values)
+            Type(dialog->NumberFieldAt(FieldOf(value.member)), value.text);
+        PressOK();
+        EXPECT_TRUE(dialog->IsShown());
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(prompts.messages[0].message.Contains(layout.says)) << prompts.messages[0].message;
+        EXPECT_TRUE(prompts.messages[0].message.Contains("press OK again"));
+        EXPECT_EQ(dLabelWidth, before.dLabelWidth);
+        EXPECT_EQ(dLabelHeight, before.dLabelHeight);
+        EXPECT_EQ(dSheetWidth, before.dSheetWidth);
+        EXPECT_EQ(dSheetLeftMargin, before.dSheetLeftMargin);
+        EXPECT_EQ(nLayoutColumn, before.nLayoutColumn);
+        EXPECT_EQ(nLayoutRow, before.nLayoutRow);
+    }
+    EXPECT_EQ(host.recalcs, 0);
+    host.RecalcLayout();
+    host.RepaintCanvas();
+    EXPECT_EQ(host.cells, 12);
+    EXPECT_TRUE(host.cellsOnSheet);
 }
 
 TEST_F(SettingsDialogTest, BrowseStoresTheFolderAtOnce)
