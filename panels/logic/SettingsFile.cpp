@@ -4,11 +4,13 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 #include "objects/LayoutSettings.h"
 #include "panels/logic/LayoutValues.h"
+#include "panels/logic/SettingsFileCheck.h"
 #include "platform/NumberText.h"
 
 const wchar_t* const SettingsFileName = L"quillonsettings.xml";
@@ -133,7 +135,41 @@ bool ReadSettings(const wxXmlNode* root, LayoutValues& s, wxString& folder, wxSt
                              s.nLayoutColumn, s.nLayoutRow, INT_MAX);
         return false;
     }
+    const wxString problem = LayoutBoundsProblemOf(s);
+    if (!problem.empty()) {
+        error = wxString::Format("The settings file can't be used. %s Nothing was changed; correct the value "
+                                 "or save the settings again.",
+                                 problem);
+        return false;
+    }
     return true;
+}
+
+// The checks that come before the parser; the first one failed names the file's fault in error.
+bool CheckSettingsFileText(const wxString& path, const std::string& bytes, wxString& error)
+{
+    const wchar_t* fault = nullptr;
+    if (bytes.size() > LargestSettingsFile) {
+        fault = L"is larger than 1 MiB, far more than settings take";
+    } else {
+        switch (CheckSettingsText(bytes)) {
+        case SettingsTextCheck::Usable:
+            return true;
+        case SettingsTextCheck::TooDeep:
+            fault = L"nests its elements deeper than settings do";
+            break;
+        case SettingsTextCheck::HasDeclaration:
+            fault = L"holds a document type declaration, which settings never have";
+            break;
+        case SettingsTextCheck::NotText:
+            fault = L"isn't valid XML";
+            break;
+        }
+    }
+    error = wxString::Format("The settings file \"%s\" %s. Nothing was changed; save the settings again to "
+                             "replace it.",
+                             path, fault);
+    return false;
 }
 
 } // namespace
@@ -190,8 +226,18 @@ bool LoadSettingsFile(const wxString& path, wxString& error)
                              path);
         return false;
     }
+    std::string bytes;
+    if (!ReadSettingsBytes(path, bytes)) {
+        error = wxString::Format("The settings file \"%s\" can't be read. Check that it may be read, or save "
+                                 "the settings again.",
+                                 path);
+        return false;
+    }
+    if (!CheckSettingsFileText(path, bytes, error))
+        return false;
+    wxMemoryInputStream in(bytes.data(), bytes.size());
     wxXmlDocument document;
-    if (!document.Load(path, "UTF-8")) {
+    if (!document.Load(in, "UTF-8")) {
         error = wxString::Format("The settings file \"%s\" isn't valid XML. Nothing was changed; save the "
                                  "settings again to replace it.",
                                  path);

@@ -12,7 +12,9 @@
 #include <wx/filename.h>
 
 #include "panels/logic/SettingsFile.h"
+#include "panels/logic/SettingsFileCheck.h"
 #include "support/CommaLocale.h"
+#include "support/HostileLayouts.h"
 #include "support/LayoutSettingsGuard.h"
 
 namespace
@@ -59,6 +61,15 @@ Elements Without(Elements elements, const std::string& name)
         std::remove_if(elements.begin(), elements.end(), [&](const auto& e) { return e.first == name; }),
         elements.end());
     return elements;
+}
+
+std::string Repeated(const std::string& text, size_t times)
+{
+    std::string result;
+    result.reserve(text.size() * times);
+    for (size_t k = 0; k < times; ++k)
+        result += text;
+    return result;
 }
 
 class SettingsFileTest : public ::testing::Test
@@ -203,6 +214,93 @@ TEST_F(SettingsFileTest, UnusableFilesChangeNothing)
     EXPECT_FALSE(Load(error));
     EXPECT_NE(error.find("can't be opened"), wxNOT_FOUND) << error;
     EXPECT_EQ(Snapshot(), before);
+}
+
+// Files that could take minutes to parse, crash the program or read other files are refused before the
+// parser sees them, and change nothing.
+TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
+{
+    const wxString otherFile = m_folder + "/other.txt";
+    {
+        wxFile other(otherFile, wxFile::write);
+        ASSERT_TRUE(other.Write(wxString("LEAKED")));
+    }
+    // Ten entities, each ten times the one before: a billion copies of the first if expanded.
+    std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE QuillonSettings [\n<!ENTITY e0 \"ha\">\n";
+    for (int k = 1; k < 10; ++k)
+        laughs += "<!ENTITY e" + std::to_string(k) + " \"" +
+                  Repeated("&e" + std::to_string(k - 1) + ";", 10) + "\">\n";
+    laughs += "]>\n";
+    const auto body = [](const char* folder) {
+        const std::string xml = SettingsXml(With(StartElements(), "ExportFolder", folder));
+        return xml.substr(xml.find("<QuillonSettings>"));
+    };
+    laughs += body("&e9;");
+    const std::string external = "<?xml version=\"1.0\"?>\n<!DOCTYPE QuillonSettings [\n<!ENTITY other "
+                                 "SYSTEM \"file://" +
+                                 otherFile.ToStdString() + "\">\n]>\n" + body("&other;");
+    const std::string deep =
+        "<QuillonSettings>" + Repeated("<a>", 140000) + Repeated("</a>", 140000) + "</QuillonSettings>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"is larger than 1 MiB",
+         SettingsXml(With(StartElements(), "ExportFolder", std::string(LargestSettingsFile, 'x')))},
+        {"nests its elements deeper than settings do", deep},
+        {"nests its elements deeper than settings do",
+         SettingsXml(With(StartElements(), "LabelWidth", "<b>2.00</b>"))},
+        {"holds a document type declaration", laughs},
+        {"holds a document type declaration", external},
+        {"isn't valid XML", std::string("<\0Q\0u\0i\0", 8)},
+    };
+    for (const auto& [message, content] : cases) {
+        SCOPED_TRACE(message);
+        ExportFolder = "kept";
+        nLayoutColumn = 2;
+        const auto before = Snapshot();
+        Write(content);
+        wxString error;
+        EXPECT_FALSE(Load(error));
+        EXPECT_NE(error.find(message), wxNOT_FOUND) << error;
+        EXPECT_EQ(error.find("LEAKED"), wxNOT_FOUND);
+        EXPECT_EQ(Snapshot(), before);
+    }
+
+    // A file without end is no settings file, and reading it must not take forever.
+    const auto before = Snapshot();
+    wxString error;
+    EXPECT_FALSE(LoadSettingsFile("/dev/zero", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// Comments, CDATA, processing instructions, empty elements and quoted ">" don't count as nesting.
+TEST(SettingsFileCheckTest, CountsOnlyElementNesting)
+{
+    const std::pair<const char*, SettingsTextCheck> cases[] = {
+        {"<?xml version=\"1.0\"?><Q><!-- <a><b><c> --><L><![CDATA[<a><b>]]></L><E/><F x=\"<a>\"/></Q>",
+         SettingsTextCheck::Usable},
+        {"<Q><L a='>'><b/></L></Q>", SettingsTextCheck::Usable},
+        {"<Q><L><b></b></L></Q>", SettingsTextCheck::TooDeep},
+        {"<Q><L></L><L></L><L></L></Q>", SettingsTextCheck::Usable},
+        {"<!DOCTYPE Q><Q/>", SettingsTextCheck::HasDeclaration},
+        {"<Q><L>unclosed", SettingsTextCheck::Usable}, // the parser refuses it
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(CheckSettingsText(text), expected) << text;
+}
+
+// Each hostile layout in a file is refused, naming its value, and nothing changes.
+TEST_F(SettingsFileTest, LayoutsOutOfBoundsAreRefused)
+{
+    for (const HostileLayout& layout : HostileLayouts()) {
+        SCOPED_TRACE(layout.what);
+        LayoutSettingsGuard::SetStartValues();
+        Write(SettingsFileOf(layout));
+        const auto before = Snapshot();
+        wxString error;
+        EXPECT_FALSE(Load(error));
+        EXPECT_NE(error.find(layout.says), wxNOT_FOUND) << error;
+        EXPECT_EQ(Snapshot(), before);
+    }
 }
 
 TEST_F(SettingsFileTest, NumbersAreReadFromTheStartOfTheText)

@@ -1,6 +1,9 @@
 // The settings commands of the main window's toolbar and its sheet panel: the settings dialog, saving
 // and opening the settings file, and what a change of unit does to the design and its history.
 
+#include <functional>
+#include <limits>
+
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
@@ -9,12 +12,14 @@
 #include <wx/textctrl.h>
 
 #include "PanelTestHost.h"
+#include "app/logic/SheetLayout.h"
 #include "app/window/FrameFixture.h"
 #include "objects/CBarcode.h"
 #include "objects/LayoutSettings.h"
 #include "panels/LabelSheetPanel.h"
 #include "panels/SettingsDialog.h"
 #include "panels/logic/LayoutValues.h"
+#include "support/HostileLayouts.h"
 #include "support/PromptRecorder.h"
 
 namespace
@@ -186,6 +191,65 @@ TEST_F(FrameSettingsTest, AFileThatCannotBeUsedChangesNothingAndSaysWhy)
     Click(m_frame->m_openButton);
     EXPECT_TRUE(m_prompts.messages.empty());
     EXPECT_EQ(nTotalRecords, 7);
+}
+
+// A settings file with a layout out of bounds is refused with a message naming the value; the layout
+// before stays and still paints.
+TEST_F(FrameSettingsTest, AFileWithALayoutOutOfBoundsIsRefusedAndTheSheetStillPaints)
+{
+    m_frame->RecalcLayout();
+    const LayoutValues before = ReadLayoutSettings();
+    m_prompts.fileAnswer = m_path;
+    for (const HostileLayout& layout : HostileLayouts()) {
+        SCOPED_TRACE(layout.what);
+        const std::string content = SettingsFileOf(layout);
+        wxFile file(m_path, wxFile::write);
+        file.Write(content.data(), content.size());
+        file.Close();
+        m_prompts.messages.clear();
+        Click(m_frame->m_openButton);
+        ASSERT_EQ(m_prompts.messages.size(), 1u);
+        EXPECT_TRUE(m_prompts.messages[0].message.Contains(layout.says)) << m_prompts.messages[0].message;
+        const LayoutValues after = ReadLayoutSettings();
+        EXPECT_EQ(after.dLabelWidth, before.dLabelWidth);
+        EXPECT_EQ(after.dSheetWidth, before.dSheetWidth);
+        EXPECT_EQ(after.nLayoutColumn, before.nLayoutColumn);
+        EXPECT_EQ(after.nLayoutRow, before.nLayoutRow);
+
+        const wxImage image = Paint();
+        const int x = static_cast<int>(dCanvasOriginX + 0.5 * dScreenPixelsPerUnit);
+        const int y = static_cast<int>(dCanvasOriginY + 0.5 * dScreenPixelsPerUnit);
+        EXPECT_GT(image.GetRed(x, y), 240); // the white sheet, not the blue background
+        EXPECT_GT(image.GetBlue(x, y), 240);
+    }
+}
+
+// Values that reach the layout without a check (here written straight into the settings) are brought
+// into bounds by the recalculation, and the canvas, rulers included, paints in both views.
+TEST_F(FrameSettingsTest, ValuesOutOfBoundsStillRecalculateAndPaint)
+{
+    const std::function<void()> changes[] = {
+        [] { dLabelWidth = dLabelHeight = dSheetWidth = dSheetHeight = 1e300; },
+        [] { dSheetWidth = 1e10; },
+        [] { nLayoutColumn = nLayoutRow = 20000, dLabelWidth = dLabelHeight = 0.0001; },
+        [] { dSheetHeight = std::numeric_limits<double>::quiet_NaN(); },
+        [] { bUseMetric = true, dLabelWidth = dSheetWidth = 1e300; },
+    };
+    for (const auto& change : changes) {
+        for (bool labelView : {false, true}) {
+            LayoutSettingsGuard::SetStartValues();
+            change();
+            LayOut(labelView);
+            EXPECT_TRUE(LayoutBoundsProblem().empty()) << LayoutBoundsProblem();
+            EXPECT_TRUE(Paint().IsOk());
+        }
+    }
+    // The canvas paints what the settings hold at the scale of the last recalculation: the rulers stay
+    // bounded over lengths the recalculation hasn't seen.
+    LayoutSettingsGuard::SetStartValues();
+    LayOut(false);
+    dSheetWidth = dSheetHeight = 1e300;
+    EXPECT_TRUE(Paint().IsOk());
 }
 
 } // namespace
