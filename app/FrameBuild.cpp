@@ -15,7 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "app/Frame.h"
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "objects/ImageUtils.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"

@@ -6,7 +6,7 @@
 #include "app/Frame.h"
 #include "app/logic/DesignDrawing.h"
 #include "app/logic/PdfExport.h"
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
 #include "platform/Prompts.h"
 

@@ -4,7 +4,7 @@
 #include <wx/settings.h>
 
 #include "app/Frame.h"
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
 

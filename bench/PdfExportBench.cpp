@@ -18,11 +18,11 @@
 
 #include "PeerRatio.h"
 #include "app/logic/PdfExport.h"
-#include "app/logic/SheetLayout.h"
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CSQLiteDB.h"
 #include "data/CStringMemoryPool.h"
 #include "data/CTTFWithDatasource.h"
+#include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
 #include "objects/linear/Code128.h"
 #include "platform/PdfDocument.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <wx/graphics.h>
 
-#include "app/logic/SheetLayout.h"
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CTTFWithDatasource.h"
+#include "layout/SheetLayout.h"
 #include "objects/CPicture.h"
 #include "objects/CTable.h"
 #include "objects/LayoutSettings.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
 
 namespace

@@ -15,10 +15,10 @@
 #include <wx/init.h>
 
 #include "app/logic/DesignDrawing.h"
-#include "app/logic/SheetLayout.h"
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CSQLiteDB.h"
 #include "data/CTTFWithDatasource.h"
+#include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
 
 namespace

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "app/logic/PrintPages.h"
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "support/LayoutSettingsGuard.h"
 
 namespace

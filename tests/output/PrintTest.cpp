@@ -18,7 +18,7 @@
 #include "OutputTestSupport.h"
 #include "PrintQueue.h"
 #include "app/QuillonPrinter.h"
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
 #include "support/LayoutSettingsGuard.h"

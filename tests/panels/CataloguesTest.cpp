@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "panels/logic/LabelStockCatalogue.h"
 #include "panels/logic/PaperSizes.h"
 #include "support/LayoutSettingsGuard.h"

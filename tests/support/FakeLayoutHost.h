@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
 #include "panels/logic/LayoutHost.h"
 

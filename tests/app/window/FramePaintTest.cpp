@@ -2,9 +2,9 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "app/logic/SheetLayout.h"
 #include "app/window/FrameFixture.h"
 #include "data/CTTFWithDatasource.h"
+#include "layout/SheetLayout.h"
 #include "objects/CBarcode.h"
 #include "objects/CPicture.h"
 #include "objects/CTruetypeFont.h"

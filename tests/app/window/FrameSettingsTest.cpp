@@ -12,8 +12,8 @@
 #include <wx/textctrl.h>
 
 #include "PanelTestHost.h"
-#include "app/logic/SheetLayout.h"
 #include "app/window/FrameFixture.h"
+#include "layout/SheetLayout.h"
 #include "objects/CBarcode.h"
 #include "objects/LayoutSettings.h"
 #include "panels/LabelSheetPanel.h"

@@ -11,7 +11,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "support/FakeLayoutHost.h"
 
 inline void Click(wxWindow* button)

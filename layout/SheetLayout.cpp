@@ -1,4 +1,4 @@
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "support/LayoutSettingsGuard.h"
 
 namespace
