@@ -12,8 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "DataTestSupport.h"
-#include "data/DBWizardDlg.h"
+#include "data/DataTestSupport.h"
+#include "dialogs/DBWizardDlg.h"
 #include "data/DatabaseType.h"
 #include "objects/LayoutSettings.h"
 #include "platform/Prompts.h"

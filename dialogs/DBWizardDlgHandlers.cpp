@@ -8,7 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
-#include "data/DBWizardDlg.h"
+#include "dialogs/DBWizardDlg.h"
 #include "data/DatabaseType.h"
 #include "objects/ImageUtils.h"
 #include "platform/Prompts.h"

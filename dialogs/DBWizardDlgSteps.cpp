@@ -15,7 +15,7 @@
 #include "data/CSQLServer.h"
 #include "data/CSQLiteDB.h"
 #include "data/CStringMemoryPool.h"
-#include "data/DBWizardDlg.h"
+#include "dialogs/DBWizardDlg.h"
 #include "data/DatabaseType.h"
 #include "data/SelectQuery.h"
 #include "objects/LayoutSettings.h"
