@@ -1,6 +1,6 @@
 #include "app/logic/BindingUpdate.h"
 
-#include "dialogs/DBWizardDlg.h"
+#include "data/WizardBindings.h"
 #include "objects/LayoutSettings.h"
 
 int ReplaceBindingsThroughWizard(std::vector<ColumnBinding>& bindings,

@@ -6,7 +6,7 @@
 #include "app/logic/DesignDrawing.h"
 #include "app/logic/DesignModel.h"
 #include "data/CBarcodeWithDataSource.h"
-#include "dialogs/DBWizardDlg.h"
+#include "data/WizardBindings.h"
 #include "objects/CPicture.h"
 #include "objects/CTable.h"
 #include "support/LayoutSettingsGuard.h"
