@@ -60,7 +60,7 @@ void DrawTableLines(const CTable& table, wxGraphicsContext* gc, const wxImage& p
                     const std::function<wxPoint(const LabelPoint&)>& toPixels, bool highlight)
 {
     for (const auto* list : {&table.m_lines1, &table.m_lines2})
-        for (const CLine* line : *list) {
+        for (const auto& line : *list) {
             if (!line)
                 continue;
             if (highlight && IsHighlighted(line->m_state))
