@@ -13,8 +13,8 @@
 #include <wx/textctrl.h>
 
 #include "data/DataTestSupport.h"
-#include "dialogs/DBWizardDlg.h"
 #include "data/DatabaseType.h"
+#include "dialogs/DBWizardDlg.h"
 #include "objects/LayoutSettings.h"
 #include "platform/Prompts.h"
 
