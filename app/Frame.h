@@ -15,6 +15,10 @@
 #include "panels/PanelHost.h"
 #include "panels/logic/LayoutHost.h"
 
+class CBarcode;
+class CPicture;
+class CTTFWithDatasource;
+class CTruetypeFont;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxCommandEvent;
@@ -167,6 +171,11 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     void ShowTableProperties();
     // Builds the property panel of a selected object into the properties area (empties it for null).
     void ShowObjectPanel(CObject* object);
+    void F72(CTTFWithDatasource* text); // properties area: the data-bound text panel
+    void F74(CPicture* picture);        // properties area: the picture panel
+    void F75(CTruetypeFont* text);      // properties area: the text panel
+    // properties area: the barcode panel (isPlain false: a bound barcode, with its formula)
+    void F76(CBarcode* barcode, bool isPlain, const wxString& formula);
     // The one way an object leaves the design or is replaced in it: empties the properties area first,
     // then puts `replacement` at the object's place (removes the object when it is null).
     void ReplaceObject(CObject* object, std::unique_ptr<CObject> replacement) override;
@@ -291,6 +300,8 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     bool DrawLabelImage(wxGraphicsContext* gc, long long record, std::vector<SymbolFailure>* failures);
     // The PDF export's end, on the GUI thread: its message, then the frame enabled again.
     void FinishPdfExport(const PdfExportResult& result, const std::vector<SymbolFailure>& failures);
+    // Writes every PDF part file of the base path, the symbols that failed into `failures`; on the worker.
+    PdfExportResult F145(const wxString& basePath, std::vector<SymbolFailure>* failures);
     bool m_showPrintDialog = true; // false prints straight to the default printer
     // Declared after the design it draws: destroyed first, waiting for a running export to end.
     PdfExportWorker m_pdfWorker;

@@ -29,21 +29,26 @@ void wxCorvinaFrame::OnExportPdf(wxCommandEvent&)
 
     // Written by the worker only, read on the GUI thread once the worker has ended.
     auto failures = std::make_shared<std::vector<SymbolFailure>>();
-    const double pointsPerUnit = bUseMetric ? 72.0 / 25.4 : 72.0;
     Disable();
     wxString error;
     const bool started = m_pdfWorker.Start(
-        base,
-        [this, failures, pointsPerUnit](PdfDocument& pdf, double x, double y, long long record) {
-            std::lock_guard<std::mutex> lock(DesignLock());
-            DrawLabelCellToPdf(&pdf, m_objects, m_table.get(), x, y, static_cast<int>(record), pointsPerUnit,
-                               failures.get());
-        },
+        base, [this, failures](const wxString& basePath) { return F145(basePath, failures.get()); },
         [this, failures](const PdfExportResult& result) { FinishPdfExport(result, *failures); }, &error);
     if (!started) {
         Enable();
         ShowMessage(error, wxT("Error"), wxOK | wxICON_ERROR);
     }
+}
+
+PdfExportResult wxCorvinaFrame::F145(const wxString& basePath, std::vector<SymbolFailure>* failures)
+{
+    const double pointsPerUnit = bUseMetric ? 72.0 / 25.4 : 72.0;
+    return WritePdfParts(
+        basePath, [this, failures, pointsPerUnit](PdfDocument& pdf, double x, double y, long long record) {
+            std::lock_guard<std::mutex> lock(DesignLock());
+            DrawLabelCellToPdf(&pdf, m_objects, m_table.get(), x, y, static_cast<int>(record), pointsPerUnit,
+                               failures);
+        });
 }
 
 void wxCorvinaFrame::FinishPdfExport(const PdfExportResult& result,

@@ -44,18 +44,38 @@ void wxCorvinaFrame::ShowObjectPanel(CObject* object)
 {
     // A data-bound class before the class it derives from.
     if (auto* boundText = dynamic_cast<CTTFWithDatasource*>(object))
-        BuildDataTextPanel(this, m_propertyPanel, boundText);
+        F72(boundText);
     else if (auto* text = dynamic_cast<CTruetypeFont*>(object))
-        BuildTextPanel(this, m_propertyPanel, text);
+        F75(text);
     else if (auto* boundBarcode = dynamic_cast<CBarcodeWithDataSource*>(object))
-        BuildBarcodePanel(this, m_propertyPanel, boundBarcode, false, boundBarcode->m_formula);
+        F76(boundBarcode, false, boundBarcode->m_formula);
     else if (auto* barcode = dynamic_cast<CBarcode*>(object))
-        BuildBarcodePanel(this, m_propertyPanel, barcode, true, wxString());
+        F76(barcode, true, wxString());
     else if (auto* picture = dynamic_cast<CPicture*>(object))
-        BuildPicturePanel(this, m_propertyPanel, picture);
+        F74(picture);
     else
         EmptyPropertyPanel();
     m_propertyPanel->Layout();
+}
+
+void wxCorvinaFrame::F72(CTTFWithDatasource* text)
+{
+    BuildDataTextPanel(this, m_propertyPanel, text);
+}
+
+void wxCorvinaFrame::F74(CPicture* picture)
+{
+    BuildPicturePanel(this, m_propertyPanel, picture);
+}
+
+void wxCorvinaFrame::F75(CTruetypeFont* text)
+{
+    BuildTextPanel(this, m_propertyPanel, text);
+}
+
+void wxCorvinaFrame::F76(CBarcode* barcode, bool isPlain, const wxString& formula)
+{
+    BuildBarcodePanel(this, m_propertyPanel, barcode, isPlain, formula);
 }
 
 void wxCorvinaFrame::ReplaceObject(CObject* object, std::unique_ptr<CObject> replacement)

@@ -11,7 +11,7 @@
 #include "app/Frame.h"
 #include "app/logic/BindingUpdate.h"
 #include "app/logic/DarkenBitmap.h"
-#include "data/DBWizardDlg.h"
+#include "dialogs/DBWizardDlg.h"
 #include "objects/ImageUtils.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"

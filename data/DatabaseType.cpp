@@ -1,5 +1,16 @@
 #include "data/DatabaseType.h"
 
+bool IsFileDatabase(int databaseType)
+{
+    return databaseType == DB_ACCESS || databaseType == DB_SQLITE;
+}
+
+bool IsServerDatabase(int databaseType)
+{
+    return databaseType == DB_MYSQL || databaseType == DB_SQLSERVER || databaseType == DB_POSTGRESQL ||
+           databaseType == DB_MYSQL_UID;
+}
+
 wxString OdbcDriverPrefix(int databaseType)
 {
     switch (databaseType) {

@@ -15,6 +15,10 @@ enum DatabaseType {
     DB_ORACLE = 7,
 };
 
+// The types the wizard opens from a file (Access, SQLite) and through a server connection.
+bool IsFileDatabase(int databaseType);
+bool IsServerDatabase(int databaseType);
+
 // The name prefix of the ODBC drivers that serve the type; empty for the file sources and none.
 wxString OdbcDriverPrefix(int databaseType);
 

@@ -14,16 +14,11 @@ wxString TablePatternPath(int style)
     }
 }
 
-CTable::~CTable()
-{
-    ClearLines();
-}
-
 void CTable::ConvertUnits(bool toMetric)
 {
     const double factor = toMetric ? 25.4 : 1.0 / 25.4;
     for (auto* list : {&m_lines1, &m_lines2})
-        for (CLine* line : *list) {
+        for (const auto& line : *list) {
             if (!line)
                 continue;
             line->m_start.x *= factor;
@@ -35,11 +30,8 @@ void CTable::ConvertUnits(bool toMetric)
 
 void CTable::ClearLines()
 {
-    for (auto* list : {&m_lines1, &m_lines2}) {
-        for (CLine* line : *list)
-            delete line;
-        list->clear();
-    }
+    m_lines1.clear();
+    m_lines2.clear();
     m_selectedLine = {-1, -1};
 }
 

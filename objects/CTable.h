@@ -28,12 +28,14 @@ enum TableLineStyle {
 // Relative path of the style's pattern picture ("\image\wave.png"); empty for styles without one.
 wxString TablePatternPath(int style);
 
-// The label's one table of ruled lines. It owns its lines and deletes them with itself.
+// A list of the table's lines, which the table owns.
+using LineList = std::vector<std::unique_ptr<CLine>>;
+
+// The label's one table of ruled lines. It owns its lines.
 class CTable : public CObject
 {
   public:
     CTable() = default;
-    ~CTable() override;
     CTable(const CTable&) = delete;
 
     // Screen back end; the cell origin in canvas pixels. Bands ScreenPPI.x * m_lineWidth pixels thick.
@@ -61,8 +63,8 @@ class CTable : public CObject
     wxString m_pdfImagePath;  // the pattern's temporary PNG while a PDF table is drawn
     // The pattern prepared for the PDF. Held as an image, not a bitmap: the PDF worker makes it.
     wxImage m_patternBitmap;
-    std::vector<CLine*> m_lines1;               // vertical lines, kept sorted by x
-    std::vector<CLine*> m_lines2;               // horizontal lines, kept sorted by y
+    LineList m_lines1;                          // vertical lines, kept sorted by x
+    LineList m_lines2;                          // horizontal lines, kept sorted by y
     std::pair<int, int> m_selectedLine{-1, -1}; // list (0 vertical, 1 horizontal) and index; -1 when none
 };
 

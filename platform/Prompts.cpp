@@ -38,6 +38,9 @@ MessageHandler SetMessageHandler(MessageHandler handler)
     return std::exchange(CurrentHandler(), std::move(handler));
 }
 
+const long OpenExistingFileStyle = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+const long SaveFileStyle = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+
 wxString ChooseFile(const wxString& message, const wxString& defaultDir, const wxString& defaultFile,
                     const wxString& wildcard, long style, wxWindow* parent)
 {

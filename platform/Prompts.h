@@ -16,6 +16,10 @@ MessageHandler SetMessageHandler(MessageHandler handler);
 
 // The file and folder choosers go the same way. Each returns the chosen path, or an empty text when
 // the user cancels. style takes wxFileDialog's flags (wxFD_OPEN, wxFD_SAVE, wxFD_OVERWRITE_PROMPT...).
+// The styles of the two usual choices, for callers below the window layer that do not include the file
+// dialog: a file that must exist, to open, and a file to save as, asking before one is replaced.
+extern const long OpenExistingFileStyle;
+extern const long SaveFileStyle;
 wxString ChooseFile(const wxString& message, const wxString& defaultDir, const wxString& defaultFile,
                     const wxString& wildcard, long style, wxWindow* parent = nullptr);
 wxString ChooseFolder(const wxString& message, const wxString& defaultPath, wxWindow* parent = nullptr);

@@ -8,7 +8,6 @@
 #include <wx/filefn.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/pen.h>
 #include <wx/thread.h>
 
@@ -18,6 +17,7 @@
 #include "objects/SharedConstants.h"
 #include "objects/StatusLine.h"
 #include "objects/ViewState.h"
+#include "platform/Prompts.h"
 
 namespace
 {
@@ -38,7 +38,7 @@ void ReportTableFailure(const wxString& message)
     if (prompt)
         prompt(message);
     else if (wxThread::IsMain())
-        wxMessageBox(message, wxT("Message"), wxOK | wxCENTRE);
+        ShowMessage(message, wxT("Message"), wxOK | wxCENTRE);
     else
         ShowStatusText(message);
 }
@@ -60,7 +60,7 @@ void DrawTableLines(const CTable& table, wxGraphicsContext* gc, const wxImage& p
                     const std::function<wxPoint(const LabelPoint&)>& toPixels, bool highlight)
 {
     for (const auto* list : {&table.m_lines1, &table.m_lines2})
-        for (const CLine* line : *list) {
+        for (const auto& line : *list) {
             if (!line)
                 continue;
             if (highlight && IsHighlighted(line->m_state))

@@ -34,7 +34,7 @@ void CTable::DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double poin
         }
     }
     for (const auto* list : {&m_lines1, &m_lines2})
-        for (const CLine* line : *list)
+        for (const auto& line : *list)
             if (line)
                 DrawPatternLineToPdf(pdf, m_pdfImagePath,
                                      LabelPoint(cellX + line->m_start.x, cellY + line->m_start.y),

@@ -139,10 +139,9 @@ void DeleteTableLine(CTable& table, const MenuTarget& target)
         table.ClearLines();
         return;
     }
-    std::vector<CLine*>* lines = LinesOf(table, target);
+    LineList* lines = LinesOf(table, target);
     if (deletion != LineDeletion::OneLine || static_cast<size_t>(target.index) >= lines->size())
         return;
-    delete (*lines)[target.index];
     lines->erase(lines->begin() + target.index);
     table.m_selectedLine = {-1, -1};
 }

@@ -15,7 +15,7 @@ void PdfExportWorker::Wait()
         m_thread.join();
 }
 
-bool PdfExportWorker::Start(const wxString& basePath, PdfCellDrawer drawCell,
+bool PdfExportWorker::Start(const wxString& basePath, PartsWriter writeParts,
                             std::function<void(const PdfExportResult&)> onFinished, wxString* error)
 {
     if (m_running) {
@@ -29,8 +29,8 @@ bool PdfExportWorker::Start(const wxString& basePath, PdfCellDrawer drawCell,
     const std::shared_ptr<bool> alive = m_alive;
     try {
         m_thread = std::thread(
-            [this, path, drawCell = std::move(drawCell), onFinished = std::move(onFinished), alive] {
-                PdfExportResult result = WritePdfParts(wxString::FromUTF8(path), drawCell);
+            [this, path, writeParts = std::move(writeParts), onFinished = std::move(onFinished), alive] {
+                PdfExportResult result = writeParts(wxString::FromUTF8(path));
                 m_running = false;
                 if (wxTheApp)
                     wxTheApp->CallAfter([alive, onFinished, result] {

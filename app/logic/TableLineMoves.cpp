@@ -16,7 +16,7 @@ double& Coordinate(LabelPoint& point, Axis axis)
     return axis == AlongX ? point.x : point.y;
 }
 
-bool ValidIndex(const std::vector<CLine*>& lines, int k)
+bool ValidIndex(const LineList& lines, int k)
 {
     return k >= 0 && static_cast<size_t>(k) < lines.size() && lines[k];
 }
@@ -28,12 +28,11 @@ void ShiftLine(CLine& line, Axis axis, double delta)
 }
 
 // Moves line k by delta and the ends of the lines across that lay exactly on it by endDelta.
-void MoveLineWithEnds(std::vector<CLine*>& lines, std::vector<CLine*>& across, int k, Axis axis, double delta,
-                      double endDelta)
+void MoveLineWithEnds(LineList& lines, LineList& across, int k, Axis axis, double delta, double endDelta)
 {
     const double old = Coordinate(lines[k]->m_start, axis);
     ShiftLine(*lines[k], axis, delta);
-    for (CLine* line : across) {
+    for (const auto& line : across) {
         if (!line)
             continue;
         for (LabelPoint* end : {&line->m_start, &line->m_end})
@@ -45,7 +44,7 @@ void MoveLineWithEnds(std::vector<CLine*>& lines, std::vector<CLine*>& across, i
 // The border at k (the last line) moves by -step toward the first line at `first`; each inner line moves
 // in proportion to its distance from the first line over the span. A span that is not positive leaves
 // the inner lines in place.
-void ScaleInnerLines(std::vector<CLine*>& lines, int k, Axis axis, double first, double span, double step)
+void ScaleInnerLines(LineList& lines, int k, Axis axis, double first, double span, double step)
 {
     if (span <= 0.0)
         return;
@@ -61,7 +60,7 @@ void ScaleInnerLines(std::vector<CLine*>& lines, int k, Axis axis, double first,
 
 // The extent of the lines across: from the first end of the first line to the second end of the last; 0
 // with fewer than two lines.
-double SpanOf(const std::vector<CLine*>& lines, Axis axis)
+double SpanOf(const LineList& lines, Axis axis)
 {
     if (lines.size() < 2 || !lines.front() || !lines.back())
         return 0.0;
@@ -72,7 +71,7 @@ double SpanOf(const std::vector<CLine*>& lines, Axis axis)
 
 LineMove MoveVerticalLineLeft(CTable& table, int k, double step)
 {
-    std::vector<CLine*>& lines = table.m_lines1;
+    LineList& lines = table.m_lines1;
     if (!ValidIndex(lines, k))
         return LineMove::InvalidIndex;
     const double oldX = lines[k]->m_start.x;
@@ -88,7 +87,7 @@ LineMove MoveVerticalLineLeft(CTable& table, int k, double step)
 
 LineMove MoveVerticalLineRight(CTable& table, int k, double step)
 {
-    std::vector<CLine*>& lines = table.m_lines1;
+    LineList& lines = table.m_lines1;
     if (!ValidIndex(lines, k))
         return LineMove::InvalidIndex;
     const double width = SpanOf(table.m_lines2, AlongX);
@@ -103,7 +102,7 @@ LineMove MoveVerticalLineRight(CTable& table, int k, double step)
 
 LineMove MoveHorizontalLineUp(CTable& table, int k, double step)
 {
-    std::vector<CLine*>& lines = table.m_lines2;
+    LineList& lines = table.m_lines2;
     if (!ValidIndex(lines, k))
         return LineMove::InvalidIndex;
     const double oldY = lines[k]->m_start.y;

@@ -32,15 +32,17 @@ double AlongRecordedCell(double pixel, double origin, double margin, double pitc
 
 void SortLines(CTable& table)
 {
-    std::sort(table.m_lines1.begin(), table.m_lines1.end(), CompareLinesByX);
-    std::sort(table.m_lines2.begin(), table.m_lines2.end(), CompareLinesByY);
+    std::sort(table.m_lines1.begin(), table.m_lines1.end(),
+              [](const auto& a, const auto& b) { return CompareLinesByX(a.get(), b.get()); });
+    std::sort(table.m_lines2.begin(), table.m_lines2.end(),
+              [](const auto& a, const auto& b) { return CompareLinesByY(a.get(), b.get()); });
 }
 
 // Marks the lines of one list near the point with the state; the others get 0. Returns whether any was
 // near, and records the last near one as the table's selected line.
 bool MarkNearLines(CTable& table, int list, const LabelPoint& point, int nearState)
 {
-    std::vector<CLine*>& lines = list == VERTICAL_LINES ? table.m_lines1 : table.m_lines2;
+    LineList& lines = list == VERTICAL_LINES ? table.m_lines1 : table.m_lines2;
     bool found = false;
     for (size_t k = 0; k < lines.size(); ++k) {
         if (!lines[k])
@@ -56,19 +58,19 @@ bool MarkNearLines(CTable& table, int list, const LabelPoint& point, int nearSta
     return found;
 }
 
-void ResetStates(std::vector<CLine*>& lines)
+void ResetStates(LineList& lines)
 {
-    for (CLine* line : lines)
+    for (const auto& line : lines)
         if (line)
             line->m_state = STATE_IDLE;
 }
 
 // The first line of the list whose infinite line passes within LineStartTolerance of the point, or -1.
 // Lines without length have no direction and are passed over.
-int FirstLineThrough(const std::vector<CLine*>& lines, const LabelPoint& point)
+int FirstLineThrough(const LineList& lines, const LabelPoint& point)
 {
     for (size_t k = 0; k < lines.size(); ++k) {
-        const CLine* line = lines[k];
+        const CLine* line = lines[k].get();
         if (!line || (line->m_start.x == line->m_end.x && line->m_start.y == line->m_end.y))
             continue;
         if (DistanceFromLine(point, line->m_start, line->m_end) <= LineStartTolerance)
@@ -170,13 +172,13 @@ bool AddTableOutline(CTable& table, const LabelPoint& start, const LabelPoint& e
         return false;
     const LabelPoint s(start.x, start.y), e(end.x, end.y);
     const LabelPoint topRight(e.x, s.y), bottomLeft(s.x, e.y);
-    table.m_lines2.push_back(new CLine(s, topRight));
+    table.m_lines2.push_back(std::make_unique<CLine>(s, topRight));
     table.SetKind(KIND_TABLE_HORIZONTAL);
-    table.m_lines1.push_back(new CLine(topRight, e));
+    table.m_lines1.push_back(std::make_unique<CLine>(topRight, e));
     table.SetKind(KIND_TABLE_VERTICAL);
-    table.m_lines2.push_back(new CLine(e, bottomLeft));
+    table.m_lines2.push_back(std::make_unique<CLine>(e, bottomLeft));
     table.SetKind(KIND_TABLE_HORIZONTAL);
-    table.m_lines1.push_back(new CLine(bottomLeft, s));
+    table.m_lines1.push_back(std::make_unique<CLine>(bottomLeft, s));
     table.SetKind(KIND_TABLE_VERTICAL);
     SortLines(table);
     return true;
@@ -205,9 +207,9 @@ bool FinishTableLine(CTable& table, int kind, const LabelPoint& start, const Lab
     if (!TableIsComplete(table) || (kind != NEW_LINE_VERTICAL && kind != NEW_LINE_HORIZONTAL))
         return false;
     const bool vertical = kind == NEW_LINE_VERTICAL;
-    const std::vector<CLine*>& across = vertical ? table.m_lines2 : table.m_lines1;
+    const LineList& across = vertical ? table.m_lines2 : table.m_lines1;
     std::vector<double> starts;
-    for (const CLine* line : across)
+    for (const auto& line : across)
         if (line)
             starts.push_back(vertical ? line->m_start.y : line->m_start.x);
     const int taken = SnapIndex(starts, vertical ? release.y : release.x);
@@ -218,7 +220,7 @@ bool FinishTableLine(CTable& table, int kind, const LabelPoint& start, const Lab
     if (lineEnd.x == start.x && lineEnd.y == start.y)
         return false;
     end = lineEnd;
-    (vertical ? table.m_lines1 : table.m_lines2).push_back(new CLine(start, lineEnd));
+    (vertical ? table.m_lines1 : table.m_lines2).push_back(std::make_unique<CLine>(start, lineEnd));
     table.SetKind(vertical ? KIND_TABLE_VERTICAL : KIND_TABLE_HORIZONTAL);
     SortLines(table);
     return true;
@@ -261,8 +263,8 @@ CLine* SelectedTableLine(CTable& table)
     const auto [list, index] = table.m_selectedLine;
     if ((list != VERTICAL_LINES && list != HORIZONTAL_LINES) || index < 0)
         return nullptr;
-    const std::vector<CLine*>& lines = list == VERTICAL_LINES ? table.m_lines1 : table.m_lines2;
-    return static_cast<size_t>(index) < lines.size() ? lines[index] : nullptr;
+    const LineList& lines = list == VERTICAL_LINES ? table.m_lines1 : table.m_lines2;
+    return static_cast<size_t>(index) < lines.size() ? lines[index].get() : nullptr;
 }
 
 CLine* TakeUpSelectedLine(CTable& table)

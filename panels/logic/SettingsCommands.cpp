@@ -1,6 +1,5 @@
 #include "panels/logic/SettingsCommands.h"
 
-#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/icon.h>
 
@@ -17,7 +16,7 @@ const wchar_t* const XmlFilter = L"XML files (*.xml)|*.xml";
 void SaveSettingsCommand(wxWindow* parent)
 {
     const wxString path = ChooseFile(wxT("Save Settings"), wxString(), SettingsFileName, XmlFilter,
-                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+                                     SaveFileStyle, parent);
     if (path.empty())
         return;
     wxString error;
@@ -30,7 +29,7 @@ void SaveSettingsCommand(wxWindow* parent)
 bool OpenSettingsCommand(wxWindow* parent, LayoutHost& host)
 {
     const wxString path = ChooseFile(wxT("Open Settings"), wxGetCwd(), SettingsFileName, XmlFilter,
-                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST, parent);
+                                     OpenExistingFileStyle, parent);
     if (path.empty())
         return false;
 

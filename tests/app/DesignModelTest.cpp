@@ -6,7 +6,7 @@
 #include "app/logic/DesignDrawing.h"
 #include "app/logic/DesignModel.h"
 #include "data/CBarcodeWithDataSource.h"
-#include "data/DBWizardDlg.h"
+#include "data/WizardBindings.h"
 #include "objects/CPicture.h"
 #include "objects/CTable.h"
 #include "support/LayoutSettingsGuard.h"
@@ -196,7 +196,7 @@ TEST(UnitConversionTest, DesignTableAndSnapshotsFollowTheUnit)
     UndoStack undo, redo;
     PushUndo(design, undo, redo);
     auto table = MakeDefaultTable();
-    table->m_lines1.push_back(new CLine(LabelPoint(1.0, 0.0), LabelPoint(1.0, 2.0)));
+    table->m_lines1.push_back(std::make_unique<CLine>(LabelPoint(1.0, 0.0), LabelPoint(1.0, 2.0)));
 
     ConvertModelUnits(design, table.get(), undo, redo, false);
     auto barcode = static_cast<CBarcode*>(design[0].get());
@@ -259,11 +259,11 @@ TEST(DesignDrawingTest, TableNeedsTwoLinesEachWayAndPicturesBrightenByState)
 {
     auto table = MakeDefaultTable();
     EXPECT_FALSE(IsTableComplete(nullptr));
-    table->m_lines1.push_back(new CLine(LabelPoint(0.0, 0.0), LabelPoint(0.0, 1.0)));
-    table->m_lines1.push_back(new CLine(LabelPoint(1.0, 0.0), LabelPoint(1.0, 1.0)));
-    table->m_lines2.push_back(new CLine(LabelPoint(0.0, 0.0), LabelPoint(1.0, 0.0)));
+    table->m_lines1.push_back(std::make_unique<CLine>(LabelPoint(0.0, 0.0), LabelPoint(0.0, 1.0)));
+    table->m_lines1.push_back(std::make_unique<CLine>(LabelPoint(1.0, 0.0), LabelPoint(1.0, 1.0)));
+    table->m_lines2.push_back(std::make_unique<CLine>(LabelPoint(0.0, 0.0), LabelPoint(1.0, 0.0)));
     EXPECT_FALSE(IsTableComplete(table.get())); // 2 vertical, 1 horizontal
-    table->m_lines2.push_back(new CLine(LabelPoint(0.0, 1.0), LabelPoint(1.0, 1.0)));
+    table->m_lines2.push_back(std::make_unique<CLine>(LabelPoint(0.0, 1.0), LabelPoint(1.0, 1.0)));
     EXPECT_TRUE(IsTableComplete(table.get()));
 
     const std::pair<int, int> modes[] = {{STATE_IDLE, 0},        {STATE_HOVER, 1},   {STATE_SELECTED, 2},

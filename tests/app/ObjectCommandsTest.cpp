@@ -120,9 +120,9 @@ class TableCommandsTest : public ::testing::Test
     {
         ViewStateGuard::Set(true, 100.0);
         for (double x : {0.0, 1.0, 2.0})
-            m_table.m_lines1.push_back(new CLine(LabelPoint(x, 0), LabelPoint(x, 2)));
+            m_table.m_lines1.push_back(std::make_unique<CLine>(LabelPoint(x, 0), LabelPoint(x, 2)));
         for (double y : {0.0, 1.0, 2.0})
-            m_table.m_lines2.push_back(new CLine(LabelPoint(0, y), LabelPoint(2, y)));
+            m_table.m_lines2.push_back(std::make_unique<CLine>(LabelPoint(0, y), LabelPoint(2, y)));
     }
     LayoutSettingsGuard m_layout;
     ViewStateGuard m_view;

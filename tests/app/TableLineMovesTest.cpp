@@ -17,16 +17,16 @@ void Build(CTable& table, std::initializer_list<double> xs, std::initializer_lis
     const double left = *xs.begin(), right = *(xs.end() - 1);
     const double top = *ys.begin(), bottom = *(ys.end() - 1);
     for (double x : xs)
-        table.m_lines1.push_back(new CLine(LabelPoint(x, top), LabelPoint(x, bottom)));
+        table.m_lines1.push_back(std::make_unique<CLine>(LabelPoint(x, top), LabelPoint(x, bottom)));
     for (double y : ys)
-        table.m_lines2.push_back(new CLine(LabelPoint(left, y), LabelPoint(right, y)));
+        table.m_lines2.push_back(std::make_unique<CLine>(LabelPoint(left, y), LabelPoint(right, y)));
 }
 
 std::vector<double> Coordinates(const CTable& table)
 {
     std::vector<double> values;
     for (const auto* list : {&table.m_lines1, &table.m_lines2})
-        for (const CLine* line : *list)
+        for (const auto& line : *list)
             for (double v : {line->m_start.x, line->m_start.y, line->m_end.x, line->m_end.y})
                 values.push_back(v);
     return values;
@@ -48,7 +48,7 @@ TEST(TableLineMoves, TheRightBorderTakesTheInnerLinesAlongInProportion)
         EXPECT_NEAR(table.m_lines1[k]->m_start.x, expected[k], 1e-12) << k;
         EXPECT_NEAR(table.m_lines1[k]->m_end.x, expected[k], 1e-12) << k;
     }
-    for (const CLine* line : table.m_lines2) {
+    for (const auto& line : table.m_lines2) {
         EXPECT_DOUBLE_EQ(line->m_start.x, 0);
         EXPECT_NEAR(line->m_end.x, 3.99, 1e-12); // the ends that lay on the border
     }
@@ -59,9 +59,10 @@ TEST(TableLineMoves, AnInnerLineTakesOnlyTheEndsExactlyOnIt)
     CTable table;
     Build(table, {0, 1, 2}, {0, 2});
     // An inner horizontal line from the left border to the inner vertical line, and one ending a hair off.
-    table.m_lines2.insert(table.m_lines2.begin() + 1, new CLine(LabelPoint(0, 1), LabelPoint(1, 1)));
+    table.m_lines2.insert(table.m_lines2.begin() + 1,
+                          std::make_unique<CLine>(LabelPoint(0, 1), LabelPoint(1, 1)));
     table.m_lines2.insert(table.m_lines2.begin() + 2,
-                          new CLine(LabelPoint(0, 1.5), LabelPoint(1 + 1e-12, 1.5)));
+                          std::make_unique<CLine>(LabelPoint(0, 1.5), LabelPoint(1 + 1e-12, 1.5)));
 
     EXPECT_EQ(MoveVerticalLineRight(table, 1, TableLineStep), LineMove::Moved);
     EXPECT_DOUBLE_EQ(table.m_lines1[1]->m_start.x, 1.01);
@@ -116,7 +117,7 @@ TEST(TableLineMoves, AMoveThatWouldFoldTheTableLeavesItUnchanged)
 
     CTable noWidth; // horizontal lines that span nothing: the right move would divide by zero
     Build(noWidth, {0, 1, 2}, {0, 2});
-    for (CLine* line : noWidth.m_lines2)
+    for (const auto& line : noWidth.m_lines2)
         line->m_end.x = line->m_start.x;
     const std::vector<double> flat = Coordinates(noWidth);
     for (int k : {0, 1, 2})
@@ -124,17 +125,17 @@ TEST(TableLineMoves, AMoveThatWouldFoldTheTableLeavesItUnchanged)
     EXPECT_EQ(Coordinates(noWidth), flat);
 
     CTable oneRow;
-    oneRow.m_lines1.push_back(new CLine(LabelPoint(0, 0), LabelPoint(0, 1)));
-    oneRow.m_lines1.push_back(new CLine(LabelPoint(1, 0), LabelPoint(1, 1)));
-    oneRow.m_lines2.push_back(new CLine(LabelPoint(0, 0), LabelPoint(1, 0)));
+    oneRow.m_lines1.push_back(std::make_unique<CLine>(LabelPoint(0, 0), LabelPoint(0, 1)));
+    oneRow.m_lines1.push_back(std::make_unique<CLine>(LabelPoint(1, 0), LabelPoint(1, 1)));
+    oneRow.m_lines2.push_back(std::make_unique<CLine>(LabelPoint(0, 0), LabelPoint(1, 0)));
     EXPECT_EQ(MoveVerticalLineRight(oneRow, 1, TableLineStep), LineMove::Stopped);
 }
 
 TEST(TableLineMoves, BordersWithoutASpanNeverDivideByZero)
 {
     CTable single; // one vertical line is its own right border: no span to share
-    single.m_lines1.push_back(new CLine(LabelPoint(1, 0), LabelPoint(1, 2)));
-    single.m_lines2.push_back(new CLine(LabelPoint(0, 0), LabelPoint(1, 0)));
+    single.m_lines1.push_back(std::make_unique<CLine>(LabelPoint(1, 0), LabelPoint(1, 2)));
+    single.m_lines2.push_back(std::make_unique<CLine>(LabelPoint(0, 0), LabelPoint(1, 0)));
     EXPECT_EQ(MoveVerticalLineLeft(single, 0, TableLineStep), LineMove::Moved);
     EXPECT_DOUBLE_EQ(single.m_lines1[0]->m_start.x, 0.99);
     EXPECT_DOUBLE_EQ(single.m_lines2[0]->m_end.x, 0.99);
@@ -142,7 +143,7 @@ TEST(TableLineMoves, BordersWithoutASpanNeverDivideByZero)
 
     CTable collapsed; // the vertical lines have no height: the bottom border moves, inner lines stay
     Build(collapsed, {0, 2}, {0, 1, 3});
-    for (CLine* line : collapsed.m_lines1)
+    for (const auto& line : collapsed.m_lines1)
         line->m_end.y = line->m_start.y;
     EXPECT_EQ(MoveHorizontalLineUp(collapsed, 2, TableLineStep), LineMove::Moved);
     EXPECT_DOUBLE_EQ(collapsed.m_lines2[1]->m_start.y, 1);

@@ -152,11 +152,11 @@ TEST_F(TableLinesTest, SomePressesAndReleasesAddNoLine)
     EXPECT_EQ(m_table.m_lines2.size(), 3u);
 
     CTable open; // one list only: not a table yet
-    open.m_lines1.push_back(new CLine(LabelPoint(0.5, 0.5), LabelPoint(0.5, 1)));
+    open.m_lines1.push_back(std::make_unique<CLine>(LabelPoint(0.5, 0.5), LabelPoint(0.5, 1)));
     EXPECT_EQ(StartTableLine(open, LabelPoint(0.5, 0.7)).kind, NEW_LINE_NONE);
 
     // A line without length has no direction: it starts no line and divides nothing.
-    m_table.m_lines1.push_back(new CLine(LabelPoint(1, 1), LabelPoint(1, 1)));
+    m_table.m_lines1.push_back(std::make_unique<CLine>(LabelPoint(1, 1), LabelPoint(1, 1)));
     EXPECT_EQ(StartTableLine(m_table, LabelPoint(1, 1.0)).kind, NEW_LINE_VERTICAL);
 }
 
@@ -205,7 +205,7 @@ TEST_F(TableLinesTest, HoveringMarksTheLinesUnderThePointerOnly)
     EXPECT_EQ(HoverInfoText(VERTICAL_LINES), wxT("selected vertical"));
     EXPECT_EQ(HoverTableLines(m_table, LabelPoint(1.0, 1.0)), NO_LINE_LIST);
     for (const auto* list : {&m_table.m_lines1, &m_table.m_lines2})
-        for (const CLine* line : *list)
+        for (const auto& line : *list)
             EXPECT_EQ(line->m_state, STATE_IDLE);
     EXPECT_EQ(m_table.m_selectedLine, std::make_pair(-1, -1));
 }

@@ -34,9 +34,9 @@ TEST(CTable, DefaultTableHasTheStartValues)
 TEST(CTable, ConvertUnitsScalesTheEndPointsOnly)
 {
     CTable table;
-    table.m_lines1.push_back(new CLine(LabelPoint(1, 0.5), LabelPoint(1, 2)));
+    table.m_lines1.push_back(std::make_unique<CLine>(LabelPoint(1, 0.5), LabelPoint(1, 2)));
     table.m_lines1.push_back(nullptr);
-    table.m_lines2.push_back(new CLine(LabelPoint(0.25, 1.5), LabelPoint(3, 1.5)));
+    table.m_lines2.push_back(std::make_unique<CLine>(LabelPoint(0.25, 1.5), LabelPoint(3, 1.5)));
     const LabelPoint centre = table.m_lines2[0]->m_centre;
 
     table.ConvertUnits(true);
@@ -60,8 +60,10 @@ TEST(CTable, ClearLinesDeletesAndEmptiesBothLists)
 {
     {
         CTable table;
-        table.m_lines1 = {new CountedLine({1, 0}, {1, 2}), nullptr, new CountedLine({2, 0}, {2, 2})};
-        table.m_lines2 = {new CountedLine({0, 1}, {3, 1})};
+        table.m_lines1.emplace_back(new CountedLine({1, 0}, {1, 2}));
+        table.m_lines1.emplace_back(nullptr);
+        table.m_lines1.emplace_back(new CountedLine({2, 0}, {2, 2}));
+        table.m_lines2.emplace_back(new CountedLine({0, 1}, {3, 1}));
         table.m_selectedLine = {2, 0};
         EXPECT_EQ(CountedLine::alive, 3);
         table.ClearLines();
@@ -69,7 +71,7 @@ TEST(CTable, ClearLinesDeletesAndEmptiesBothLists)
         EXPECT_TRUE(table.m_lines1.empty());
         EXPECT_TRUE(table.m_lines2.empty());
         EXPECT_EQ(table.m_selectedLine, std::make_pair(-1, -1));
-        table.m_lines2 = {new CountedLine({0, 1}, {3, 1})};
+        table.m_lines2.emplace_back(new CountedLine({0, 1}, {3, 1}));
     }
     EXPECT_EQ(CountedLine::alive, 0);
 }

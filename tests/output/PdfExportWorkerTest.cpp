@@ -46,10 +46,12 @@ TEST_F(PdfExportWorkerTest, OneExportAtATimeWithItsResultOnTheGuiThread)
     wxString error;
     ASSERT_TRUE(worker.Start(
         m_folder + wxT("/run.pdf"),
-        [&](PdfDocument& pdf, double x, double y, long long) {
-            released.wait();
-            drawingThread = std::this_thread::get_id();
-            pdf.Rect(x, y, 1, 1);
+        [&](const wxString& base) {
+            return WritePdfParts(base, [&](PdfDocument& pdf, double x, double y, long long) {
+                released.wait();
+                drawingThread = std::this_thread::get_id();
+                pdf.Rect(x, y, 1, 1);
+            });
         },
         [&](const PdfExportResult& done) {
             ++finished;
@@ -60,7 +62,7 @@ TEST_F(PdfExportWorkerTest, OneExportAtATimeWithItsResultOnTheGuiThread)
         << error;
     EXPECT_TRUE(worker.Running());
     EXPECT_FALSE(worker.Start(
-        m_folder + wxT("/other"), [](PdfDocument&, double, double, long long) {},
+        m_folder + wxT("/other"), [](const wxString&) { return PdfExportResult(); },
         [](const PdfExportResult&) {}, &error));
     EXPECT_EQ(error, wxT("A PDF export is still running."));
 
@@ -87,9 +89,11 @@ TEST_F(PdfExportWorkerTest, DestroyingTheWorkerWaitsAndDropsTheQueuedCompletion)
         wxString error;
         ASSERT_TRUE(worker.Start(
             m_folder + wxT("/gone"),
-            [&](PdfDocument&, double, double, long long record) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                drewAll = record == 29;
+            [&](const wxString& base) {
+                return WritePdfParts(base, [&](PdfDocument&, double, double, long long record) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    drewAll = record == 29;
+                });
             },
             [&](const PdfExportResult&) { ++finished; }, &error));
     }

@@ -50,16 +50,16 @@ class TableDrawTest : public testing::Test
 void AddGrid(CTable& table, double scale)
 {
     for (double at : {0.5, 1.5}) {
-        auto* vertical =
-            new CLine(LabelPoint(at * scale, 0.25 * scale), LabelPoint(at * scale, 1.75 * scale));
-        auto* horizontal =
-            new CLine(LabelPoint(0.25 * scale, at * scale), LabelPoint(1.75 * scale, at * scale));
+        auto vertical = std::make_unique<CLine>(LabelPoint(at * scale, 0.25 * scale),
+                                                LabelPoint(at * scale, 1.75 * scale));
+        auto horizontal = std::make_unique<CLine>(LabelPoint(0.25 * scale, at * scale),
+                                                  LabelPoint(1.75 * scale, at * scale));
         if (at > 1) {
             std::swap(vertical->m_start, vertical->m_end);
             std::swap(horizontal->m_start, horizontal->m_end);
         }
-        table.m_lines1.push_back(vertical);
-        table.m_lines2.push_back(horizontal);
+        table.m_lines1.push_back(std::move(vertical));
+        table.m_lines2.push_back(std::move(horizontal));
     }
 }
 
@@ -153,7 +153,8 @@ TEST_F(TableDrawTest, BandThicknessFollowsInchesOfTheDevice)
         const double unit = c.metric ? 25.4 : 1.0;
         CTable table;
         table.m_lineStyle = TABLE_ZIGZAG; // its strokes reach from edge to edge of the band
-        table.m_lines2.push_back(new CLine(LabelPoint(0, 0.5 * unit), LabelPoint(0.5 * unit, 0.5 * unit)));
+        table.m_lines2.push_back(
+            std::make_unique<CLine>(LabelPoint(0, 0.5 * unit), LabelPoint(0.5 * unit, 0.5 * unit)));
         TestCanvas canvas(400, 400);
         const int middle = static_cast<int>(0.5 * c.perUnit * unit);
         if (c.output)

@@ -37,9 +37,11 @@ inline void SetTable(CTable& table, const std::vector<double>& xs, const std::ve
 {
     table.ClearLines();
     for (double x : xs)
-        table.m_lines1.push_back(new CLine(LabelPoint(x, ys.front()), LabelPoint(x, ys.back())));
+        table.m_lines1.push_back(
+            std::make_unique<CLine>(LabelPoint(x, ys.front()), LabelPoint(x, ys.back())));
     for (double y : ys)
-        table.m_lines2.push_back(new CLine(LabelPoint(xs.front(), y), LabelPoint(xs.back(), y)));
+        table.m_lines2.push_back(
+            std::make_unique<CLine>(LabelPoint(xs.front(), y), LabelPoint(xs.back(), y)));
 }
 
 // Answers every message box with `answer` and keeps what was asked.

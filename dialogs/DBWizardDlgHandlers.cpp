@@ -8,8 +8,8 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
-#include "data/DBWizardDlg.h"
 #include "data/DatabaseType.h"
+#include "dialogs/DBWizardDlg.h"
 #include "objects/ImageUtils.h"
 #include "platform/Prompts.h"
 

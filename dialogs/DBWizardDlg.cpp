@@ -1,4 +1,4 @@
-#include "data/DBWizardDlg.h"
+#include "dialogs/DBWizardDlg.h"
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>

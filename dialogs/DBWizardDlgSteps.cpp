@@ -1,6 +1,4 @@
 // The database wizard's steps behind Next (type, connect, load), and the query run of the execute button.
-#include <algorithm>
-#include <stdexcept>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -10,32 +8,18 @@
 #include <wx/textctrl.h>
 
 #include "data/CAccessDB.h"
-#include "data/CBlobMemoryPool.h"
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
 #include "data/CSQLiteDB.h"
-#include "data/CStringMemoryPool.h"
-#include "data/DBWizardDlg.h"
 #include "data/DatabaseType.h"
 #include "data/SelectQuery.h"
+#include "data/WizardBindings.h"
+#include "dialogs/DBWizardDlg.h"
 #include "objects/LayoutSettings.h"
 #include "platform/Prompts.h"
 
 namespace
 {
-// A first size for a store whose values the data source did not measure; the store grows as it fills.
-constexpr std::uint64_t EstimatedBytesPerRow = 50;
-
-bool IsFileType(int type)
-{
-    return type == DB_ACCESS || type == DB_SQLITE;
-}
-
-bool IsServerType(int type)
-{
-    return type == DB_MYSQL || type == DB_SQLSERVER || type == DB_POSTGRESQL || type == DB_MYSQL_UID;
-}
-
 void ShowConnectionFailed(wxWindow* parent)
 {
     ShowMessage(wxT("Connection to database failed."), wxT("Warning"), wxOK | wxICON_INFORMATION, parent);
@@ -79,7 +63,7 @@ bool DBWizardDlg::RunTypeStep()
     m_typeChoice->Hide();
     m_typeLabel->Hide();
     // This step runs again after a failure: unbinding first keeps one handler per event.
-    if (IsFileType(m_nDatabaseType)) {
+    if (IsFileDatabase(m_nDatabaseType)) {
         ShowFileScreen(true);
         m_fileText->Unbind(wxEVT_TEXT, &DBWizardDlg::OnFilePathChanged, this);
         m_fileText->Bind(wxEVT_TEXT, &DBWizardDlg::OnFilePathChanged, this);
@@ -99,10 +83,10 @@ bool DBWizardDlg::RunTypeStep()
 
 bool DBWizardDlg::RunConnectStep()
 {
-    if (IsFileType(m_nDatabaseType)) {
+    if (IsFileDatabase(m_nDatabaseType)) {
         if (!ConnectFile())
             return false;
-    } else if (IsServerType(m_nDatabaseType)) {
+    } else if (IsServerDatabase(m_nDatabaseType)) {
         if (!ConnectServer())
             return false;
     }
@@ -247,17 +231,6 @@ void DBWizardDlg::OnExecuteSql(wxCommandEvent&)
     m_sqlText->Refresh();
 }
 
-void DBWizardDlg::DropChosenStores(const wxVector<long long>& indices)
-{
-    for (ColumnBinding& b : m_columnBindings) {
-        if (std::find(indices.begin(), indices.end(), static_cast<long long>(b.nColumnIndex)) ==
-            indices.end())
-            continue;
-        b.bSelected = false;
-        b.pPool.reset();
-    }
-}
-
 bool DBWizardDlg::RunLoadStep()
 {
     const wxVector<long long> indices = GetSelectedFieldIndices(m_chosenFieldNames);
@@ -275,41 +248,21 @@ bool DBWizardDlg::RunLoadStep()
         return false;
     }
 
-    const std::uint64_t rows = static_cast<std::uint64_t>(std::max(m_nRowCount, 0));
-    for (ColumnBinding& b : m_columnBindings) {
-        if (std::find(indices.begin(), indices.end(), static_cast<long long>(b.nColumnIndex)) ==
-            indices.end())
-            continue;
-        if (b.nColumnType < COLUMN_BOOLEAN || b.nColumnType > COLUMN_BINARY) {
-            wxLogError(wxT("Unknown data type for memory pool allocation."));
-            continue;
-        }
-        const std::uint64_t capacity = b.nValueBytes.value_or(rows * EstimatedBytesPerRow);
-        try {
-            if (b.nColumnType == COLUMN_BINARY)
-                b.pPool = std::make_unique<CBlobMemoryPool>(capacity, m_nRowCount);
-            else
-                b.pPool = std::make_unique<CStringMemoryPool>(capacity, m_nRowCount);
-        } catch (const std::exception& e) {
-            // Nothing is loaded into a half-made set of stores.
-            DropChosenStores(indices);
-            ShowColumnDoesNotFit(this, e.what(), b.strColumnName);
-            return true;
-        }
-        b.bSelected = true;
+    wxString failedColumn, reason;
+    if (!MakeChosenStores(m_columnBindings, indices, m_nRowCount, failedColumn, reason)) {
+        ShowColumnDoesNotFit(this, reason, failedColumn);
+        return true;
     }
-
     if (!LoadChosenColumns(sql)) {
-        DropChosenStores(indices);
+        DropChosenStores(m_columnBindings, indices);
         return m_nStep == 2;
     }
     // A store that could not grow for a value has left out that row and the rest: no partial load is kept.
-    for (const ColumnBinding& b : m_columnBindings)
-        if (b.bSelected && b.pPool && b.pPool->HasDroppedValues()) {
-            DropChosenStores(indices);
-            ShowColumnDoesNotFit(this, wxT("Not enough available memory for allocation."), b.strColumnName);
-            return true;
-        }
+    if (const ColumnBinding* full = FirstBindingWithDroppedValues(m_columnBindings)) {
+        DropChosenStores(m_columnBindings, indices);
+        ShowColumnDoesNotFit(this, wxT("Not enough available memory for allocation."), full->strColumnName);
+        return true;
+    }
     Finish(DBWIZARD_FIELDS_LOADED);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <wx/vector.h>
 
 #include "data/ColumnBinding.h"
+#include "data/WizardBindings.h"
 
 class CRelationalDB;
 class CSQLServer;
@@ -20,9 +21,6 @@ class wxMouseEvent;
 class wxStaticLine;
 class wxStaticText;
 class wxTextCtrl;
-
-// The wizard's result when the chosen columns were loaded into the bindings.
-constexpr int DBWIZARD_FIELDS_LOADED = 124;
 
 // The modal "Database Connection Wizard": choose the kind of database, give its file or server, pick a
 // table or type a query, run it, tick the result columns and load them into the column bindings of the
@@ -114,8 +112,6 @@ class DBWizardDlg : public wxDialog
                      int& rowCount);
     // Runs the load of the chosen bindings through the type's source; false with the user told why.
     bool LoadChosenColumns(const wxString& sql);
-    // Takes the stores and the selected flag back from the chosen bindings after a failed load.
-    void DropChosenStores(const wxVector<long long>& indices);
 
     std::vector<ColumnBinding>& m_columnBindings;
 };

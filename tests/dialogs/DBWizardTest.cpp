@@ -12,9 +12,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "DataTestSupport.h"
-#include "data/DBWizardDlg.h"
+#include "data/DataTestSupport.h"
 #include "data/DatabaseType.h"
+#include "dialogs/DBWizardDlg.h"
 #include "objects/LayoutSettings.h"
 #include "platform/Prompts.h"
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+#include <wx/string.h>
+#include <wx/vector.h>
+
+#include "data/ColumnBinding.h"
+
+// The database wizard's result when the chosen columns were loaded into the bindings.
+constexpr int DBWIZARD_FIELDS_LOADED = 124;
+
+// Gives every binding whose column index is in `chosen` an empty store for `rowCount` rows (a binary
+// store for binary columns, a text store for the others), as large as the listing measured or else
+// estimated from the row count, and selects it. A binding of an unknown column type is logged and left
+// out. False when a store cannot be made: then no chosen binding keeps a store or its selection, and
+// `failedColumn` and `reason` say which column and why.
+bool MakeChosenStores(std::vector<ColumnBinding>& bindings, const wxVector<long long>& chosen, int rowCount,
+                      wxString& failedColumn, wxString& reason);
+// Takes the stores and the selected flag back from the bindings whose column index is in `chosen`.
+void DropChosenStores(std::vector<ColumnBinding>& bindings, const wxVector<long long>& chosen);
+// The first selected binding whose store left out a value that did not fit; null when none did.
+const ColumnBinding* FirstBindingWithDroppedValues(const std::vector<ColumnBinding>& bindings);
