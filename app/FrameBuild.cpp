@@ -1,4 +1,5 @@
 // Construction and destruction of the main window, its design and the page keys.
+#include <algorithm>
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
@@ -8,6 +9,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -85,11 +87,20 @@ wxPanel* MakePanel(wxWindow* parent, const wxColour& colour)
     return panel;
 }
 
+wxScrolledWindow* MakeScrolledPanel(wxWindow* parent, const wxColour& colour)
+{
+    auto panel = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxTAB_TRAVERSAL | wxNO_BORDER | wxVSCROLL);
+    panel->SetBackgroundColour(colour);
+    panel->SetScrollRate(0, 16);
+    return panel;
+}
+
 // A palette marker, or null (after a message when the file is missing).
 wxStaticBitmap* MakeMarker(wxWindow* parent, const wxString& relativePath, const wxSize& size,
                            const wxPoint& position)
 {
-    const wxString path = PathInWorkingDirectory(relativePath);
+    const wxString path = InterfaceFilePath(relativePath);
     if (!wxFileExists(path)) {
         ShowMessage(wxString::Format(wxT("Image file does not exist at path: %s"), path), wxT("Message"),
                     wxOK);
@@ -106,7 +117,7 @@ wxStaticBitmap* MakeMarker(wxWindow* parent, const wxString& relativePath, const
 
 wxString ResolveIconPath(const wxString& relativePath)
 {
-    const wxString path = PathInWorkingDirectory(relativePath);
+    const wxString path = InterfaceFilePath(relativePath);
     if (wxFileExists(path))
         return path;
     ShowMessage(wxString::Format(wxT("Icon file does not exist at path: %s"), path), wxT("Message"), wxOK);
@@ -116,7 +127,7 @@ wxString ResolveIconPath(const wxString& relativePath)
 void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButton*& button,
                     const wxSize& size, const wxPoint& position)
 {
-    const wxString path = PathInWorkingDirectory(relativePath);
+    const wxString path = InterfaceFilePath(relativePath);
     if (!wxFileExists(path)) {
         ShowMessage(wxString::Format(wxT("Image file does not exist at path: %s"), path), wxT("Message"),
                     wxOK);
@@ -134,7 +145,9 @@ void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButt
     }
     const wxImage scaled =
         bitmap.ConvertToImage().Scale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_HIGH);
-    button = new wxBitmapButton(parent, wxID_ANY, wxBitmap(scaled), position, size, wxBU_AUTODRAW,
+    // The size is the picture's; the button takes what the toolkit needs around it (GTK pads a button's
+    // content, so a button of the picture's own size would show only its middle).
+    button = new wxBitmapButton(parent, wxID_ANY, wxBitmap(scaled), position, wxDefaultSize, wxBU_AUTODRAW,
                                 wxDefaultValidator, wxT("button"));
 }
 
@@ -246,8 +259,8 @@ void wxCorvinaFrame::BuildPalette()
 {
     m_middleSizer = new wxBoxSizer(wxHORIZONTAL);
     m_mainSizer->Add(m_middleSizer, 1, wxEXPAND, 0);
-    m_palettePanel = MakePanel(this, ColourTeal);
-    m_palettePanel->SetMinSize(wxSize(128, -1));
+    // The palette scrolls when the window is too low for all its tools.
+    m_palettePanel = MakeScrolledPanel(this, ColourTeal);
     m_middleSizer->Add(m_palettePanel, 0, wxEXPAND);
 
     const int icon = ButtonIconSize.GetHeight();
@@ -274,7 +287,24 @@ void wxCorvinaFrame::BuildPalette()
         caption->Bind(wxEVT_LEFT_DOWN, &wxCorvinaFrame::OnCaptionClick, this);
         caption->Bind(wxEVT_ENTER_WINDOW, &wxCorvinaFrame::OnCaptionEnter, this);
         caption->Bind(wxEVT_LEAVE_WINDOW, &wxCorvinaFrame::OnCaptionLeave, this);
+        // GTK's static texts have no window of their own: they get the pointer's motion but no enter
+        // or leave, so the palette follows the pointer to give them their hover look.
+        caption->Bind(wxEVT_MOTION, [this, caption](wxMouseEvent& event) {
+            TrackCaptionHover(caption);
+            event.Skip();
+        });
+        if (button)
+            button->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
+                TrackCaptionHover(nullptr);
+                event.Skip();
+            });
     }
+    for (int type : {wxEVT_MOTION, wxEVT_LEAVE_WINDOW})
+        m_palettePanel->Bind(wxEventTypeTag<wxMouseEvent>(type), [this](wxMouseEvent& event) {
+            TrackCaptionHover(nullptr);
+            event.Skip();
+        });
+    FitPalette();
     if (m_selectButton)
         m_selectButton->Bind(wxEVT_BUTTON, &wxCorvinaFrame::OnSelectTool, this);
     if (m_sheetButton)
@@ -291,6 +321,21 @@ void wxCorvinaFrame::BuildPalette()
         m_barcodeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectBarcodeTool(); });
     if (m_tableButton)
         m_tableButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectTableTool(); });
+}
+
+void wxCorvinaFrame::FitPalette()
+{
+    // The Part's 128 pixels are a minimum: GTK's buttons and the caption font may reach further, and the
+    // scroll bar that a low window shows takes its width from the palette.
+    wxSize needed(128, 0);
+    for (wxWindow* child : m_palettePanel->GetChildren()) {
+        const wxRect rect(child->GetPosition(), child->GetBestSize());
+        needed.x = std::max(needed.x, rect.GetRight() + 1 + 6);
+        needed.y = std::max(needed.y, rect.GetBottom() + 1 + 6);
+    }
+    const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_palettePanel));
+    m_palettePanel->SetMinSize(wxSize(needed.x + scrollBar, -1));
+    m_palettePanel->SetVirtualSize(needed.x, needed.y);
 }
 
 void wxCorvinaFrame::BuildCanvas()
@@ -324,11 +369,20 @@ void wxCorvinaFrame::BindCommands()
 
 void wxCorvinaFrame::BuildPropertyArea()
 {
-    m_propertyPanel = MakePanel(this, ColourTeal);
-    m_propertyPanel->SetMinSize(wxSize(240, -1));
+    // As wide as the panel it shows needs, at least 240 pixels; it scrolls when the panel is taller
+    // than the window.
+    m_propertyPanel = MakeScrolledPanel(this, ColourTeal);
     m_propertySizer = new wxBoxSizer(wxVERTICAL);
+    m_propertySizer->SetMinSize(wxSize(PropertyAreaMinWidth, -1));
     m_propertyPanel->SetSizer(m_propertySizer);
     m_middleSizer->Add(m_propertyPanel, 0, wxEXPAND);
+    // Panels also change their own rows (a symbology's options, the sheet size rows): the area follows
+    // once the event that changed them is done.
+    m_propertyPanel->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        FitPropertyArea();
+        event.Skip();
+    });
+    FitPropertyArea();
 }
 
 void wxCorvinaFrame::BuildStatusStrip()
@@ -336,9 +390,10 @@ void wxCorvinaFrame::BuildStatusStrip()
     m_statusPanel = MakePanel(this, ColourTan);
     m_statusPanel->SetMinSize(wxSize(-1, 30));
     m_mainSizer->Add(m_statusPanel, 0, wxEXPAND);
-    m_positionText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(500, 24),
+    // The toolkit's own height: GTK's text boxes need more than 24 pixels to show their text.
+    m_positionText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(500, -1),
                                     wxTE_READONLY);
-    m_infoText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(700, 24),
+    m_infoText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(700, -1),
                                 wxTE_READONLY);
     m_statusSizer = new wxBoxSizer(wxHORIZONTAL);
     m_statusSizer->Add(m_positionText, 0);

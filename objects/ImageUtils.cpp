@@ -4,18 +4,49 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/stdpaths.h>
 
 #include "objects/ViewState.h"
 
-wxString PathInWorkingDirectory(const wxString& relativePath)
+namespace
+{
+// The path with the program's backslashes turned into separators and without a leading one, so that it
+// names a file below whatever folder it is joined to.
+wxFileName RelativeName(const wxString& relativePath)
 {
     wxString path = relativePath;
-    path.Replace(wxT("\\"), wxString(wxFileName::GetPathSeparator()));
-    wxString directory = wxGetCwd();
-    if (!path.StartsWith(wxFileName::GetPathSeparator()) &&
-        !directory.EndsWith(wxFileName::GetPathSeparator()))
-        directory += wxFileName::GetPathSeparator();
-    return directory + path;
+    path.Replace(wxT("\\"), wxT("/"));
+    while (path.StartsWith(wxT("/")))
+        path.Remove(0, 1);
+    return wxFileName(path, wxPATH_UNIX);
+}
+
+wxString PathBelow(const wxString& folder, const wxString& relativePath)
+{
+    wxFileName name = RelativeName(relativePath);
+    name.Normalize(wxPATH_NORM_ABSOLUTE, folder); // no tilde or dot handling: the name is taken as written
+    return name.GetFullPath();
+}
+} // namespace
+
+wxString PathInWorkingDirectory(const wxString& relativePath)
+{
+    return PathBelow(wxGetCwd(), relativePath);
+}
+
+wxString FindInterfaceFile(const wxString& relativePath, const wxString& workingFolder,
+                           const wxString& executablePath)
+{
+    const wxString inWorkingFolder = PathBelow(workingFolder, relativePath);
+    if (wxFileExists(inWorkingFolder) || executablePath.empty())
+        return inWorkingFolder;
+    const wxString besideProgram = PathBelow(wxFileName(executablePath).GetPath(), relativePath);
+    return wxFileExists(besideProgram) ? besideProgram : inWorkingFolder;
+}
+
+wxString InterfaceFilePath(const wxString& relativePath)
+{
+    return FindInterfaceFile(relativePath, wxGetCwd(), wxStandardPaths::Get().GetExecutablePath());
 }
 
 wxImage BrightenImage(const wxImage& image, int amount)
@@ -59,7 +90,7 @@ namespace
 {
 void SetButtonPicture(const wxString& relativePath, wxBitmapButton* button, bool brightened)
 {
-    const wxString path = PathInWorkingDirectory(relativePath);
+    const wxString path = InterfaceFilePath(relativePath);
     wxImage image;
     {
         wxLogNull quiet;

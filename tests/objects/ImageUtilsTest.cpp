@@ -70,6 +70,30 @@ TEST_F(ImageFolderTest, RelativePathsFollowTheWorkingDirectory)
     EXPECT_EQ(PathInWorkingDirectory(wxT("image/logo.png")), m_folder + wxT("/image/logo.png"));
 }
 
+// An interface file is read from the working folder when it is there, otherwise from beside the program;
+// a file found nowhere is named in the working folder, where the message says it is missing.
+TEST_F(ImageFolderTest, InterfaceFilesComeFromTheWorkingFolderFirstThenBesideTheProgram)
+{
+    const wxString program = m_folder + wxT("/install/bin");
+    ASSERT_TRUE(wxFileName::Mkdir(program + wxT("/image"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (const wxChar* name : {wxT("/image/button.png"), wxT("/image/only-installed.png")})
+        ASSERT_TRUE(Solid(2, 2, 1, 2, 3).SaveFile(program + name, wxBITMAP_TYPE_PNG));
+    const wxString executable = program + wxT("/quillon");
+    const struct {
+        const wxChar* relative;
+        wxString executable;
+        wxString expected;
+    } cases[] = {
+        {wxT("\\image\\button.png"), executable, m_folder + wxT("/image/button.png")},
+        {wxT("\\image\\only-installed.png"), executable, program + wxT("/image/only-installed.png")},
+        {wxT("\\image\\nowhere.png"), executable, m_folder + wxT("/image/nowhere.png")},
+        {wxT("\\image\\only-installed.png"), wxString(), m_folder + wxT("/image/only-installed.png")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindInterfaceFile(c.relative, m_folder, c.executable), c.expected) << c.relative;
+    EXPECT_EQ(InterfaceFilePath(wxT("\\image\\button.png")), m_folder + wxT("/image/button.png"));
+}
+
 // The temporary PNG goes to the temporary folder under the "pdfimg" prefix and holds the image.
 TEST_F(ImageFolderTest, TemporaryPngHoldsTheImage)
 {
