@@ -1,5 +1,6 @@
 #include "objects/ImageUtils.h"
 
+#include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -49,18 +50,21 @@ wxString InterfaceFilePath(const wxString& relativePath)
     return FindInterfaceFile(relativePath, wxGetCwd(), wxStandardPaths::Get().GetExecutablePath());
 }
 
-wxImage BrightenImage(const wxImage& image, int amount)
+wxImage ShiftImageColours(const wxImage& image, int amount)
 {
     if (!image.IsOk())
         return wxImage();
-    wxImage brighter = image.Copy();
-    unsigned char* rgb = brighter.GetData();
-    const size_t count = static_cast<size_t>(brighter.GetWidth()) * brighter.GetHeight() * 3;
-    for (size_t i = 0; i < count; ++i) {
-        const int raised = rgb[i] + amount;
-        rgb[i] = static_cast<unsigned char>(raised < 256 ? raised : 255);
-    }
-    return brighter;
+    wxImage shifted = image.Copy();
+    unsigned char* rgb = shifted.GetData();
+    const size_t count = static_cast<size_t>(shifted.GetWidth()) * shifted.GetHeight() * 3;
+    for (size_t i = 0; i < count; ++i)
+        rgb[i] = static_cast<unsigned char>(std::clamp(rgb[i] + amount, 0, 255));
+    return shifted;
+}
+
+wxImage BrightenImage(const wxImage& image, int amount)
+{
+    return ShiftImageColours(image, amount);
 }
 
 wxBitmap BrightenBitmap(const wxBitmap& bitmap, int amount)

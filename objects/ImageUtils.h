@@ -19,6 +19,9 @@ wxString FindInterfaceFile(const wxString& relativePath, const wxString& working
 // The same for the running program: wxGetCwd and the path of its executable.
 wxString InterfaceFilePath(const wxString& relativePath);
 
+// A copy of the image with the amount added to every red, green and blue value, kept within 0 to 255;
+// alpha is kept. Usable on any thread. The one pixel loop of brightening and darkening.
+wxImage ShiftImageColours(const wxImage& image, int amount);
 // A copy of the image with every red, green and blue value raised by the amount, at most 255; alpha is
 // kept. Usable on any thread.
 wxImage BrightenImage(const wxImage& image, int amount);

@@ -64,6 +64,27 @@ TEST(ImageUtils, BrightenRaisesEachColourUpTo255)
     EXPECT_FALSE(BrightenBitmap(wxBitmap(), 50).IsOk());
 }
 
+// The one colour shift of brightening and darkening: each value moves by the amount within 0 to 255,
+// alpha stays.
+TEST(ImageUtils, ColourShiftStaysWithinTheByteAndKeepsAlpha)
+{
+    const struct {
+        int amount;
+        unsigned char r, g, b;
+    } cases[] = {{-50, 150, 50, 0}, {-250, 0, 0, 0}, {60, 255, 160, 90}};
+    for (const auto& c : cases) {
+        wxImage source = Solid(2, 2, 200, 100, 30);
+        source.InitAlpha();
+        source.SetAlpha(1, 1, 77);
+        const wxImage shifted = ShiftImageColours(source, c.amount);
+        EXPECT_EQ(shifted.GetRed(1, 1), c.r) << c.amount;
+        EXPECT_EQ(shifted.GetGreen(1, 1), c.g) << c.amount;
+        EXPECT_EQ(shifted.GetBlue(1, 1), c.b) << c.amount;
+        EXPECT_EQ(shifted.GetAlpha(1, 1), 77) << c.amount;
+        EXPECT_EQ(source.GetRed(1, 1), 200); // the source is left as it was
+    }
+}
+
 TEST_F(ImageFolderTest, RelativePathsFollowTheWorkingDirectory)
 {
     EXPECT_EQ(PathInWorkingDirectory(wxT("\\image\\logo.png")), m_folder + wxT("/image/logo.png"));
