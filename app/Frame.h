@@ -324,6 +324,9 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
 // the empty text after a message when no such file exists.
 wxString ResolveIconPath(const wxString& relativePath);
 
+// The interface picture of a toolbar or palette button id ("\image\new.png"), empty for another id.
+const wxChar* ButtonImagePath(int id);
+
 // Creates an image button with the PNG at the relative path scaled to the size, or leaves the member
 // null after a message saying why.
 void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButton*& button,

@@ -1,4 +1,5 @@
-// Construction and destruction of the main window, its design and the page keys.
+// Construction and destruction of the main window and the page keys. The buttons' pictures, their hover
+// looks and the clearing of the design belong to the toolbar and palette (FrameTools.cpp).
 #include <algorithm>
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>
@@ -30,29 +31,27 @@ namespace
 
 struct ImageButtonSpec {
     wxBitmapButton* wxCorvinaFrame::*member;
-    const wxChar* image;
     int id;
 };
 
 // Toolbar buttons, left to right.
 const ImageButtonSpec ToolbarButtons[] = {
-    {&wxCorvinaFrame::m_newButton, wxT("\\image\\new.png"), ID_NEW},
-    {&wxCorvinaFrame::m_openButton, wxT("\\image\\open.png"), ID_OPEN_SETTINGS},
-    {&wxCorvinaFrame::m_saveButton, wxT("\\image\\save.png"), ID_SAVE_SETTINGS},
-    {&wxCorvinaFrame::m_pdfButton, wxT("\\image\\pdf.png"), ID_EXPORT_PDF},
-    {&wxCorvinaFrame::m_exportImageButton, wxT("\\image\\exportimage.png"), ID_EXPORT_IMAGES},
-    {&wxCorvinaFrame::m_printButton, wxT("\\image\\print.png"), ID_PRINT},
-    {&wxCorvinaFrame::m_undoButton, wxT("\\image\\undo.png"), ID_UNDO},
-    {&wxCorvinaFrame::m_redoButton, wxT("\\image\\redo.png"), ID_REDO},
-    {&wxCorvinaFrame::m_deleteButton, wxT("\\image\\delete.png"), ID_DELETE},
-    {&wxCorvinaFrame::m_settingsButton, wxT("\\image\\settings.png"), ID_SETTINGS},
-    {&wxCorvinaFrame::m_helpButton, wxT("\\image\\help.png"), ID_HELP},
+    {&wxCorvinaFrame::m_newButton, ID_NEW},
+    {&wxCorvinaFrame::m_openButton, ID_OPEN_SETTINGS},
+    {&wxCorvinaFrame::m_saveButton, ID_SAVE_SETTINGS},
+    {&wxCorvinaFrame::m_pdfButton, ID_EXPORT_PDF},
+    {&wxCorvinaFrame::m_exportImageButton, ID_EXPORT_IMAGES},
+    {&wxCorvinaFrame::m_printButton, ID_PRINT},
+    {&wxCorvinaFrame::m_undoButton, ID_UNDO},
+    {&wxCorvinaFrame::m_redoButton, ID_REDO},
+    {&wxCorvinaFrame::m_deleteButton, ID_DELETE},
+    {&wxCorvinaFrame::m_settingsButton, ID_SETTINGS},
+    {&wxCorvinaFrame::m_helpButton, ID_HELP},
 };
 
 struct PaletteSpec {
     int slot;
     wxBitmapButton* wxCorvinaFrame::*button;
-    const wxChar* image;
     int id;
     wxStaticText* wxCorvinaFrame::*caption;
     const wxChar* captionText;
@@ -61,22 +60,22 @@ struct PaletteSpec {
 
 // Palette buttons with their captions, top to bottom.
 const PaletteSpec PaletteTools[] = {
-    {1, &wxCorvinaFrame::m_selectButton, wxT("\\image\\select.png"), ID_SELECT_TOOL,
-     &wxCorvinaFrame::m_selectCaption, wxT("Select"), ID_SELECT_CAPTION},
-    {2, &wxCorvinaFrame::m_sheetButton, wxT("\\image\\sheet.png"), ID_SHEET_VIEW,
-     &wxCorvinaFrame::m_sheetCaption, wxT("Sheet"), ID_SHEET_CAPTION},
-    {3, &wxCorvinaFrame::m_labelButton, wxT("\\image\\label.png"), ID_LABEL_VIEW,
-     &wxCorvinaFrame::m_labelCaption, wxT("Label"), ID_LABEL_CAPTION},
-    {4, &wxCorvinaFrame::m_databaseButton, wxT("\\image\\database.png"), ID_DATABASE_TOOL,
-     &wxCorvinaFrame::m_databaseCaption, wxT("Data"), ID_DATABASE_CAPTION},
-    {5, &wxCorvinaFrame::m_imageButton, wxT("\\image\\image.png"), ID_IMAGE_TOOL,
-     &wxCorvinaFrame::m_imageCaption, wxT("Image"), ID_IMAGE_CAPTION},
-    {6, &wxCorvinaFrame::m_textButton, wxT("\\image\\truetype.png"), ID_TEXT_TOOL,
-     &wxCorvinaFrame::m_textCaption, wxT("Text"), ID_TEXT_CAPTION},
-    {7, &wxCorvinaFrame::m_barcodeButton, wxT("\\image\\qrcode.png"), ID_BARCODE_TOOL,
-     &wxCorvinaFrame::m_barcodeCaption, wxT("Barcode"), ID_BARCODE_CAPTION},
-    {8, &wxCorvinaFrame::m_tableButton, wxT("\\image\\table.png"), ID_TABLE_TOOL,
-     &wxCorvinaFrame::m_tableCaption, wxT("Table"), ID_TABLE_CAPTION},
+    {1, &wxCorvinaFrame::m_selectButton, ID_SELECT_TOOL, &wxCorvinaFrame::m_selectCaption, wxT("Select"),
+     ID_SELECT_CAPTION},
+    {2, &wxCorvinaFrame::m_sheetButton, ID_SHEET_VIEW, &wxCorvinaFrame::m_sheetCaption, wxT("Sheet"),
+     ID_SHEET_CAPTION},
+    {3, &wxCorvinaFrame::m_labelButton, ID_LABEL_VIEW, &wxCorvinaFrame::m_labelCaption, wxT("Label"),
+     ID_LABEL_CAPTION},
+    {4, &wxCorvinaFrame::m_databaseButton, ID_DATABASE_TOOL, &wxCorvinaFrame::m_databaseCaption, wxT("Data"),
+     ID_DATABASE_CAPTION},
+    {5, &wxCorvinaFrame::m_imageButton, ID_IMAGE_TOOL, &wxCorvinaFrame::m_imageCaption, wxT("Image"),
+     ID_IMAGE_CAPTION},
+    {6, &wxCorvinaFrame::m_textButton, ID_TEXT_TOOL, &wxCorvinaFrame::m_textCaption, wxT("Text"),
+     ID_TEXT_CAPTION},
+    {7, &wxCorvinaFrame::m_barcodeButton, ID_BARCODE_TOOL, &wxCorvinaFrame::m_barcodeCaption, wxT("Barcode"),
+     ID_BARCODE_CAPTION},
+    {8, &wxCorvinaFrame::m_tableButton, ID_TABLE_TOOL, &wxCorvinaFrame::m_tableCaption, wxT("Table"),
+     ID_TABLE_CAPTION},
 };
 
 wxPanel* MakePanel(wxWindow* parent, const wxColour& colour)
@@ -230,7 +229,7 @@ void wxCorvinaFrame::BuildToolbar()
     for (size_t k = 0; k < WXSIZEOF(ToolbarButtons); ++k) {
         const ImageButtonSpec& spec = ToolbarButtons[k];
         wxBitmapButton*& button = this->*spec.member;
-        AddImageButton(m_toolbarPanel, spec.image, button, ButtonIconSize,
+        AddImageButton(m_toolbarPanel, ButtonImagePath(spec.id), button, ButtonIconSize,
                        wxPoint(128 + static_cast<int>(2 * k) * ButtonIconSize.GetWidth(), 10));
         if (!button)
             continue;
@@ -273,7 +272,8 @@ void wxCorvinaFrame::BuildPalette()
                              wxString());
     for (const PaletteSpec& spec : PaletteTools) {
         wxBitmapButton*& button = this->*spec.button;
-        AddImageButton(m_palettePanel, spec.image, button, ButtonIconSize, wxPoint(21, 2 * spec.slot * icon));
+        AddImageButton(m_palettePanel, ButtonImagePath(spec.id), button, ButtonIconSize,
+                       wxPoint(21, 2 * spec.slot * icon));
         if (button) {
             button->SetId(spec.id);
             button->Bind(wxEVT_ENTER_WINDOW, &wxCorvinaFrame::OnButtonEnter, this);
@@ -404,16 +404,6 @@ void wxCorvinaFrame::BuildStatusStrip()
     centring->Add(m_statusSizer, 0); // the stretch spacers centre the row vertically
     centring->AddStretchSpacer();
     m_statusPanel->SetSizer(centring);
-}
-
-void wxCorvinaFrame::ClearDesign()
-{
-    if (m_table && !m_table->m_pdfImagePath.empty() && wxFileExists(m_table->m_pdfImagePath))
-        wxRemoveFile(m_table->m_pdfImagePath);
-    m_objects.clear();
-    for (ColumnBinding& binding : m_columnBindings)
-        binding.pPool.reset();
-    m_columnBindings.clear();
 }
 
 void wxCorvinaFrame::RepaintCanvas()

@@ -1,7 +1,9 @@
-// Toolbar and palette: hover looks, tool choice with its markers, New, Delete and the database fields.
+// Toolbar and palette: the buttons' pictures and hover looks, tool choice with its markers, New with the
+// clearing of the design, Delete and the database fields.
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/clntdata.h>
+#include <wx/filefn.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -78,6 +80,12 @@ class IntClientData : public wxClientData
 };
 
 } // namespace
+
+const wxChar* ButtonImagePath(int id)
+{
+    const ButtonLook* look = LookOf(id);
+    return look ? look->image : wxT("");
+}
 
 void wxCorvinaFrame::SetButtonImage(const wxString& relativePath, wxBitmapButton* button)
 {
@@ -360,6 +368,16 @@ void wxCorvinaFrame::OnDeleteButton(wxCommandEvent&)
     m_selectedIndex = -1;
     m_toolMode = TOOL_SELECT;
     Refresh();
+}
+
+void wxCorvinaFrame::ClearDesign()
+{
+    if (m_table && !m_table->m_pdfImagePath.empty() && wxFileExists(m_table->m_pdfImagePath))
+        wxRemoveFile(m_table->m_pdfImagePath);
+    m_objects.clear();
+    for (ColumnBinding& binding : m_columnBindings)
+        binding.pPool.reset();
+    m_columnBindings.clear();
 }
 
 void wxCorvinaFrame::OnNew(wxCommandEvent&)
