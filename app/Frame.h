@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 #include <wx/frame.h>
+#include <wx/scrolwin.h>
 
 #include "app/logic/DesignModel.h"
 #include "app/logic/ObjectCommands.h"
@@ -132,6 +133,15 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     void SetButtonImage(const wxString& relativePath, wxBitmapButton* button);
     void SetButtonImageBrightened(const wxString& relativePath, wxBitmapButton* button);
     void SetButtonImageDarkened(const wxString& relativePath, wxBitmapButton* button);
+    // The hover look of the palette caption under the pointer (null: none), for a toolkit that tells
+    // static texts of no enter or leave.
+    void TrackCaptionHover(wxStaticText* caption);
+    wxStaticText* m_hoveredCaption = nullptr;
+    // Sizes the properties area to the panel it shows (at least PropertyAreaMinWidth wide) and refits
+    // the canvas when its width changed.
+    void FitPropertyArea();
+    static constexpr int PropertyAreaMinWidth = 240;
+    wxSize m_propertyContentSize; // what the area's panel needed when it was last fitted
     // Sets every object of the design to the idle state.
     void ClearObjectFlag();
 
@@ -235,8 +245,8 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     int m_selectedIndex = -1;
     bool m_mouseDown = false;
     wxPanel* m_toolbarPanel = nullptr;
-    wxPanel* m_palettePanel = nullptr;
-    wxPanel* m_propertyPanel = nullptr;
+    wxScrolledWindow* m_palettePanel = nullptr;  // a panel that scrolls when the window is low
+    wxScrolledWindow* m_propertyPanel = nullptr; // likewise
     wxPanel* m_canvas = nullptr;
     wxPanel* m_statusPanel = nullptr;
     wxBoxSizer* m_mainSizer = nullptr;
@@ -309,6 +319,8 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
   private:
     void BuildToolbar();
     void BuildPalette();
+    // Gives the palette the width and scroll height its tools and captions need.
+    void FitPalette();
     void BuildCanvas();
     void BuildPropertyArea();
     void BuildStatusStrip();
@@ -322,6 +334,9 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
 // Absolute path of an interface file named relative to the working directory ("\image\qor.ico"), or
 // the empty text after a message when no such file exists.
 wxString ResolveIconPath(const wxString& relativePath);
+
+// The interface picture of a toolbar or palette button id ("\image\new.png"), empty for another id.
+const wxChar* ButtonImagePath(int id);
 
 // Creates an image button with the PNG at the relative path scaled to the size, or leaves the member
 // null after a message saying why.

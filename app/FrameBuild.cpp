@@ -1,4 +1,6 @@
-// Construction and destruction of the main window, its design and the page keys.
+// Construction and destruction of the main window and the page keys. The buttons' pictures, their hover
+// looks and the clearing of the design belong to the toolbar and palette (FrameTools.cpp).
+#include <algorithm>
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
@@ -8,6 +10,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -28,29 +31,27 @@ namespace
 
 struct ImageButtonSpec {
     wxBitmapButton* wxCorvinaFrame::*member;
-    const wxChar* image;
     int id;
 };
 
 // Toolbar buttons, left to right.
 const ImageButtonSpec ToolbarButtons[] = {
-    {&wxCorvinaFrame::m_newButton, wxT("\\image\\new.png"), ID_NEW},
-    {&wxCorvinaFrame::m_openButton, wxT("\\image\\open.png"), ID_OPEN_SETTINGS},
-    {&wxCorvinaFrame::m_saveButton, wxT("\\image\\save.png"), ID_SAVE_SETTINGS},
-    {&wxCorvinaFrame::m_pdfButton, wxT("\\image\\pdf.png"), ID_EXPORT_PDF},
-    {&wxCorvinaFrame::m_exportImageButton, wxT("\\image\\exportimage.png"), ID_EXPORT_IMAGES},
-    {&wxCorvinaFrame::m_printButton, wxT("\\image\\print.png"), ID_PRINT},
-    {&wxCorvinaFrame::m_undoButton, wxT("\\image\\undo.png"), ID_UNDO},
-    {&wxCorvinaFrame::m_redoButton, wxT("\\image\\redo.png"), ID_REDO},
-    {&wxCorvinaFrame::m_deleteButton, wxT("\\image\\delete.png"), ID_DELETE},
-    {&wxCorvinaFrame::m_settingsButton, wxT("\\image\\settings.png"), ID_SETTINGS},
-    {&wxCorvinaFrame::m_helpButton, wxT("\\image\\help.png"), ID_HELP},
+    {&wxCorvinaFrame::m_newButton, ID_NEW},
+    {&wxCorvinaFrame::m_openButton, ID_OPEN_SETTINGS},
+    {&wxCorvinaFrame::m_saveButton, ID_SAVE_SETTINGS},
+    {&wxCorvinaFrame::m_pdfButton, ID_EXPORT_PDF},
+    {&wxCorvinaFrame::m_exportImageButton, ID_EXPORT_IMAGES},
+    {&wxCorvinaFrame::m_printButton, ID_PRINT},
+    {&wxCorvinaFrame::m_undoButton, ID_UNDO},
+    {&wxCorvinaFrame::m_redoButton, ID_REDO},
+    {&wxCorvinaFrame::m_deleteButton, ID_DELETE},
+    {&wxCorvinaFrame::m_settingsButton, ID_SETTINGS},
+    {&wxCorvinaFrame::m_helpButton, ID_HELP},
 };
 
 struct PaletteSpec {
     int slot;
     wxBitmapButton* wxCorvinaFrame::*button;
-    const wxChar* image;
     int id;
     wxStaticText* wxCorvinaFrame::*caption;
     const wxChar* captionText;
@@ -59,22 +60,22 @@ struct PaletteSpec {
 
 // Palette buttons with their captions, top to bottom.
 const PaletteSpec PaletteTools[] = {
-    {1, &wxCorvinaFrame::m_selectButton, wxT("\\image\\select.png"), ID_SELECT_TOOL,
-     &wxCorvinaFrame::m_selectCaption, wxT("Select"), ID_SELECT_CAPTION},
-    {2, &wxCorvinaFrame::m_sheetButton, wxT("\\image\\sheet.png"), ID_SHEET_VIEW,
-     &wxCorvinaFrame::m_sheetCaption, wxT("Sheet"), ID_SHEET_CAPTION},
-    {3, &wxCorvinaFrame::m_labelButton, wxT("\\image\\label.png"), ID_LABEL_VIEW,
-     &wxCorvinaFrame::m_labelCaption, wxT("Label"), ID_LABEL_CAPTION},
-    {4, &wxCorvinaFrame::m_databaseButton, wxT("\\image\\database.png"), ID_DATABASE_TOOL,
-     &wxCorvinaFrame::m_databaseCaption, wxT("Data"), ID_DATABASE_CAPTION},
-    {5, &wxCorvinaFrame::m_imageButton, wxT("\\image\\image.png"), ID_IMAGE_TOOL,
-     &wxCorvinaFrame::m_imageCaption, wxT("Image"), ID_IMAGE_CAPTION},
-    {6, &wxCorvinaFrame::m_textButton, wxT("\\image\\truetype.png"), ID_TEXT_TOOL,
-     &wxCorvinaFrame::m_textCaption, wxT("Text"), ID_TEXT_CAPTION},
-    {7, &wxCorvinaFrame::m_barcodeButton, wxT("\\image\\qrcode.png"), ID_BARCODE_TOOL,
-     &wxCorvinaFrame::m_barcodeCaption, wxT("Barcode"), ID_BARCODE_CAPTION},
-    {8, &wxCorvinaFrame::m_tableButton, wxT("\\image\\table.png"), ID_TABLE_TOOL,
-     &wxCorvinaFrame::m_tableCaption, wxT("Table"), ID_TABLE_CAPTION},
+    {1, &wxCorvinaFrame::m_selectButton, ID_SELECT_TOOL, &wxCorvinaFrame::m_selectCaption, wxT("Select"),
+     ID_SELECT_CAPTION},
+    {2, &wxCorvinaFrame::m_sheetButton, ID_SHEET_VIEW, &wxCorvinaFrame::m_sheetCaption, wxT("Sheet"),
+     ID_SHEET_CAPTION},
+    {3, &wxCorvinaFrame::m_labelButton, ID_LABEL_VIEW, &wxCorvinaFrame::m_labelCaption, wxT("Label"),
+     ID_LABEL_CAPTION},
+    {4, &wxCorvinaFrame::m_databaseButton, ID_DATABASE_TOOL, &wxCorvinaFrame::m_databaseCaption, wxT("Data"),
+     ID_DATABASE_CAPTION},
+    {5, &wxCorvinaFrame::m_imageButton, ID_IMAGE_TOOL, &wxCorvinaFrame::m_imageCaption, wxT("Image"),
+     ID_IMAGE_CAPTION},
+    {6, &wxCorvinaFrame::m_textButton, ID_TEXT_TOOL, &wxCorvinaFrame::m_textCaption, wxT("Text"),
+     ID_TEXT_CAPTION},
+    {7, &wxCorvinaFrame::m_barcodeButton, ID_BARCODE_TOOL, &wxCorvinaFrame::m_barcodeCaption, wxT("Barcode"),
+     ID_BARCODE_CAPTION},
+    {8, &wxCorvinaFrame::m_tableButton, ID_TABLE_TOOL, &wxCorvinaFrame::m_tableCaption, wxT("Table"),
+     ID_TABLE_CAPTION},
 };
 
 wxPanel* MakePanel(wxWindow* parent, const wxColour& colour)
@@ -85,11 +86,20 @@ wxPanel* MakePanel(wxWindow* parent, const wxColour& colour)
     return panel;
 }
 
+wxScrolledWindow* MakeScrolledPanel(wxWindow* parent, const wxColour& colour)
+{
+    auto panel = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxTAB_TRAVERSAL | wxNO_BORDER | wxVSCROLL);
+    panel->SetBackgroundColour(colour);
+    panel->SetScrollRate(0, 16);
+    return panel;
+}
+
 // A palette marker, or null (after a message when the file is missing).
 wxStaticBitmap* MakeMarker(wxWindow* parent, const wxString& relativePath, const wxSize& size,
                            const wxPoint& position)
 {
-    const wxString path = PathInWorkingDirectory(relativePath);
+    const wxString path = InterfaceFilePath(relativePath);
     if (!wxFileExists(path)) {
         ShowMessage(wxString::Format(wxT("Image file does not exist at path: %s"), path), wxT("Message"),
                     wxOK);
@@ -106,7 +116,7 @@ wxStaticBitmap* MakeMarker(wxWindow* parent, const wxString& relativePath, const
 
 wxString ResolveIconPath(const wxString& relativePath)
 {
-    const wxString path = PathInWorkingDirectory(relativePath);
+    const wxString path = InterfaceFilePath(relativePath);
     if (wxFileExists(path))
         return path;
     ShowMessage(wxString::Format(wxT("Icon file does not exist at path: %s"), path), wxT("Message"), wxOK);
@@ -116,7 +126,7 @@ wxString ResolveIconPath(const wxString& relativePath)
 void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButton*& button,
                     const wxSize& size, const wxPoint& position)
 {
-    const wxString path = PathInWorkingDirectory(relativePath);
+    const wxString path = InterfaceFilePath(relativePath);
     if (!wxFileExists(path)) {
         ShowMessage(wxString::Format(wxT("Image file does not exist at path: %s"), path), wxT("Message"),
                     wxOK);
@@ -134,7 +144,9 @@ void AddImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButt
     }
     const wxImage scaled =
         bitmap.ConvertToImage().Scale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_HIGH);
-    button = new wxBitmapButton(parent, wxID_ANY, wxBitmap(scaled), position, size, wxBU_AUTODRAW,
+    // The size is the picture's; the button takes what the toolkit needs around it (GTK pads a button's
+    // content, so a button of the picture's own size would show only its middle).
+    button = new wxBitmapButton(parent, wxID_ANY, wxBitmap(scaled), position, wxDefaultSize, wxBU_AUTODRAW,
                                 wxDefaultValidator, wxT("button"));
 }
 
@@ -217,7 +229,7 @@ void wxCorvinaFrame::BuildToolbar()
     for (size_t k = 0; k < WXSIZEOF(ToolbarButtons); ++k) {
         const ImageButtonSpec& spec = ToolbarButtons[k];
         wxBitmapButton*& button = this->*spec.member;
-        AddImageButton(m_toolbarPanel, spec.image, button, ButtonIconSize,
+        AddImageButton(m_toolbarPanel, ButtonImagePath(spec.id), button, ButtonIconSize,
                        wxPoint(128 + static_cast<int>(2 * k) * ButtonIconSize.GetWidth(), 10));
         if (!button)
             continue;
@@ -246,8 +258,8 @@ void wxCorvinaFrame::BuildPalette()
 {
     m_middleSizer = new wxBoxSizer(wxHORIZONTAL);
     m_mainSizer->Add(m_middleSizer, 1, wxEXPAND, 0);
-    m_palettePanel = MakePanel(this, ColourTeal);
-    m_palettePanel->SetMinSize(wxSize(128, -1));
+    // The palette scrolls when the window is too low for all its tools.
+    m_palettePanel = MakeScrolledPanel(this, ColourTeal);
     m_middleSizer->Add(m_palettePanel, 0, wxEXPAND);
 
     const int icon = ButtonIconSize.GetHeight();
@@ -260,7 +272,8 @@ void wxCorvinaFrame::BuildPalette()
                              wxString());
     for (const PaletteSpec& spec : PaletteTools) {
         wxBitmapButton*& button = this->*spec.button;
-        AddImageButton(m_palettePanel, spec.image, button, ButtonIconSize, wxPoint(21, 2 * spec.slot * icon));
+        AddImageButton(m_palettePanel, ButtonImagePath(spec.id), button, ButtonIconSize,
+                       wxPoint(21, 2 * spec.slot * icon));
         if (button) {
             button->SetId(spec.id);
             button->Bind(wxEVT_ENTER_WINDOW, &wxCorvinaFrame::OnButtonEnter, this);
@@ -274,7 +287,24 @@ void wxCorvinaFrame::BuildPalette()
         caption->Bind(wxEVT_LEFT_DOWN, &wxCorvinaFrame::OnCaptionClick, this);
         caption->Bind(wxEVT_ENTER_WINDOW, &wxCorvinaFrame::OnCaptionEnter, this);
         caption->Bind(wxEVT_LEAVE_WINDOW, &wxCorvinaFrame::OnCaptionLeave, this);
+        // GTK's static texts have no window of their own: they get the pointer's motion but no enter
+        // or leave, so the palette follows the pointer to give them their hover look.
+        caption->Bind(wxEVT_MOTION, [this, caption](wxMouseEvent& event) {
+            TrackCaptionHover(caption);
+            event.Skip();
+        });
+        if (button)
+            button->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
+                TrackCaptionHover(nullptr);
+                event.Skip();
+            });
     }
+    for (int type : {wxEVT_MOTION, wxEVT_LEAVE_WINDOW})
+        m_palettePanel->Bind(wxEventTypeTag<wxMouseEvent>(type), [this](wxMouseEvent& event) {
+            TrackCaptionHover(nullptr);
+            event.Skip();
+        });
+    FitPalette();
     if (m_selectButton)
         m_selectButton->Bind(wxEVT_BUTTON, &wxCorvinaFrame::OnSelectTool, this);
     if (m_sheetButton)
@@ -291,6 +321,21 @@ void wxCorvinaFrame::BuildPalette()
         m_barcodeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectBarcodeTool(); });
     if (m_tableButton)
         m_tableButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectTableTool(); });
+}
+
+void wxCorvinaFrame::FitPalette()
+{
+    // The Part's 128 pixels are a minimum: GTK's buttons and the caption font may reach further, and the
+    // scroll bar that a low window shows takes its width from the palette.
+    wxSize needed(128, 0);
+    for (wxWindow* child : m_palettePanel->GetChildren()) {
+        const wxRect rect(child->GetPosition(), child->GetBestSize());
+        needed.x = std::max(needed.x, rect.GetRight() + 1 + 6);
+        needed.y = std::max(needed.y, rect.GetBottom() + 1 + 6);
+    }
+    const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_palettePanel));
+    m_palettePanel->SetMinSize(wxSize(needed.x + scrollBar, -1));
+    m_palettePanel->SetVirtualSize(needed.x, needed.y);
 }
 
 void wxCorvinaFrame::BuildCanvas()
@@ -324,11 +369,20 @@ void wxCorvinaFrame::BindCommands()
 
 void wxCorvinaFrame::BuildPropertyArea()
 {
-    m_propertyPanel = MakePanel(this, ColourTeal);
-    m_propertyPanel->SetMinSize(wxSize(240, -1));
+    // As wide as the panel it shows needs, at least 240 pixels; it scrolls when the panel is taller
+    // than the window.
+    m_propertyPanel = MakeScrolledPanel(this, ColourTeal);
     m_propertySizer = new wxBoxSizer(wxVERTICAL);
+    m_propertySizer->SetMinSize(wxSize(PropertyAreaMinWidth, -1));
     m_propertyPanel->SetSizer(m_propertySizer);
     m_middleSizer->Add(m_propertyPanel, 0, wxEXPAND);
+    // Panels also change their own rows (a symbology's options, the sheet size rows): the area follows
+    // once the event that changed them is done.
+    m_propertyPanel->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        FitPropertyArea();
+        event.Skip();
+    });
+    FitPropertyArea();
 }
 
 void wxCorvinaFrame::BuildStatusStrip()
@@ -336,9 +390,10 @@ void wxCorvinaFrame::BuildStatusStrip()
     m_statusPanel = MakePanel(this, ColourTan);
     m_statusPanel->SetMinSize(wxSize(-1, 30));
     m_mainSizer->Add(m_statusPanel, 0, wxEXPAND);
-    m_positionText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(500, 24),
+    // The toolkit's own height: GTK's text boxes need more than 24 pixels to show their text.
+    m_positionText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(500, -1),
                                     wxTE_READONLY);
-    m_infoText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(700, 24),
+    m_infoText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(700, -1),
                                 wxTE_READONLY);
     m_statusSizer = new wxBoxSizer(wxHORIZONTAL);
     m_statusSizer->Add(m_positionText, 0);
@@ -349,16 +404,6 @@ void wxCorvinaFrame::BuildStatusStrip()
     centring->Add(m_statusSizer, 0); // the stretch spacers centre the row vertically
     centring->AddStretchSpacer();
     m_statusPanel->SetSizer(centring);
-}
-
-void wxCorvinaFrame::ClearDesign()
-{
-    if (m_table && !m_table->m_pdfImagePath.empty() && wxFileExists(m_table->m_pdfImagePath))
-        wxRemoveFile(m_table->m_pdfImagePath);
-    m_objects.clear();
-    for (ColumnBinding& binding : m_columnBindings)
-        binding.pPool.reset();
-    m_columnBindings.clear();
 }
 
 void wxCorvinaFrame::RepaintCanvas()

@@ -1,5 +1,6 @@
 // The canvas's context menu: its target, its items and the commands it offers.
 #include <mutex>
+#include <wx/accel.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -27,6 +28,19 @@ void AfterLineMove(wxCorvinaFrame& frame, LineMove move)
         wxLogWarning(wxT("%s"), InvalidLineIndexWarning);
     else if (move == LineMove::Moved)
         frame.Refresh(true);
+}
+
+// GTK shows the text after a menu text's tab only when it names a key. A real key ("Del") stays the
+// item's accelerator; any other hint ("Clockwise", "Image") joins the item's own text, so that the two
+// Rotate items can be told apart.
+wxString ShownMenuText(const wxString& text)
+{
+    const wxString hint = text.AfterFirst(wxT('\t'));
+    wxAcceleratorEntry key;
+    wxLogNull quiet; // the toolkit's note on a hint that is no key
+    if (hint.empty() || key.FromString(text))
+        return text;
+    return text.BeforeFirst(wxT('\t')) + wxT(" (") + hint + wxT(")");
 }
 } // namespace
 
@@ -82,7 +96,7 @@ void wxCorvinaFrame::OnCanvasRightDown(wxMouseEvent& event)
     wxMenu menu;
     auto show = [&](ObjectClass objectClass) {
         for (const ContextMenuItem& item : ContextMenuItems(m_menuTarget, objectClass))
-            menu.Append(item.id, item.text, item.help);
+            menu.Append(item.id, ShownMenuText(item.text), item.help);
         m_showContextMenu(menu, x, y);
     };
 

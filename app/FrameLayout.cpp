@@ -1,6 +1,7 @@
 // Fitting the sheet or the label into the canvas.
 #include <algorithm>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 
 #include "app/Frame.h"
@@ -17,9 +18,18 @@ constexpr int TopRoom = 150;
 
 void wxCorvinaFrame::RecalcLayout()
 {
+    // The palette, the properties area and the two strips may take more than the room the fit keeps for
+    // them (their controls' sizes on this toolkit, the panel shown): the canvas has that much less.
+    int sideWidth = 0, stripHeight = 0;
+    for (wxWindow* side : {static_cast<wxWindow*>(m_palettePanel), static_cast<wxWindow*>(m_propertyPanel)})
+        if (side)
+            sideWidth += side->GetEffectiveMinSize().GetWidth();
+    for (wxWindow* strip : {static_cast<wxWindow*>(m_toolbarPanel), static_cast<wxWindow*>(m_statusPanel)})
+        if (strip)
+            stripHeight += strip->GetEffectiveMinSize().GetHeight();
     FrameView view;
-    view.displayWidth = m_displayWidth;
-    view.displayHeight = m_displayHeight;
+    view.displayWidth = m_displayWidth - std::max(0, sideWidth - SideRoom);
+    view.displayHeight = m_displayHeight - std::max(0, stripHeight - TopRoom);
     // GTK reports no caption height before the window manager decorates the frame.
     view.captionHeight = std::max(0, wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, this));
     view.zoom = m_zoom;

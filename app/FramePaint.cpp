@@ -50,7 +50,7 @@ void wxCorvinaFrame::OnCanvasPaint(wxPaintEvent&)
 void wxCorvinaFrame::PaintCanvas(wxGraphicsContext* gc)
 {
     // A missing or unreadable background leaves the canvas as it was, without a word.
-    const wxString backgroundPath = PathInWorkingDirectory(wxT("\\image\\transparent.png"));
+    const wxString backgroundPath = InterfaceFilePath(wxT("\\image\\transparent.png"));
     wxBitmap background;
     bool loaded = false;
     if (wxFileExists(backgroundPath)) {

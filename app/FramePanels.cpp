@@ -1,6 +1,8 @@
 // The properties area: the panel of the selected object, and the replacement and conversion of objects,
 // which empty the area before the object its handlers hold goes away.
+#include <algorithm>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "app/Frame.h"
@@ -32,12 +34,70 @@ template <class Source, class Convert> void ConvertSelected(wxCorvinaFrame& fram
     frame.ReplaceObject(source, std::move(replacement));
 }
 
+// Lays out the panels inside the window again: a panel that keeps its size gets no size event, but its
+// rows may have grown since.
+void LayOutInside(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+        if (child->GetSizer()) {
+            child->Layout();
+            LayOutInside(child);
+        }
+}
+
+// The bottom of the lowest shown control below `window`, in the content coordinates of `area`.
+int LowestBottom(wxScrolledWindow* area, wxWindow* window)
+{
+    int bottom = 0;
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsShown())
+            continue;
+        const wxPoint top = area->CalcUnscrolledPosition(area->ScreenToClient(child->GetScreenPosition()));
+        bottom = std::max({bottom, top.y + child->GetSize().y, LowestBottom(area, child)});
+    }
+    return bottom;
+}
+
 } // namespace
 
 void wxCorvinaFrame::EmptyPropertyPanel()
 {
     if (m_propertyPanel)
         ResetPropertyArea(m_propertyPanel);
+    FitPropertyArea();
+}
+
+void wxCorvinaFrame::FitPropertyArea()
+{
+    if (!m_propertyPanel || !m_propertySizer)
+        return;
+    // GTK styles a control once it is shown, which may change its best size after a panel in the area
+    // cached the size of its rows: measure the panels afresh. (Not the static boxes inside them, which
+    // measure where their controls are now and so would keep any width they once had.)
+    for (wxWindow* child : m_propertyPanel->GetChildren())
+        child->InvalidateBestSize();
+    const wxSize content = m_propertySizer->GetMinSize();
+    // Room for the vertical scroll bar that a panel taller than the window brings, so that it never
+    // covers the panel's right edge.
+    const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_propertyPanel));
+    const int width = std::max(PropertyAreaMinWidth, content.x) + scrollBar;
+    if (content != m_propertyContentSize) {
+        m_propertyContentSize = content;
+        m_propertyPanel->SetVirtualSize(width - scrollBar, content.y);
+        if (m_propertyPanel->GetMinSize().x != width) {
+            m_propertyPanel->SetMinSize(wxSize(width, -1));
+            Layout();
+            RecalcLayout(); // the canvas beside it changed its width
+            if (m_canvas)
+                m_canvas->Refresh(true);
+        }
+        m_propertyPanel->Layout();
+        LayOutInside(m_propertyPanel);
+    }
+    // Scrolling reaches the lowest control even where a panel's rows came out taller than it measured.
+    const int bottom = LowestBottom(m_propertyPanel, m_propertyPanel);
+    if (bottom > m_propertyPanel->GetVirtualSize().y)
+        m_propertyPanel->SetVirtualSize(width - scrollBar, bottom);
 }
 
 void wxCorvinaFrame::ShowObjectPanel(CObject* object)
@@ -55,7 +115,7 @@ void wxCorvinaFrame::ShowObjectPanel(CObject* object)
         F74(picture);
     else
         EmptyPropertyPanel();
-    m_propertyPanel->Layout();
+    FitPropertyArea();
 }
 
 void wxCorvinaFrame::F72(CTTFWithDatasource* text)

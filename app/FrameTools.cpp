@@ -1,7 +1,9 @@
-// Toolbar and palette: hover looks, tool choice with its markers, New, Delete and the database fields.
+// Toolbar and palette: the buttons' pictures and hover looks, tool choice with its markers, New with the
+// clearing of the design, Delete and the database fields.
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/clntdata.h>
+#include <wx/filefn.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -16,6 +18,7 @@
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
+#include "panels/PanelRows.h"
 #include "platform/Prompts.h"
 
 namespace
@@ -78,6 +81,12 @@ class IntClientData : public wxClientData
 
 } // namespace
 
+const wxChar* ButtonImagePath(int id)
+{
+    const ButtonLook* look = LookOf(id);
+    return look ? look->image : wxT("");
+}
+
 void wxCorvinaFrame::SetButtonImage(const wxString& relativePath, wxBitmapButton* button)
 {
     ::SetButtonImage(relativePath, button);
@@ -137,6 +146,22 @@ void wxCorvinaFrame::OnCaptionLeave(wxMouseEvent& event)
     }
 }
 
+void wxCorvinaFrame::TrackCaptionHover(wxStaticText* caption)
+{
+    if (caption == m_hoveredCaption)
+        return;
+    wxMouseEvent event;
+    if (m_hoveredCaption) {
+        event.SetEventObject(m_hoveredCaption);
+        OnCaptionLeave(event);
+    }
+    m_hoveredCaption = caption;
+    if (caption) {
+        event.SetEventObject(caption);
+        OnCaptionEnter(event);
+    }
+}
+
 void wxCorvinaFrame::OnCaptionClick(wxMouseEvent& event)
 {
     auto caption = dynamic_cast<wxStaticText*>(event.GetEventObject());
@@ -174,10 +199,13 @@ void wxCorvinaFrame::OnCaptionClick(wxMouseEvent& event)
 void wxCorvinaFrame::MoveToolMarkers(int slot)
 {
     const int icon = ButtonIconSize.GetHeight();
+    // Places on the palette as a whole; the window positions of its children follow its scrolling.
     if (m_toolArrow)
-        m_toolArrow->Move(3, static_cast<int>(icon * (2 * slot + 0.25)));
+        m_toolArrow->Move(
+            m_palettePanel->CalcScrolledPosition(wxPoint(3, static_cast<int>(icon * (2 * slot + 0.25)))));
     if (m_toolSeparator)
-        m_toolSeparator->Move(3, static_cast<int>(icon * (2 * slot + 1.25)));
+        m_toolSeparator->Move(
+            m_palettePanel->CalcScrolledPosition(wxPoint(3, static_cast<int>(icon * (2 * slot + 1.25)))));
 }
 
 void wxCorvinaFrame::ClearObjectFlag()
@@ -280,15 +308,19 @@ void wxCorvinaFrame::SelectDatabaseTool()
 void wxCorvinaFrame::ShowDbFieldsPanel()
 {
     EmptyPropertyPanel();
-    auto update = new wxButton(m_propertyPanel, wxID_ANY, wxT("Update DB Fields"), wxDefaultPosition,
-                               wxSize(150, 32), 0, wxDefaultValidator, wxT("button"));
+    auto update =
+        AtLeastBestSize(new wxButton(m_propertyPanel, wxID_ANY, wxT("Update DB Fields"), wxDefaultPosition,
+                                     wxDefaultSize, 0, wxDefaultValidator, wxT("button")),
+                        wxSize(150, 32));
     m_propertySizer->Add(update, 0, wxALL | wxEXPAND, 6);
     update->Bind(wxEVT_BUTTON, &wxCorvinaFrame::OnUpdateDbFields, this);
     for (const ColumnBinding& binding : m_columnBindings) {
         if (!binding.bSelected)
             continue;
-        auto field = new wxButton(m_propertyPanel, wxID_ANY, binding.strColumnName, wxDefaultPosition,
-                                  wxSize(150, 32), 0, wxDefaultValidator, wxT("button"));
+        auto field =
+            AtLeastBestSize(new wxButton(m_propertyPanel, wxID_ANY, binding.strColumnName, wxDefaultPosition,
+                                         wxDefaultSize, 0, wxDefaultValidator, wxT("button")),
+                            wxSize(150, 32));
         field->SetClientObject(new IntClientData(binding.nColumnIndex));
         m_propertySizer->Add(field, 0, wxALL | wxEXPAND, 6);
         field->Bind(wxEVT_BUTTON, &wxCorvinaFrame::OnDbFieldButton, this);
@@ -336,6 +368,16 @@ void wxCorvinaFrame::OnDeleteButton(wxCommandEvent&)
     m_selectedIndex = -1;
     m_toolMode = TOOL_SELECT;
     Refresh();
+}
+
+void wxCorvinaFrame::ClearDesign()
+{
+    if (m_table && !m_table->m_pdfImagePath.empty() && wxFileExists(m_table->m_pdfImagePath))
+        wxRemoveFile(m_table->m_pdfImagePath);
+    m_objects.clear();
+    for (ColumnBinding& binding : m_columnBindings)
+        binding.pPool.reset();
+    m_columnBindings.clear();
 }
 
 void wxCorvinaFrame::OnNew(wxCommandEvent&)

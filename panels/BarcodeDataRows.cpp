@@ -47,8 +47,9 @@ wxTextCtrl* AddTextToEncode(wxWindow* area, CBarcode* barcode)
     auto* column = new wxBoxSizer(wxVERTICAL);
     block->SetSizer(column);
     column->Add(new wxStaticText(block, wxID_ANY, wxT("Text to encode:")), 0, wxALL, 3);
-    auto* box = new wxTextCtrl(block, wxID_ANY, barcode->m_data, wxDefaultPosition, wxSize(200, 90),
-                               wxTE_MULTILINE | wxTE_PROCESS_ENTER);
+    auto* box = AtLeastBestSize(new wxTextCtrl(block, wxID_ANY, barcode->m_data, wxDefaultPosition,
+                                               wxDefaultSize, wxTE_MULTILINE | wxTE_PROCESS_ENTER),
+                                wxSize(200, 90));
     column->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT, 3);
     auto* message = new wxStaticText(block, wxID_ANY, wxString());
     message->SetForegroundColour(wxColour(255, 0, 0));
@@ -78,7 +79,7 @@ wxTextCtrl* AddTextToEncode(wxWindow* area, CBarcode* barcode)
     const std::vector<MagicKey>& magicKeys = MagicKeys();
     for (size_t index = 0; index < magicKeys.size(); ++index) {
         auto* key = new wxButton(grid, wxID_ANY, magicKeys[index].caption);
-        key->SetMinSize(wxSize(36, 21));
+        AtLeastBestSize(key, wxSize(36, 21));
         keys->Add(key, 0, wxEXPAND);
         key->Bind(wxEVT_BUTTON, [box, index](wxCommandEvent&) {
             const std::vector<MagicKey>& all = MagicKeys();
@@ -101,8 +102,10 @@ wxPanel* AddAddonRow(wxWindow* area, PanelHost* host, CBarcode* barcode)
 {
     wxPanel* row = AddRowPanel(area);
     AddCaption(row, row->GetSizer(), wxT("Addon:"));
-    auto* box = new wxTextCtrl(row, wxID_ANY, barcode->m_supplement, wxDefaultPosition, wxSize(120, -1),
-                               wxTE_PROCESS_ENTER, wxTextValidator(wxFILTER_DIGITS));
+    auto* box =
+        AtLeastBestSize(new wxTextCtrl(row, wxID_ANY, barcode->m_supplement, wxDefaultPosition, wxDefaultSize,
+                                       wxTE_PROCESS_ENTER, wxTextValidator(wxFILTER_DIGITS)),
+                        wxSize(120, -1));
     row->GetSizer()->Add(box, 0, wxALIGN_CENTER_VERTICAL);
     box->Bind(wxEVT_TEXT, [host, barcode, box](wxCommandEvent&) {
         // The filter stops typed characters only: pasted text keeps its digits, five at most.

@@ -13,6 +13,7 @@
 
 #include "data/CBarcodeWithDataSource.h"
 #include "objects/CBarcode.h"
+#include "objects/ImageUtils.h"
 #include "panels/BarcodePanelParts.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
@@ -24,11 +25,11 @@ namespace
 {
 using R = BarcodeRow;
 
-// The chooser's image of a symbology: "image/<name>.png" under the working directory, 16 x 16, or a
-// coloured square when there is no such file.
+// The chooser's image of a symbology: "image/<name>.png" where the program reads its interface pictures,
+// 16 x 16, or a coloured square when there is no such file.
 wxBitmap SymbologyImage(const SymbologyEntry& entry)
 {
-    const wxString path = wxGetCwd() + wxT("/image/") + wxString::Format(wxT("%s.png"), entry.name);
+    const wxString path = InterfaceFilePath(wxString::Format(wxT("\\image\\%s.png"), entry.name));
     wxImage image;
     if (wxFileExists(path)) {
         wxLogNull quiet;

@@ -19,8 +19,9 @@ void BuildDataTextPanel(PanelHost* host, wxWindow* area, CTTFWithDatasource* tex
          {std::make_pair("Width:", text->m_width), std::make_pair("Height:", text->m_height)}) {
         wxBoxSizer* row = AddRowSizer(area);
         AddCaption(area, row, caption);
-        row->Add(new wxTextCtrl(area, wxID_ANY, LengthText(value), wxDefaultPosition, wxSize(60, -1),
-                                wxTE_READONLY),
+        row->Add(AtLeastBestSize(new wxTextCtrl(area, wxID_ANY, LengthText(value), wxDefaultPosition,
+                                                wxDefaultSize, wxTE_READONLY),
+                                 wxSize(60, -1)),
                  0, wxALIGN_CENTER_VERTICAL);
     }
 

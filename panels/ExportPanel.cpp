@@ -17,12 +17,15 @@ ExportPanel::ExportPanel(wxWindow* propertyArea, wxWindow* owner, std::function<
 
     auto* countBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxT("Total Labels"));
     wxWindow* countParent = countBox->GetStaticBox();
-    m_count = new wxTextCtrl(countParent, ID_TOTAL_LABELS_TEXT, wxString::Format(wxT("%d"), nTotalRecords),
-                             wxDefaultPosition, wxSize(90, -1));
-    m_plus = new wxButton(countParent, ID_TOTAL_LABELS_PLUS, wxT("+"), wxDefaultPosition, wxSize(30, -1),
-                          wxBU_EXACTFIT);
-    m_minus = new wxButton(countParent, ID_TOTAL_LABELS_MINUS, wxT("-"), wxDefaultPosition, wxSize(30, -1),
-                           wxBU_EXACTFIT);
+    m_count = AtLeastBestSize(
+        new wxTextCtrl(countParent, ID_TOTAL_LABELS_TEXT, wxString::Format(wxT("%d"), nTotalRecords)),
+        wxSize(90, -1));
+    m_plus = AtLeastBestSize(new wxButton(countParent, ID_TOTAL_LABELS_PLUS, wxT("+"), wxDefaultPosition,
+                                          wxDefaultSize, wxBU_EXACTFIT),
+                             wxSize(30, -1));
+    m_minus = AtLeastBestSize(new wxButton(countParent, ID_TOTAL_LABELS_MINUS, wxT("-"), wxDefaultPosition,
+                                           wxDefaultSize, wxBU_EXACTFIT),
+                              wxSize(30, -1));
     countBox->Add(m_count, 1, wxEXPAND);
     countBox->Add(m_plus, 0, wxLEFT, 5);
     countBox->Add(m_minus, 0, wxLEFT, 5);
@@ -30,8 +33,9 @@ ExportPanel::ExportPanel(wxWindow* propertyArea, wxWindow* owner, std::function<
 
     auto* folderBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxT("Export Folder"));
     wxWindow* folderParent = folderBox->GetStaticBox();
-    m_folder = new wxTextCtrl(folderParent, wxID_ANY, ExportFolder, wxDefaultPosition, wxSize(400, -1),
-                              wxTE_READONLY);
+    m_folder = AtLeastBestSize(
+        new wxTextCtrl(folderParent, wxID_ANY, ExportFolder, wxDefaultPosition, wxDefaultSize, wxTE_READONLY),
+        wxSize(400, -1));
     m_browse = new wxButton(folderParent, wxID_ANY, wxT("Browse..."));
     folderBox->Add(m_folder, 1, wxEXPAND | wxRIGHT, 5);
     folderBox->Add(m_browse, 0);

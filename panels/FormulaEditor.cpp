@@ -12,6 +12,7 @@
 #include "data/FormulaFields.h"
 #include "panels/BarcodePanelParts.h"
 #include "panels/PanelHost.h"
+#include "panels/PanelRows.h"
 #include "panels/logic/FormulaTokens.h"
 
 namespace
@@ -127,8 +128,9 @@ wxPanel* AddFormulaArea(wxWindow* area, PanelHost* host, CBarcodeWithDataSource*
     auto* column = new wxBoxSizer(wxVERTICAL);
     panel->SetSizer(column);
 
-    auto* editor =
-        new wxStyledTextCtrl(panel, wxID_ANY, wxDefaultPosition, wxSize(400, 80), 0, wxT("stcwindow"));
+    auto* editor = AtLeastBestSize(
+        new wxStyledTextCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxT("stcwindow")),
+        wxSize(400, 80));
     const wxFont plain(wxFontInfo(7).Family(wxFONTFAMILY_DEFAULT));
     editor->StyleSetFont(PlainStyle, plain);
     editor->StyleSetFont(TokenStyle, plain.Bold());
@@ -143,11 +145,11 @@ wxPanel* AddFormulaArea(wxWindow* area, PanelHost* host, CBarcodeWithDataSource*
     for (const ColumnBinding& binding : bindings) {
         if (!binding.bSelected)
             continue;
-        auto* button =
-            new wxButton(panel, wxID_ANY, binding.strColumnName, wxDefaultPosition, wxSize(48, 32));
+        auto* button = new wxButton(panel, wxID_ANY, binding.strColumnName);
         wxFont small = button->GetFont();
         small.SetPointSize(6);
         button->SetFont(small);
+        AtLeastBestSize(button, wxSize(48, 32)); // measured in the small font
         buttons->Add(button, 0, wxALL, 4);
         const wxString name = binding.strColumnName;
         button->Bind(wxEVT_BUTTON, [editor, host, name](wxCommandEvent&) {

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "objects/LayoutSettings.h"
+#include "panels/PanelRows.h"
 #include "panels/logic/LayoutHost.h"
 #include "panels/logic/PaperSizes.h"
 #include "platform/NumberText.h"
@@ -38,8 +39,8 @@ LabelSheetPanel::LabelSheetPanel(wxWindow* propertyArea, LayoutHost& host)
 
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(
-        new wxStaticText(this, wxID_ANY, wxT("Label Sheet Properties"), wxDefaultPosition, wxSize(150, -1)),
-        0, wxEXPAND | wxALL, 6);
+        AtLeastBestSize(new wxStaticText(this, wxID_ANY, wxT("Label Sheet Properties")), wxSize(150, -1)), 0,
+        wxEXPAND | wxALL, 6);
 
     wxStaticBoxSizer* presetBox = new wxStaticBoxSizer(wxVERTICAL, this, wxT("Predefined Label Layouts"));
     wxArrayString presetTexts;
@@ -48,6 +49,13 @@ LabelSheetPanel::LabelSheetPanel(wxWindow* propertyArea, LayoutHost& host)
     m_presetList = new wxComboBox(presetBox->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition,
                                   wxDefaultSize, presetTexts, wxCB_READONLY);
     m_presetList->SetSelection(0);
+    // The closed box shows one preset at a time: as wide as the group captions, not the longest preset
+    // name, which the opened list shows in full (it would make the properties area as wide as the window).
+    int captionWidth = 0;
+    for (const PresetItem& item : m_presets)
+        if (!item.preset)
+            captionWidth = std::max(captionWidth, m_presetList->GetTextExtent(item.text).x);
+    m_presetList->SetInitialSize(wxSize(m_presetList->GetSizeFromTextSize(captionWidth).x, -1));
     presetBox->Add(m_presetList, 0, wxEXPAND | wxALL, 4);
     sizer->Add(presetBox, 0, wxEXPAND | wxALL, 5);
 
@@ -71,7 +79,7 @@ LabelSheetPanel::LabelSheetPanel(wxWindow* propertyArea, LayoutHost& host)
     wxStaticBoxSizer* confirmBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxString());
     confirmBox->AddStretchSpacer();
     m_confirm =
-        new wxButton(confirmBox->GetStaticBox(), wxID_ANY, wxT("Confirm"), wxDefaultPosition, wxSize(80, -1));
+        AtLeastBestSize(new wxButton(confirmBox->GetStaticBox(), wxID_ANY, wxT("Confirm")), wxSize(80, -1));
     m_confirm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnConfirmSheetLayout(); });
     confirmBox->Add(m_confirm, 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(confirmBox, 0, wxEXPAND | wxALL, 5);
@@ -87,12 +95,14 @@ void LabelSheetPanel::AddValueRow(wxWindow* parent, wxSizer* sizer, int row, boo
     wxStaticBoxSizer* box = new wxStaticBoxSizer(wxHORIZONTAL, parent, SheetRowCaption(def, metric));
     wxWindow* boxWindow = box->GetStaticBox();
     const double value = GetMember(ReadLayoutSettings(), def.member);
-    m_fields[row] = new wxTextCtrl(boxWindow, def.textId, m_numbers[row].Show(NotNegative(value)),
-                                   wxDefaultPosition, wxSize(90, -1));
-    m_plus[row] =
-        new wxButton(boxWindow, def.plusId, wxT("+"), wxDefaultPosition, wxSize(30, -1), wxBU_EXACTFIT);
-    m_minus[row] =
-        new wxButton(boxWindow, def.minusId, wxT("-"), wxDefaultPosition, wxSize(30, -1), wxBU_EXACTFIT);
+    m_fields[row] = AtLeastBestSize(
+        new wxTextCtrl(boxWindow, def.textId, m_numbers[row].Show(NotNegative(value))), wxSize(90, -1));
+    m_plus[row] = AtLeastBestSize(
+        new wxButton(boxWindow, def.plusId, wxT("+"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+        wxSize(30, -1));
+    m_minus[row] = AtLeastBestSize(
+        new wxButton(boxWindow, def.minusId, wxT("-"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+        wxSize(30, -1));
     box->Add(m_fields[row], 1, wxEXPAND);
     box->Add(m_plus[row], 0, wxLEFT, 5);
     box->Add(m_minus[row], 0, wxLEFT, 5);

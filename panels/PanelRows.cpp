@@ -27,7 +27,7 @@ void ResetPropertyArea(wxWindow* area)
 
 void AddTitle(wxWindow* area, const wxString& title, int width)
 {
-    auto* text = new wxStaticText(area, wxID_ANY, title, wxDefaultPosition, wxSize(width, -1));
+    auto* text = AtLeastBestSize(new wxStaticText(area, wxID_ANY, title), wxSize(width, -1));
     area->GetSizer()->Add(text, 0, wxEXPAND | wxALL, 6);
 }
 
@@ -56,18 +56,21 @@ wxTextCtrl* MakeNumberBox(wxWindow* parent, const wxString& value, int width, lo
 {
     wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
     validator.SetCharIncludes(NumberCharacters);
-    return new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxSize(width, -1),
-                          style | wxTE_PROCESS_ENTER, validator);
+    return AtLeastBestSize(new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxDefaultSize,
+                                          style | wxTE_PROCESS_ENTER, validator),
+                           wxSize(width, -1));
 }
 
 StepButtons AddStepButtons(wxWindow* parent, wxSizer* row, bool minusFirst, int width)
 {
     StepButtons buttons;
     // Exact fit: with the theme's padding a 25-pixel button would have no room left for its sign.
-    buttons.plus =
-        new wxButton(parent, wxID_ANY, wxT("+"), wxDefaultPosition, wxSize(width, -1), wxBU_EXACTFIT);
-    buttons.minus =
-        new wxButton(parent, wxID_ANY, wxT("-"), wxDefaultPosition, wxSize(width, -1), wxBU_EXACTFIT);
+    buttons.plus = AtLeastBestSize(
+        new wxButton(parent, wxID_ANY, wxT("+"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+        wxSize(width, -1));
+    buttons.minus = AtLeastBestSize(
+        new wxButton(parent, wxID_ANY, wxT("-"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+        wxSize(width, -1));
     wxButton* first = minusFirst ? buttons.minus : buttons.plus;
     wxButton* second = minusFirst ? buttons.plus : buttons.minus;
     row->Add(first, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
@@ -170,8 +173,9 @@ void AddPointSizeControls(wxWindow* parent, wxSizer* row, PanelHost* host, doubl
 void AddFaceControls(wxWindow* parent, wxSizer* row, PanelHost* host, const wxString& buttonLabel,
                      FaceFields fields)
 {
-    auto* face =
-        new wxTextCtrl(parent, wxID_ANY, *fields.face, wxDefaultPosition, wxSize(150, -1), wxTE_READONLY);
+    auto* face = AtLeastBestSize(
+        new wxTextCtrl(parent, wxID_ANY, *fields.face, wxDefaultPosition, wxDefaultSize, wxTE_READONLY),
+        wxSize(150, -1));
     row->Add(face, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     auto* select = new wxButton(parent, wxID_ANY, buttonLabel);
     row->Add(select, 0, wxALIGN_CENTER_VERTICAL);

@@ -14,6 +14,17 @@ class wxButton;
 // box sizer; a panel is a title and rows added to that sizer, each row a horizontal sizer, in a row
 // panel of its own when it may be hidden later.
 
+// Gives the control `minimum` (a pixel size the layout was designed with; -1 for the toolkit's choice)
+// as its minimum size, raised to its best size where that is larger: GTK pads its controls, and a control
+// below its best size cuts its content. Returns the control.
+template <class Control> Control* AtLeastBestSize(Control* control, const wxSize& minimum)
+{
+    wxSize size = minimum;
+    size.IncTo(control->GetBestSize());
+    control->SetMinSize(size);
+    return control;
+}
+
 // Destroys every control of the properties area and empties its sizer.
 void ResetPropertyArea(wxWindow* area);
 // The panel's title, `width` pixels wide.

@@ -60,9 +60,9 @@ void BuildPicturePanel(PanelHost* host, wxWindow* area, CPicture* picture)
 
     wxBoxSizer* pathRow = AddRowSizer(area);
     AddCaption(area, pathRow, wxT("Image Path:"));
-    auto* path = new wxTextCtrl(area, wxID_ANY, picture->m_imagePath, wxDefaultPosition, wxSize(200, -1));
+    auto* path = AtLeastBestSize(new wxTextCtrl(area, wxID_ANY, picture->m_imagePath), wxSize(200, -1));
     pathRow->Add(path, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    auto* browse = new wxButton(area, wxID_ANY, wxT("Browse..."), wxDefaultPosition, wxSize(80, -1));
+    auto* browse = AtLeastBestSize(new wxButton(area, wxID_ANY, wxT("Browse...")), wxSize(80, -1));
     pathRow->Add(browse, 0, wxALIGN_CENTER_VERTICAL);
     browse->Bind(wxEVT_BUTTON, [host, picture, path](wxCommandEvent&) {
         const wxString chosen = ChooseFile(wxT("Open Image"), wxString(), wxString(), ImageFileFilter,

@@ -9,6 +9,7 @@
 #include <wx/valtext.h>
 
 #include "objects/LayoutSettings.h"
+#include "panels/PanelRows.h"
 #include "panels/logic/LayoutHost.h"
 #include "platform/Prompts.h"
 
@@ -81,8 +82,9 @@ SettingsDialog::SettingsDialog(wxWindow* parent, LayoutHost& host)
 
     grid->Add(new wxStaticText(this, wxID_ANY, wxT("Export Folder:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
               10);
-    m_folder =
-        new wxTextCtrl(this, wxID_ANY, ExportFolder, wxDefaultPosition, wxSize(400, -1), wxTE_READONLY);
+    m_folder = AtLeastBestSize(
+        new wxTextCtrl(this, wxID_ANY, ExportFolder, wxDefaultPosition, wxDefaultSize, wxTE_READONLY),
+        wxSize(400, -1));
     grid->Add(m_folder, 0, wxEXPAND | wxBOTTOM, 5);
     grid->AddSpacer(0);
     m_browse = new wxButton(this, wxID_ANY, wxT("Browse..."));

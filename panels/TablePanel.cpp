@@ -15,11 +15,17 @@ void BuildTablePanel(wxWindow* area, CTable* table, std::function<void()> repain
 
     wxBoxSizer* widthRow = AddRowSizer(area);
     AddCaption(area, widthRow, wxT("Line Width:"));
-    auto* width = new wxTextCtrl(area, wxID_ANY, TableLineWidthText(table->m_lineWidth), wxDefaultPosition,
-                                 wxSize(60, -1), wxTE_READONLY);
+    auto* width = AtLeastBestSize(new wxTextCtrl(area, wxID_ANY, TableLineWidthText(table->m_lineWidth),
+                                                 wxDefaultPosition, wxDefaultSize, wxTE_READONLY),
+                                  wxSize(60, -1));
     widthRow->Add(width, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    auto* plus = new wxButton(area, wxID_ANY, wxT("+"), wxDefaultPosition, wxSize(30, -1));
-    auto* minus = new wxButton(area, wxID_ANY, wxT("-"), wxDefaultPosition, wxSize(30, -1));
+    // Exact fit, as every small button: the theme's padding leaves a 30-pixel button no room for its sign.
+    auto* plus = AtLeastBestSize(
+        new wxButton(area, wxID_ANY, wxT("+"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+        wxSize(30, -1));
+    auto* minus = AtLeastBestSize(
+        new wxButton(area, wxID_ANY, wxT("-"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+        wxSize(30, -1));
     widthRow->Add(plus, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     widthRow->Add(minus, 0, wxALIGN_CENTER_VERTICAL);
     for (const auto& [button, direction] : {std::make_pair(plus, 1), std::make_pair(minus, -1)}) {

@@ -64,10 +64,55 @@ TEST(ImageUtils, BrightenRaisesEachColourUpTo255)
     EXPECT_FALSE(BrightenBitmap(wxBitmap(), 50).IsOk());
 }
 
+// The one colour shift of brightening and darkening: each value moves by the amount within 0 to 255,
+// alpha stays.
+TEST(ImageUtils, ColourShiftStaysWithinTheByteAndKeepsAlpha)
+{
+    const struct {
+        int amount;
+        unsigned char r, g, b;
+    } cases[] = {{-50, 150, 50, 0}, {-250, 0, 0, 0}, {60, 255, 160, 90}};
+    for (const auto& c : cases) {
+        wxImage source = Solid(2, 2, 200, 100, 30);
+        source.InitAlpha();
+        source.SetAlpha(1, 1, 77);
+        const wxImage shifted = ShiftImageColours(source, c.amount);
+        EXPECT_EQ(shifted.GetRed(1, 1), c.r) << c.amount;
+        EXPECT_EQ(shifted.GetGreen(1, 1), c.g) << c.amount;
+        EXPECT_EQ(shifted.GetBlue(1, 1), c.b) << c.amount;
+        EXPECT_EQ(shifted.GetAlpha(1, 1), 77) << c.amount;
+        EXPECT_EQ(source.GetRed(1, 1), 200); // the source is left as it was
+    }
+}
+
 TEST_F(ImageFolderTest, RelativePathsFollowTheWorkingDirectory)
 {
     EXPECT_EQ(PathInWorkingDirectory(wxT("\\image\\logo.png")), m_folder + wxT("/image/logo.png"));
     EXPECT_EQ(PathInWorkingDirectory(wxT("image/logo.png")), m_folder + wxT("/image/logo.png"));
+}
+
+// An interface file is read from the working folder when it is there, otherwise from beside the program;
+// a file found nowhere is named in the working folder, where the message says it is missing.
+TEST_F(ImageFolderTest, InterfaceFilesComeFromTheWorkingFolderFirstThenBesideTheProgram)
+{
+    const wxString program = m_folder + wxT("/install/bin");
+    ASSERT_TRUE(wxFileName::Mkdir(program + wxT("/image"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (const wxChar* name : {wxT("/image/button.png"), wxT("/image/only-installed.png")})
+        ASSERT_TRUE(Solid(2, 2, 1, 2, 3).SaveFile(program + name, wxBITMAP_TYPE_PNG));
+    const wxString executable = program + wxT("/quillon");
+    const struct {
+        const wxChar* relative;
+        wxString executable;
+        wxString expected;
+    } cases[] = {
+        {wxT("\\image\\button.png"), executable, m_folder + wxT("/image/button.png")},
+        {wxT("\\image\\only-installed.png"), executable, program + wxT("/image/only-installed.png")},
+        {wxT("\\image\\nowhere.png"), executable, m_folder + wxT("/image/nowhere.png")},
+        {wxT("\\image\\only-installed.png"), wxString(), m_folder + wxT("/image/only-installed.png")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindInterfaceFile(c.relative, m_folder, c.executable), c.expected) << c.relative;
+    EXPECT_EQ(InterfaceFilePath(wxT("\\image\\button.png")), m_folder + wxT("/image/button.png"));
 }
 
 // The temporary PNG goes to the temporary folder under the "pdfimg" prefix and holds the image.

@@ -3,7 +3,9 @@
 // Synthetic mouse events on the main window's canvas, and label points turned into canvas pixels.
 
 #include <cmath>
+#include <memory>
 #include <vector>
+#include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 
@@ -29,8 +31,15 @@ class CanvasTest : public FrameTest
         // The context menu is recorded instead of shown; a chosen command runs while it is "up".
         m_frame->m_showContextMenu = [this](wxMenu& menu, int, int) {
             m_menuIds.clear();
-            for (const wxMenuItem* item : menu.GetMenuItems())
+            m_menuTexts.clear();
+            for (const wxMenuItem* item : menu.GetMenuItems()) {
                 m_menuIds.push_back(item->GetId());
+                // What GTK shows: the item's text, and after it the name of its key, if it has one.
+                wxString shown = item->GetItemLabelText();
+                if (std::unique_ptr<wxAcceleratorEntry> key{item->GetAccel()})
+                    shown += wxT(" [") + key->ToString() + wxT("]");
+                m_menuTexts.push_back(shown);
+            }
             if (m_choose)
                 Command(m_choose);
         };
@@ -72,5 +81,6 @@ class CanvasTest : public FrameTest
     }
 
     std::vector<int> m_menuIds;
+    std::vector<wxString> m_menuTexts;
     int m_choose = 0;
 };

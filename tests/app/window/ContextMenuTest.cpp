@@ -57,6 +57,33 @@ TEST_F(ContextMenuTest, EachTargetGetsItsMenuAndNothingHitOffersOnlyTheImageExpo
     EXPECT_TRUE(m_menuIds.empty());
 }
 
+// GTK shows the text after a tab only when it names a key: the hints ("Clockwise", "Image") are part of
+// the item's text, so that the two Rotate items differ, while Delete keeps its key.
+TEST_F(ContextMenuTest, EveryItemShowsItsHintAndRealKeysStayKeys)
+{
+    BuildIn(true);
+    auto picture = std::make_unique<CPicture>(LabelPoint(0.2, 0.2), 0.6, 0.6);
+    m_frame->m_objects.push_back(std::move(picture));
+    m_frame->m_objects.push_back(
+        std::make_unique<CBarcode>(LabelPoint(0.2, 1.2), SYMBOLOGY_CODE128, wxT("QS-1")));
+    const struct {
+        wxPoint at;
+        std::vector<wxString> shown;
+    } cases[] = {
+        {PixelOf(0.5, 0.5),
+         {wxT("Delete (Selected)"), wxT("Export (Image)"), wxT("Rotate (Clockwise)"),
+          wxT("Rotate (Counter Clockwise)"), wxT("Scale Larger"), wxT("Scale Smaller")}},
+        {PixelOf(0.6, 1.4),
+         {wxT("Delete [Delete]"), wxT("Export (Image)"), wxT("Rotate (Clockwise)"),
+          wxT("Rotate (Counter Clockwise)"), wxT("Scale Larger"), wxT("Scale Smaller")}},
+        {PixelOf(1.8, 1.8), {wxT("Export (Image)")}},
+    };
+    for (const auto& c : cases) {
+        RightClick(c.at);
+        EXPECT_EQ(m_menuTexts, c.shown);
+    }
+}
+
 TEST_F(ContextMenuTest, RotateAndScaleActOnTheTargetOnlyWhileItIsStillTheSelection)
 {
     BuildIn(true);

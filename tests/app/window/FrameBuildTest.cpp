@@ -68,7 +68,10 @@ TEST_F(FrameTest, BuildsEveryButtonCaptionAndMarkerWithoutAMessage)
         ASSERT_NE(button, nullptr) << place.id;
         EXPECT_EQ(button->GetId(), place.id);
         EXPECT_EQ(button->GetPosition(), wxPoint(place.x, place.y)) << place.id;
-        EXPECT_EQ(button->GetSize(), wxSize(32, 32)) << place.id;
+        // A 32 x 32 picture in a button as large as the toolkit needs to show it whole.
+        EXPECT_EQ(button->GetBitmapLabel().GetSize(), wxSize(32, 32)) << place.id;
+        EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << place.id;
+        EXPECT_GE(button->GetSize().y, button->GetBestSize().y) << place.id;
     }
     EXPECT_EQ(m_frame->m_tableCaption->GetId(), ID_TABLE_CAPTION);
     EXPECT_EQ(m_frame->m_tableCaption->GetLabel(), wxT("Table"));
@@ -169,7 +172,9 @@ TEST_F(FrameTest, DatabaseFieldsPanelHasOneButtonPerChosenColumn)
     std::vector<wxString> labels;
     for (wxWindow* child : children) {
         labels.push_back(child->GetLabel());
-        EXPECT_EQ(child->GetMinSize(), wxSize(150, 32)); // the sizer gives it that much
+        // The sizer gives it at least 150 x 32, and more when the toolkit needs it for the text.
+        EXPECT_GE(child->GetMinSize().x, 150);
+        EXPECT_GE(child->GetMinSize().y, 32);
     }
     EXPECT_EQ(labels, (std::vector<wxString>{wxT("Update DB Fields"), wxT("Column0"), wxT("Column2")}));
     Click(children[2]);

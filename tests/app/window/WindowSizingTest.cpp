@@ -1,0 +1,319 @@
+// The main window as GTK draws it, in a 1024 x 768 window: every toolbar and palette button shows its
+// whole picture, every tool can be reached, and every control of every panel (each object kind, every
+// symbology, the sheet, export, table and database panels, the settings dialog) has at least its best
+// size inside the part of the window that shows it. A picture of each goes to build/screenshots.
+
+#include <functional>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "PanelTestHost.h"
+#include "app/window/FrameFixture.h"
+#include "data/CBarcodeWithDataSource.h"
+#include "data/CTTFWithDatasource.h"
+#include "data/DataTestSupport.h"
+#include "objects/CBarcode.h"
+#include "objects/CPicture.h"
+#include "objects/CTruetypeFont.h"
+#include "objects/SharedConstants.h"
+#include "panels/SettingsDialog.h"
+
+namespace
+{
+
+wxBitmapButton* wxCorvinaFrame::*const ImageButtons[] = {
+    &wxCorvinaFrame::m_newButton,         &wxCorvinaFrame::m_openButton,
+    &wxCorvinaFrame::m_saveButton,        &wxCorvinaFrame::m_pdfButton,
+    &wxCorvinaFrame::m_exportImageButton, &wxCorvinaFrame::m_printButton,
+    &wxCorvinaFrame::m_undoButton,        &wxCorvinaFrame::m_redoButton,
+    &wxCorvinaFrame::m_deleteButton,      &wxCorvinaFrame::m_settingsButton,
+    &wxCorvinaFrame::m_helpButton,        &wxCorvinaFrame::m_selectButton,
+    &wxCorvinaFrame::m_sheetButton,       &wxCorvinaFrame::m_labelButton,
+    &wxCorvinaFrame::m_databaseButton,    &wxCorvinaFrame::m_imageButton,
+    &wxCorvinaFrame::m_textButton,        &wxCorvinaFrame::m_barcodeButton,
+    &wxCorvinaFrame::m_tableButton,
+};
+
+const Symbology Symbologies[] = {
+    SYMBOLOGY_CODE39,        SYMBOLOGY_CODE39_FULL_ASCII,
+    SYMBOLOGY_CODE93,        SYMBOLOGY_UPCA,
+    SYMBOLOGY_UPCE,          SYMBOLOGY_EAN13,
+    SYMBOLOGY_EAN8,          SYMBOLOGY_BOOKLAND,
+    SYMBOLOGY_CODE128,       SYMBOLOGY_GS1_128,
+    SYMBOLOGY_CODABAR,       SYMBOLOGY_INTERLEAVED_2OF5,
+    SYMBOLOGY_STANDARD_2OF5, SYMBOLOGY_CODE11,
+    SYMBOLOGY_MSI_PLESSEY,   SYMBOLOGY_DATA_MATRIX,
+    SYMBOLOGY_PDF417,        SYMBOLOGY_QR_CODE,
+    SYMBOLOGY_AZTEC,
+};
+
+wxString Describe(wxWindow* control)
+{
+    return wxString::Format(wxT("%s \"%s\""), control->GetClassInfo()->GetClassName(), control->GetLabel());
+}
+
+// Every shown control below `root`, dialogs and other top-level windows left out.
+void ShownControls(wxWindow* root, std::vector<wxWindow*>& found)
+{
+    for (wxWindow* child : root->GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        found.push_back(child);
+        ShownControls(child, found);
+    }
+}
+
+// The size a control needs to show its whole content: its best size; for a one-line text box, whose
+// best size wxGTK estimates above what GTK draws it in once it is shown, its text with GTK's padding.
+wxSize NeededSize(wxWindow* control)
+{
+    // A read-only chooser shows one item at a time: the one chosen.
+    if (auto* chooser = dynamic_cast<wxComboBox*>(control); chooser && chooser->HasFlag(wxCB_READONLY))
+        return wxSize(chooser->GetSizeFromTextSize(chooser->GetTextExtent(chooser->GetValue()).x).x,
+                      control->GetBestSize().y);
+    auto* box = dynamic_cast<wxTextCtrl*>(control);
+    if (!box || box->IsMultiLine())
+        return control->GetBestSize();
+    const wxSize text = box->GetTextExtent(box->GetValue().empty() ? wxString(wxT("0")) : box->GetValue());
+    return wxSize(text.x + 2 * 8, text.y + 2 * 4);
+}
+
+// What keeps a person from reading the controls below `root`: a control smaller than its best size, or
+// one that does not lie wholly inside `visible` (screen coordinates; for a scrolled window the part that
+// scrolling brings into view).
+std::vector<wxString> Faults(wxWindow* root, const wxRect& visible)
+{
+    std::vector<wxString> faults;
+    std::vector<wxWindow*> controls;
+    ShownControls(root, controls);
+    for (wxWindow* control : controls) {
+        const wxSize size = control->GetSize();
+        const wxSize best = NeededSize(control);
+        if (size.x < best.x || size.y < best.y)
+            faults.push_back(wxString::Format(
+                wxT("%s is %dx%d, needs %dx%d, least %dx%d"), Describe(control), size.x, size.y, best.x,
+                best.y, control->GetEffectiveMinSize().x, control->GetEffectiveMinSize().y));
+        const wxRect rect = control->GetScreenRect();
+        if (!visible.Contains(rect))
+            faults.push_back(wxString::Format(wxT("%s at (%d, %d) %dx%d is outside (%d, %d) %dx%d"),
+                                              Describe(control), rect.x, rect.y, rect.width, rect.height,
+                                              visible.x, visible.y, visible.width, visible.height));
+    }
+    return faults;
+}
+
+// The screen area a scrolled window shows its content in, stretched down (or right) over what scrolling
+// brings into view.
+wxRect ReachableArea(wxScrolledWindow* window)
+{
+    const wxPoint origin = window->ClientToScreen(window->CalcScrolledPosition(wxPoint(0, 0)));
+    const wxSize client = window->GetClientSize();
+    const wxSize content = window->GetVirtualSize();
+    return wxRect(origin, wxSize(client.x, std::max(client.y, content.y)));
+}
+
+void Pump(int rounds = 20)
+{
+    for (int k = 0; k < rounds; ++k) {
+        PumpEvents();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(5);
+    }
+}
+
+// Saves the window as it is on the screen into build/screenshots/<name>.png.
+void SaveWindowPicture(wxWindow* window, const wxString& name)
+{
+    window->Raise(); // above the windows other tests leave on the display
+    window->Refresh();
+    window->Update();
+    Pump(30);
+    const wxRect rect = window->GetScreenRect();
+    GdkPixbuf* pixels =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.x, rect.y, rect.width, rect.height);
+    ASSERT_NE(pixels, nullptr) << name;
+    const wxString folder = wxString::FromUTF8(QUILLON_BUILD_DIR "/screenshots");
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(gdk_pixbuf_save(pixels, (folder + wxT("/") + name + wxT(".png")).utf8_str(), "png", nullptr,
+                                nullptr));
+    g_object_unref(pixels);
+}
+
+class WindowSizingTest : public FrameTest
+{
+  protected:
+    WindowSizingTest()
+    {
+        Build();
+        m_frame->SetSize(0, 0, 1024, 768);
+        m_frame->Show();
+        Pump();
+        m_frame->SendSizeEvent();
+        Pump();
+    }
+
+    // The panel that `build` makes in the properties area, checked and saved as <name>.png.
+    void CheckPanel(const wxString& name, const std::function<void()>& build)
+    {
+        build();
+        m_frame->FitPropertyArea();
+        m_frame->Layout();
+        Pump();
+        wxScrolledWindow* area = m_frame->m_propertyPanel;
+        EXPECT_FALSE(area->GetChildren().empty()) << name;
+        // The area itself lies inside the frame, and its panel inside it.
+        const wxRect frameArea(m_frame->GetClientAreaOrigin() + m_frame->GetScreenPosition(),
+                               m_frame->GetClientSize());
+        EXPECT_TRUE(frameArea.Contains(area->GetScreenRect())) << name;
+        for (const wxString& fault : Faults(area, ReachableArea(area)))
+            ADD_FAILURE() << name << ": " << fault;
+        SaveWindowPicture(m_frame, wxT("window_") + name);
+    }
+
+    void Select(std::unique_ptr<CObject> object)
+    {
+        m_frame->EmptyPropertyPanel();
+        m_frame->m_objects.clear();
+        m_frame->m_objects.push_back(std::move(object));
+        m_frame->m_selectedIndex = 0;
+        m_frame->m_objects[0]->m_state = STATE_SELECTED;
+        m_frame->ShowObjectPanel(m_frame->m_objects[0].get());
+    }
+
+    // Columns Name and City, both chosen.
+    void AddColumns()
+    {
+        int index = 0;
+        for (const wchar_t* name : {L"Name", L"City"}) {
+            m_frame->m_columnBindings.emplace_back(index++, name, COLUMN_TEXT);
+            m_frame->m_columnBindings.back().bSelected = true;
+            m_frame->m_columnBindings.back().pPool = MakeTextStore({wxT("Ada"), wxT("Bob")});
+        }
+    }
+    DataBoundStores Stores() const
+    {
+        DataBoundStores stores;
+        for (const ColumnBinding& binding : m_frame->m_columnBindings)
+            stores.push_back(std::make_unique<CStringMemoryPool>(*binding.pPool));
+        return stores;
+    }
+};
+
+} // namespace
+
+// Each toolbar and palette button is at least as large as GTK needs to draw its whole 32 x 32 picture
+// with the theme's padding, and every one of them can be brought into view.
+TEST_F(WindowSizingTest, EveryButtonShowsItsWholePictureAndEveryToolCanBeReached)
+{
+    for (auto member : ImageButtons) {
+        wxBitmapButton* button = m_frame->*member;
+        ASSERT_NE(button, nullptr);
+        const wxSize picture = button->GetBitmapLabel().GetSize();
+        EXPECT_EQ(picture, wxSize(32, 32)) << button->GetId();
+        const wxSize best = button->GetBestSize();
+        EXPECT_GT(best.x, picture.x) << button->GetId(); // the picture and the padding around it
+        EXPECT_GT(best.y, picture.y) << button->GetId();
+        EXPECT_GE(button->GetSize().x, best.x) << button->GetId();
+        EXPECT_GE(button->GetSize().y, best.y) << button->GetId();
+        EXPECT_GE(button->GetClientSize().x, picture.x) << button->GetId();
+        EXPECT_GE(button->GetClientSize().y, picture.y) << button->GetId();
+    }
+    const wxRect toolbar = m_frame->m_toolbarPanel->GetScreenRect();
+    for (wxWindow* control : m_frame->m_toolbarPanel->GetChildren())
+        EXPECT_TRUE(toolbar.Contains(control->GetScreenRect())) << Describe(control);
+    for (const wxString& fault : Faults(m_frame->m_palettePanel, ReachableArea(m_frame->m_palettePanel)))
+        ADD_FAILURE() << "palette: " << fault;
+    SaveWindowPicture(m_frame, wxT("window_1024x768"));
+
+    // In the Part's 1000 x 618 window the palette scrolls down to the last tool.
+    m_frame->SetSize(0, 0, 1000, 618);
+    Pump();
+    wxScrolledWindow* palette = m_frame->m_palettePanel;
+    palette->Scroll(0, palette->GetVirtualSize().y);
+    Pump();
+    const wxRect shown(palette->GetScreenPosition(), palette->GetClientSize());
+    EXPECT_TRUE(shown.Contains(m_frame->m_tableButton->GetScreenRect()));
+    EXPECT_TRUE(shown.Contains(m_frame->m_tableCaption->GetScreenRect()));
+    SaveWindowPicture(m_frame, wxT("window_1000x618_palette_scrolled"));
+    // A tool chosen while the palette is scrolled puts its markers beside it.
+    m_frame->SelectTextTool();
+    EXPECT_EQ(m_frame->m_toolArrow->GetPosition().y - m_frame->m_textButton->GetPosition().y, 72 - 64);
+    palette->Scroll(0, 0);
+    Pump();
+    EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 392));
+}
+
+// GTK tells a static text of the pointer's motion but not of its coming and going: the palette follows
+// the pointer to give the caption under it the hover colour, and takes it back when it leaves.
+TEST_F(WindowSizingTest, PaletteCaptionsTakeTheHoverColourUnderThePointer)
+{
+    auto move = [](wxWindow* window) {
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetEventObject(window);
+        window->HandleWindowEvent(motion);
+    };
+    move(m_frame->m_textCaption);
+    EXPECT_EQ(m_frame->m_textCaption->GetForegroundColour(), ColourLightGold);
+    move(m_frame->m_barcodeCaption);
+    EXPECT_EQ(m_frame->m_textCaption->GetForegroundColour(), ColourCharcoal);
+    EXPECT_EQ(m_frame->m_barcodeCaption->GetForegroundColour(), ColourLightGold);
+    move(m_frame->m_palettePanel);
+    EXPECT_EQ(m_frame->m_barcodeCaption->GetForegroundColour(), ColourCharcoal);
+    move(m_frame->m_sheetCaption);
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(m_frame->m_palettePanel);
+    m_frame->m_palettePanel->HandleWindowEvent(leave);
+    EXPECT_EQ(m_frame->m_sheetCaption->GetForegroundColour(), ColourCharcoal);
+}
+
+TEST_F(WindowSizingTest, EveryObjectPanelShowsEveryControlWhole)
+{
+    CheckPanel(wxT("picture"),
+               [this] { Select(std::make_unique<CPicture>(LabelPoint(0.5, 0.5), 1.0, 0.5)); });
+    CheckPanel(wxT("text"), [this] {
+        Select(std::make_unique<CTruetypeFont>(LabelPoint(0.3, 0.3), wxT("DejaVu Sans"), 12, wxT("plain")));
+    });
+    AddColumns();
+    CheckPanel(wxT("bound_text"), [this] {
+        auto text = MakeTTFWithDatasource(LabelPoint(0.4, 0.6), Stores());
+        text->m_formula = wxT("[Name]-[City]");
+        Select(std::move(text));
+    });
+    CheckPanel(wxT("bound_barcode"), [this] {
+        auto barcode = MakeBarcodeWithDataSource(LabelPoint(0.2, 0.2), Stores());
+        barcode->m_formula = wxT("[Name]");
+        Select(std::move(barcode));
+    });
+    for (Symbology symbology : Symbologies)
+        CheckPanel(wxString::Format(wxT("barcode_%d"), static_cast<int>(symbology)), [this, symbology] {
+            Select(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), symbology, wxT("12345670")));
+        });
+}
+
+TEST_F(WindowSizingTest, SheetExportTableAndDatabasePanelsShowEveryControlWhole)
+{
+    CheckPanel(wxT("sheet"), [this] { m_frame->BuildSheetPanel(); });
+    CheckPanel(wxT("export"), [this] { m_frame->BuildExportPanel(); });
+    CheckPanel(wxT("table"), [this] { m_frame->ShowTableProperties(); });
+    AddColumns();
+    CheckPanel(wxT("database_fields"), [this] { m_frame->ShowDbFieldsPanel(); });
+}
+
+TEST_F(WindowSizingTest, SettingsDialogShowsEveryControlWhole)
+{
+    SettingsDialog dialog(m_frame, *m_frame);
+    dialog.Show();
+    Pump();
+    const wxRect client(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize());
+    for (const wxString& fault : Faults(&dialog, client))
+        ADD_FAILURE() << "settings: " << fault;
+    SaveWindowPicture(&dialog, wxT("window_settings_dialog"));
+    dialog.Hide();
+}
