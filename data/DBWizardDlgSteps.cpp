@@ -17,6 +17,7 @@
 #include "data/CStringMemoryPool.h"
 #include "data/DBWizardDlg.h"
 #include "data/DatabaseType.h"
+#include "data/LoadedRowCount.h"
 #include "data/SelectQuery.h"
 #include "objects/LayoutSettings.h"
 #include "platform/Prompts.h"
@@ -310,6 +311,12 @@ bool DBWizardDlg::RunLoadStep()
             ShowColumnDoesNotFit(this, wxT("Not enough available memory for allocation."), b.strColumnName);
             return true;
         }
+    wxString changed;
+    if (!LoadedRowsMatchCount(m_columnBindings, m_nRowCount, &changed)) {
+        DropChosenStores(indices);
+        ShowMessage(changed, wxT("Warning"), wxOK | wxICON_EXCLAMATION, this);
+        return true;
+    }
     Finish(DBWIZARD_FIELDS_LOADED);
     return true;
 }
