@@ -1,17 +1,13 @@
 // Pictures: placement and outline, path resolution, loading at the screen scale, output and PDF drawing.
 
-#include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
 #include <wx/dir.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/stopwatch.h>
-#include <wx/zstream.h>
 
 #include "objects/CPicture.h"
 #include "objects/ImageFileDimensions.h"
@@ -22,6 +18,7 @@
 #include "render/RenderTestSupport.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImageFolders.h"
+#include "support/LargePng.h"
 #include "support/PdfRender.h"
 
 namespace
@@ -186,52 +183,6 @@ TEST_F(CPictureTest, PdfShowsThePictureAndLeavesNoTemporaryFile)
     EXPECT_FALSE(HasDarkPixel(page, 130, 95, 145, 105));
 }
 
-namespace
-{
-std::uint32_t Crc32(const std::string& bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-std::string BigEndian32(std::uint32_t value)
-{
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-            static_cast<char>(value)};
-}
-
-std::string Chunk(const std::string& type, const std::string& data)
-{
-    return BigEndian32(static_cast<std::uint32_t>(data.size())) + type + data +
-           BigEndian32(Crc32(type + data));
-}
-
-// A valid white PNG of side x side pixels, one bit per pixel: small on disk however many pixels it has.
-void WriteWhitePng(const wxString& path, std::uint32_t side)
-{
-    wxMemoryOutputStream compressed;
-    {
-        wxZlibOutputStream zlib(compressed, wxZ_BEST_SPEED, wxZLIB_ZLIB);
-        const std::string row = std::string(1, '\0') + std::string((side + 7) / 8, '\xFF');
-        for (std::uint32_t y = 0; y < side; ++y)
-            zlib.Write(row.data(), row.size());
-    }
-    std::string data(compressed.GetLength(), '\0');
-    compressed.CopyTo(&data[0], data.size());
-    const std::string header = BigEndian32(side) + BigEndian32(side) + std::string("\x01\x00\x00\x00\x00", 5);
-    const std::string png =
-        std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", data) + Chunk("IEND", "");
-    wxFFile file(path, wxT("wb"));
-    ASSERT_TRUE(file.IsOpened());
-    ASSERT_TRUE(file.Write(png.data(), png.size()) == png.size());
-}
-} // namespace
-
 // The size comes from the header of each picture format the program offers, without decoding it.
 TEST_F(CPictureTest, PictureSizesAreReadFromTheFileHeaders)
 {
@@ -259,7 +210,7 @@ TEST_F(CPictureTest, PictureSizesAreReadFromTheFileHeaders)
 TEST_F(CPictureTest, PicturesAboveThePixelBoundAreRefusedAtOnce)
 {
     const wxString huge = m_temp + wxT("/huge.png");
-    WriteWhitePng(huge, 20000);
+    ASSERT_TRUE(WriteWhitePng(huge, 20000));
     wxString status;
     InstallStatusLine([&status](const wxString& text) { status = text; });
     CPicture picture(LabelPoint(0, 0));
@@ -278,7 +229,7 @@ TEST_F(CPictureTest, PicturesAboveThePixelBoundAreRefusedAtOnce)
     std::printf("a 20000 x 20000 picture was refused twice in %ld ms\n", refusedAfter);
 
     const wxString atBound = m_temp + wxT("/bound.png");
-    WriteWhitePng(atBound, 6000);
+    ASSERT_TRUE(WriteWhitePng(atBound, 6000));
     EXPECT_FALSE(IsPictureTooLarge(atBound, &reason));
     InstallStatusLine(nullptr);
 }
