@@ -53,9 +53,9 @@ bool CBarcode::RefuseOverlongLinearData()
 {
     if (!IsLinear() || m_data.length() <= MaxLinearDataLength)
         return false;
-    m_buildFailure = wxString::Format(
-        wxT("Data too long: %zu characters, more than the %zu a linear barcode ") wxT("can carry"),
-        m_data.length(), MaxLinearDataLength);
+    m_buildFailure =
+        wxString::Format(wxT("Data too long: %zu characters, more than the %zu a linear barcode can carry"),
+                         m_data.length(), MaxLinearDataLength);
     ShowStatusText(m_buildFailure);
     return true;
 }
