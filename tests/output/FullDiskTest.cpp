@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -90,6 +91,34 @@ TEST_F(FullDiskTest, PdfExportFailsAndKeepsThePreviousFiles)
     EXPECT_EQ(Contents(before[0]), first);
     EXPECT_EQ(Contents(before[1]), second);
     ExpectOneLabelSheetsPdf(before[0].ToStdString(), 50);
+}
+
+// A picture or a table whose temporary PNG could not be written throws from its drawing (see their
+// tests): the part fails with that reason instead of leaving them out of a file that reads as complete,
+// and the earlier file stays.
+TEST_F(FullDiskTest, PdfPartWhoseDrawingFailsIsReportedAndKeepsThePreviousFile)
+{
+    OneLabelSheets(2);
+    TestDesign design;
+    const wxString base = PdfBasePath(m_folder + wxT("/labels.pdf"));
+    ASSERT_TRUE(WritePdfParts(base, [&](PdfDocument& pdf, double x, double y, long long record) {
+                    design.DrawToPdf(pdf, x, y, record);
+                }).Completed());
+    const std::string earlier = Contents(PdfPartPath(base, 1));
+
+    const PdfExportResult result =
+        WritePdfParts(base, [&](PdfDocument& pdf, double x, double y, long long record) {
+            design.DrawToPdf(pdf, x, y, record);
+            if (record == 1)
+                throw std::runtime_error("the picture /x.png could not be placed in the PDF: File too large");
+        });
+    EXPECT_FALSE(result.Completed());
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_NE(result.failures[0].Find(wxT("could not be placed in the PDF: File too large")), wxNOT_FOUND)
+        << result.failures[0];
+    EXPECT_EQ(PdfExportMessage(result).caption, wxT("Export Failed"));
+    EXPECT_EQ(Contents(PdfPartPath(base, 1)), earlier);
+    EXPECT_EQ(Files().size(), 1u);
 }
 
 // A label saved over an earlier PNG, and a batch into an empty folder: every label fails and says so.
