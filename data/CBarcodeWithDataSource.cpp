@@ -84,6 +84,8 @@ void CBarcodeWithDataSource::DrawRecordOnGraphicsContext(wxGraphicsContext* gc, 
 {
     const UserOptions options(*this);
     SetRecordData(record);
+    if (RefuseOverlongLinearData())
+        return;
     DrawOnGraphicsContext(gc, cellX, cellY);
 }
 
@@ -92,6 +94,8 @@ void CBarcodeWithDataSource::DrawRecordForOutput(wxGraphicsContext* gc, double c
 {
     const UserOptions options(*this);
     SetRecordData(record);
+    if (RefuseOverlongLinearData())
+        return;
     DrawForOutput(gc, cellX, cellY);
 }
 
@@ -99,6 +103,8 @@ void CBarcodeWithDataSource::DrawRecordToPdf(PdfDocument* pdf, double cellX, dou
 {
     const UserOptions options(*this);
     SetRecordData(record);
+    if (RefuseOverlongLinearData())
+        return;
     DrawToPdf(pdf, cellX, cellY);
 }
 

@@ -27,7 +27,8 @@ class CBarcodeWithDataSource : public CBarcode
     void SetRecordData(int record);
 
     // Record N through each back end: the data of the record, then the barcode's own drawing entry. The
-    // options are the user's again afterwards, whatever the builder replaced.
+    // options are the user's again afterwards, whatever the builder replaced. A value too long for a
+    // linear symbol draws nothing and leaves the reason in m_buildFailure (RefuseOverlongLinearData).
     void DrawRecordOnGraphicsContext(wxGraphicsContext* gc, double cellX, double cellY, int record);
     void DrawRecordForOutput(wxGraphicsContext* gc, double cellX, double cellY, int record);
     void DrawRecordToPdf(PdfDocument* pdf, double cellX, double cellY, int record);

@@ -1,5 +1,6 @@
 #include "data/OdbcQuery.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <wx/log.h>
@@ -8,8 +9,8 @@
 #include "data/SelectQuery.h"
 #include "platform/NumberText.h"
 
-const OdbcReadRules ServerReadRules{false, 1023};
-const OdbcReadRules AccessReadRules{true, 511};
+const OdbcReadRules ServerReadRules{false};
+const OdbcReadRules AccessReadRules{true};
 
 namespace
 {
@@ -113,40 +114,72 @@ std::string ReadBinary(SQLHSTMT statement, SQLUSMALLINT column)
     return bytes;
 }
 
-std::string ReadText(SQLHSTMT statement, SQLUSMALLINT column, size_t maxUnits)
+// Wide text units asked of the driver at a time; a longer value comes in several parts.
+constexpr size_t TextPartUnits = 4096;
+
+// A value as the store keeps it, or why it could not be read.
+struct ReadResult {
+    std::string value;
+    bool complete = true;
+};
+
+// Every unit of a text value, read in parts: the driver fills each part but its last unit, a zero that
+// is not part of the value, and says with SQL_SUCCESS_WITH_INFO that more follows. The units are
+// joined before they are decoded, so a character split between two parts stays whole. A NULL, or a
+// value the driver cannot give at all, is empty; a later part it fails to give leaves the read
+// incomplete.
+ReadResult ReadText(SQLHSTMT statement, SQLUSMALLINT column)
 {
-    std::vector<SQLWCHAR> buffer(maxUnits + 1, 0);
-    SQLLEN indicator = 0;
-    const SQLRETURN rc = SQLGetData(statement, column, SQL_C_WCHAR, buffer.data(),
-                                    static_cast<SQLLEN>(buffer.size() * sizeof(SQLWCHAR)), &indicator);
-    if (!Succeeded(rc) || indicator == SQL_NULL_DATA)
-        return std::string();
-    return FromOdbcText(buffer.data(), maxUnits).utf8_string();
+    std::vector<SQLWCHAR> units;
+    std::vector<SQLWCHAR> part(TextPartUnits);
+    const size_t room = TextPartUnits - 1;
+    SQLLEN left = SQL_NO_TOTAL; // what the driver said was left before the last part
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_WCHAR, part.data(),
+                                        static_cast<SQLLEN>(part.size() * sizeof(SQLWCHAR)), &indicator);
+        if (rc == SQL_NO_DATA && !units.empty())
+            break;          // the last part ended exactly at the buffer's end
+        if (!Succeeded(rc)) // unreadable from the start: empty, as a NULL; cut part way: incomplete
+            return ReadResult{Text(std::string()), units.empty()};
+        if (indicator == SQL_NULL_DATA)
+            return ReadResult{Text(std::string()), true};
+        // A driver that gives the same part again instead of the next would never come to the end.
+        if (left != SQL_NO_TOTAL && indicator != SQL_NO_TOTAL && indicator >= left)
+            return ReadResult{Text(std::string()), false};
+        left = indicator;
+        const bool partial =
+            indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(SQLWCHAR) > room;
+        const size_t got = partial ? room : static_cast<size_t>(indicator) / sizeof(SQLWCHAR);
+        units.insert(units.end(), part.begin(), part.begin() + static_cast<std::ptrdiff_t>(got));
+        if (rc == SQL_SUCCESS || !partial)
+            break;
+    }
+    return ReadResult{Text(FromOdbcText(units.data(), units.size()).utf8_string()), true};
 }
 
-// The value of the column in the current row, as the store keeps it; a NULL or an unreadable value is
-// empty. Read once: a driver need not give a column's data twice.
-std::string ReadValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT sqlType,
-                      const OdbcReadRules& rules)
+// The value of the column in the current row, as the store keeps it; a NULL or an unreadable number is
+// empty, a text that cannot be read whole is incomplete. Read once: a driver need not give a column's
+// data twice.
+ReadResult ReadValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT sqlType, const OdbcReadRules& rules)
 {
-    if (rules.allAsText) {
-        return Text(ReadText(statement, column, rules.maxTextUnits));
-    }
+    if (rules.allAsText)
+        return ReadText(statement, column);
     SQLLEN indicator = 0;
     switch (sqlType) {
     case SQL_BINARY:
     case SQL_VARBINARY:
     case SQL_LONGVARBINARY:
-        return ReadBinary(statement, column);
+        return ReadResult{ReadBinary(statement, column)};
     case SQL_INTEGER:
     case SQL_SMALLINT:
     case SQL_TINYINT:
     case SQL_BIGINT: {
         SQLBIGINT value = 0;
         const SQLRETURN rc = SQLGetData(statement, column, SQL_C_SBIGINT, &value, sizeof value, &indicator);
-        return Text(Succeeded(rc) && indicator != SQL_NULL_DATA
-                        ? std::to_string(static_cast<long long>(value))
-                        : std::string());
+        return ReadResult{Text(Succeeded(rc) && indicator != SQL_NULL_DATA
+                                   ? std::to_string(static_cast<long long>(value))
+                                   : std::string())};
     }
     case SQL_FLOAT:
     case SQL_REAL:
@@ -154,17 +187,17 @@ std::string ReadValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT sqlTy
         double value = 0;
         const SQLRETURN rc = SQLGetData(statement, column, SQL_C_DOUBLE, &value, sizeof value, &indicator);
         // C locale whatever the process locale: the decimal point is always a point.
-        return Text(Succeeded(rc) && indicator != SQL_NULL_DATA ? LengthText(value).utf8_string()
-                                                                : std::string());
+        return ReadResult{Text(Succeeded(rc) && indicator != SQL_NULL_DATA ? LengthText(value).utf8_string()
+                                                                           : std::string())};
     }
     case SQL_BIT: {
         unsigned char value = 0;
         const SQLRETURN rc = SQLGetData(statement, column, SQL_C_BIT, &value, sizeof value, &indicator);
-        return Text(Succeeded(rc) && indicator != SQL_NULL_DATA ? std::string(value ? "1" : "0")
-                                                                : std::string());
+        return ReadResult{Text(Succeeded(rc) && indicator != SQL_NULL_DATA ? std::string(value ? "1" : "0")
+                                                                           : std::string())};
     }
     default:
-        return Text(ReadText(statement, column, rules.maxTextUnits));
+        return ReadText(statement, column);
     }
 }
 } // namespace
@@ -316,13 +349,21 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                 targets[i - 1].push_back(binding.pPool.get());
     }
     bool failed = false;
-    while (NextRow(statement.get(), failed, report))
+    for (long long row = 1; NextRow(statement.get(), failed, report); ++row)
         for (SQLSMALLINT i = 1; i <= columns; ++i) {
             if (targets[i - 1].empty())
                 continue;
-            const std::string value = ReadValue(statement.get(), i, described[i - 1].sqlType, rules);
+            const ReadResult read = ReadValue(statement.get(), i, described[i - 1].sqlType, rules);
+            // A value kept in part would print as if it were whole: the load fails instead.
+            if (!read.complete) {
+                report.diagnostics(SQL_HANDLE_STMT, statement.get());
+                report.error(wxString::Format(wxT("The value of the field \"%s\" in row %lld could not be ")
+                                                  wxT("read whole; nothing was loaded."),
+                                              described[i - 1].name, row));
+                return false;
+            }
             for (CMemoryPool* pool : targets[i - 1])
-                pool->Append(value.data(), value.size());
+                pool->Append(read.value.data(), read.value.size());
         }
     return !failed;
 }

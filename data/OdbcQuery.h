@@ -20,10 +20,9 @@ struct OdbcReporter {
 };
 
 // How a source reads its values: the server sources by the SQL type of each column, the Access source
-// every column as text of at most 511 characters, typed COLUMN_INTEGER.
+// every column as text, typed COLUMN_INTEGER. Text values are read whole, however long.
 struct OdbcReadRules {
     bool allAsText;
-    size_t maxTextUnits; // wide text units kept of a text value
 };
 extern const OdbcReadRules ServerReadRules;
 extern const OdbcReadRules AccessReadRules;
@@ -55,6 +54,7 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
 
 // Runs a SELECT query and appends every row's value of each result column to the stores of the
 // selected bindings whose index and name (letter case ignored) match it; a NULL appends an empty value.
-// False when the query is refused or fails, or when a fetch fails part way (the rows read stay loaded).
+// False when the query is refused or fails, or when a fetch fails part way (the rows read stay loaded);
+// also when a text value cannot be read whole, reported naming its field and row.
 bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
                    std::vector<ColumnBinding>& bindings, const OdbcReporter& report);

@@ -12,6 +12,7 @@
 #include "data/CSQLServer.h"
 #include "data/CSQLiteDB.h"
 #include "data/DatabaseType.h"
+#include "data/LoadedRowCount.h"
 #include "data/SelectQuery.h"
 #include "data/WizardBindings.h"
 #include "dialogs/DBWizardDlg.h"
@@ -261,6 +262,12 @@ bool DBWizardDlg::RunLoadStep()
     if (const ColumnBinding* full = FirstBindingWithDroppedValues(m_columnBindings)) {
         DropChosenStores(m_columnBindings, indices);
         ShowColumnDoesNotFit(this, wxT("Not enough available memory for allocation."), full->strColumnName);
+        return true;
+    }
+    wxString changed;
+    if (!LoadedRowsMatchCount(m_columnBindings, m_nRowCount, &changed)) {
+        DropChosenStores(m_columnBindings, indices);
+        ShowMessage(changed, wxT("Warning"), wxOK | wxICON_EXCLAMATION, this);
         return true;
     }
     Finish(DBWIZARD_FIELDS_LOADED);

@@ -5,6 +5,7 @@
 #include "objects/CTruetypeFont.h"
 #include "objects/Geometry.h"
 #include "objects/SharedConstants.h"
+#include "objects/StatusLine.h"
 
 CBarcode::CBarcode() : CBarcode(LabelPoint(1.0, 1.0), DefaultSymbology, DefaultBarcodeData) {}
 
@@ -40,4 +41,21 @@ std::vector<LabelPoint> CBarcode::GetOutline()
     m_centre = centre;
     m_pivot = centre;
     return TurnedRectangleOnCanvas(m_origin.x, m_origin.y, m_width, m_height, m_pivot, m_angle);
+}
+
+bool CBarcode::IsLinear() const
+{
+    return m_symbology != SYMBOLOGY_DATA_MATRIX && m_symbology != SYMBOLOGY_PDF417 &&
+           m_symbology != SYMBOLOGY_QR_CODE && m_symbology != SYMBOLOGY_AZTEC;
+}
+
+bool CBarcode::RefuseOverlongLinearData()
+{
+    if (!IsLinear() || m_data.length() <= MaxLinearDataLength)
+        return false;
+    m_buildFailure =
+        wxString::Format(wxT("Data too long: %zu characters, more than the %zu a linear barcode can carry"),
+                         m_data.length(), MaxLinearDataLength);
+    ShowStatusText(m_buildFailure);
+    return true;
 }

@@ -35,6 +35,12 @@ enum Symbology {
 // The build failure of a symbol left without data to encode.
 constexpr const wchar_t* NoSymbolData = L"no data to encode";
 
+// Linear data of more characters is refused before a build. A scanner reads a linear symbol in one
+// sweep: at 1,000 characters even Code 128's densest form is over 11,000 modules, over a metre at the
+// smallest module printers make (0.1 mm), so no reader could take it, while building and drawing a
+// value of megabytes would stall the window for a minute.
+constexpr size_t MaxLinearDataLength = 1000;
+
 // Subset of plain Code 128; any value other than A and C builds B.
 enum Code128Subset { CODE128_A = 0, CODE128_B = 1, CODE128_C = 2 };
 
@@ -142,6 +148,12 @@ class CBarcode : public CObject
     void DrawAztec(wxGraphicsContext* gc, double cellX, double cellY);
     void DrawAztecForOutput(wxGraphicsContext* gc, double cellX, double cellY);
     void DrawAztecToPdf(PdfDocument* pdf, double cellX, double cellY);
+
+    // True for the one-dimensional symbologies (every one but Data Matrix, PDF417, QR Code and Aztec).
+    bool IsLinear() const;
+    // When a linear symbol's data is longer than MaxLinearDataLength: sets m_buildFailure to why, shows
+    // it in the status line and returns true, and the caller draws nothing. False otherwise.
+    bool RefuseOverlongLinearData();
 
     int GetSymbology() const { return m_symbology; }
     int GetEccLevel() const { return m_option1; }

@@ -1,13 +1,16 @@
 #include "objects/CPicture.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
 
 #include "objects/Geometry.h"
+#include "objects/ImageFileDimensions.h"
 #include "objects/ImageUtils.h"
+#include "objects/StatusLine.h"
 #include "objects/ViewState.h"
 #include "platform/PdfDocument.h"
 
@@ -33,6 +36,12 @@ void CPicture::LoadBitmap(int mode)
     if (m_imagePath.empty())
         return;
     ResolvePath();
+    // A picture too large to decode on every paint keeps the previous one, as an unreadable file does.
+    wxString tooLarge;
+    if (IsPictureTooLarge(m_imagePath, &tooLarge)) {
+        ShowStatusText(tooLarge);
+        return;
+    }
     wxImage image;
     {
         wxLogNull quiet; // an unreadable file keeps the last picture, as the user still sees it
@@ -95,12 +104,19 @@ void CPicture::DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double an
     if (!pdf || !m_image.IsOk())
         return;
     GetOutline();
-    const wxString file = SaveTemporaryPng(m_image);
+    // A picture left out would pass for a complete document: the export is told instead, by the
+    // exception its part writer catches and reports.
+    wxString error;
+    const wxString file = SaveTemporaryPng(m_image, &error);
     if (file.empty())
-        return;
+        throw std::runtime_error("the picture " + m_imagePath.utf8_string() +
+                                 " could not be placed in the PDF: " + error.utf8_string());
     pdf->StartTransform();
     pdf->Rotate(-angleDegrees, cellX + m_pivot.x, cellY + m_pivot.y);
-    pdf->Image(file, cellX + m_position.x, cellY + m_position.y, m_width, m_height);
+    const bool placed = pdf->Image(file, cellX + m_position.x, cellY + m_position.y, m_width, m_height);
     pdf->StopTransform();
     wxRemoveFile(file);
+    if (!placed)
+        throw std::runtime_error("the picture " + m_imagePath.utf8_string() +
+                                 " could not be placed in the PDF");
 }

@@ -23,7 +23,8 @@ class CPicture : public CObject
     void SetImagePath(const wxString& path);
     // Reads the file again into m_bitmap, scaled to the picture's size on the screen; mode 0 plain,
     // 1 brightened by 50, 2 brightened by 100. A file that cannot be read keeps the previous picture;
-    // a size below one screen pixel leaves none.
+    // so does one of more than MaxPicturePixels, which is not decoded and shows why in the status
+    // line. A size below one screen pixel leaves none.
     void LoadBitmap(int mode);
     // Makes m_imagePath absolute: an absolute path stays itself, a relative one ("\image\logo.png")
     // is taken from the working directory.
@@ -35,7 +36,9 @@ class CPicture : public CObject
     // stretched to the output size; nothing without a picture.
     void Draw(wxGraphicsContext* gc, double cellX, double cellY);
     // PDF output on the export worker through a temporary PNG, removed again; the cell origin in
-    // document units. Uses the picture as last loaded and no window-system object.
+    // document units. Uses the picture as last loaded and no window-system object. Nothing without a
+    // picture; throws std::runtime_error, naming the file and why, when the temporary PNG cannot be
+    // written (a full disk) or placed, so that the document is not taken for complete.
     void DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double angleDegrees);
 
     wxString m_imagePath;

@@ -43,7 +43,8 @@ class CTable : public CObject
     // Printer and image back end; the cell origin in output pixels.
     void DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY);
     // PDF back end on the export worker; the cell origin in document units, pointsPerUnit 72 for inch
-    // and 72 / 25.4 for mm. The pattern goes through a temporary PNG that is removed before it returns.
+    // and 72 / 25.4 for mm. The pattern goes through a temporary PNG that is removed before it returns;
+    // throws std::runtime_error when that file cannot be written (a full disk), so that the export fails.
     void DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double pointsPerUnit);
     // One line from start to end (document units) tiled with the PNG at pngPath, thickness in document
     // units; the tile width follows m_patternBitmap's aspect.

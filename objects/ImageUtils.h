@@ -29,8 +29,9 @@ wxImage BrightenImage(const wxImage& image, int amount);
 wxBitmap BrightenBitmap(const wxBitmap& bitmap, int amount);
 
 // Saves the image as PNG under a new name with the prefix "pdfimg" in the system's temporary folder and
-// returns that name; on failure removes whatever was made and returns the empty text. Usable on any thread.
-wxString SaveTemporaryPng(const wxImage& image);
+// returns that name; on failure (a full disk among them) removes whatever was made, returns the empty
+// text and, when error is given, says why there. Usable on any thread.
+wxString SaveTemporaryPng(const wxImage& image, wxString* error = nullptr);
 
 // Gives the button the PNG picture at the relative path, scaled to ButtonIconSize, on the left of its
 // label; brightened by 50 for the highlighted variant. A missing or unreadable file leaves the button

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <wx/filefn.h>
 
 #include "objects/CTable.h"
@@ -27,9 +28,15 @@ void CTable::DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double poin
     m_patternBitmap =
         pattern.empty() ? wxImage() : LoadScaledImage(pattern, m_lineWidth, PdfPatternPixelsPerInch);
     if (m_pdfImagePath.empty()) {
-        m_pdfImagePath = SaveTemporaryPng(m_patternBitmap);
+        wxString error;
+        m_pdfImagePath = SaveTemporaryPng(m_patternBitmap, &error);
         if (m_pdfImagePath.empty()) {
+            const bool hadPattern = m_patternBitmap.IsOk();
             m_patternBitmap = wxImage();
+            // Lines left out of a PDF that reads as complete: the export's part writer reports this.
+            if (hadPattern)
+                throw std::runtime_error("the table's lines could not be placed in the PDF: " +
+                                         error.utf8_string());
             return;
         }
     }

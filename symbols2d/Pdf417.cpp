@@ -132,6 +132,9 @@ int Pdf417Context::Encode(CBarcode& barcode, const wxString& data, int length)
     std::string utf8;
     if (SymbolDataToUtf8(barcode, data, length, utf8) != SYMBOL_OK)
         return SYMBOL_TOO_LONG;
+    // Without data the symbol would hold only the padding codeword 924, which readers reject.
+    if (utf8.empty())
+        return RefuseEmptyData(barcode);
     switch (BuildSymbol(barcode, reinterpret_cast<const unsigned char*>(utf8.data()),
                         static_cast<int>(utf8.size()))) {
     case PDF417_TOO_MANY_CODEWORDS:

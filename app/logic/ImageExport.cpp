@@ -11,11 +11,13 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/pen.h>
 #include <wx/time.h>
 
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
+#include "platform/SafeFileWrite.h"
 
 namespace
 {
@@ -114,10 +116,14 @@ ImageResult RenderLabelToBitmap(const wxString& path, long long record, const Im
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxLogNull quiet; // the failure is reported below, with the file's name
-    if (!bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG)) {
+    // Encoded in memory first: the file is written whole through a temporary name or not at all.
+    wxMemoryOutputStream png;
+    if (!bitmap.ConvertToImage().SaveFile(png, wxBITMAP_TYPE_PNG)) {
         *error = wxString::Format(wxT("The image could not be saved as %s."), path);
         return ImageResult::NotSaved;
     }
+    if (!WriteFileSafely(path, png.GetOutputStreamBuffer()->GetBufferStart(), png.GetLength(), error))
+        return ImageResult::NotSaved;
     return ImageResult::Written;
 }
 

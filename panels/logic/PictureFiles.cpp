@@ -4,6 +4,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "objects/ImageFileDimensions.h"
+
 namespace
 {
 const char* const Extensions[] = {"png", "jpg", "jpeg", "bmp"};
@@ -37,6 +39,8 @@ bool CanLoadImageFile(const wxString& path, wxString& reason)
         reason = wxString::Format(wxT("The picture file '%s' does not exist."), path);
         return false;
     }
+    if (IsPictureTooLarge(path, &reason))
+        return false;
     wxImage image;
     bool loaded = false;
     {

@@ -8,5 +8,6 @@ extern const wxString ImageFileFilter;
 // True when the name ends in an extension the filter offers (any letter case).
 bool IsOfferedImageFile(const wxString& path);
 
-// Checks that the file can be read as a picture before the picture takes it; false with the reason.
+// Checks that the file can be read as a picture, and is not too large for one (IsPictureTooLarge), before
+// the picture takes it; false with the reason.
 bool CanLoadImageFile(const wxString& path, wxString& reason);

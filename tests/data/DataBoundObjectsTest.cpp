@@ -10,6 +10,7 @@
 #include "data/CTTFWithDatasource.h"
 #include "data/FormulaFields.h"
 #include "objects/LayoutSettings.h"
+#include "objects/StatusLine.h"
 #include "objects/ViewState.h"
 #include "platform/PdfDocument.h"
 #include "support/BarcodeImage.h"
@@ -284,4 +285,49 @@ TEST(DataBoundBarcodeTest, PdfBackEndDrawsTheRecordItIsGiven)
         EXPECT_EQ(Decode(RenderPdfPage(path, 300)).text, record == 1 ? "B12-002" : "C3-003");
         std::remove(path.c_str());
     }
+}
+
+// A value of megabytes bound to a linear barcode is refused before it is built: nothing drawn on any
+// back end, the reason kept as the record's failure and shown; the next record draws and scans. A value
+// at the bound still builds.
+TEST(DataBoundBarcodeTest, ValuesTooLongForALinearSymbolAreRefused)
+{
+    wxString status;
+    InstallStatusLine([&status](const wxString& text) { status = text; });
+    const wxString huge(wxT('A'), 5 * 1024 * 1024);
+    std::vector<ColumnBinding> columns;
+    columns.push_back(Binding(wxT("Note"), {huge, wxT("R1"), wxString(wxT('7'), MaxLinearDataLength)}));
+    dPrintPixelsPerUnit = 300;
+    for (const int symbology : {SYMBOLOGY_CODE39, SYMBOLOGY_CODE128}) {
+        SCOPED_TRACE(symbology);
+        auto barcode = BoundBarcode(wxT("[Note]"), columns);
+        barcode->m_symbology = symbology;
+        barcode->m_width = 1.8;
+        barcode->SetHeight(0.8);
+
+        wxImage image(600, 300);
+        image.Clear(255);
+        {
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+            barcode->DrawRecordForOutput(gc.get(), 30, 30, 0);
+        }
+        EXPECT_FALSE(HasDarkPixel(GreyFromImage(image), 0, 0, 600, 300));
+        const wxString expected = wxString::Format(
+            wxT("Data too long: %zu characters, more than the 1000 a linear barcode can carry"),
+            huge.length());
+        EXPECT_EQ(barcode->m_buildFailure, expected);
+        EXPECT_EQ(status, expected);
+        PdfDocument pdf(wxPORTRAIT, 2, 1, wxT("in"));
+        pdf.AddPage();
+        barcode->DrawRecordToPdf(&pdf, 0, 0, 0);
+        EXPECT_EQ(barcode->m_buildFailure, expected);
+
+        barcode->DrawRecordForOutput(nullptr, 0, 0, 2);
+        EXPECT_TRUE(barcode->m_buildFailure.empty()) << barcode->m_buildFailure;
+        barcode->SetRecordData(1);
+        const GreyImage next = GreyFromImage(DrawBarcodeImage(*barcode, 300, 0.2));
+        EXPECT_EQ(Decode(next).text, "R1");
+        EXPECT_TRUE(barcode->m_buildFailure.empty());
+    }
+    InstallStatusLine(nullptr);
 }

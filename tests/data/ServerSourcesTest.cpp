@@ -155,6 +155,33 @@ TEST(ServerSourcesTest, RefusesAQueryThatIsNotASelect)
     EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Only a SELECT query can be run.")));
 }
 
+// A text of 5,000 characters loads whole from each server. It is longer than a part of the read, and the
+// character outside the Basic Multilingual Plane falls across the end of the first part.
+TEST(ServerSourcesTest, LongTextsLoadWhole)
+{
+    REQUIRE_SERVERS();
+    const wxString repeated = wxString::FromUTF8("ab\xF0\x9F\x98\x80"); // "ab" and a face, four units
+    wxString expected;
+    for (int k = 0; k < 1250; ++k)
+        expected += repeated;
+    expected += wxString(wxT('\u00E9'), 1250);
+    ASSERT_EQ(expected.length(), 5000u);
+    for (const Server& s : Servers) {
+        SCOPED_TRACE(s.name);
+        auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
+        ASSERT_TRUE(db->m_hDbc);
+        int rows = 0;
+        const std::vector<ColumnBinding> b = Load(
+            *db, wxT("SELECT CONCAT(REPEAT('") + repeated + wxT("', 1250), REPEAT('\u00E9', 1250)) AS t"),
+            rows);
+        ASSERT_EQ(b.size(), 1u);
+        const wxArrayString values = b[0].pPool->GetStrings(0, 0);
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_EQ(values[0].length(), 5000u);
+        EXPECT_TRUE(values[0] == expected) << values[0].Left(40);
+    }
+}
+
 TEST(ServerSourcesTest, AFetchThatFailsPartWayIsAFailure)
 {
     REQUIRE_SERVERS();

@@ -245,6 +245,48 @@ TEST_F(DBWizardTest, SQLiteTablesQueryAndLoad)
     EXPECT_EQ(bindings[2].pPool->GetRecordCount(), 3);
 }
 
+// Another program adds or removes rows between the query's run and the load: the load is refused with
+// both counts, no store is kept, and the wizard stays open for the query to run again.
+TEST_F(DBWizardTest, RowsChangedSinceTheQueryRanAreNotLoaded)
+{
+    const struct {
+        const char* change;
+        const char* message;
+    } cases[] = {
+        {"INSERT INTO items VALUES ('d', 4, NULL);", "it gave 3 records then and 4 now"},
+        {"DELETE FROM items WHERE name = 'a';", "it gave 3 records then and 2 now"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TearDown();
+        SetUp();
+        OpenSQLite();
+        RunQuery(wxT("SELECT name, pic FROM items"));
+        ASSERT_EQ(nTotalRecords, 3);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_file.utf8_str(), &db), SQLITE_OK);
+        Exec(db, c.change);
+        sqlite3_close(db);
+
+        Click(dlg->m_nextButton);
+        EXPECT_TRUE(MessageHolds(wxString::FromUTF8(c.message))) << messages.size();
+        EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
+        EXPECT_EQ(dlg->m_nStep, 2);
+        EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
+        for (const ColumnBinding& b : bindings) {
+            EXPECT_FALSE(b.bSelected) << b.strColumnName;
+            EXPECT_FALSE(b.pPool) << b.strColumnName;
+        }
+
+        // Run again, the new count holds and the load goes through.
+        messages.clear();
+        Click(dlg->m_executeButton);
+        Click(dlg->m_nextButton);
+        EXPECT_EQ(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED)
+            << (messages.empty() ? wxString() : messages[0]);
+    }
+}
+
 TEST_F(DBWizardTest, QueryWithoutRowsKeepsTheRecordCountAndBindings)
 {
     nTotalRecords = 77;

@@ -1,17 +1,24 @@
 // Pictures: placement and outline, path resolution, loading at the screen scale, output and PDF drawing.
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <thread>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/stopwatch.h>
 
 #include "objects/CPicture.h"
+#include "objects/ImageFileDimensions.h"
 #include "objects/SharedConstants.h"
+#include "objects/StatusLine.h"
 #include "objects/ViewState.h"
 #include "platform/PdfDocument.h"
 #include "render/RenderTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/ImageFolders.h"
+#include "support/LargePng.h"
 #include "support/PdfRender.h"
 
 namespace
@@ -174,4 +181,80 @@ TEST_F(CPictureTest, PdfShowsThePictureAndLeavesNoTemporaryFile)
     EXPECT_TRUE(HasDarkPixel(page, 98, 142, 102, 145));
     EXPECT_FALSE(HasDarkPixel(page, 55, 95, 70, 105));
     EXPECT_FALSE(HasDarkPixel(page, 130, 95, 145, 105));
+}
+
+// The size comes from the header of each picture format the program offers, without decoding it.
+TEST_F(CPictureTest, PictureSizesAreReadFromTheFileHeaders)
+{
+    wxImage image(37, 23);
+    const struct {
+        const wxChar* name;
+        wxBitmapType type;
+    } formats[] = {{wxT("a.png"), wxBITMAP_TYPE_PNG},
+                   {wxT("a.jpg"), wxBITMAP_TYPE_JPEG},
+                   {wxT("a.bmp"), wxBITMAP_TYPE_BMP}};
+    for (const auto& format : formats) {
+        const wxString path = m_temp + wxT("/") + format.name;
+        ASSERT_TRUE(image.SaveFile(path, format.type)) << format.name;
+        long long width = 0, height = 0;
+        ASSERT_TRUE(ReadImageFileDimensions(path, &width, &height)) << format.name;
+        EXPECT_EQ(width, 37) << format.name;
+        EXPECT_EQ(height, 23) << format.name;
+    }
+    long long width = 0, height = 0;
+    EXPECT_FALSE(ReadImageFileDimensions(m_temp + wxT("/none.png"), &width, &height));
+}
+
+// A 20,000 x 20,000 picture (a few kilobytes on disk) is refused without being decoded: the picture
+// keeps what it showed and the status line says why; one at the bound passes the check.
+TEST_F(CPictureTest, PicturesAboveThePixelBoundAreRefusedAtOnce)
+{
+    const wxString huge = m_temp + wxT("/huge.png");
+    ASSERT_TRUE(WriteWhitePng(huge, 20000));
+    wxString status;
+    InstallStatusLine([&status](const wxString& text) { status = text; });
+    CPicture picture(LabelPoint(0, 0));
+    picture.SetImagePath(SolidPng(wxT("orange.png"), 200, 100, 0));
+    ASSERT_TRUE(picture.m_bitmap.IsOk());
+    const wxStopWatch watch;
+    picture.SetImagePath(huge);
+    picture.LoadBitmap(1);
+    const long refusedAfter = watch.Time();
+    EXPECT_EQ(picture.m_bitmap.ConvertToImage().GetRed(24, 24), 200);
+    EXPECT_NE(status.Find(wxT("20000 x 20000 pixels")), wxNOT_FOUND) << status;
+    EXPECT_NE(status.Find(huge), wxNOT_FOUND) << status;
+    wxString reason;
+    EXPECT_TRUE(IsPictureTooLarge(huge, &reason));
+    EXPECT_EQ(reason, status);
+    std::printf("a 20000 x 20000 picture was refused twice in %ld ms\n", refusedAfter);
+
+    const wxString atBound = m_temp + wxT("/bound.png");
+    ASSERT_TRUE(WriteWhitePng(atBound, 6000));
+    EXPECT_FALSE(IsPictureTooLarge(atBound, &reason));
+    InstallStatusLine(nullptr);
+}
+
+// A temporary PNG that cannot be written whole (a full disk) does not leave the picture silently out of
+// the PDF: the draw throws, naming the file and why, and no temporary file stays behind.
+TEST_F(CPictureTest, PdfOnAFullDiskFailsWithTheReason)
+{
+    CPicture picture(LabelPoint(0.5, 0.5));
+    const wxString path = SolidPng(wxT("black.png"), 0, 0, 0);
+    picture.SetImagePath(path);
+    const size_t before = TemporaryPictures();
+    PdfDocument pdf(wxPORTRAIT, 2, 2, wxT("in"));
+    pdf.AddPage();
+    std::string what;
+    {
+        FileSizeLimit full(0);
+        ASSERT_TRUE(full.Active());
+        try {
+            picture.DrawToPdf(&pdf, 0, 0, 0);
+        } catch (const std::runtime_error& failure) {
+            what = failure.what();
+        }
+    }
+    EXPECT_NE(what.find(path.utf8_string()), std::string::npos) << what;
+    EXPECT_NE(what.find("File too large"), std::string::npos) << what;
+    EXPECT_EQ(TemporaryPictures(), before);
 }

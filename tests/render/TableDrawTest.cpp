@@ -2,6 +2,7 @@
 // pens, pattern failures, and the PDF's temporary pattern file.
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <thread>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -12,6 +13,7 @@
 #include "objects/ViewState.h"
 #include "platform/PdfDocument.h"
 #include "render/TableDraw.h"
+#include "support/FileSizeLimit.h"
 #include "support/ImageFolders.h"
 
 namespace
@@ -245,6 +247,29 @@ TEST_F(TableDrawTest, PdfShowsTheGridAndRemovesItsPattern)
         std::remove(path.c_str());
     }
     EXPECT_TRUE(m_prompts.empty());
+}
+
+// On a full disk the pattern cannot be written for the PDF: the draw throws for the export to report,
+// rather than leave the lines out of a document that reads as complete.
+TEST_F(TableDrawTest, PdfOnAFullDiskFailsWithTheReason)
+{
+    CTable table;
+    AddGrid(table, 1.0);
+    PdfDocument pdf(wxPORTRAIT, 2.5, 2.5, wxT("in"));
+    pdf.AddPage();
+    std::string what;
+    {
+        FileSizeLimit full(0);
+        ASSERT_TRUE(full.Active());
+        try {
+            table.DrawToPdf(&pdf, 0, 0, 72);
+        } catch (const std::runtime_error& failure) {
+            what = failure.what();
+        }
+    }
+    EXPECT_NE(what.find("File too large"), std::string::npos) << what;
+    EXPECT_EQ(TemporaryPictures(), 0u);
+    EXPECT_TRUE(table.m_pdfImagePath.empty());
 }
 
 // A missing pattern picture is reported once with its full path, however often the table is painted,

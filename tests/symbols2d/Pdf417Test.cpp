@@ -353,10 +353,12 @@ TEST(Pdf417Test, OutOfRangeOptionsWarnAndBuildAutomatically)
 
 TEST(Pdf417Test, SmallestSymbolsAndReaderInitialisation)
 {
+    // Empty data is refused as the other two-dimensional builders refuse it, the record untouched.
     const Build empty = BuildSymbol("", 0);
-    ASSERT_EQ(empty.result, SYMBOL_OK);
-    EXPECT_EQ(empty.barcode->m_rows, 4);
-    EXPECT_EQ(empty.barcode->m_columns, 86);
+    EXPECT_EQ(empty.result, SYMBOL_INVALID_DATA);
+    EXPECT_EQ(empty.barcode->m_errorText, "No data to encode: enter the text the symbol should carry");
+    EXPECT_EQ(empty.barcode->m_rows, 0);
+    EXPECT_EQ(empty.barcode->m_matrixText[0], 0);
 
     const Build one = BuildSymbol("A", 0, 30);
     ASSERT_EQ(one.result, SYMBOL_OK);

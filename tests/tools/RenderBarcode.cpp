@@ -10,10 +10,12 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/mstream.h>
 
 #include "objects/CBarcode.h"
 #include "objects/LayoutSettings.h"
 #include "objects/StatusLine.h"
+#include "platform/SafeFileWrite.h"
 #include "support/BarcodeImage.h"
 #include "support/WxStart.h"
 
@@ -129,8 +131,13 @@ int main(int argc, char** argv)
     if (output.Lower().EndsWith(wxT(".pdf"))) {
         written = WriteBarcodePdf(*barcode, output, margin, &error);
     } else {
+        // Encoded in memory, then written whole through a temporary name: a failed write leaves no
+        // half-written file and keeps the one it would have replaced.
         const wxImage image = DrawBarcodeImage(*barcode, number("--ppu", 300.0), margin);
-        written = refusal.empty() && image.SaveFile(output, wxBITMAP_TYPE_PNG);
+        wxMemoryOutputStream png;
+        written =
+            refusal.empty() && image.SaveFile(png, wxBITMAP_TYPE_PNG) &&
+            WriteFileSafely(output, png.GetOutputStreamBuffer()->GetBufferStart(), png.GetLength(), &error);
     }
     int status = 0;
     if (!refusal.empty()) {
