@@ -218,8 +218,12 @@ PangoLayout* PdfDocument::LayoutFor(const wxString& text)
         pango_layout_set_font_description(m_layout, font);
         pango_font_description_free(font);
     }
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    pango_layout_set_text(m_layout, utf8.data(), static_cast<int>(utf8.length()));
+    // The same text again (measured, then written) keeps the layout pango has already made of it.
+    if (text != m_layoutText) {
+        m_layoutText = text;
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        pango_layout_set_text(m_layout, utf8.data(), static_cast<int>(utf8.length()));
+    }
     return m_layout;
 }
 

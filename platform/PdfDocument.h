@@ -125,6 +125,7 @@ class PdfDocument
     wxString m_layoutFamily;
     wxString m_layoutStyle;
     double m_layoutSize = 0.0;
+    wxString m_layoutText;
     // Decoded pictures by their PNG bytes: cairo writes one image for each surface however often it is
     // drawn, so a table's pattern tiled over every label is stored once.
     std::map<std::string, cairo_surface_t*> m_pictures;
