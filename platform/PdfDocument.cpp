@@ -4,7 +4,11 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <pango/pangocairo.h>
+#include <sstream>
 #include <wx/defs.h>
 
 #include "platform/FontFiles.h"
@@ -39,6 +43,12 @@ PdfDocument::~PdfDocument()
         g_object_unref(m_layout);
     cairo_destroy(m_cairo);
     cairo_surface_destroy(m_surface);
+    for (auto& picture : m_pictures)
+        cairo_surface_destroy(picture.second);
+    for (auto& shaped : m_shapedTexts) {
+        pango_glyph_string_free(shaped.second.glyphs);
+        g_object_unref(shaped.second.font);
+    }
 }
 
 bool PdfDocument::CheckStatus()
@@ -88,6 +98,43 @@ void PdfDocument::Rects(const std::vector<PdfRect>& rects)
     cairo_fill(m_cairo);
 }
 
+void PdfDocument::Stencil(const std::vector<unsigned char>& cells, int columns, int rows, double x, double y,
+                          double cellWidth, double cellHeight)
+{
+    if (columns <= 0 || rows <= 0 || cells.size() < static_cast<size_t>(columns) * rows)
+        return;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, columns, rows);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    // A1 pixels are bits of 32-bit words, the first pixel in the word's lowest bit on a little-endian
+    // machine and in its highest bit on a big-endian one.
+    const bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    for (int row = 0; row < rows; ++row) {
+        const unsigned char* cell = cells.data() + static_cast<size_t>(row) * columns;
+        auto* word = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(row) * stride);
+        for (int column = 0; column < columns; ++column)
+            if (cell[column]) {
+                const int bit = littleEndian ? column % 32 : 31 - column % 32;
+                word[column / 32] |= uint32_t{1} << bit;
+            }
+    }
+    cairo_surface_mark_dirty(mask);
+    cairo_save(m_cairo);
+    cairo_translate(m_cairo, x, y);
+    cairo_scale(m_cairo, cellWidth, cellHeight);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_mask(m_cairo, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_restore(m_cairo);
+    cairo_surface_destroy(mask);
+}
+
 void PdfDocument::StartTransform()
 {
     cairo_save(m_cairo);
@@ -104,6 +151,13 @@ void PdfDocument::Rotate(double angleDegrees, double x, double y)
     cairo_translate(m_cairo, x, y);
     cairo_rotate(m_cairo, -angleDegrees * M_PI / 180.0);
     cairo_translate(m_cairo, -x, -y);
+}
+
+void PdfDocument::ClipRect(double x, double y, double w, double h)
+{
+    cairo_new_path(m_cairo);
+    cairo_rectangle(m_cairo, x, y, w, h);
+    cairo_clip(m_cairo);
 }
 
 void PdfDocument::StopTransform()
@@ -135,14 +189,10 @@ bool PdfDocument::SetFont(const wxString& face, const wxString& style, double po
     return true;
 }
 
-void PdfDocument::Text(double x, double y, const wxString& text)
+PangoLayout* PdfDocument::LayoutFor(const wxString& text)
 {
-    if (text.empty() || m_fontFamily.empty())
-        return;
-    cairo_save(m_cairo);
-    cairo_translate(m_cairo, x, y);
-    // Lay the text out in points, so the font size means points whatever the document unit.
-    cairo_scale(m_cairo, 1.0 / m_pointsPerUnit, 1.0 / m_pointsPerUnit);
+    if (m_fontFamily.empty())
+        return nullptr;
     if (!m_layout) {
         m_layout = pango_cairo_create_layout(m_cairo);
         PangoContext* context = pango_layout_get_context(m_layout);
@@ -154,10 +204,6 @@ void PdfDocument::Text(double x, double y, const wxString& text)
         cairo_font_options_destroy(options);
         pango_layout_context_changed(m_layout);
     }
-    // Follows the transform the text is written under.
-    pango_cairo_update_layout(m_cairo, m_layout);
-    PangoLayout* layout = m_layout;
-
     if (m_layoutFamily != m_fontFamily || m_layoutStyle != m_fontStyle || m_layoutSize != m_fontSize) {
         m_layoutFamily = m_fontFamily;
         m_layoutStyle = m_fontStyle;
@@ -169,34 +215,149 @@ void PdfDocument::Text(double x, double y, const wxString& text)
         pango_font_description_set_style(font, m_fontStyle.Contains(wxT("I")) ? PANGO_STYLE_ITALIC
                                                                               : PANGO_STYLE_NORMAL);
         pango_font_description_set_size(font, static_cast<gint>(m_fontSize * PANGO_SCALE + 0.5));
-        pango_layout_set_font_description(layout, font);
+        pango_layout_set_font_description(m_layout, font);
         pango_font_description_free(font);
     }
+    // The same text again (measured, then written) keeps the layout pango has already made of it.
+    if (text != m_layoutText) {
+        m_layoutText = text;
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        pango_layout_set_text(m_layout, utf8.data(), static_cast<int>(utf8.length()));
+    }
+    return m_layout;
+}
 
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+void PdfDocument::Text(double x, double y, const wxString& text)
+{
+    if (text.empty() || m_fontFamily.empty())
+        return;
+    cairo_save(m_cairo);
+    cairo_translate(m_cairo, x, y);
+    // Lay the text out in points, so the font size means points whatever the document unit.
+    cairo_scale(m_cairo, 1.0 / m_pointsPerUnit, 1.0 / m_pointsPerUnit);
+    const ShapedTextKey key{m_fontFamily, m_fontStyle, m_fontSize, text};
+    const auto shaped = m_shapedTexts.find(key);
+    if (shaped != m_shapedTexts.end()) {
+        cairo_move_to(m_cairo, 0, 0);
+        pango_cairo_show_glyph_string(m_cairo, shaped->second.font, shaped->second.glyphs);
+        cairo_restore(m_cairo);
+        return;
+    }
+    PangoLayout* layout = LayoutFor(text);
+    // Follows the transform the text is written under.
+    pango_cairo_update_layout(m_cairo, layout);
     const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
     cairo_move_to(m_cairo, 0, -baseline);
     pango_cairo_show_layout(m_cairo, layout);
     cairo_restore(m_cairo);
+    KeepShapedText(key, layout);
+}
+
+void PdfDocument::KeepShapedText(const ShapedTextKey& key, PangoLayout* layout)
+{
+    if (key.text.length() > MaxShapedTextLength || m_shapedTexts.size() >= MaxShapedTexts)
+        return;
+    // Only a text laid out as one run of one font on one line is written again as that run's glyphs.
+    if (pango_layout_get_line_count(layout) != 1)
+        return;
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    if (!line || !line->runs || line->runs->next)
+        return;
+    const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
+    if (!run || !run->item || !run->item->analysis.font || !run->glyphs)
+        return;
+    ShapedText kept{static_cast<PangoFont*>(g_object_ref(run->item->analysis.font)),
+                    pango_glyph_string_copy(run->glyphs)};
+    m_shapedTexts.emplace(key, kept);
+}
+
+double PdfDocument::TextAscent(const wxString& text)
+{
+    if (text.empty() || m_fontFamily.empty())
+        return 0.0;
+    PangoLayout* layout = LayoutFor(text);
+    return pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE) / m_pointsPerUnit;
+}
+
+namespace
+{
+
+struct PngReader {
+    const std::string* bytes;
+    size_t at;
+
+    static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length)
+    {
+        auto* reader = static_cast<PngReader*>(closure);
+        if (reader->bytes->size() - reader->at < length)
+            return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(data, reader->bytes->data() + reader->at, length);
+        reader->at += length;
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
+bool ReadWholeFile(const wxString& path, std::string* bytes)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    *bytes = content.str();
+    return !in.bad();
+}
+
+} // namespace
+
+cairo_surface_t* PdfDocument::PictureOf(const wxString& path)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, &bytes) || bytes.empty())
+        return nullptr;
+    const auto known = m_pictures.find(bytes);
+    if (known != m_pictures.end())
+        return known->second;
+    PngReader reader{&bytes, 0};
+    cairo_surface_t* picture = cairo_image_surface_create_from_png_stream(&PngReader::Read, &reader);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        return nullptr;
+    }
+    m_pictures.emplace(std::move(bytes), picture);
+    return picture;
 }
 
 bool PdfDocument::Image(const wxString& path, double x, double y, double w, double h)
 {
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path.utf8_str());
-    const bool loaded = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
-    if (loaded && w > 0 && h > 0) {
-        const int pixelWidth = cairo_image_surface_get_width(image);
-        const int pixelHeight = cairo_image_surface_get_height(image);
-        cairo_save(m_cairo);
-        cairo_translate(m_cairo, x, y);
-        cairo_scale(m_cairo, w / pixelWidth, h / pixelHeight);
-        cairo_set_source_surface(m_cairo, image, 0, 0);
-        cairo_paint(m_cairo);
-        cairo_restore(m_cairo);
-    }
-    cairo_surface_destroy(image);
-    return loaded;
+    return ImageRow(path, x, y, w, h, w);
+}
+
+bool PdfDocument::ImageRow(const wxString& path, double x, double y, double w, double h, double tileWidth)
+{
+    cairo_surface_t* picture = PictureOf(path);
+    if (!picture)
+        return false;
+    if (w <= 0 || h <= 0 || tileWidth <= 0)
+        return true;
+    // Painted as a repeating pattern: cairo keeps one image for all patterns of the same picture, while
+    // drawing the picture itself names it in the page's resources once for every time it is drawn.
+    const int pixelWidth = cairo_image_surface_get_width(picture);
+    const int pixelHeight = cairo_image_surface_get_height(picture);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t placement;
+    cairo_matrix_init_scale(&placement, pixelWidth / tileWidth, pixelHeight / h);
+    cairo_matrix_translate(&placement, -x, -y);
+    cairo_pattern_set_matrix(pattern, &placement);
+    cairo_save(m_cairo);
+    cairo_set_source(m_cairo, pattern);
+    cairo_new_path(m_cairo);
+    cairo_rectangle(m_cairo, x, y, w, h);
+    cairo_fill(m_cairo);
+    cairo_restore(m_cairo);
+    cairo_pattern_destroy(pattern);
+    return true;
 }
 
 bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <tuple>
 #include <vector>
 #include <wx/string.h>
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFont PangoFont;
+typedef struct _PangoGlyphString PangoGlyphString;
 typedef struct _cairo_surface cairo_surface_t;
 
 // A rectangle in document units: top-left corner, width and height.
@@ -37,8 +41,18 @@ class PdfDocument
     // overlapping rectangles make one area, with no edge where they meet.
     void Rects(const std::vector<PdfRect>& rects);
 
+    // Fills, in the fill colour, the cells of a grid whose byte in `cells` is not 0 (row by row from the
+    // top, `columns` bytes a row): the grid's top-left corner at (x, y), each cell cellWidth x cellHeight.
+    // It is written as one 1-bit image mask drawn without smoothing, a few bytes however many cells are
+    // set, and touching cells make one dark area with no edge between them.
+    void Stencil(const std::vector<unsigned char>& cells, int columns, int rows, double x, double y,
+                 double cellWidth, double cellHeight);
+
     // Transforms nest: each StartTransform is closed by one StopTransform.
     void StartTransform();
+    // Keeps what follows inside the rectangle (and inside any clip already set) until the StopTransform
+    // that closes the current transform.
+    void ClipRect(double x, double y, double w, double h);
     void Translate(double tx, double ty);
     // Turns what follows by the angle in degrees about (x, y), counter-clockwise on the page for a
     // positive angle, as PDF angles go; pass the negated angle to turn clockwise as on the screen.
@@ -50,9 +64,17 @@ class PdfDocument
     bool SetFont(const wxString& face, const wxString& style, double pointSize);
     // Writes the text with the left end of its baseline at (x, y).
     void Text(double x, double y, const wxString& text);
+    // How far the baseline of the text, in the font last set, lies below the top of its line: where the
+    // window toolkit puts the baseline of a text drawn from its top-left corner. In document units; 0
+    // without a font or a text.
+    double TextAscent(const wxString& text);
 
-    // Draws a PNG file stretched over the rectangle; false when it cannot be read.
+    // Draws a PNG file stretched over the rectangle; false when it cannot be read. A picture drawn again,
+    // from the same file or another with the same bytes, is kept in the document once.
     bool Image(const wxString& path, double x, double y, double w, double h);
+    // Fills the rectangle with copies of the PNG picture side by side, each tileWidth wide and h high, the
+    // first at x; the last is cut at the rectangle's right edge. False when the file cannot be read.
+    bool ImageRow(const wxString& path, double x, double y, double w, double h, double tileWidth);
 
     // Finishes the document and writes it; on failure returns false with the reason in error.
     bool SaveAsFile(const wxString& path, wxString* error);
@@ -62,6 +84,30 @@ class PdfDocument
   private:
     friend struct PdfByteSink;
     bool CheckStatus();
+    // The layout set to the font last given and to the text; null without a font.
+    PangoLayout* LayoutFor(const wxString& text);
+    // A short text in one font, laid out once and then written again from its glyphs: a sheet of labels
+    // writes the same letters (a barcode's spread digits) over and over, and laying a text out costs
+    // far more than writing its glyphs.
+    struct ShapedTextKey {
+        wxString family, style;
+        double size;
+        wxString text;
+        bool operator<(const ShapedTextKey& other) const
+        {
+            return std::tie(family, style, size, text) <
+                   std::tie(other.family, other.style, other.size, other.text);
+        }
+    };
+    struct ShapedText {
+        PangoFont* font;
+        PangoGlyphString* glyphs;
+    };
+    static constexpr size_t MaxShapedTextLength = 8;
+    static constexpr size_t MaxShapedTexts = 4096;
+    void KeepShapedText(const ShapedTextKey& key, PangoLayout* layout);
+    // The picture decoded from the PNG file's bytes, shared by every drawing of the same bytes.
+    cairo_surface_t* PictureOf(const wxString& path);
 
     double m_pointsPerUnit;
     std::vector<unsigned char> m_bytes;
@@ -79,5 +125,10 @@ class PdfDocument
     wxString m_layoutFamily;
     wxString m_layoutStyle;
     double m_layoutSize = 0.0;
+    wxString m_layoutText;
+    // Decoded pictures by their PNG bytes: cairo writes one image for each surface however often it is
+    // drawn, so a table's pattern tiled over every label is stored once.
+    std::map<std::string, cairo_surface_t*> m_pictures;
+    std::map<ShapedTextKey, ShapedText> m_shapedTexts;
     wxString m_failure;
 };

@@ -3,6 +3,7 @@
 #include "objects/CBarcode.h"
 #include "objects/LayoutSettings.h"
 #include "platform/PdfDocument.h"
+#include "render/BarStencil.h"
 #include "render/BarTarget.h"
 
 namespace
@@ -46,6 +47,15 @@ void PdfBarTarget::Bar(double x, double y, double w, double h)
 
 void PdfBarTarget::Bars(const std::vector<BarRect>& bars)
 {
+    // Bars on the module grid go in as 1-bit images of that grid: a few bytes in place of four numbers
+    // a rectangle, and quicker to write. Anything else (wide-to-narrow ratios off the grid) as rectangles.
+    const std::vector<BarStencil> stencils = StencilsOfBars(bars, m_barcode.m_moduleWidth);
+    if (!stencils.empty()) {
+        for (const BarStencil& stencil : stencils)
+            m_pdf->Stencil(stencil.cells, stencil.columns, stencil.rows, stencil.x + m_cellX,
+                           stencil.y + m_cellY, stencil.cellWidth, stencil.cellHeight);
+        return;
+    }
     std::vector<PdfRect> rects;
     rects.reserve(bars.size());
     for (const BarRect& bar : bars)

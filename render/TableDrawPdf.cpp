@@ -62,13 +62,18 @@ void CTable::DrawPatternLineToPdf(PdfDocument* pdf, const wxString& pngPath, con
     const double dy = end.y - start.y;
     const double length = std::hypot(dx, dy);
     const double angle = std::atan2(dy, dx);
-    for (double s = 0; s < length; s += tileWidth) {
-        const double x = start.x + s * std::cos(angle);
-        const double y = start.y + s * std::sin(angle);
-        pdf->StartTransform();
-        // The page turns counter-clockwise for positive angles; the screen's y points down.
-        pdf->Rotate(-angle * 180.0 / M_PI, x, y);
-        pdf->Image(pngPath, x, y - thickness / 2, std::min(length - s, tileWidth), thickness);
-        pdf->StopTransform();
-    }
+    if (!(length > 0))
+        return;
+    // Whole tiles as one row of the picture, then the last one squeezed into what is left of the line.
+    double whole = std::floor(length / tileWidth);
+    if (whole * tileWidth >= length)
+        whole -= 1;
+    const double rest = length - whole * tileWidth;
+    pdf->StartTransform();
+    // The page turns counter-clockwise for positive angles; the screen's y points down.
+    pdf->Rotate(-angle * 180.0 / M_PI, start.x, start.y);
+    if (whole > 0)
+        pdf->ImageRow(pngPath, start.x, start.y - thickness / 2, whole * tileWidth, thickness, tileWidth);
+    pdf->ImageRow(pngPath, start.x + whole * tileWidth, start.y - thickness / 2, rest, thickness, rest);
+    pdf->StopTransform();
 }

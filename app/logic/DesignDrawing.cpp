@@ -10,6 +10,7 @@
 #include "objects/CTable.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
+#include "platform/PdfDocument.h"
 
 namespace
 {
@@ -103,6 +104,16 @@ struct OutputBackend {
     }
 };
 
+// Writes a placed text with the top of its line at its position, where printing and image export put
+// it: the document writes a text from its baseline, so the text goes down by its ascent.
+void WriteTextFromTop(PdfDocument* pdf, const CTruetypeFont& text, double x, double y)
+{
+    const wxString style = wxString(text.m_bold ? wxT("B") : wxT("")) + (text.m_italic ? wxT("I") : wxT(""));
+    const double ascent =
+        pdf->SetFont(text.m_faceName, style, text.m_pointSize) ? pdf->TextAscent(text.m_text) : 0.0;
+    text.PDFCharsGlyph(pdf, x, y + ascent, 0.0, false);
+}
+
 struct PdfBackend {
     PdfDocument* pdf;
     double x;
@@ -114,9 +125,9 @@ struct PdfBackend {
     void BoundText(CTTFWithDatasource& text)
     {
         text.SetRecordText(record);
-        text.PDFCharsGlyph(pdf, x, y, 0.0, false);
+        WriteTextFromTop(pdf, text, x, y);
     }
-    void Text(CTruetypeFont& text) { text.PDFCharsGlyph(pdf, x, y, 0.0, false); }
+    void Text(CTruetypeFont& text) { WriteTextFromTop(pdf, text, x, y); }
     void BoundBarcode(CBarcodeWithDataSource& barcode)
     {
         barcode.DrawRecordToPdf(pdf, x, y, record);
@@ -172,17 +183,23 @@ void DrawObjectsOnCanvas(wxGraphicsContext* gc, const DesignObjects& design, dou
 void DrawLabelCellForOutput(wxGraphicsContext* gc, const DesignObjects& design, CTable* table, double cellX,
                             double cellY, int record, std::vector<SymbolFailure>* failures)
 {
+    gc->PushState();
+    gc->Clip(cellX, cellY, dLabelWidth * dPrintPixelsPerUnit, dLabelHeight * dPrintPixelsPerUnit);
     if (IsTableComplete(table))
         table->DrawForOutput(gc, cellX, cellY);
     ForEachObjectByType(design, OutputBackend{gc, cellX, cellY, record, failures});
+    gc->PopState();
 }
 
 void DrawLabelCellToPdf(PdfDocument* pdf, const DesignObjects& design, CTable* table, double cellX,
                         double cellY, int record, double pointsPerUnit, std::vector<SymbolFailure>* failures)
 {
+    pdf->StartTransform();
+    pdf->ClipRect(cellX, cellY, dLabelWidth, dLabelHeight);
     if (IsTableComplete(table))
         table->DrawToPdf(pdf, cellX, cellY, pointsPerUnit);
     ForEachObjectByType(design, PdfBackend{pdf, cellX, cellY, record, failures});
+    pdf->StopTransform();
 }
 
 void DrawSheetOnCanvas(wxGraphicsContext* gc, int sheet,
@@ -203,8 +220,12 @@ void DrawSheetOnCanvas(wxGraphicsContext* gc, int sheet,
         gc->DrawRectangle(px + dCanvasOriginX + 3, py + dCanvasOriginY + 3, pw, ph);
         gc->SetPen(*wxBLACK_PEN);
         gc->DrawRectangle(px + dCanvasOriginX, py + dCanvasOriginY, pw, ph);
-        if (cell.record < nTotalRecords)
+        if (cell.record < nTotalRecords) {
+            gc->PushState();
+            gc->Clip(px + dCanvasOriginX, py + dCanvasOriginY, pw, ph);
             drawCell(px, py, static_cast<int>(cell.record));
+            gc->PopState();
+        }
     });
     gc->PopState();
 }

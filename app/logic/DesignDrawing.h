@@ -22,7 +22,8 @@ bool IsTableComplete(const CTable* table);
 // One label cell of the design for one record, in each back end. Objects are drawn in design order, each
 // by its dynamic type (a data-bound class before its base): picture, data-bound text, text, data-bound
 // barcode, barcode; other types are skipped. The table comes first when it is complete. The caller holds
-// the design lock.
+// the design lock. In print, image and PDF output the cell's drawing is kept inside the label: a text
+// longer than its label ends at the label's edge instead of running onto the next label.
 
 // Canvas: cell origin in canvas pixels relative to the canvas origin. Pictures are reloaded brightened
 // while under the mouse or being edited (by 50) or selected (by 100); texts turn about their pivots.
@@ -35,6 +36,7 @@ void DrawObjectsOnCanvas(wxGraphicsContext* gc, const DesignObjects& design, dou
 void DrawLabelCellForOutput(wxGraphicsContext* gc, const DesignObjects& design, CTable* table, double cellX,
                             double cellY, int record, std::vector<SymbolFailure>* failures = nullptr);
 // PDF export: cell origin in document units; pointsPerUnit 72 for inches, 72 / 25.4 for millimetres.
+// Placed texts have the top of their line at their position, as in print.
 // Touches no window-system object, so the export worker may call it.
 void DrawLabelCellToPdf(PdfDocument* pdf, const DesignObjects& design, CTable* table, double cellX,
                         double cellY, int record, double pointsPerUnit,
@@ -47,6 +49,6 @@ int PictureModeOfState(int state);
 // The sheet view's sheet: a white page at the canvas origin, then each cell of sheet `sheet` with a grey
 // shadow 3 pixels right and down and a black frame, and drawCell(px, py, record) for each cell whose
 // record is below nTotalRecords (px, py: the cell's corner in canvas pixels relative to the canvas
-// origin, truncated toward zero).
+// origin, truncated toward zero). Each cell's drawing is kept inside its frame.
 void DrawSheetOnCanvas(wxGraphicsContext* gc, int sheet,
                        const std::function<void(double px, double py, int record)>& drawCell);

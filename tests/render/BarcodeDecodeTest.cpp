@@ -115,4 +115,22 @@ TEST_P(BarcodeDecodeTest, MetricPdfPageScans)
     bUseMetric = false;
 }
 
+// The bars go into the PDF as 1-bit images of their module grid: they scan from 150 to 600 dots per inch
+// in both of poppler's rasterisers. Four inches wide, so the densest symbol here (Code 39 full ASCII) has
+// modules of two pixels at 150 dots per inch.
+TEST_P(BarcodeDecodeTest, PdfPageScansInEveryRasteriserAndResolution)
+{
+    const DecodeCase& c = GetParam();
+    auto barcode = MakeBarcode(c, 0);
+    barcode->m_width = 4.0;
+    const std::string path = TemporaryPath("_decode_rasterisers.pdf");
+    ASSERT_TRUE(WriteBarcodePdf(*barcode, path, 0.25, nullptr));
+    for (const int dpi : {150, 300, 600})
+        for (const PdfRasteriser rasteriser : {PdfRasteriser::Pdftoppm, PdfRasteriser::Pdftocairo})
+            EXPECT_EQ(Scan(RenderPdfPage(path, dpi, 1, rasteriser), c).text, c.expected)
+                << c.data << " at " << dpi << " dpi, "
+                << (rasteriser == PdfRasteriser::Pdftoppm ? "pdftoppm" : "pdftocairo");
+    std::remove(path.c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(LinearSymbologies, BarcodeDecodeTest, testing::ValuesIn(Cases));

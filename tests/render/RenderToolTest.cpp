@@ -89,7 +89,6 @@ TEST(RenderTool, RefusedTwoDimensionalSymbolsExitWithTheBuildersMessage)
         {"--option1 5 --option2 1 29 ABCDEFGHIJKLMNOPQRSTUVWXYZ",
          "505: Data too long for specified Aztec Code symbol size"},
         {"--option1 -1 --option2 1 24 " + std::string(400, 'A'), "invalid fixed column"},
-        {"--option2 1 22 " + std::string(400, 'A'), "Data does not fit in selected symbol size"},
     };
     for (const Refusal& r : refusals)
         for (const char* ending : {".png", ".pdf"}) {
@@ -113,4 +112,37 @@ TEST(RenderTool, HelpListsTheArguments)
           "--option1", "--gs1", "--addon", "--width", "--height", "--angle", "--unit", "--ppu"})
         EXPECT_NE(text.str().find(option), std::string::npos) << option;
     std::remove(out.c_str());
+}
+
+// A builder's warning still draws the symbol: the warning is shown, the file is written and the run
+// succeeds. A new Aztec barcode's level 0 is replaced by the default; a Data Matrix size too small for
+// the data by the smallest that holds it.
+TEST(RenderTool, BuilderWarningsDrawTheSymbolAndSucceed)
+{
+    struct Warning {
+        std::string arguments;
+        const char* message;
+        ZXing::BarcodeFormat format;
+        std::string data;
+    };
+    const Warning warnings[] = {
+        {"--option1 0 29", "503: Invalid error correction level - using default instead",
+         ZXing::BarcodeFormat::Aztec, "Aztec from the tool"},
+        {"--option2 1 22", "Data does not fit in selected symbol size", ZXing::BarcodeFormat::DataMatrix,
+         std::string(60, 'A')},
+    };
+    for (const Warning& w : warnings)
+        for (const char* ending : {".png", ".pdf"}) {
+            std::string errors;
+            const std::string output = TemporaryPath(std::string("_tool_warned") + ending);
+            EXPECT_EQ(
+                RunTool("--width 1 --height 1 " + w.arguments + " '" + w.data + "' '" + output + "'", errors),
+                0)
+                << w.arguments << ending << " " << errors;
+            EXPECT_NE(errors.find(w.message), std::string::npos) << errors;
+            const GreyImage image =
+                std::string(ending) == ".png" ? LoadPngAsGrey(output) : RenderPdfPage(output, 300);
+            EXPECT_EQ(Decode(image, w.format).text, w.data) << w.arguments << ending;
+            std::remove(output.c_str());
+        }
 }

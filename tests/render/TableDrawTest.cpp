@@ -1,6 +1,8 @@
 // The table in the three back ends: bands along each line in its direction, the tile arithmetic, the
 // pens, pattern failures, and the PDF's temporary pattern file.
 
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "render/TableDraw.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImageFolders.h"
+#include "support/PdfRender.h"
 
 namespace
 {
@@ -270,6 +273,47 @@ TEST_F(TableDrawTest, PdfOnAFullDiskFailsWithTheReason)
     EXPECT_NE(what.find("File too large"), std::string::npos) << what;
     EXPECT_EQ(TemporaryPictures(), 0u);
     EXPECT_TRUE(table.m_pdfImagePath.empty());
+}
+
+// A sheet of twelve labels with a table each, over three pages, stores the pattern picture once for the
+// whole document, and the table adds little to each page: the tiles only refer to it.
+TEST_F(TableDrawTest, PdfStoresThePatternOnceForTheDocument)
+{
+    CTable table;
+    AddGrid(table, 1.0);
+    auto write = [&](bool withTable) {
+        const std::string path = TemporaryPath(withTable ? "_tables.pdf" : "_no_tables.pdf");
+        PdfDocument pdf(wxPORTRAIT, 8.5, 11, wxT("in"));
+        for (int page = 0; page < 3; ++page) {
+            pdf.AddPage();
+            for (int cell = 0; cell < 12; ++cell) {
+                const double x = 0.25 + 2.0 * (cell % 4), y = 0.5 + 2.5 * (cell / 4);
+                if (withTable)
+                    table.DrawToPdf(&pdf, x, y, 72);
+                pdf.SetFillColour(0, 0, 0);
+                pdf.Rect(x + 0.9, y + 0.9, 0.2, 0.2);
+            }
+        }
+        EXPECT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), nullptr));
+        return path;
+    };
+    const std::string tables = write(true);
+    const std::string plain = write(false);
+    // The picture and its transparency, each an image object once.
+    int status = -1;
+    const std::string check = RunAndCapture("qpdf --check '" + tables + "' 2>&1", &status);
+    EXPECT_EQ(status, 0) << check;
+    const std::string expanded = "qpdf --qdf --object-streams=disable '" + tables + "' - | grep -a -c ";
+    EXPECT_EQ(std::atoi(RunAndCapture(expanded + "'/Subtype /Image'").c_str()), 2);
+    EXPECT_EQ(std::atoi(RunAndCapture(expanded + "'/SMask '").c_str()), 1);
+    const auto size = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        return static_cast<long>(in.tellg());
+    };
+    EXPECT_LE(size(tables) - size(plain), 3 * 50 * 1024);
+    std::remove(tables.c_str());
+    std::remove(plain.c_str());
+    EXPECT_EQ(TemporaryPictures(), 0u);
 }
 
 // A missing pattern picture is reported once with its full path, however often the table is painted,

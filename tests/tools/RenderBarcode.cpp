@@ -46,7 +46,8 @@ const char* const Usage =
     "  --unit inch|mm    label unit (default inch)\n"
     "  --ppu N           output pixels per unit for PNG (default 300)\n"
     "  --margin M        quiet space around the barcode in label units (default 0.25 inch)\n"
-    "exit status: 0 drawn, 1 bad arguments or file not written, 2 the barcode's data was refused\n";
+    "exit status: 0 drawn (a builder's warning is shown on standard error), 1 bad arguments or file not\n"
+    "written, 2 no symbol could be drawn from the data\n";
 
 int Fail(const std::string& message)
 {
@@ -136,12 +137,17 @@ int main(int argc, char** argv)
         const wxImage image = DrawBarcodeImage(*barcode, number("--ppu", 300.0), margin);
         wxMemoryOutputStream png;
         written =
-            refusal.empty() && image.SaveFile(png, wxBITMAP_TYPE_PNG) &&
+            barcode->m_buildFailure.empty() && image.SaveFile(png, wxBITMAP_TYPE_PNG) &&
             WriteFileSafely(output, png.GetOutputStreamBuffer()->GetBufferStart(), png.GetLength(), &error);
     }
-    int status = 0;
-    if (!refusal.empty()) {
+    // A builder's warning (a level it replaced, say) still draws the symbol: it is shown, and the run
+    // succeeds. Only a symbol that could not be drawn fails with status 2.
+    if (!refusal.empty())
         std::fprintf(stderr, "%s\n", static_cast<const char*>(refusal.utf8_str()));
+    int status = 0;
+    if (!barcode->m_buildFailure.empty()) {
+        if (refusal.empty())
+            std::fprintf(stderr, "%s\n", static_cast<const char*>(barcode->m_buildFailure.utf8_str()));
         status = 2;
     } else if (!written) {
         std::fprintf(stderr, "render_barcode: cannot write %s %s\n", positional[2].c_str(),
