@@ -4,9 +4,11 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/hashmap.h>
 #include <wx/module.h>
 
 namespace
@@ -14,6 +16,9 @@ namespace
 
 // A design uses a handful of faces and sizes; past this many the cache starts afresh.
 constexpr size_t MaxFonts = 64;
+// Texts kept measured per font: a repaint measures the same labels' texts again, a run of records new
+// ones, so a font's list starts afresh once it is this long.
+constexpr size_t MaxTextsPerFont = 1024;
 
 using DrawingKey = std::tuple<wxString, double, bool, bool>;
 using DcKey = std::tuple<wxString, int, bool, bool, bool, bool>;
@@ -21,6 +26,7 @@ using DcKey = std::tuple<wxString, int, bool, bool, bool, bool>;
 struct DcFont {
     wxFont font;
     int averageCharWidth;
+    std::unordered_map<wxString, wxSize, wxStringHash, wxStringEqual> extents;
 };
 
 // Everything kept, made on first use and released by FontCacheModule before the toolkit goes.
@@ -110,14 +116,21 @@ DcMeasure MeasureOnMemoryDC(const wxString& face, int pointSize, bool bold, bool
                     bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, underline, face);
         font.SetStrikethrough(strikethrough);
         cache.dc.SetFont(font);
-        found = cache.dcFonts.emplace(key, DcFont{font, cache.dc.GetCharWidth()}).first;
+        found = cache.dcFonts.emplace(key, DcFont{font, cache.dc.GetCharWidth(), {}}).first;
         cache.fontOnDc = &found->second;
     }
-    if (cache.fontOnDc != &found->second) {
-        cache.dc.SetFont(found->second.font);
-        cache.fontOnDc = &found->second;
+    DcFont& font = found->second;
+    auto measured = font.extents.find(text);
+    if (measured == font.extents.end()) {
+        if (font.extents.size() >= MaxTextsPerFont)
+            font.extents.clear();
+        if (cache.fontOnDc != &font) {
+            cache.dc.SetFont(font.font);
+            cache.fontOnDc = &font;
+        }
+        measured = font.extents.emplace(text, cache.dc.GetTextExtent(text)).first;
     }
-    return DcMeasure{cache.dc.GetTextExtent(text), found->second.averageCharWidth};
+    return DcMeasure{measured->second, font.averageCharWidth};
 }
 
 void MeasureOnGraphicsContext(const wxFont& font, const wxString& text, double* width, double* height)

@@ -8,8 +8,9 @@ class wxGraphicsContext;
 
 // Fonts and the means to measure with them, kept per face, style and size. Texts are drawn and measured
 // many times a paint (every barcode's human-readable text twice), and making a font, a bitmap and a
-// memory DC each time cost more than the drawing. The measures come from the same kind of memory DC
-// and graphics context as before, so they are the same numbers.
+// memory DC each time cost more than the drawing; a repaint also measures the same texts again, so a
+// font keeps the extents it measured. The measures come from the same kind of memory DC and graphics
+// context as before, so they are the same numbers.
 //
 // Toolkit objects: call from the GUI thread (the PDF export's worker measures no text with these). A
 // mutex keeps the cache itself whole all the same. Emptied when wxWidgets shuts down.
