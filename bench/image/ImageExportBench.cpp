@@ -1,10 +1,11 @@
 // Image export of a data-bound run: 400 labels of 4 x 2 inches at 300 pixels per inch, each with a
 // Code 128, a QR Code and a text bound to the columns of an SQLite table, one PNG file per label. In the
-// same run two references draw the same labels the same way on the GUI thread and save each bitmap
-// with wxImage's PNG handler, one label after the other: with the compression the export uses (level 1,
-// each row against the row above: the straightforward way to write the same files), and with the
-// handler's defaults (how the labels used to be saved). Prints labels per second of each and the
-// ratios of the export's time to theirs.
+// same run three references draw the same labels the same way on this thread, one label after the
+// other: "serial" does exactly the export's work (the same raster, encoder and safe file writing)
+// without worker threads; "plain" draws on a memory bitmap and saves it with wxImage's PNG handler at the
+// export's compression (level 1, each row against the row above), the straightforward way to write the
+// same files; "wx_defaults" saves with the handler's defaults, as the labels used to be saved. Prints
+// labels per second of each and the ratios of the export's time to theirs.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,9 @@
 #include "data/CTTFWithDatasource.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
+#include "platform/LabelRaster.h"
+#include "platform/PngEncoder.h"
+#include "platform/SafeFileWrite.h"
 
 namespace
 {
@@ -89,6 +93,33 @@ class ImageExportRun
             }
             const std::string path = (folder / ("_" + std::to_string(record + 1) + ".png")).string();
             saved = image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG) && saved;
+        }
+        return saved;
+    }
+
+    // The export's own work for each label, on this thread alone.
+    bool ExportSerial()
+    {
+        const std::filesystem::path folder = FreshFolder("serial");
+        dPrintPixelsPerUnit = ImagePixelsPerUnit();
+        const int width = static_cast<int>(dLabelWidth * dPrintPixelsPerUnit);
+        const int height = static_cast<int>(dLabelHeight * dPrintPixelsPerUnit);
+        LabelRaster raster(width, height);
+        bool saved = true;
+        for (int record = 0; record < Records; ++record) {
+            {
+                std::unique_ptr<wxGraphicsContext> gc = raster.CreateContext();
+                gc->SetBrush(*wxWHITE_BRUSH);
+                gc->SetPen(*wxTRANSPARENT_PEN);
+                gc->DrawRectangle(0, 0, width, height);
+                DrawLabel(gc.get(), record);
+            }
+            raster.EndDrawing();
+            std::vector<unsigned char> png;
+            wxString error;
+            const std::string path = (folder / ("_" + std::to_string(record + 1) + ".png")).string();
+            saved = EncodePng(raster, FastPngCompression, &png, &error) &&
+                    WriteFileSafely(wxString::FromUTF8(path), png.data(), png.size(), &error) && saved;
         }
         return saved;
     }
@@ -189,9 +220,10 @@ void BM_ImageExportFourHundredLabels(benchmark::State& state)
 {
     ImageExportRun run;
     bool ok = true;
-    double ours = 0.0, plain = 0.0, defaults = 0.0;
+    double ours = 0.0, serial = 0.0, plain = 0.0, defaults = 0.0;
     for (auto _ : state) {
         ours += SecondsOf([&] { return run.ExportOurs(); }, &ok);
+        serial += SecondsOf([&] { return run.ExportSerial(); }, &ok);
         plain += SecondsOf([&] { return run.ExportPlain(true); }, &ok);
         defaults += SecondsOf([&] { return run.ExportPlain(false); }, &ok);
     }
@@ -199,6 +231,8 @@ void BM_ImageExportFourHundredLabels(benchmark::State& state)
         state.SkipWithError("a label was not written");
     const double n = static_cast<double>(state.iterations());
     state.counters["labels_per_s"] = ours > 0.0 ? Records * n / ours : 0.0;
+    state.counters["serial_labels_per_s"] = serial > 0.0 ? Records * n / serial : 0.0;
+    state.counters["ratio_to_serial"] = serial > 0.0 ? ours / serial : 0.0;
     state.counters["plain_labels_per_s"] = plain > 0.0 ? Records * n / plain : 0.0;
     state.counters["wx_defaults_labels_per_s"] = defaults > 0.0 ? Records * n / defaults : 0.0;
     state.counters["ratio_to_plain"] = plain > 0.0 ? ours / plain : 0.0;
