@@ -145,21 +145,27 @@ ImageBatchResult ExportImages(const ImageLabelDrawer& draw, const ImageProgress&
     wxString sizeError;
     const bool sized = LabelBitmapSize(&size, &sizeError);
     std::vector<PngFileWriters::Failure> failures;
-    if (result.records > 0) {
+    const auto fail = [&failures](long long record, const wxString& path, const wxString& error) {
+        failures.push_back(PngFileWriters::Failure{record, wxString::Format(wxT("%s: %s"), path, error)});
+    };
+    if (!sized) {
+        for (long long record = 0; record < result.records; ++record) {
+            fail(record, MakeExportImagePath(record), sizeError);
+            if (progress)
+                progress(record + 1, result.records);
+        }
+    } else if (result.records > 0) {
         PngFileWriters writers(PngFileWriters::DefaultThreads(), size.x, size.y);
         for (long long record = 0; record < result.records; ++record) {
             const wxString path = MakeExportImagePath(record);
-            wxString error = sizeError;
-            if (sized) {
-                std::unique_ptr<LabelRaster> raster = writers.TakeRaster();
-                if (DrawLabelOn(*raster, record, draw, &error) == ImageResult::Written)
-                    writers.Write(record, path, std::move(raster));
-                else
-                    writers.GiveBack(std::move(raster));
+            std::unique_ptr<LabelRaster> raster = writers.TakeRaster();
+            wxString error;
+            if (DrawLabelOn(*raster, record, draw, &error) == ImageResult::Written) {
+                writers.Write(record, path, std::move(raster));
+            } else {
+                writers.GiveBack(std::move(raster));
+                fail(record, path, error);
             }
-            if (!error.empty())
-                failures.push_back(
-                    PngFileWriters::Failure{record, wxString::Format(wxT("%s: %s"), path, error)});
             if (progress)
                 progress(record + 1, result.records);
         }
