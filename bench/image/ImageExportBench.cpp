@@ -124,6 +124,19 @@ class ImageExportRun
         return saved;
     }
 
+    // Mean size of the PNG files last written into the named folder ("ours", "serial", "plain",
+    // "defaults"), in kilobytes.
+    double MeanFileKilobytes(const std::string& name) const
+    {
+        double bytes = 0;
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder / name)) {
+            bytes += static_cast<double>(entry.file_size());
+            ++files;
+        }
+        return files > 0 ? bytes / files / 1024 : 0.0;
+    }
+
   private:
     std::filesystem::path FreshFolder(const std::string& name) const
     {
@@ -237,6 +250,8 @@ void BM_ImageExportFourHundredLabels(benchmark::State& state)
     state.counters["wx_defaults_labels_per_s"] = defaults > 0.0 ? Records * n / defaults : 0.0;
     state.counters["ratio_to_plain"] = plain > 0.0 ? ours / plain : 0.0;
     state.counters["ratio_to_wx_defaults"] = defaults > 0.0 ? ours / defaults : 0.0;
+    state.counters["png_kB"] = run.MeanFileKilobytes("ours");
+    state.counters["wx_defaults_png_kB"] = run.MeanFileKilobytes("defaults");
     state.counters["threads"] = static_cast<double>(PngFileWriters::DefaultThreads());
 }
 BENCHMARK(BM_ImageExportFourHundredLabels)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
