@@ -1,6 +1,9 @@
+#include <chrono>
 #include <mutex>
 #include <wx/event.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "app/Frame.h"
 #include "app/logic/DesignDrawing.h"
@@ -32,9 +35,27 @@ void wxCorvinaFrame::OnExportImages(wxCommandEvent&)
     if (m_objects.empty())
         return;
     std::vector<SymbolFailure> failures;
-    const ImageBatchResult result = ExportImages([this, &failures](wxGraphicsContext* gc, long long record) {
-        return DrawLabelImage(gc, record, &failures);
-    });
+    ImageBatchResult result;
+    {
+        // The batch holds the GUI thread: the busy cursor and a count in the status strip show it works.
+        wxBusyCursor busy;
+        auto lastShown = std::chrono::steady_clock::now();
+        result = ExportImages(
+            [this, &failures](wxGraphicsContext* gc, long long record) {
+                return DrawLabelImage(gc, record, &failures);
+            },
+            [this, &lastShown](long long drawn, long long total) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now - lastShown < std::chrono::milliseconds(100) || !m_positionText)
+                    return;
+                lastShown = now;
+                m_positionText->ChangeValue(
+                    wxString::Format(wxT("Exporting images: %lld of %lld"), drawn, total));
+                m_positionText->Update();
+            });
+        if (m_positionText)
+            m_positionText->ChangeValue(wxString());
+    }
     Tell(WithSymbolFailures(ImageBatchMessage(result), failures, wxT("Export Incomplete")));
 }
 

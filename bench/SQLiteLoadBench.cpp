@@ -2,10 +2,16 @@
 // path (the wizard's two runs of the query: count and measure, then load into stores sized from the
 // measurement), against a bare sqlite3_step loop reading the same columns, in the same run. Reports the
 // time ratio (target: <= 2, the source runs the query twice by design) and the peak memory the load adds
-// against the bytes of text loaded (target: <= 1.5).
+// against the bytes of text loaded (target: <= 1.5). The floor for writing the stores is an exact-size
+// copy of the same text (the values one after another and an offset per value, as the stores hold
+// them), timed and measured the same way in the same run.
+//
+// A program of its own: a peak of resident memory means nothing in a process whose earlier benchmarks
+// left freed memory behind for the load to reuse.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +144,51 @@ double FreshMemoryMilliseconds(std::uint64_t bytes)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The text of every value of the query in row order, held once so that copying it costs no reading.
+struct TextToCopy {
+    std::string bytes;
+    std::vector<std::uint32_t> lengths;
+};
+
+const TextToCopy& SameText()
+{
+    static const TextToCopy text = [] {
+        TextToCopy all;
+        all.bytes.reserve(Table().textBytes);
+        all.lengths.reserve(3 * static_cast<size_t>(Rows));
+        for (int row = 0; row < Rows; ++row)
+            for (int column = 0; column < 3; ++column) {
+                const std::string value = Value(row, column);
+                all.bytes += value;
+                all.lengths.push_back(static_cast<std::uint32_t>(value.size()));
+            }
+        return all;
+    }();
+    return text;
+}
+
+// The stores' contents at their exact size, copied from the text in memory: fresh memory written once,
+// value by value, with the offset of each value beside it.
+struct ExactCopy {
+    std::unique_ptr<char[]> values;
+    std::unique_ptr<std::uint64_t[]> offsets;
+};
+
+ExactCopy CopyExactly(const TextToCopy& text)
+{
+    ExactCopy copy;
+    copy.values.reset(new char[text.bytes.size()]);
+    copy.offsets.reset(new std::uint64_t[text.lengths.size()]);
+    std::uint64_t offset = 0;
+    for (size_t k = 0; k < text.lengths.size(); ++k) {
+        copy.offsets[k] = offset;
+        std::memcpy(copy.values.get() + offset, text.bytes.data() + offset, text.lengths[k]);
+        offset += text.lengths[k];
+    }
+    benchmark::DoNotOptimize(copy.values.get());
+    return copy;
+}
+
 // Kilobytes of a "Vm..." line of /proc/self/status.
 std::uint64_t StatusKilobytes(const std::string& key)
 {
@@ -159,7 +210,8 @@ void BM_SQLiteLoad_Ratio(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     const std::uint64_t textBytes = Table().textBytes;
-    double source = 0.0, bare = 0.0, fresh = 0.0, memoryRatio = 0.0;
+    const TextToCopy& sameText = SameText();
+    double source = 0.0, bare = 0.0, fresh = 0.0, copied = 0.0, memoryRatio = 0.0, copyPeak = 0.0;
     for (auto _ : state) {
         ResetPeakMemory();
         const std::uint64_t before = StatusKilobytes("VmRSS");
@@ -179,6 +231,16 @@ void BM_SQLiteLoad_Ratio(benchmark::State& state)
             std::abort();
         bare += std::chrono::duration<double, std::milli>(Clock::now() - bareStart).count();
         fresh += FreshMemoryMilliseconds(held);
+
+        ResetPeakMemory();
+        const std::uint64_t beforeCopy = StatusKilobytes("VmRSS");
+        const auto copyStart = Clock::now();
+        {
+            const ExactCopy copy = CopyExactly(sameText);
+            copied += std::chrono::duration<double, std::milli>(Clock::now() - copyStart).count();
+            copyPeak =
+                std::max(copyPeak, static_cast<double>(StatusKilobytes("VmHWM") - beforeCopy) * 1024.0);
+        }
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["source_ms"] = source / iterations;
@@ -189,6 +251,12 @@ void BM_SQLiteLoad_Ratio(benchmark::State& state)
     state.counters["ratio_without_fresh_memory"] = bare > 0.0 ? (source - fresh) / bare : 0.0;
     state.counters["text_MB"] = static_cast<double>(textBytes) / 1048576.0;
     state.counters["peak_over_text"] = memoryRatio;
+    // Against the floor: the same text copied into memory of its exact size.
+    state.counters["copy_ms"] = copied / iterations;
+    state.counters["ratio_to_read_and_copy"] = bare + copied > 0.0 ? source / (bare + copied) : 0.0;
+    state.counters["copy_peak_MB"] = copyPeak / 1048576.0;
+    state.counters["peak_over_copy_peak"] =
+        copyPeak > 0.0 ? memoryRatio * static_cast<double>(textBytes) / copyPeak : 0.0;
 }
 BENCHMARK(BM_SQLiteLoad_Ratio)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

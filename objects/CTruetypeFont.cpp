@@ -2,12 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
 
+#include "objects/FontCache.h"
 #include "objects/Geometry.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
@@ -50,9 +48,7 @@ CTruetypeFont::CTruetypeFont(const LabelPoint& position, const wxString& face, f
 
 wxFont CTruetypeFont::MakeDrawingFont(double pointSize) const
 {
-    wxFontInfo info(pointSize);
-    info.FaceName(m_faceName).Weight(m_bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL).Italic(m_italic);
-    return wxFont(info);
+    return FontCache::DrawingFont(m_faceName, pointSize, m_bold, m_italic);
 }
 
 // The sheet view shows labels small, so texts are drawn larger there by the inverse of the zoom.
@@ -160,39 +156,24 @@ void CTruetypeFont::PDFCharsGlyph(PdfDocument* pdf, double originX, double origi
 
 TextExtent CTruetypeFont::GetTextExtent(wxGraphicsContext* gc)
 {
-    std::unique_ptr<wxGraphicsContext> own;
-    wxBitmap bitmap;
-    wxMemoryDC dc;
-    if (!gc) {
-        bitmap.Create(1, 1);
-        dc.SelectObject(bitmap);
-        own.reset(wxGraphicsContext::Create(dc));
-        gc = own.get();
-        if (!gc)
-            return TextExtent();
-    }
-    gc->SetFont(MakeDrawingFont(ScreenPointSize()), *wxBLACK);
+    const wxFont font = MakeDrawingFont(ScreenPointSize());
     double w = 0, h = 0;
-    if (!m_text.empty())
+    if (!gc) {
+        FontCache::MeasureOnGraphicsContext(font, m_text, &w, &h);
+    } else if (!m_text.empty()) {
+        gc->SetFont(font, *wxBLACK);
         gc->GetTextExtent(m_text, &w, &h);
+    }
     m_pivot = LabelPoint(m_position.x + w / (2 * dScreenPixelsPerUnit),
                          m_position.y + h / (2 * dScreenPixelsPerUnit));
-    own.reset();
     return TextExtent{w / dScreenPixelsPerUnit, h / dScreenPixelsPerUnit};
 }
 
 wxSize CTruetypeFont::MeasureText() const
 {
-    wxBitmap bitmap(1, 1);
-    wxMemoryDC dc(bitmap);
-    wxFont font(static_cast<int>(m_pointSize), wxFONTFAMILY_DEFAULT,
-                m_italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL,
-                m_bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, m_underline, m_faceName);
-    font.SetStrikethrough(m_strikeThrough);
-    dc.SetFont(font);
-    const int average = dc.GetCharWidth();
-    const wxSize extent = dc.GetTextExtent(m_text);
-    return wxSize(extent.x + std::abs(average) / 4, extent.y);
+    const FontCache::DcMeasure measure = FontCache::MeasureOnMemoryDC(
+        m_faceName, static_cast<int>(m_pointSize), m_bold, m_italic, m_underline, m_strikeThrough, m_text);
+    return wxSize(measure.extent.x + std::abs(measure.averageCharWidth) / 4, measure.extent.y);
 }
 
 std::vector<LabelPoint> CTruetypeFont::GetOutline()

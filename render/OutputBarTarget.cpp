@@ -4,6 +4,7 @@
 
 #include "objects/CBarcode.h"
 #include "objects/CTruetypeFont.h"
+#include "objects/FontCache.h"
 #include "objects/ViewState.h"
 #include "render/BarTarget.h"
 
@@ -12,9 +13,9 @@ double OutputTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wx
 {
     if (!gc || text.empty())
         return 0.0;
-    const wxFont font(
-        wxFontInfo(static_cast<float>(OutputPointSize(barcode.m_fontSize))).FaceName(barcode.m_fontFace));
-    gc->SetFont(font, *wxBLACK);
+    gc->SetFont(FontCache::DrawingFont(barcode.m_fontFace,
+                                       static_cast<float>(OutputPointSize(barcode.m_fontSize)), false, false),
+                *wxBLACK);
     double width = 0, height = 0;
     gc->GetTextExtent(text, &width, &height);
     return height / dPrintPixelsPerUnit;

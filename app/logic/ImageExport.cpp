@@ -1,22 +1,21 @@
 #include "app/logic/ImageExport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
-#include <wx/bitmap.h>
 #include <wx/brush.h>
-#include <wx/dcmemory.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
-#include <wx/image.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/pen.h>
 #include <wx/time.h>
 
+#include "app/logic/PngFileWriters.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
+#include "platform/LabelRaster.h"
+#include "platform/PngEncoder.h"
 #include "platform/SafeFileWrite.h"
 
 namespace
@@ -84,6 +83,37 @@ bool LabelBitmapSize(wxSize* size, wxString* error)
     return true;
 }
 
+namespace
+{
+
+// Draws the label for the record on the raster, over a white background. Written means drawn here;
+// nothing is saved.
+ImageResult DrawLabelOn(LabelRaster& raster, long long record, const ImageLabelDrawer& draw, wxString* error)
+{
+    if (!raster.IsOk()) {
+        *error = wxT("No bitmap could be made for the label.");
+        return ImageResult::NoGraphicsContext;
+    }
+    std::unique_ptr<wxGraphicsContext> gc = raster.CreateContext();
+    if (!gc) {
+        *error = wxT("System misconfiguration.");
+        return ImageResult::NoGraphicsContext;
+    }
+    gc->SetBrush(*wxWHITE_BRUSH);
+    gc->SetPen(*wxTRANSPARENT_PEN);
+    gc->DrawRectangle(0, 0, raster.Width(), raster.Height());
+    const bool drawn = draw(gc.get(), record);
+    gc.reset();
+    raster.EndDrawing();
+    if (!drawn) {
+        *error = wxT("No data to export.");
+        return ImageResult::EmptyDesign;
+    }
+    return ImageResult::Written;
+}
+
+} // namespace
+
 ImageResult RenderLabelToBitmap(const wxString& path, long long record, const ImageLabelDrawer& draw,
                                 wxString* error)
 {
@@ -91,54 +121,64 @@ ImageResult RenderLabelToBitmap(const wxString& path, long long record, const Im
     wxSize size;
     if (!LabelBitmapSize(&size, error))
         return ImageResult::TooLarge;
-    wxBitmap bitmap(size);
-    if (!bitmap.IsOk()) {
-        *error = wxT("No bitmap could be made for the label.");
-        return ImageResult::NoGraphicsContext;
-    }
-    bool drawn = false;
-    {
-        wxMemoryDC dc(bitmap);
-        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-        if (!gc) {
-            *error = wxT("System misconfiguration.");
-            return ImageResult::NoGraphicsContext;
-        }
-        gc->SetBrush(*wxWHITE_BRUSH);
-        gc->SetPen(*wxTRANSPARENT_PEN);
-        gc->DrawRectangle(0, 0, size.x, size.y);
-        drawn = draw(gc.get(), record);
-    }
-    if (!drawn) {
-        *error = wxT("No data to export.");
-        return ImageResult::EmptyDesign;
-    }
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxLogNull quiet; // the failure is reported below, with the file's name
-    // Encoded in memory first: the file is written whole through a temporary name or not at all.
-    wxMemoryOutputStream png;
-    if (!bitmap.ConvertToImage().SaveFile(png, wxBITMAP_TYPE_PNG)) {
-        *error = wxString::Format(wxT("The image could not be saved as %s."), path);
+    LabelRaster raster(size.x, size.y);
+    const ImageResult drawn = DrawLabelOn(raster, record, draw, error);
+    if (drawn != ImageResult::Written)
+        return drawn;
+    std::vector<unsigned char> png;
+    if (!EncodePng(raster, FastPngCompression, &png, error)) {
+        *error = wxString::Format(wxT("The image could not be saved as %s: %s"), path, *error);
         return ImageResult::NotSaved;
     }
-    if (!WriteFileSafely(path, png.GetOutputStreamBuffer()->GetBufferStart(), png.GetLength(), error))
+    // The error names the file.
+    if (!WriteFileSafely(path, png.data(), png.size(), error))
         return ImageResult::NotSaved;
     return ImageResult::Written;
 }
 
-ImageBatchResult ExportImages(const ImageLabelDrawer& draw)
+ImageBatchResult ExportImages(const ImageLabelDrawer& draw, const ImageProgress& progress)
 {
     ImageBatchResult result;
     result.records = nTotalRecords > 0 ? nTotalRecords : 0;
-    for (long long record = 0; record < result.records; ++record) {
-        const wxString path = MakeExportImagePath(record);
-        wxString error;
-        if (RenderLabelToBitmap(path, record, draw, &error) == ImageResult::Written)
-            ++result.written;
-        else
-            result.failures.push_back(wxString::Format(wxT("%s: %s"), path, error));
+    dPrintPixelsPerUnit = ImagePixelsPerUnit();
+    wxSize size;
+    wxString sizeError;
+    const bool sized = LabelBitmapSize(&size, &sizeError);
+    std::vector<PngFileWriters::Failure> failures;
+    const auto fail = [&failures](long long record, const wxString& path, const wxString& error) {
+        failures.push_back(PngFileWriters::Failure{record, wxString::Format(wxT("%s: %s"), path, error)});
+    };
+    if (!sized) {
+        for (long long record = 0; record < result.records; ++record) {
+            fail(record, MakeExportImagePath(record), sizeError);
+            if (progress)
+                progress(record + 1, result.records);
+        }
+    } else if (result.records > 0) {
+        PngFileWriters writers(PngFileWriters::DefaultThreads(), size.x, size.y);
+        for (long long record = 0; record < result.records; ++record) {
+            const wxString path = MakeExportImagePath(record);
+            std::unique_ptr<LabelRaster> raster = writers.TakeRaster();
+            wxString error;
+            if (DrawLabelOn(*raster, record, draw, &error) == ImageResult::Written) {
+                writers.Write(record, path, std::move(raster));
+            } else {
+                writers.GiveBack(std::move(raster));
+                fail(record, path, error);
+            }
+            if (progress)
+                progress(record + 1, result.records);
+        }
+        std::vector<PngFileWriters::Failure> notWritten;
+        result.written = writers.Finish(&notWritten);
+        failures.insert(failures.end(), notWritten.begin(), notWritten.end());
     }
+    std::stable_sort(failures.begin(), failures.end(),
+                     [](const PngFileWriters::Failure& a, const PngFileWriters::Failure& b) {
+                         return a.record < b.record;
+                     });
+    for (const PngFileWriters::Failure& failure : failures)
+        result.failures.push_back(failure.line);
     return result;
 }
 

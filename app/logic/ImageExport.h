@@ -11,7 +11,7 @@
 class wxGraphicsContext;
 
 // Labels as PNG files, one per record, drawn through the output back end at 300 pixels per inch.
-// GUI thread only (memory bitmaps).
+// Called on the GUI thread only (memory bitmaps); only the PNG encoding runs on other threads.
 
 constexpr double ImagePixelsPerInch = 300.0;
 // Bounds of one label's bitmap: cairo's largest surface side, and about 400 MB of pixels.
@@ -56,8 +56,13 @@ struct ImageBatchResult {
     std::vector<wxString> failures; // one line per label not written: its file and the reason
 };
 
-// One PNG per record of the run, in record order, each under MakeExportImagePath(record).
-ImageBatchResult ExportImages(const ImageLabelDrawer& draw);
+// Told after each label is drawn: labels drawn so far and the labels of the run.
+using ImageProgress = std::function<void(long long drawn, long long total)>;
+
+// One PNG per record of the run, each under MakeExportImagePath(record). The labels are drawn in record
+// order on the calling (GUI) thread; their files are compressed and written on worker threads, and all
+// of them are written or have failed when this returns. Failures are listed in record order.
+ImageBatchResult ExportImages(const ImageLabelDrawer& draw, const ImageProgress& progress = ImageProgress());
 
 // The message after the toolbar's batch: success only when every label was written; says so when there
 // were no records.

@@ -1,7 +1,8 @@
 // The sheet view of a 3 x 10 sheet whose thirty labels each show a data-bound Code 128, QR Code and text
 // read from an SQLite table, painted into a memory bitmap as the canvas paints it; in the same run the
-// same rectangles and texts drawn straight onto a graphics context, and the paint without the two
-// barcodes, which shows how much of the time the symbol builds take.
+// same sheet, bars, module blocks and texts drawn straight onto a graphics context from shapes worked out
+// beforehand (each symbol one filled path, the human-readable letters one by one at their spread
+// places, the bound text as one string), and the paint without the two barcodes.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +21,11 @@
 #include "data/CTTFWithDatasource.h"
 #include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
+#include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
+#include "objects/linear/Code128.h"
+#include "render/LinearPainters.h"
+#include "render/ModuleBlocks.h"
 
 namespace
 {
@@ -49,6 +54,18 @@ struct Design {
     std::vector<ColumnBinding> bindings;
     DesignObjects objects;
     DesignObjects textsOnly;
+    CBarcodeWithDataSource* code128 = nullptr;
+    CBarcodeWithDataSource* qr = nullptr;
+};
+
+// What the straight drawing puts in one label cell, in canvas pixels from the cell's corner.
+struct StraightLabel {
+    std::vector<wxRect2DDouble> bars;
+    std::vector<wxRect2DDouble> modules;
+    wxString codeText;
+    double codeTextX = 0, codeTextY = 0, letterAdvance = 0;
+    wxString name;
+    double nameX = 0, nameY = 0;
 };
 
 std::unique_ptr<Design> LoadDesign()
@@ -84,6 +101,8 @@ std::unique_ptr<Design> LoadDesign()
         text->m_formula = wxT("[name]");
         objects->push_back(std::move(text));
     }
+    design->code128 = code128.get();
+    design->qr = qr.get();
     design->objects.push_back(std::move(code128));
     design->objects.push_back(std::move(qr));
     return design;
@@ -106,6 +125,59 @@ void SetSheet()
     dScreenPixelsPerUnit = fit.pixelsPerUnit;
     dCanvasOriginX = fit.originX;
     dCanvasOriginY = fit.originY;
+}
+
+// The shapes each record's label shows in the sheet view, taken from the symbols as the paint builds them
+// and laid out as the painters lay them out (the text band below the bars, the letters spread over 0.95
+// of the symbol's width).
+std::vector<StraightLabel> StraightLabels(wxGraphicsContext* gc, Design& design, const wxFont& codeFont)
+{
+    const double s = dScreenPixelsPerUnit;
+    gc->SetFont(codeFont, *wxBLACK);
+    std::vector<StraightLabel> labels(Rows);
+    for (int record = 0; record < Rows; ++record) {
+        StraightLabel& label = labels[record];
+        CBarcodeWithDataSource& code = *design.code128;
+        code.DrawRecordOnGraphicsContext(gc, 0, 0, record);
+        wxString data = code.m_data, text;
+        const std::vector<double> elements = ElementsOfWidthPattern(EncodeCode128B(data, text));
+        double width = 0, h = 0;
+        gc->GetTextExtent(code.m_text, &width, &h);
+        h /= s;
+        double x = code.m_origin.x;
+        for (size_t k = 0; k < elements.size(); ++k) {
+            const double w = elements[k] * code.m_moduleWidth;
+            if (k % 2 == 0)
+                label.bars.emplace_back(s * x + dCanvasOriginX, s * code.m_origin.y + dCanvasOriginY, s * w,
+                                        s * (code.m_height - 2 * h));
+            x += w;
+        }
+        label.codeText = code.m_text;
+        label.codeTextX = s * code.m_origin.x + dCanvasOriginX;
+        label.codeTextY = s * (code.m_origin.y + code.m_height - h) + dCanvasOriginY;
+        const size_t n = code.m_text.length();
+        label.letterAdvance = n > 1 ? code.m_width * s * 0.95 / (n - 1) : 0.0;
+
+        CBarcodeWithDataSource& qr = *design.qr;
+        qr.DrawRecordOnGraphicsContext(gc, 0, 0, record);
+        const double m = qr.m_moduleWidth;
+        for (const ModuleBlock& block : DarkModuleBlocks(qr.m_moduleMatrix, qr.m_rows, qr.m_columns))
+            label.modules.emplace_back(s * (qr.m_origin.x + block.column * m) + dCanvasOriginX,
+                                       s * (qr.m_origin.y + block.row * m) + dCanvasOriginY,
+                                       s * block.columns * m, s * block.rows * m);
+        label.name = design.bindings[2].pPool->GetStrings(record, 1)[0];
+        label.nameX = s * 0.1 + dCanvasOriginX;
+        label.nameY = s * 0.8 + dCanvasOriginY;
+    }
+    return labels;
+}
+
+void FillRectangles(wxGraphicsContext* gc, const std::vector<wxRect2DDouble>& rectangles, double x, double y)
+{
+    wxGraphicsPath path = gc->CreatePath();
+    for (const wxRect2DDouble& r : rectangles)
+        path.AddRectangle(r.m_x + x, r.m_y + y, r.m_width, r.m_height);
+    gc->FillPath(path, wxWINDING_RULE);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -134,20 +206,25 @@ void BM_PaintDataBoundSheet(benchmark::State& state)
             });
         };
     };
-    // The same sheet, cell frames, symbol rectangles and texts, with nothing built.
-    auto straight = [&design](wxGraphicsContext* context) {
-        const double ppu = dScreenPixelsPerUnit;
-        context->SetFont(wxFont(wxFontInfo(9)), *wxBLACK);
+    // The same sheet, cell frames, bars, modules and texts, with nothing built or measured.
+    const double zoomedPoints = 2 / dLabelViewZoom;
+    const wxFont codeFont(
+        wxFontInfo(design->code128->m_fontSize * zoomedPoints).FaceName(design->code128->m_fontFace));
+    const wxFont nameFont(wxFontInfo(12.0 * zoomedPoints).FaceName(DefaultFaceName));
+    const std::vector<StraightLabel> labels = StraightLabels(gc.get(), *design, codeFont);
+    auto straight = [&labels, &codeFont, &nameFont](wxGraphicsContext* context) {
         DrawSheetOnCanvas(context, 0, [&](double px, double py, int record) {
-            const double x = px + dCanvasOriginX;
-            const double y = py + dCanvasOriginY;
+            const StraightLabel& label = labels[record];
+            context->SetPen(*wxTRANSPARENT_PEN);
             context->SetBrush(*wxBLACK_BRUSH);
-            context->DrawRectangle(x + 0.1 * ppu, y + 0.1 * ppu, 1.5 * ppu, 0.5 * ppu);
-            context->DrawRectangle(x + 1.7 * ppu, y + 0.1 * ppu, 0.7 * ppu, 0.7 * ppu);
-            const wxArrayString code = design->bindings[0].pPool->GetStrings(record, 1);
-            const wxArrayString name = design->bindings[2].pPool->GetStrings(record, 1);
-            context->DrawText(code[0], x + 0.1 * ppu, y + 0.62 * ppu);
-            context->DrawText(name[0], x + 0.1 * ppu, y + 0.8 * ppu);
+            FillRectangles(context, label.bars, px, py);
+            FillRectangles(context, label.modules, px, py);
+            context->SetFont(codeFont, *wxBLACK);
+            for (size_t k = 0; k < label.codeText.length(); ++k)
+                context->DrawText(wxString(label.codeText[k]), label.codeTextX + px + k * label.letterAdvance,
+                                  label.codeTextY + py);
+            context->SetFont(nameFont, *wxBLACK);
+            context->DrawText(label.name, label.nameX + px, label.nameY + py);
         });
     };
 

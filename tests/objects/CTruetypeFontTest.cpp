@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <wx/bitmap.h>
@@ -112,6 +113,74 @@ TEST_F(TextView, NewTextObjectHasItsDefaultsAndPivotFromItsMeasure)
     EXPECT_GT(text.m_pivot.y, 2.0);
     const wxSize pixels = text.MeasureText();
     EXPECT_GT(pixels.x, pixels.y);
+}
+
+// Fonts and the measuring device context are kept between texts: a text measures what a fresh memory
+// DC on a 1 x 1 bitmap in a fresh font measures, whatever was measured before it.
+TEST_F(TextView, KeptFontsMeasureAsFreshOnes)
+{
+    struct Case {
+        const wxChar* face;
+        float size;
+        bool bold, italic, underline;
+        const wxChar* text;
+    };
+    const Case cases[] = {{wxT("DejaVu Sans"), 12, false, false, false, wxT("QS-000012")},
+                          {wxT("Liberation Serif"), 9.5f, true, false, false, wxT("AVAWA To")},
+                          {wxT("DejaVu Sans"), 12, false, true, true, wxT("Item number 7")},
+                          {wxT("DejaVu Sans"), 30, false, false, false, wxT("")}};
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            CTruetypeFont text(LabelPoint(0, 0), c.face, c.size, c.text);
+            text.m_bold = c.bold;
+            text.m_italic = c.italic;
+            text.m_underline = c.underline;
+            wxBitmap bitmap(1, 1);
+            wxMemoryDC dc(bitmap);
+            wxFont font(static_cast<int>(c.size), wxFONTFAMILY_DEFAULT,
+                        c.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL,
+                        c.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, c.underline, c.face);
+            dc.SetFont(font);
+            const wxSize extent = dc.GetTextExtent(c.text);
+            EXPECT_EQ(text.MeasureText(), wxSize(extent.x + std::abs(dc.GetCharWidth()) / 4, extent.y))
+                << c.text;
+
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+            wxFontInfo info(c.size);
+            gc->SetFont(wxFont(info.FaceName(c.face)
+                                   .Weight(c.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
+                                   .Italic(c.italic)),
+                        *wxBLACK);
+            double w = 0, h = 0;
+            if (*c.text)
+                gc->GetTextExtent(c.text, &w, &h);
+            const TextExtent kept = text.GetTextExtent(nullptr);
+            EXPECT_EQ(kept.width, w / dScreenPixelsPerUnit) << c.text;
+            EXPECT_EQ(kept.height, h / dScreenPixelsPerUnit) << c.text;
+        }
+}
+
+// A spread text puts each letter at its own place, 0.95 of the width over the gaps between letters: the
+// drawing is the one each letter drawn alone at that place in a fresh font gives, pixel for pixel.
+TEST_F(TextView, SpreadLettersKeepTheirPlaces)
+{
+    CTruetypeFont text(LabelPoint(0.2, 0.3), wxT("DejaVu Sans"), 14, wxT("0 123-45Wi"));
+    const double spread = 3.0;
+    const wxImage drawn = DrawOnBitmap(420, 120, [&](wxGraphicsContext* gc) {
+        text.DrawOnDC(gc, 5, 7, spread, false);
+        text.DrawOnGraphicsContext(gc, 5, 50, spread, false);
+    });
+    const wxImage placed = DrawOnBitmap(420, 120, [&](wxGraphicsContext* gc) {
+        const double advance = spread * 100 * 0.95 / (text.m_text.length() - 1);
+        gc->SetFont(wxFont(wxFontInfo(OutputPointSize(14)).FaceName(wxT("DejaVu Sans"))), *wxBLACK);
+        for (size_t k = 0; k < text.m_text.length(); ++k)
+            gc->DrawText(wxString(text.m_text[k]), 20 + 5 + k * advance, 30 + 7);
+        gc->SetFont(wxFont(wxFontInfo(14.0).FaceName(wxT("DejaVu Sans"))), *wxBLACK);
+        for (size_t k = 0; k < text.m_text.length(); ++k)
+            gc->DrawText(wxString(text.m_text[k]), 20 + 5 + k * advance, 30 + 50);
+    });
+    ASSERT_FALSE(MeasureInk(drawn).Empty());
+    EXPECT_EQ(std::memcmp(drawn.GetData(), placed.GetData(), 420 * 120 * 3), 0);
 }
 
 TEST_F(TextView, CopyKeepsEveryField)

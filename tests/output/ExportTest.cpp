@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <wx/dcmemory.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -13,8 +14,11 @@
 #include "OutputTestSupport.h"
 #include "app/logic/ImageExport.h"
 #include "app/logic/PdfExport.h"
+#include "objects/CTruetypeFont.h"
 #include "objects/LayoutSettings.h"
+#include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
+#include "platform/LabelRaster.h"
 #include "platform/PdfDocument.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/PdfRender.h"
@@ -101,6 +105,60 @@ TEST_F(ExportTest, ImagesOnePerRecordThatScan)
         EXPECT_EQ(Decode(image, ZXing::BarcodeFormat::QRCode).text, TestDesign::QrText(number - 1));
     }
     EXPECT_EQ(seen.size(), 5u);
+}
+
+// Labels are drawn on a raster whose pixels the PNG encoder reads in place. It shows what a memory
+// bitmap's memory DC shows, pixel for pixel: bars, modules, human-readable text, a turned text and
+// thin, thick and dotted lines on and between whole pixels.
+TEST_F(ExportTest, ImageRasterDrawsAsAMemoryBitmap)
+{
+    dPrintPixelsPerUnit = ImagePixelsPerUnit();
+    wxSize size;
+    wxString error;
+    ASSERT_TRUE(LabelBitmapSize(&size, &error)) << error;
+    TestDesign design;
+    CTruetypeFont turned(LabelPoint(0.2, 0.3), DefaultFaceName, 11.0f, wxT("Turned 0123 text"));
+    turned.m_angle = 30;
+    const auto drawLabel = [&](wxGraphicsContext* gc) {
+        gc->SetBrush(*wxWHITE_BRUSH);
+        gc->SetPen(*wxTRANSPARENT_PEN);
+        gc->DrawRectangle(0, 0, size.x, size.y);
+        design.DrawForOutput(gc, 0, 0, 7);
+        turned.Draw(gc, 0, 0);
+        gc->SetPen(wxPen(*wxBLACK, 1));
+        gc->StrokeLine(5, 5, size.x - 5, 5);
+        gc->StrokeLine(5.5, 9.5, size.x - 5.5, 40.5);
+        gc->SetPen(wxPen(*wxBLACK, 3, wxPENSTYLE_DOT));
+        gc->StrokeLine(5, 20, size.x - 5, 20);
+    };
+
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+        ASSERT_TRUE(gc);
+        drawLabel(gc.get());
+    }
+    const wxImage expected = bitmap.ConvertToImage();
+    LabelRaster raster(size.x, size.y);
+    {
+        std::unique_ptr<wxGraphicsContext> gc = raster.CreateContext();
+        ASSERT_TRUE(gc);
+        drawLabel(gc.get());
+    }
+    raster.EndDrawing();
+
+    int differing = 0, dark = 0;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const uint32_t pixel = raster.Row(y)[x];
+            dark += (pixel & 0xFF) < 128;
+            differing += ((pixel >> 16) & 0xFF) != expected.GetRed(x, y) ||
+                         ((pixel >> 8) & 0xFF) != expected.GetGreen(x, y) ||
+                         (pixel & 0xFF) != expected.GetBlue(x, y);
+        }
+    EXPECT_GT(dark, 1000);
+    EXPECT_EQ(differing, 0);
 }
 
 // Nothing to draw, a bitmap too large and a file that cannot be saved each leave no file and say so; a
