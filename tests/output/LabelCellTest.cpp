@@ -15,7 +15,7 @@
 #include "app/QuillonPrinter.h"
 #include "app/logic/DesignDrawing.h"
 #include "app/logic/ImageExport.h"
-#include "app/logic/SheetLayout.h"
+#include "layout/SheetLayout.h"
 #include "objects/CTruetypeFont.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
