@@ -9,8 +9,8 @@
 #include <wx/textctrl.h>
 
 #include "data/DatabaseType.h"
+#include "dialogs/ButtonImages.h"
 #include "dialogs/DBWizardDlg.h"
-#include "objects/ImageUtils.h"
 #include "platform/Prompts.h"
 
 namespace

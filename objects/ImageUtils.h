@@ -4,8 +4,6 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-class wxBitmapButton;
-
 // The full path of a file named relative to the working directory, as the program writes its interface
 // pictures ("\image\logo.png"): the working directory followed by the path, with its backslashes turned
 // into the platform's separator.
@@ -32,9 +30,3 @@ wxBitmap BrightenBitmap(const wxBitmap& bitmap, int amount);
 // returns that name; on failure (a full disk among them) removes whatever was made, returns the empty
 // text and, when error is given, says why there. Usable on any thread.
 wxString SaveTemporaryPng(const wxImage& image, wxString* error = nullptr);
-
-// Gives the button the PNG picture at the relative path, scaled to ButtonIconSize, on the left of its
-// label; brightened by 50 for the highlighted variant. A missing or unreadable file leaves the button
-// without an image.
-void SetButtonImageBrightened(const wxString& relativePath, wxBitmapButton* button);
-void SetButtonImage(const wxString& relativePath, wxBitmapButton* button);

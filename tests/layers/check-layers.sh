@@ -25,12 +25,10 @@ WINDOW_HEADERS='^wx/(wx|window|nonownedwnd|toplevel|frame|dialog|panel|scrolwin|
 
 # Includes the rules allow, as file:header. The prompts seam is the one place below the window layer
 # that opens the toolkit's standard dialogs: every other message and file choice goes through it, so
-# that tests can answer them. The other entries are window code and a shared header that have yet to
-# move to their layers.
+# that tests can answer them.
 ALLOWED='platform/Prompts.cpp:wx/dirdlg.h
 platform/Prompts.cpp:wx/filedlg.h
-platform/Prompts.cpp:wx/msgdlg.h
-objects/ImageUtils.cpp:wx/bmpbuttn.h'
+platform/Prompts.cpp:wx/msgdlg.h'
 
 mapfile -t folders < <(echo "$RANKS" | tr ' ' '\n')
 files=()

@@ -1,10 +1,8 @@
-// Brightening, the temporary PNG of the PDF output, and the image buttons.
+// Brightening and the temporary PNG of the PDF output.
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <wx/bmpbuttn.h>
 #include <wx/filename.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 
 #include "objects/ImageUtils.h"
@@ -127,32 +125,4 @@ TEST_F(ImageFolderTest, TemporaryPngHoldsTheImage)
     EXPECT_EQ(back.GetBlue(1, 1), 30);
     wxRemoveFile(name);
     EXPECT_TRUE(SaveTemporaryPng(wxImage()).empty());
-}
-
-// Buttons get the picture at 32 x 32, plain or brightened by 50; a missing file leaves no image.
-TEST_F(ImageFolderTest, ButtonsGetTheScaledPicture)
-{
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxT("buttons"));
-    const struct {
-        bool brightened;
-        wxString path;
-        bool shown;
-        unsigned char red;
-    } cases[] = {{false, wxT("\\image\\button.png"), true, 200},
-                 {true, wxT("\\image\\button.png"), true, 250},
-                 {false, wxT("\\image\\missing.png"), false, 0}};
-    for (const auto& c : cases) {
-        wxBitmapButton* button = new wxBitmapButton(frame, wxID_ANY, wxBitmapBundle());
-        if (c.brightened)
-            SetButtonImageBrightened(c.path, button);
-        else
-            SetButtonImage(c.path, button);
-        const wxBitmap bitmap = button->GetBitmapLabel();
-        ASSERT_EQ(bitmap.IsOk(), c.shown) << c.path;
-        if (c.shown) {
-            EXPECT_EQ(bitmap.GetSize(), wxSize(32, 32));
-            EXPECT_EQ(bitmap.ConvertToImage().GetRed(16, 16), c.red);
-        }
-    }
-    frame->Destroy();
 }
