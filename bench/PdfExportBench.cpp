@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <memory>
 #include <pango/pangocairo.h>
-#include <sqlite3.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -22,7 +21,6 @@
 #include "app/logic/DesignDrawing.h"
 #include "app/logic/PdfExport.h"
 #include "data/CBarcodeWithDataSource.h"
-#include "data/CSQLiteDB.h"
 #include "data/CStringMemoryPool.h"
 #include "data/CTTFWithDatasource.h"
 #include "layout/SheetLayout.h"
@@ -32,6 +30,7 @@
 #include "render/BarTarget.h"
 #include "render/LinearPainters.h"
 #include "render/ModuleBlocks.h"
+#include "support/LabelTable.h"
 
 namespace
 {
@@ -98,8 +97,8 @@ class PdfExportRun
     {
         m_folder = std::filesystem::temp_directory_path() / ("quillon-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder);
-        MakeTable();
-        LoadColumns();
+        MakeLabelTable(DbPath(), Records);
+        LoadLabelColumns(DbPath(), m_bindings);
         MakeDesign();
         nTotalRecords = Records; // 3 x 4 labels of 2 x 2 inches on letter sheets: 834 sheets, 17 files
         CheckSheetLayout();
@@ -229,42 +228,6 @@ class PdfExportRun
     }
 
     std::string DbPath() const { return (m_folder / "labels.db").string(); }
-
-    void MakeTable()
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(DbPath().c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE labels (id INTEGER, code TEXT, name TEXT); BEGIN;", nullptr, nullptr,
-                     nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO labels VALUES (?, ?, ?)", -1, &insert, nullptr);
-        for (int k = 0; k < Records; ++k) {
-            const std::string code = "QS-" + std::to_string(100000 + k);
-            const std::string name = "Item " + std::to_string(k) + " of the spring batch";
-            sqlite3_bind_int(insert, 1, k);
-            sqlite3_bind_text(insert, 2, code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 3, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-
-    void LoadColumns()
-    {
-        CSQLiteDB source(wxString::FromUTF8(DbPath()));
-        const wxString query = wxT("SELECT * FROM labels");
-        wxArrayString names;
-        int rows = 0;
-        source.GetSQLiteColumnNames(query, names, m_bindings, rows);
-        for (ColumnBinding& binding : m_bindings) {
-            binding.bSelected = true;
-            binding.pPool = std::make_unique<CStringMemoryPool>(48 * rows + 1, rows);
-        }
-        source.GetSQLiteData(query, m_bindings);
-    }
 
     void MakeDesign()
     {

@@ -8,12 +8,10 @@
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
 #include "app/logic/DesignDrawing.h"
 #include "data/CBarcodeWithDataSource.h"
@@ -244,19 +242,3 @@ void BM_PaintDataBoundSheet(benchmark::State& state)
 BENCHMARK(BM_PaintDataBoundSheet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp());
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv)) {
-        std::fprintf(stderr, "The canvas benchmark needs a graphical display (xvfb-run).\n");
-        return 1;
-    }
-    wxInitAllImageHandlers();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
-}

@@ -11,20 +11,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sqlite3.h>
 #include <string>
 #include <unistd.h>
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
 #include "app/logic/DesignDrawing.h"
 #include "app/logic/ImageExport.h"
 #include "app/logic/PngFileWriters.h"
 #include "data/CBarcodeWithDataSource.h"
-#include "data/CSQLiteDB.h"
 #include "data/CStringMemoryPool.h"
 #include "data/CTTFWithDatasource.h"
 #include "objects/LayoutSettings.h"
@@ -32,6 +28,7 @@
 #include "platform/LabelRaster.h"
 #include "platform/PngEncoder.h"
 #include "platform/SafeFileWrite.h"
+#include "support/LabelTable.h"
 
 namespace
 {
@@ -46,8 +43,8 @@ class ImageExportRun
         m_folder =
             std::filesystem::temp_directory_path() / ("quillon-image-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder);
-        MakeTable();
-        LoadColumns();
+        MakeLabelTable(DbPath(), Records);
+        LoadLabelColumns(DbPath(), m_bindings);
         MakeDesign();
         bUseMetric = false;
         dLabelWidth = 4.0;
@@ -154,42 +151,6 @@ class ImageExportRun
 
     std::string DbPath() const { return (m_folder / "labels.db").string(); }
 
-    void MakeTable()
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(DbPath().c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE labels (id INTEGER, code TEXT, name TEXT); BEGIN;", nullptr, nullptr,
-                     nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO labels VALUES (?, ?, ?)", -1, &insert, nullptr);
-        for (int k = 0; k < Records; ++k) {
-            const std::string code = "QS-" + std::to_string(100000 + k);
-            const std::string name = "Item " + std::to_string(k) + " of the spring batch";
-            sqlite3_bind_int(insert, 1, k);
-            sqlite3_bind_text(insert, 2, code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 3, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-
-    void LoadColumns()
-    {
-        CSQLiteDB source(wxString::FromUTF8(DbPath()));
-        const wxString query = wxT("SELECT * FROM labels");
-        wxArrayString names;
-        int rows = 0;
-        source.GetSQLiteColumnNames(query, names, m_bindings, rows);
-        for (ColumnBinding& binding : m_bindings) {
-            binding.bSelected = true;
-            binding.pPool = std::make_unique<CStringMemoryPool>(48 * rows + 1, rows);
-        }
-        source.GetSQLiteData(query, m_bindings);
-    }
-
     void MakeDesign()
     {
         auto code = MakeBarcodeWithDataSource(LabelPoint(0.2, 0.2), DataBoundStores());
@@ -257,19 +218,3 @@ void BM_ImageExportFourHundredLabels(benchmark::State& state)
 BENCHMARK(BM_ImageExportFourHundredLabels)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp());
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv)) {
-        std::fprintf(stderr, "The image export benchmark needs a graphical display (xvfb-run).\n");
-        return 1;
-    }
-    wxInitAllImageHandlers();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
-}
