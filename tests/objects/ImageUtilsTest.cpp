@@ -1,41 +1,12 @@
 // Brightening and the temporary PNG of the PDF output.
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <wx/filename.h>
 #include <wx/image.h>
 
 #include "objects/ImageUtils.h"
-#include "support/ImageFolders.h"
+#include "support/ImageFolderTest.h"
 
-namespace
-{
-wxImage Solid(int width, int height, unsigned char r, unsigned char g, unsigned char b)
-{
-    wxImage image(width, height);
-    image.SetRGB(wxRect(0, 0, width, height), r, g, b);
-    return image;
-}
-
-// A private working and temporary folder with image/button.png, removed afterwards.
-class ImageFolderTest : public testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        m_folders = std::make_unique<ImageFolders>(__FILE__);
-        m_folder = m_folders->Temp();
-        wxMkdir(m_folder + wxT("/image"));
-        ASSERT_TRUE(
-            Solid(64, 64, 200, 100, 0).SaveFile(m_folder + wxT("/image/button.png"), wxBITMAP_TYPE_PNG));
-        wxSetWorkingDirectory(m_folder);
-    }
-    void TearDown() override { m_folders.reset(); }
-
-    std::unique_ptr<ImageFolders> m_folders;
-    wxString m_folder;
-};
-} // namespace
 
 // Every colour value rises by the amount and stops at 255; alpha stays.
 TEST(ImageUtils, BrightenRaisesEachColourUpTo255)
