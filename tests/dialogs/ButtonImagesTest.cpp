@@ -9,7 +9,6 @@
 #include "dialogs/ButtonImages.h"
 #include "support/ImageFolderTest.h"
 
-
 // Buttons get the picture at 32 x 32, plain or brightened by 50; a missing file leaves no image.
 TEST_F(ImageFolderTest, ButtonsGetTheScaledPicture)
 {

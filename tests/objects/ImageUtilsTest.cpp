@@ -7,7 +7,6 @@
 #include "objects/ImageUtils.h"
 #include "support/ImageFolderTest.h"
 
-
 // Every colour value rises by the amount and stops at 255; alpha stays.
 TEST(ImageUtils, BrightenRaisesEachColourUpTo255)
 {
