@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 bool Fail(const wxString& path, int errorNumber, wxString* error)
 {

@@ -17,7 +17,8 @@ struct BarStencil {
 // whole number of modules from the leftmost edge, and either every top and bottom edge a whole number
 // of modules from the topmost edge, as the blocks of a two-dimensional symbol have (one stencil of
 // square cells), or few different (top, height) pairs, as the bars of a linear symbol have (one stencil
-// a row for each pair, its cells a module wide). One pair alone always makes one row. Empty when the bars fit neither, or would make a grid of more
-// than MaxStencilCells cells; the caller then fills the rectangles themselves.
+// a row for each pair, its cells a module wide). One pair alone always makes one row. Empty when the bars fit
+// neither, or would make a grid of more than MaxStencilCells cells; the caller then fills the rectangles
+// themselves.
 constexpr long long MaxStencilCells = 1 << 22;
 std::vector<BarStencil> StencilsOfBars(const std::vector<BarRect>& bars, double module);

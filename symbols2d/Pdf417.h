@@ -44,8 +44,8 @@ class Pdf417Context
     // m_outputOptions; an automatic level or column count is chosen for these data and kept in
     // m_chosenLevel and m_chosenDataColumns, never written into the options. Returns SYMBOL_OK;
     // SYMBOL_WARNING when an option was out of range and replaced by automatic; SYMBOL_TOO_LONG when the
-    // data do not fit; SYMBOL_INVALID_DATA for empty data. Every result but SYMBOL_OK leaves a message in m_errorText; an error leaves the
-    // matrix, the matrix text and the size as they were.
+    // data do not fit; SYMBOL_INVALID_DATA for empty data. Every result but SYMBOL_OK leaves a message in
+    // m_errorText; an error leaves the matrix, the matrix text and the size as they were.
     int Encode(CBarcode& barcode, const wxString& data, int length);
 
     // The core of Encode over `count` bytes: returns a Pdf417BuildResult; only PDF417_BUILT writes the

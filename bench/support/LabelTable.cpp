@@ -11,7 +11,8 @@ void MakeLabelTable(const std::string& path, int records)
 {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE labels (id INTEGER, code TEXT, name TEXT); BEGIN;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE labels (id INTEGER, code TEXT, name TEXT); BEGIN;", nullptr, nullptr,
+                 nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO labels VALUES (?, ?, ?)", -1, &insert, nullptr);
     for (int k = 0; k < records; ++k) {

@@ -15,8 +15,8 @@ const wchar_t* const XmlFilter = L"XML files (*.xml)|*.xml";
 
 void SaveSettingsCommand(wxWindow* parent)
 {
-    const wxString path = ChooseFile(wxT("Save Settings"), wxString(), SettingsFileName, XmlFilter,
-                                     SaveFileStyle, parent);
+    const wxString path =
+        ChooseFile(wxT("Save Settings"), wxString(), SettingsFileName, XmlFilter, SaveFileStyle, parent);
     if (path.empty())
         return;
     wxString error;
