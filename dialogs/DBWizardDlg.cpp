@@ -181,7 +181,7 @@ void DBWizardDlg::ShowQueryScreen(bool show)
 void DBWizardDlg::CreateImageButton(wxWindow* parent, const wxString& relativePath, wxBitmapButton** button)
 {
     *button = nullptr;
-    const wxString path = PathInWorkingDirectory(relativePath);
+    const wxString path = InterfaceFilePath(relativePath);
     if (!wxFileExists(path)) {
         ShowMessage(wxString::Format(wxT("Image file does not exist at path: %s"), path), wxT("Message"),
                     wxOK | wxCENTRE);

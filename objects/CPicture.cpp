@@ -72,7 +72,7 @@ void CPicture::ResolvePath()
         m_imagePath = name.GetFullPath();
         return;
     }
-    m_imagePath = PathInWorkingDirectory(m_imagePath);
+    m_imagePath = InterfaceFilePath(m_imagePath);
 }
 
 std::vector<LabelPoint> CPicture::GetOutline()

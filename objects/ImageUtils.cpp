@@ -31,11 +31,6 @@ wxString PathBelow(const wxString& folder, const wxString& relativePath)
 }
 } // namespace
 
-wxString PathInWorkingDirectory(const wxString& relativePath)
-{
-    return PathBelow(wxGetCwd(), relativePath);
-}
-
 wxString FindInterfaceFile(const wxString& relativePath, const wxString& workingFolder,
                            const wxString& executablePath)
 {

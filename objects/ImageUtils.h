@@ -4,11 +4,6 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-// The full path of a file named relative to the working directory, as the program writes its interface
-// pictures ("\image\logo.png"): the working directory followed by the path, with its backslashes turned
-// into the platform's separator.
-wxString PathInWorkingDirectory(const wxString& relativePath);
-
 // Where an interface file of the program ("\image\new.png") is read: below the working folder when it is
 // there, otherwise below the folder of the program file (the build copies image/ next to the program),
 // and when neither has it, the working folder's path, which the caller reports as missing.

@@ -87,7 +87,7 @@ void InstallTablePrompt(TablePrompt prompt)
 
 wxImage LoadScaledImage(const wxString& relativePath, double height, int factor)
 {
-    const wxString path = PathInWorkingDirectory(relativePath);
+    const wxString path = InterfaceFilePath(relativePath);
     if (!wxFileExists(path)) {
         ReportTableFailure(wxString::Format(wxT("Image file does not exist at path: %s"), path));
         return wxImage();

@@ -53,12 +53,6 @@ TEST(ImageUtils, ColourShiftStaysWithinTheByteAndKeepsAlpha)
     }
 }
 
-TEST_F(ImageFolderTest, RelativePathsFollowTheWorkingDirectory)
-{
-    EXPECT_EQ(PathInWorkingDirectory(wxT("\\image\\logo.png")), m_folder + wxT("/image/logo.png"));
-    EXPECT_EQ(PathInWorkingDirectory(wxT("image/logo.png")), m_folder + wxT("/image/logo.png"));
-}
-
 // An interface file is read from the working folder when it is there, otherwise from beside the program;
 // a file found nowhere is named in the working folder, where the message says it is missing.
 TEST_F(ImageFolderTest, InterfaceFilesComeFromTheWorkingFolderFirstThenBesideTheProgram)
@@ -74,6 +68,7 @@ TEST_F(ImageFolderTest, InterfaceFilesComeFromTheWorkingFolderFirstThenBesideThe
         wxString expected;
     } cases[] = {
         {wxT("\\image\\button.png"), executable, m_folder + wxT("/image/button.png")},
+        {wxT("image/button.png"), executable, m_folder + wxT("/image/button.png")},
         {wxT("\\image\\only-installed.png"), executable, program + wxT("/image/only-installed.png")},
         {wxT("\\image\\nowhere.png"), executable, m_folder + wxT("/image/nowhere.png")},
         {wxT("\\image\\only-installed.png"), wxString(), m_folder + wxT("/image/only-installed.png")},
