@@ -10,6 +10,7 @@
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
+#include "platform/OutputText.h"
 #include "platform/PdfDocument.h"
 #include "platform/TextResolution.h"
 
@@ -23,6 +24,22 @@ void RotateAbout(wxGraphicsContext* gc, double cx, double cy, double angleDegree
     gc->Translate(cx, cy);
     gc->Rotate(angleDegrees * RadiansPerDegree);
     gc->Translate(-cx, -cy);
+}
+
+// Draws text as one string (width 0) or its letters spread over 0.95 of width label units, scale device
+// pixels a unit; drawString(piece, x, y) draws one piece with its top-left corner at (x, y).
+template <typename DrawString>
+void DrawLetters(const wxString& text, double x0, double y0, double width, double scale,
+                 DrawString drawString)
+{
+    if (width <= 0) {
+        drawString(text, x0, y0);
+        return;
+    }
+    const size_t n = text.length();
+    const double advance = n > 1 ? width * scale * 0.95 / (n - 1) : 0.0;
+    for (size_t i = 0; i < n; ++i)
+        drawString(wxString(text[i]), x0 + i * advance, y0);
 }
 } // namespace
 
@@ -57,18 +74,6 @@ double CTruetypeFont::ScreenPointSize() const
     return bLabelView ? m_pointSize : m_pointSize * 2 / dLabelViewZoom;
 }
 
-void CTruetypeFont::DrawLetters(wxGraphicsContext* gc, double x0, double y0, double width, double scale) const
-{
-    if (width <= 0) {
-        gc->DrawText(m_text, x0, y0);
-        return;
-    }
-    const size_t n = m_text.length();
-    const double advance = n > 1 ? width * scale * 0.95 / (n - 1) : 0.0;
-    for (size_t i = 0; i < n; ++i)
-        gc->DrawText(wxString(m_text[i]), x0 + i * advance, y0);
-}
-
 void CTruetypeFont::DrawOnGraphicsContext(wxGraphicsContext* gc, double originX, double originY, double width,
                                           bool rotate) const
 {
@@ -81,8 +86,9 @@ void CTruetypeFont::DrawOnGraphicsContext(wxGraphicsContext* gc, double originX,
                     m_angle);
     }
     gc->SetFont(MakeDrawingFont(ScreenPointSize()), StateColour(m_state));
-    DrawLetters(gc, s * m_position.x + dCanvasOriginX + originX, s * m_position.y + dCanvasOriginY + originY,
-                width, s);
+    DrawLetters(m_text, s * m_position.x + dCanvasOriginX + originX,
+                s * m_position.y + dCanvasOriginY + originY, width, s,
+                [gc](const wxString& piece, double x, double y) { gc->DrawText(piece, x, y); });
     if (rotate)
         gc->PopState();
 }
@@ -97,8 +103,11 @@ void CTruetypeFont::DrawOnDC(wxGraphicsContext* gc, double originX, double origi
         gc->PushState();
         RotateAbout(gc, s * m_pivot.x + originX, s * m_pivot.y + originY, m_angle);
     }
-    gc->SetFont(MakeDrawingFont(OutputPointSize(m_pointSize)), *wxBLACK);
-    DrawLetters(gc, s * m_position.x + originX, s * m_position.y + originY, width, s);
+    const wxFont font = MakeDrawingFont(OutputPointSize(m_pointSize));
+    DrawLetters(m_text, s * m_position.x + originX, s * m_position.y + originY, width, s,
+                [gc, &font](const wxString& piece, double x, double y) {
+                    DrawOutputText(gc, font, *wxBLACK, piece, x, y);
+                });
     if (rotate)
         gc->PopState();
 }
@@ -111,10 +120,7 @@ void CTruetypeFont::Draw(wxGraphicsContext* gc, double originX, double originY) 
     gc->PushState();
     RotateAbout(gc, s * m_pivot.x + originX, s * m_pivot.y + originY, m_angle);
     const wxFont font = MakeDrawingFont(OutputPointSize(m_pointSize));
-    if (font.IsOk()) {
-        gc->SetFont(font, *wxBLACK);
-        gc->DrawText(m_text, s * m_position.x + originX, s * m_position.y + originY);
-    }
+    DrawOutputText(gc, font, *wxBLACK, m_text, s * m_position.x + originX, s * m_position.y + originY);
     gc->PopState();
 }
 

@@ -67,5 +67,4 @@ class CTruetypeFont : public CObject
   private:
     wxFont MakeDrawingFont(double pointSize) const;
     double ScreenPointSize() const;
-    void DrawLetters(wxGraphicsContext* gc, double x0, double y0, double width, double scale) const;
 };

@@ -202,6 +202,9 @@ PangoLayout* PdfDocument::LayoutFor(const wxString& text)
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
         pango_cairo_context_set_font_options(context, options);
         cairo_font_options_destroy(options);
+        // Pango puts each letter on a whole layout unit by default, here a whole point: a text would
+        // grow or shrink by up to half a point a letter against the font's own advances.
+        pango_context_set_round_glyph_positions(context, FALSE);
         pango_layout_context_changed(m_layout);
     }
     if (m_layoutFamily != m_fontFamily || m_layoutStyle != m_fontStyle || m_layoutSize != m_fontSize) {

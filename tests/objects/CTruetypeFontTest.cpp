@@ -9,6 +9,7 @@
 #include "objects/CTruetypeFont.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
+#include "platform/OutputText.h"
 #include "platform/PdfDocument.h"
 #include "support/PdfRender.h"
 
@@ -172,9 +173,9 @@ TEST_F(TextView, SpreadLettersKeepTheirPlaces)
     });
     const wxImage placed = DrawOnBitmap(420, 120, [&](wxGraphicsContext* gc) {
         const double advance = spread * 100 * 0.95 / (text.m_text.length() - 1);
-        gc->SetFont(wxFont(wxFontInfo(OutputPointSize(14)).FaceName(wxT("DejaVu Sans"))), *wxBLACK);
+        const wxFont outputFont(wxFontInfo(OutputPointSize(14)).FaceName(wxT("DejaVu Sans")));
         for (size_t k = 0; k < text.m_text.length(); ++k)
-            gc->DrawText(wxString(text.m_text[k]), 20 + 5 + k * advance, 30 + 7);
+            DrawOutputText(gc, outputFont, *wxBLACK, wxString(text.m_text[k]), 20 + 5 + k * advance, 30 + 7);
         gc->SetFont(wxFont(wxFontInfo(14.0).FaceName(wxT("DejaVu Sans"))), *wxBLACK);
         for (size_t k = 0; k < text.m_text.length(); ++k)
             gc->DrawText(wxString(text.m_text[k]), 20 + 5 + k * advance, 30 + 50);

@@ -62,8 +62,21 @@ int Pixels(double inches)
     return static_cast<int>(inches * Dpi + 0.5);
 }
 
+// A band across the label, in inches from its top, that holds one measured text's ink only.
+struct TextBand {
+    const char* name;
+    double top, height;
+};
+
+const TextBand MeasuredTexts[] = {
+    {"12 point text", 0.45, 0.3},
+    // Letters 7.4 output pixels wide: put on whole pixels one by one, the row would come out a third of
+    // a pixel a letter, some 1.4 mm, shorter than the font has it.
+    {"row of narrow 8 point letters", 0.77, 0.2},
+};
+
 // Two 2 x 1 inch labels side by side, touching, on a 4.5 x 1.5 inch sheet; one sheet of two records.
-// Each label holds a short text whose place is measured and, above it, a long one that starts at 1.2
+// Each label holds the texts whose places are measured and, above them, a long one that starts at 1.2
 // inches and is some 3 inches long.
 class LabelCellTest : public testing::Test
 {
@@ -82,14 +95,16 @@ class LabelCellTest : public testing::Test
         nTotalRecords = 2;
         m_design.push_back(
             std::make_unique<CTruetypeFont>(LabelPoint(0.3, 0.55), DefaultFaceName, 12.0f, wxT("HHHH Ey")));
+        m_design.push_back(std::make_unique<CTruetypeFont>(LabelPoint(0.3, 0.8), DefaultFaceName, 8.0f,
+                                                           wxString(40, wxT('i'))));
         m_design.push_back(std::make_unique<CTruetypeFont>(LabelPoint(1.2, 0.1), DefaultFaceName, 12.0f,
                                                            wxT("WWWWWWWWWWWWWWWWWWWWWWWW")));
     }
 
-    // The measured text's box in the cell at (x, y) pixels of the page.
-    static InkBox PlacedText(const GreyImage& page, int x, int y)
+    // The measured text's box in its band of the cell at (x, y) pixels of the page.
+    static InkBox PlacedText(const GreyImage& page, int x, int y, const TextBand& band)
     {
-        return InkIn(page, x, y + Pixels(0.45), Pixels(1.1), Pixels(0.5));
+        return InkIn(page, x, y + Pixels(band.top), Pixels(1.6), Pixels(band.height));
     }
 
     // Checks the sheet's two cells at pixel corners: the second one's left part, where only the first
@@ -157,14 +172,11 @@ TEST_F(LabelCellTest, TextLandsAtTheSamePlaceInThePdfThePngAndThePrintout)
                   &error),
               ImageResult::Written)
         << error;
-    const InkBox image = PlacedText(LoadPngAsGrey(png), 0, 0);
+    const GreyImage image = LoadPngAsGrey(png);
     std::remove(png.c_str());
-    ASSERT_FALSE(image.Empty());
-    // The text object's place: its line's top at 0.55 inch, its left end at 0.3 inch.
-    EXPECT_NEAR(image.left, Pixels(0.3), 6);
 
     const int cellX = Pixels(0.25), cellY = Pixels(0.25);
-    std::vector<std::pair<const char*, InkBox>> others = {{"PDF", PlacedText(PdfSheet(), cellX, cellY)}};
+    std::vector<std::pair<const char*, GreyImage>> others = {{"PDF", PdfSheet()}};
     const std::string output = PrintOutputFolder();
     if (!output.empty()) {
         const std::set<std::string> before = PrintedFiles(output);
@@ -178,17 +190,23 @@ TEST_F(LabelCellTest, TextLandsAtTheSamePlaceInThePdfThePngAndThePrintout)
         }));
         const std::string printed = WaitForPrintedFile(output, before);
         ASSERT_FALSE(printed.empty()) << "no printed file";
-        others.push_back({"printout", PlacedText(RenderPdfPage(printed, Dpi), cellX, cellY)});
+        others.push_back({"printout", RenderPdfPage(printed, Dpi)});
     }
-    for (const auto& other : others) {
-        SCOPED_TRACE(other.first);
-        ASSERT_FALSE(other.second.Empty());
-        EXPECT_NEAR(other.second.left, image.left, SamePlace);
-        EXPECT_NEAR(other.second.top, image.top, SamePlace);
-        // The toolkit puts each letter on whole output pixels and the PDF exactly where the font has it, so
-        // the far end may differ by a little more: up to 2% of the text's length.
-        EXPECT_NEAR(other.second.right, image.right, SamePlace + 0.02 * (image.right - image.left));
-        EXPECT_NEAR(other.second.bottom, image.bottom, SamePlace);
+    for (const TextBand& band : MeasuredTexts) {
+        SCOPED_TRACE(band.name);
+        const InkBox inImage = PlacedText(image, 0, 0, band);
+        ASSERT_FALSE(inImage.Empty());
+        // The text object's left end at 0.3 inch.
+        EXPECT_NEAR(inImage.left, Pixels(0.3), 6);
+        for (const auto& other : others) {
+            SCOPED_TRACE(other.first);
+            const InkBox box = PlacedText(other.second, cellX, cellY, band);
+            ASSERT_FALSE(box.Empty());
+            EXPECT_NEAR(box.left, inImage.left, SamePlace);
+            EXPECT_NEAR(box.top, inImage.top, SamePlace);
+            EXPECT_NEAR(box.right, inImage.right, SamePlace);
+            EXPECT_NEAR(box.bottom, inImage.bottom, SamePlace);
+        }
     }
     if (output.empty())
         GTEST_SKIP() << "No private print queue for the printout: run the tests through "
