@@ -8,6 +8,7 @@
 class wxGraphicsContext;
 class PdfDocument;
 struct MatrixSymbolBuild;
+class MatrixBuildCache;
 
 // Symbology numbers of CBarcode::m_symbology; values outside this list draw nothing.
 enum Symbology {
@@ -207,10 +208,13 @@ class CBarcode : public CObject
     int m_structAppIndex = 0;
     int m_structAppCount = 0;
     char m_structAppId[32] = {};
-    // The last two-dimensional symbol the drawing built, with what it was built from: a drawing of the
-    // same data and options restores the record from it instead of building again. Never changed once
-    // made, so copies may share it.
+    // The two-dimensional symbol the record holds now, built or restored, with what it was built from; its
+    // module blocks are what the drawing fills. Never changed once made, so copies may share it.
     std::shared_ptr<const MatrixSymbolBuild> m_lastMatrixBuild;
+    // The symbols the drawing built recently, bounded: a sheet whose cells show different records builds
+    // each record's symbol once. Made at the first drawing; copies share it (a build depends on its key
+    // alone).
+    std::shared_ptr<MatrixBuildCache> m_matrixBuilds;
 
   private:
     void LayOutNewText();

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <string>
 
 #include "objects/CBarcode.h"
 #include "objects/StatusLine.h"
 #include "render/BarTarget.h"
+#include "render/MatrixBuildCache.h"
 #include "render/ModuleBlocks.h"
 #include "render/Pdf417Draw.h"
 #include "symbols2d/Aztec.h"
@@ -16,8 +16,6 @@
 
 namespace
 {
-
-enum class MatrixSymbology { QrCode, DataMatrix, Aztec, Pdf417 };
 
 int Encode(CBarcode& barcode, const wxString& data, int length, MatrixSymbology symbology)
 {
@@ -35,56 +33,6 @@ int Encode(CBarcode& barcode, const wxString& data, int length, MatrixSymbology 
     }
 }
 
-// Everything a build reads besides the input mode, which follows from the symbology and GS1 mode.
-struct MatrixBuildKey {
-    MatrixSymbology symbology;
-    wxString data;
-    bool gs1Mode;
-    int option1, option2, option3, outputOptions, eci, structAppIndex, structAppCount;
-    std::string structAppId;
-
-    static MatrixBuildKey Of(const CBarcode& barcode, MatrixSymbology symbology)
-    {
-        return MatrixBuildKey{
-            symbology,
-            barcode.m_data,
-            barcode.m_gs1Mode,
-            barcode.m_option1,
-            barcode.m_option2,
-            barcode.m_option3,
-            barcode.m_outputOptions,
-            barcode.m_eci,
-            barcode.m_structAppIndex,
-            barcode.m_structAppCount,
-            std::string(barcode.m_structAppId, strnlen(barcode.m_structAppId, sizeof barcode.m_structAppId))};
-    }
-    bool operator==(const MatrixBuildKey& other) const
-    {
-        return symbology == other.symbology && gs1Mode == other.gs1Mode && option1 == other.option1 &&
-               option2 == other.option2 && option3 == other.option3 && outputOptions == other.outputOptions &&
-               eci == other.eci && structAppIndex == other.structAppIndex &&
-               structAppCount == other.structAppCount && structAppId == other.structAppId &&
-               data == other.data;
-    }
-};
-
-} // namespace
-
-// A build that made a symbol, as the builder left the barcode's record, and its dark modules as blocks.
-struct MatrixSymbolBuild {
-    MatrixBuildKey key;
-    int result;
-    wxString errorText;
-    int rows, columns;
-    int chosenLevel, chosenDataColumns;
-    std::vector<unsigned char> modules; // rows x columns, row 0 first
-    std::string matrixText;
-    std::vector<ModuleBlock> blocks;
-};
-
-namespace
-{
-
 std::shared_ptr<const MatrixSymbolBuild> KeepBuild(const CBarcode& barcode, MatrixBuildKey key, int result)
 {
     auto build = std::make_shared<MatrixSymbolBuild>();
@@ -95,6 +43,8 @@ std::shared_ptr<const MatrixSymbolBuild> KeepBuild(const CBarcode& barcode, Matr
     build->columns = std::min(barcode.m_columns, ModuleMatrixColumns);
     build->chosenLevel = barcode.m_chosenLevel;
     build->chosenDataColumns = barcode.m_chosenDataColumns;
+    build->option1 = barcode.m_option1;
+    build->option2 = barcode.m_option2;
     build->modules.reserve(static_cast<size_t>(build->rows) * build->columns);
     for (int row = 0; row < build->rows; ++row)
         build->modules.insert(build->modules.end(), barcode.m_moduleMatrix[row],
@@ -119,6 +69,8 @@ void RestoreBuild(CBarcode& barcode, const MatrixSymbolBuild& build)
     std::memcpy(barcode.m_matrixText, build.matrixText.c_str(), build.matrixText.size() + 1);
     barcode.m_rows = build.rows;
     barcode.m_columns = build.columns;
+    barcode.m_option1 = build.option1;
+    barcode.m_option2 = build.option2;
     if (build.key.symbology == MatrixSymbology::Pdf417) {
         barcode.m_chosenLevel = build.chosenLevel;
         barcode.m_chosenDataColumns = build.chosenDataColumns;
@@ -127,19 +79,28 @@ void RestoreBuild(CBarcode& barcode, const MatrixSymbolBuild& build)
         barcode.m_errorText = build.errorText;
 }
 
-// Builds the symbol from the barcode's data and options, or restores it when the barcode's last build
-// had the same ones; sizes its modules to the barcode's width and reports the builder's result in the
-// status line: its message, or an empty text after a clean build. PDF417 takes no GS1 data. Only
-// builds that made a symbol are kept: after an error the record depends on the symbol before it.
+// Builds the symbol from the barcode's data and options, or restores it when the barcode built a symbol
+// from the same ones recently (its last build, or one kept in its cache); sizes its modules to the barcode's
+// width and reports the builder's result in the status line: its message, or an empty text after a clean
+// build. PDF417 takes no GS1 data. Only builds that made a symbol are kept: after an error the record depends
+// on the symbol before it.
 int BuildMatrixSymbol(CBarcode& barcode, MatrixSymbology symbology)
 {
     const bool gs1 = barcode.m_gs1Mode && symbology != MatrixSymbology::Pdf417;
     barcode.m_inputMode = gs1 ? INPUT_MODE_GS1 : INPUT_MODE_BYTES;
     MatrixBuildKey key = MatrixBuildKey::Of(barcode, symbology);
     int result;
-    if (barcode.m_lastMatrixBuild && barcode.m_lastMatrixBuild->key == key) {
-        RestoreBuild(barcode, *barcode.m_lastMatrixBuild);
-        result = barcode.m_lastMatrixBuild->result;
+    if (!barcode.m_matrixBuilds)
+        barcode.m_matrixBuilds = std::make_shared<MatrixBuildCache>();
+    std::shared_ptr<const MatrixSymbolBuild> kept;
+    if (barcode.m_lastMatrixBuild && barcode.m_lastMatrixBuild->key == key)
+        kept = barcode.m_lastMatrixBuild;
+    else
+        kept = barcode.m_matrixBuilds->Find(key);
+    if (kept) {
+        RestoreBuild(barcode, *kept);
+        result = kept->result;
+        barcode.m_lastMatrixBuild = std::move(kept);
     } else {
         std::memset(barcode.m_moduleMatrix, 0, sizeof barcode.m_moduleMatrix);
         if (symbology == MatrixSymbology::Pdf417)
@@ -149,6 +110,8 @@ int BuildMatrixSymbol(CBarcode& barcode, MatrixSymbology symbology)
         result = Encode(barcode, data, length, symbology);
         const bool built = result == SYMBOL_OK || result == SYMBOL_WARNING;
         barcode.m_lastMatrixBuild = built ? KeepBuild(barcode, std::move(key), result) : nullptr;
+        if (built)
+            barcode.m_matrixBuilds->Keep(barcode.m_lastMatrixBuild);
     }
     // After a failed build the previous symbol's column count still sizes the modules.
     if (barcode.m_columns > 0)
