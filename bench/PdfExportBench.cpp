@@ -21,7 +21,6 @@
 #include "app/logic/DesignDrawing.h"
 #include "app/logic/PdfExport.h"
 #include "data/CBarcodeWithDataSource.h"
-#include "data/CStringMemoryPool.h"
 #include "data/CTTFWithDatasource.h"
 #include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
@@ -242,12 +241,7 @@ class PdfExportRun
         qr->m_symbology = SYMBOLOGY_QR_CODE;
         qr->m_width = qr->m_height = 0.6;
         qr->GetMPfromFormula(m_bindings);
-        DataBoundStores names;
-        for (const ColumnBinding& binding : m_bindings)
-            if (binding.strColumnName == wxT("name"))
-                names.push_back(std::make_unique<CStringMemoryPool>(
-                    *static_cast<CStringMemoryPool*>(binding.pPool.get())));
-        auto text = MakeTTFWithDatasource(LabelPoint(0.1, 1.6), std::move(names));
+        auto text = MakeTTFWithDatasource(LabelPoint(0.1, 1.6), ColumnStores(m_bindings, wxT("name")));
         text->m_formula = wxT("[name]");
         m_code = code.get();
         m_qr = qr.get();

@@ -21,7 +21,6 @@
 #include "app/logic/ImageExport.h"
 #include "app/logic/PngFileWriters.h"
 #include "data/CBarcodeWithDataSource.h"
-#include "data/CStringMemoryPool.h"
 #include "data/CTTFWithDatasource.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
@@ -164,12 +163,7 @@ class ImageExportRun
         qr->m_symbology = SYMBOLOGY_QR_CODE;
         qr->m_width = qr->m_height = 1.1;
         qr->GetMPfromFormula(m_bindings);
-        DataBoundStores names;
-        for (const ColumnBinding& binding : m_bindings)
-            if (binding.strColumnName == wxT("name"))
-                names.push_back(std::make_unique<CStringMemoryPool>(
-                    *static_cast<CStringMemoryPool*>(binding.pPool.get())));
-        auto text = MakeTTFWithDatasource(LabelPoint(0.2, 1.5), std::move(names));
+        auto text = MakeTTFWithDatasource(LabelPoint(0.2, 1.5), ColumnStores(m_bindings, wxT("name")));
         text->m_formula = wxT("[name]");
         m_design.push_back(std::move(text));
         m_design.push_back(std::move(code));

@@ -42,3 +42,13 @@ void LoadLabelColumns(const std::string& path, std::vector<ColumnBinding>& bindi
     }
     source.GetSQLiteData(query, bindings);
 }
+
+DataBoundStores ColumnStores(const std::vector<ColumnBinding>& bindings, const wxString& column)
+{
+    DataBoundStores stores;
+    for (const ColumnBinding& binding : bindings)
+        if (binding.strColumnName == column)
+            stores.push_back(
+                std::make_unique<CStringMemoryPool>(*static_cast<CStringMemoryPool*>(binding.pPool.get())));
+    return stores;
+}
