@@ -20,3 +20,9 @@ bool MakeChosenStores(std::vector<ColumnBinding>& bindings, const wxVector<long 
 void DropChosenStores(std::vector<ColumnBinding>& bindings, const wxVector<long long>& chosen);
 // The first selected binding whose store left out a value that did not fit; null when none did.
 const ColumnBinding* FirstBindingWithDroppedValues(const std::vector<ColumnBinding>& bindings);
+// The wizard counts a query's rows when it runs and reads them again when the fields are loaded; another
+// program may write in between. True when every selected store holds exactly the counted rows;
+// otherwise false, with a message that gives both counts and says what to do. The record count of
+// the labels comes from the first count, so a load that differs would print records empty or leave
+// some out.
+bool LoadedRowsMatchCount(const std::vector<ColumnBinding>& bindings, int countedRows, wxString* message);

@@ -12,7 +12,6 @@
 #include "data/CSQLServer.h"
 #include "data/CSQLiteDB.h"
 #include "data/DatabaseType.h"
-#include "data/LoadedRowCount.h"
 #include "data/SelectQuery.h"
 #include "data/WizardBindings.h"
 #include "dialogs/DBWizardDlg.h"
