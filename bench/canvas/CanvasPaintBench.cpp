@@ -281,6 +281,25 @@ double PeakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The photo, written once: the benchmark library runs the case more than once to settle its iteration
+// count, and each run places the same file, as a design opened again would. The peak memory before the
+// file was first written is kept for comparison.
+struct PhotoFile {
+    double peakBefore = PeakMegabytes();
+    wxString path = WritePhoto();
+    ~PhotoFile()
+    {
+        if (!path.empty())
+            std::remove(path.fn_str());
+    }
+};
+
+const PhotoFile& Photo()
+{
+    static const PhotoFile photo;
+    return photo;
+}
+
 void BM_PaintSheetWithPhoto(benchmark::State& state)
 {
     SetSheet();
@@ -295,16 +314,14 @@ void BM_PaintSheetWithPhoto(benchmark::State& state)
         });
     };
     MillisecondsOf(gc.get(), paint); // the barcodes built once, as for the sheet with the photo
-    const double peakBefore = PeakMegabytes();
-    const wxString path = WritePhoto();
-    if (path.empty()) {
+    const PhotoFile& file = Photo();
+    if (file.path.empty()) {
         state.SkipWithError("the photo could not be written");
         return;
     }
     auto photo = std::make_unique<CPicture>(LabelPoint(1.25, 0.45), 0.45, 0.3);
-    photo->SetImagePath(path);
+    photo->SetImagePath(file.path);
     if (!photo->m_bitmap.IsOk()) {
-        wxRemoveFile(path);
         state.SkipWithError("the photo could not be loaded");
         return;
     }
@@ -317,13 +334,12 @@ void BM_PaintSheetWithPhoto(benchmark::State& state)
         without += MillisecondsOf(gc.get(), paint);
         design->objects.push_back(std::move(kept));
     }
-    wxRemoveFile(path);
     const double n = static_cast<double>(state.iterations());
     state.counters["photo_paint_ms"] = with / n;
     state.counters["no_photo_paint_ms"] = without / n;
     state.counters["photo_ratio"] = without > 0.0 ? with / without : 0.0;
     state.counters["peak_MB"] = PeakMegabytes();
-    state.counters["peak_added_MB"] = PeakMegabytes() - peakBefore;
+    state.counters["peak_added_MB"] = PeakMegabytes() - file.peakBefore;
 }
 BENCHMARK(BM_PaintSheetWithPhoto)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
