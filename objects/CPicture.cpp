@@ -5,10 +5,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
-#include <wx/log.h>
 
 #include "objects/Geometry.h"
-#include "objects/ImageFileDimensions.h"
 #include "objects/ImageUtils.h"
 #include "objects/StatusLine.h"
 #include "objects/ViewState.h"
@@ -21,8 +19,14 @@ CPicture::CPicture(const LabelPoint& position, double width, double height) : m_
 
 CPicture::CPicture(const CPicture& other)
     : CObject(other), m_imagePath(other.m_imagePath), m_bitmap(other.m_bitmap), m_width(other.m_width),
-      m_height(other.m_height), m_image(other.m_image)
+      m_height(other.m_height), m_shown(other.m_shown), m_shownFrom(other.m_shownFrom)
 {
+}
+
+bool CPicture::ShownFrom::operator==(const ShownFrom& other) const
+{
+    return path == other.path && stamp == other.stamp && mode == other.mode && width == other.width &&
+           height == other.height;
 }
 
 void CPicture::SetImagePath(const wxString& path)
@@ -36,31 +40,34 @@ void CPicture::LoadBitmap(int mode)
     if (m_imagePath.empty())
         return;
     ResolvePath();
-    // A picture too large to decode on every paint keeps the previous one, as an unreadable file does.
-    wxString tooLarge;
-    if (IsPictureTooLarge(m_imagePath, &tooLarge)) {
-        ShowStatusText(tooLarge);
+    ShownFrom wanted;
+    wanted.path = m_imagePath;
+    if (!ReadFileStamp(m_imagePath, &wanted.stamp))
+        return; // a file that is gone keeps the last picture, as the user still sees it
+    wanted.mode = mode;
+    wanted.width = static_cast<int>(dScreenPixelsPerUnit * m_width);
+    wanted.height = static_cast<int>(dScreenPixelsPerUnit * m_height);
+    if (wanted == m_shownFrom)
+        return;
+    KeptPictures& kept = KeptPictures::Shared();
+    wxString refusal;
+    if (!kept.Decoded(m_imagePath, wanted.stamp, &refusal)) {
+        if (!refusal.empty())
+            ShowStatusText(refusal);
         return;
     }
-    wxImage image;
-    {
-        wxLogNull quiet; // an unreadable file keeps the last picture, as the user still sees it
-        if (!wxFileExists(m_imagePath) || !image.LoadFile(m_imagePath, wxBITMAP_TYPE_ANY))
-            return;
-    }
-    if (mode == 1)
-        image = BrightenImage(image, 50);
-    else if (mode == 2)
-        image = BrightenImage(image, 100);
-    const int width = static_cast<int>(dScreenPixelsPerUnit * m_width);
-    const int height = static_cast<int>(dScreenPixelsPerUnit * m_height);
-    if (width < 1 || height < 1) {
-        m_image = wxImage();
+    if (wanted.width < 1 || wanted.height < 1) {
+        m_shown.reset();
         m_bitmap = wxBitmap();
-        return;
+    } else {
+        SharedImage shown =
+            kept.Shown(m_imagePath, wanted.stamp, mode, wanted.width, wanted.height, &refusal);
+        if (!shown)
+            return;
+        m_shown = std::move(shown);
+        m_bitmap = wxBitmap(*m_shown);
     }
-    m_image = image.Scale(width, height, wxIMAGE_QUALITY_HIGH);
-    m_bitmap = wxBitmap(m_image);
+    m_shownFrom = wanted;
 }
 
 void CPicture::ResolvePath()
@@ -101,13 +108,13 @@ void CPicture::Draw(wxGraphicsContext* gc, double cellX, double cellY)
 
 void CPicture::DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double angleDegrees)
 {
-    if (!pdf || !m_image.IsOk())
+    if (!pdf || !m_shown)
         return;
     GetOutline();
     // A picture left out would pass for a complete document: the export is told instead, by the
     // exception its part writer catches and reports.
     wxString error;
-    const wxString file = SaveTemporaryPng(m_image, &error);
+    const wxString file = SaveTemporaryPng(*m_shown, &error);
     if (file.empty())
         throw std::runtime_error("the picture " + m_imagePath.utf8_string() +
                                  " could not be placed in the PDF: " + error.utf8_string());

@@ -1,17 +1,37 @@
 #pragma once
 
+#include <cstdint>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
-// Pictures of more pixels are refused before they are decoded. The whole picture is decoded again on
-// every paint and every output draw, for every label cell, so its size is what a mouse move costs;
-// a full A4 or letter page at 600 pixels per inch is under 35 million pixels, more than any label
-// picture can show.
-constexpr long long MaxPicturePixels = 36000000;
+// Pictures of more pixels are refused before they are decoded: a 108-megapixel phone photo loads, a page
+// scanned at 2400 pixels per inch does not. Within the bound a picture also needs the memory to decode it,
+// about DecodedBytesPerPixel for each pixel.
+constexpr long long MaxPicturePixels = 250000000;
+constexpr long long DecodedBytesPerPixel = 4;
 
-// The width and height that a PNG, JPEG or BMP file states in its header, read without decoding the
-// pixels. False for a file that is none of these or whose header is cut short.
-bool ReadImageFileDimensions(const wxString& path, long long* width, long long* height);
+enum class ImageHeader {
+    Read,      // the size is known
+    NoPicture, // no image handler takes the file; the loader fails on it without decoding anything
+    Unread,    // a handler takes the file but its size could not be read: a format whose header is not
+               // read here, or a header cut short
+};
 
-// True when the file states more than MaxPicturePixels pixels; the reason then names the file, its size
-// and what to do. A file whose size cannot be read from its header is left to the image loader.
-bool IsPictureTooLarge(const wxString& path, wxString* reason);
+struct ImageFileSize {
+    long long width = 0;
+    long long height = 0;
+    long long pixels = 0; // what decoding holds: width x height, or every frame of an animated GIF
+};
+
+// The format of the file, as the first registered image handler that takes it sees it in the contents
+// (whatever the file's name says), and the size its header states, read without decoding the pixels: PNG,
+// JPEG, BMP, GIF, TIFF, PNM, TGA, PCX, ICO, CUR, IFF and XPM. Decode the file as that type: given any type,
+// the loader would try the other handlers that take it after a failure, and their sizes are not read.
+ImageHeader ReadImageFileSize(const wxString& path, ImageFileSize* size, wxBitmapType* type = nullptr);
+
+// True when the file must not be decoded: more than MaxPicturePixels, more than the memory can decode
+// (availableBytes, or what the system reports when 0), or a size that could not be read. The reason then
+// names the file and what to do. A file that no handler takes is left to the loader, which fails on it.
+// The type, when given, receives the file's format (wxBITMAP_TYPE_INVALID for none).
+bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t availableBytes = 0,
+                       wxBitmapType* type = nullptr);

@@ -2,12 +2,17 @@
 // read from an SQLite table, painted into a memory bitmap as the canvas paints it; in the same run the
 // same sheet, bars, module blocks and texts drawn straight onto a graphics context from shapes worked out
 // beforehand (each symbol one filled path, the human-readable letters one by one at their spread
-// places, the bound text as one string), and the paint without the two barcodes.
+// places, the bound text as one string), and the paint without the two barcodes. A second case paints
+// the same sheet with a 24-megapixel JPEG photo on the label against the same sheet without it, and
+// reports the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
@@ -18,6 +23,7 @@
 #include "data/CSQLiteDB.h"
 #include "data/CTTFWithDatasource.h"
 #include "layout/SheetLayout.h"
+#include "objects/CPicture.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
@@ -240,5 +246,101 @@ void BM_PaintDataBoundSheet(benchmark::State& state)
     state.counters["barcode_share"] = ours > 0.0 ? (ours - textsOnly) / ours : 0.0;
 }
 BENCHMARK(BM_PaintDataBoundSheet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+bool WritePhotoFile(const wxString& path)
+{
+    wxImage photo(6000, 4000);
+    unsigned char* rgb = photo.GetData();
+    for (int y = 0; y < 4000; ++y)
+        for (int x = 0; x < 6000; ++x, rgb += 3) {
+            rgb[0] = static_cast<unsigned char>(x / 24);
+            rgb[1] = static_cast<unsigned char>(y / 16);
+            rgb[2] = static_cast<unsigned char>((x * y) % 251);
+        }
+    return photo.SaveFile(path, wxBITMAP_TYPE_JPEG);
+}
+
+// A phone camera's photo of 6000 x 4000 pixels with colour gradients and fine detail, as a JPEG file,
+// written by a child process so that the pixels made for it do not count in this one's peak memory.
+wxString WritePhoto()
+{
+    const wxString path = wxFileName::CreateTempFileName(wxT("canvasphoto")) + wxT(".jpg");
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(WritePhotoFile(path) ? 0 : 1);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return wxString();
+    return path;
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The photo, written once: the benchmark library runs the case more than once to settle its iteration
+// count, and each run places the same file, as a design opened again would. The peak memory before the
+// file was first written is kept for comparison.
+struct PhotoFile {
+    double peakBefore = PeakMegabytes();
+    wxString path = WritePhoto();
+    ~PhotoFile()
+    {
+        if (!path.empty())
+            std::remove(path.fn_str());
+    }
+};
+
+const PhotoFile& Photo()
+{
+    static const PhotoFile photo;
+    return photo;
+}
+
+void BM_PaintSheetWithPhoto(benchmark::State& state)
+{
+    SetSheet();
+    const std::unique_ptr<Design> design = LoadDesign();
+    wxBitmap bitmap(1552, 930, 24);
+    wxMemoryDC dc(bitmap);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    auto paint = [&design](wxGraphicsContext* context) {
+        std::lock_guard<std::mutex> lock(DesignLock());
+        DrawSheetOnCanvas(context, 0, [&](double px, double py, int record) {
+            DrawObjectsOnCanvas(context, design->objects, px, py, record);
+        });
+    };
+    MillisecondsOf(gc.get(), paint); // the barcodes built once, as for the sheet with the photo
+    const PhotoFile& file = Photo();
+    if (file.path.empty()) {
+        state.SkipWithError("the photo could not be written");
+        return;
+    }
+    auto photo = std::make_unique<CPicture>(LabelPoint(1.25, 0.45), 0.45, 0.3);
+    photo->SetImagePath(file.path);
+    if (!photo->m_bitmap.IsOk()) {
+        state.SkipWithError("the photo could not be loaded");
+        return;
+    }
+    design->objects.push_back(std::move(photo));
+    double with = 0.0, without = 0.0;
+    for (auto _ : state) {
+        with += MillisecondsOf(gc.get(), paint);
+        auto kept = std::move(design->objects.back());
+        design->objects.pop_back();
+        without += MillisecondsOf(gc.get(), paint);
+        design->objects.push_back(std::move(kept));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["photo_paint_ms"] = with / n;
+    state.counters["no_photo_paint_ms"] = without / n;
+    state.counters["photo_ratio"] = without > 0.0 ? with / without : 0.0;
+    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_added_MB"] = PeakMegabytes() - file.peakBefore;
+}
+BENCHMARK(BM_PaintSheetWithPhoto)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -5,7 +5,8 @@
 // without worker threads; "plain" draws on a memory bitmap and saves it with wxImage's PNG handler at the
 // export's compression (level 1, each row against the row above), the straightforward way to write the
 // same files; "wx_defaults" saves with the handler's defaults, as the labels used to be saved. Prints
-// labels per second of each and the ratios of the export's time to theirs.
+// labels per second of each and the ratios of the export's time to theirs. A second case exports the same
+// labels with a 2000 x 1000 PNG logo on each and, in the same run, without it.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "app/logic/PngFileWriters.h"
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CTTFWithDatasource.h"
+#include "objects/CPicture.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
 #include "platform/LabelRaster.h"
@@ -33,6 +35,20 @@ namespace
 {
 
 constexpr int Records = 400;
+
+// A logo of 2000 x 1000 pixels with colour gradients, as a PNG file.
+bool WriteLogo(const std::string& path)
+{
+    wxImage logo(2000, 1000);
+    unsigned char* rgb = logo.GetData();
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 2000; ++x, rgb += 3) {
+            rgb[0] = static_cast<unsigned char>(x / 8);
+            rgb[1] = static_cast<unsigned char>(y / 4);
+            rgb[2] = static_cast<unsigned char>((x + y) % 256);
+        }
+    return logo.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
 
 class ImageExportRun
 {
@@ -51,6 +67,21 @@ class ImageExportRun
         nTotalRecords = Records;
     }
     ~ImageExportRun() { std::filesystem::remove_all(m_folder); }
+
+    // Puts the logo on the label, below the QR Code; false when it could not be written or loaded.
+    bool AddLogo()
+    {
+        const std::string path = (m_folder / "logo.png").string();
+        if (!WriteLogo(path))
+            return false;
+        auto logo = std::make_unique<CPicture>(LabelPoint(2.7, 1.4), 1.2, 0.5);
+        logo->SetImagePath(wxString::FromUTF8(path));
+        if (!logo->m_bitmap.IsOk())
+            return false;
+        m_design.push_back(std::move(logo));
+        return true;
+    }
+    void RemoveLogo() { m_design.pop_back(); }
 
     // The program's batch, into a fresh folder.
     bool ExportOurs()
@@ -210,5 +241,30 @@ void BM_ImageExportFourHundredLabels(benchmark::State& state)
     state.counters["threads"] = static_cast<double>(PngFileWriters::DefaultThreads());
 }
 BENCHMARK(BM_ImageExportFourHundredLabels)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The export with a logo on every label against the same export without it, at the screen scale the
+// canvas of a full-HD display gives an inch.
+void BM_ImageExportWithLogo(benchmark::State& state)
+{
+    const double screenPixelsPerUnit = dScreenPixelsPerUnit;
+    dScreenPixelsPerUnit = 96.0;
+    ImageExportRun run;
+    bool ok = true;
+    double with = 0.0, without = 0.0;
+    for (auto _ : state) {
+        without += SecondsOf([&] { return run.ExportOurs(); }, &ok);
+        ok = run.AddLogo() && ok;
+        with += SecondsOf([&] { return run.ExportOurs(); }, &ok);
+        run.RemoveLogo();
+    }
+    dScreenPixelsPerUnit = screenPixelsPerUnit;
+    if (!ok)
+        state.SkipWithError("a label or the logo was not written");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["logo_labels_per_s"] = with > 0.0 ? Records * n / with : 0.0;
+    state.counters["no_logo_labels_per_s"] = without > 0.0 ? Records * n / without : 0.0;
+    state.counters["logo_rate_ratio"] = with > 0.0 ? without / with : 0.0;
+}
+BENCHMARK(BM_ImageExportWithLogo)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace

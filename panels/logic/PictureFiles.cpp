@@ -1,10 +1,9 @@
 #include "panels/logic/PictureFiles.h"
 
 #include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/log.h>
 
-#include "objects/ImageFileDimensions.h"
+#include "objects/KeptPictures.h"
+#include "platform/FileStamp.h"
 
 namespace
 {
@@ -35,22 +34,17 @@ bool IsOfferedImageFile(const wxString& path)
 
 bool CanLoadImageFile(const wxString& path, wxString& reason)
 {
-    if (!wxFileName::FileExists(path)) {
+    FileStamp stamp;
+    if (!wxFileName::FileExists(path) || !ReadFileStamp(path, &stamp)) {
         reason = wxString::Format(wxT("The picture file '%s' does not exist."), path);
         return false;
     }
-    if (IsPictureTooLarge(path, &reason))
-        return false;
-    wxImage image;
-    bool loaded = false;
-    {
-        wxLogNull quiet; // the reason goes to the user instead
-        loaded = image.LoadFile(path, wxBITMAP_TYPE_ANY) && image.IsOk();
-    }
-    if (!loaded) {
-        reason =
-            wxString::Format(wxT("The file '%s' could not be read as a picture (PNG, JPEG or BMP)."), path);
-        return false;
-    }
-    return true;
+    wxString refusal;
+    if (KeptPictures::Shared().Decoded(path, stamp, &refusal))
+        return true;
+    reason =
+        !refusal.empty()
+            ? refusal
+            : wxString::Format(wxT("The file '%s' could not be read as a picture (PNG, JPEG or BMP)."), path);
+    return false;
 }

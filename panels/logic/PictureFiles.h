@@ -9,5 +9,6 @@ extern const wxString ImageFileFilter;
 bool IsOfferedImageFile(const wxString& path);
 
 // Checks that the file can be read as a picture, and is not too large for one (IsPictureTooLarge), before
-// the picture takes it; false with the reason.
+// the picture takes it, by decoding it into the kept pictures (KeptPictures), where the picture then
+// finds it; false with the reason.
 bool CanLoadImageFile(const wxString& path, wxString& reason);

@@ -1,16 +1,22 @@
-// Pictures: placement and outline, path resolution, loading at the screen scale, output and PDF drawing.
+// Pictures: placement and outline, path resolution, loading at the screen scale, decoding only a changed
+// file, refusal from the header, output and PDF drawing.
 
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
+#include <vector>
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/stopwatch.h>
 
 #include "objects/CPicture.h"
 #include "objects/ImageFileDimensions.h"
+#include "objects/KeptPictures.h"
 #include "objects/SharedConstants.h"
 #include "objects/StatusLine.h"
 #include "objects/ViewState.h"
@@ -19,10 +25,18 @@
 #include "support/FileSizeLimit.h"
 #include "support/ImageFolders.h"
 #include "support/LargePng.h"
+#include "support/LargeTiff.h"
 #include "support/PdfRender.h"
 
 namespace
 {
+// Sets the file's modification time to the second and nanosecond given.
+bool SetModified(const wxString& path, time_t seconds, long nanoseconds)
+{
+    const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+    return utimensat(AT_FDCWD, path.fn_str(), times, 0) == 0;
+}
+
 // Runs the test in the repository, whose image folder holds the program's pictures, and in a private
 // temporary folder, so the check for left-over files sees only this test's files.
 class CPictureTest : public testing::Test
@@ -49,6 +63,8 @@ class CPictureTest : public testing::Test
         return path;
     }
     size_t TemporaryPictures() const { return m_folders.TemporaryPictures(); }
+    // The red value in the middle of the picture as shown.
+    static int ShownRed(const CPicture& picture) { return picture.m_bitmap.ConvertToImage().GetRed(24, 24); }
 
     ImageFolders m_folders{__FILE__};
     const wxString m_temp = m_folders.Temp();
@@ -183,54 +199,165 @@ TEST_F(CPictureTest, PdfShowsThePictureAndLeavesNoTemporaryFile)
     EXPECT_FALSE(HasDarkPixel(page, 130, 95, 145, 105));
 }
 
-// The size comes from the header of each picture format the program offers, without decoding it.
+// A picture drawn again, in any mode, for output or as an undo copy, is not decoded again. Rewritten in
+// place (the same inode and size, the same second) it shows the new contents at the next draw; once the
+// file is deleted, the last picture stays.
+TEST_F(CPictureTest, DecodedOnceUntilTheFileChangesOnDisk)
+{
+    const wxString path = m_temp + wxT("/logo.bmp");
+    wxImage image(20, 20);
+    image.SetRGB(wxRect(0, 0, 20, 20), 200, 100, 0);
+    ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_BMP));
+    const time_t second = 1700000000;
+    ASSERT_TRUE(SetModified(path, second, 100));
+    const KeptPictures& kept = KeptPictures::Shared();
+    const long long before = kept.Decodes();
+    CPicture picture(LabelPoint(0.1, 0.1));
+    picture.SetImagePath(path);
+    ASSERT_EQ(kept.Decodes(), before + 1);
+    const wxBitmap shown = picture.m_bitmap;
+    picture.LoadBitmap(0);
+    EXPECT_TRUE(picture.m_bitmap.IsSameAs(shown)); // nothing made again
+    for (const int mode : {2, 1, 0, 2})
+        picture.LoadBitmap(mode);
+    TestCanvas canvas(420, 420);
+    picture.Draw(canvas.Context(), 0, 0);
+    picture.Draw(canvas.Context(), 0, 0);
+    CPicture copy(picture);
+    copy.LoadBitmap(1);
+    EXPECT_EQ(kept.Decodes(), before + 1);
+    EXPECT_EQ(ShownRed(picture), 200);
+
+    struct stat first;
+    ASSERT_EQ(stat(path.fn_str(), &first), 0);
+    image.SetRGB(wxRect(0, 0, 20, 20), 0, 0, 255);
+    wxMemoryOutputStream bytes;
+    ASSERT_TRUE(image.SaveFile(bytes, wxBITMAP_TYPE_BMP));
+    {
+        wxFFile file(path, wxT("r+b")); // in place: the same inode
+        ASSERT_TRUE(file.IsOpened());
+        ASSERT_EQ(file.Write(bytes.GetOutputStreamBuffer()->GetBufferStart(), bytes.GetLength()),
+                  bytes.GetLength());
+    }
+    ASSERT_TRUE(SetModified(path, second, 200));
+    struct stat rewritten;
+    ASSERT_EQ(stat(path.fn_str(), &rewritten), 0);
+    ASSERT_EQ(rewritten.st_ino, first.st_ino);
+    ASSERT_EQ(rewritten.st_size, first.st_size);
+    ASSERT_EQ(rewritten.st_mtim.tv_sec, first.st_mtim.tv_sec);
+    picture.LoadBitmap(0);
+    EXPECT_EQ(ShownRed(picture), 0);
+    EXPECT_EQ(picture.m_bitmap.ConvertToImage().GetBlue(24, 24), 255);
+    EXPECT_EQ(kept.Decodes(), before + 2);
+
+    ASSERT_TRUE(wxRemoveFile(path));
+    picture.LoadBitmap(2);
+    ASSERT_TRUE(picture.m_bitmap.IsOk());
+    EXPECT_EQ(picture.m_bitmap.ConvertToImage().GetBlue(24, 24), 255);
+}
+
+// The size comes from the header of each format the image handlers load, found from the contents
+// whatever the file's name says (every file here is named .png), without decoding it.
 TEST_F(CPictureTest, PictureSizesAreReadFromTheFileHeaders)
 {
     wxImage image(37, 23);
+    const wxBitmapType types[] = {
+        wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_TIFF, wxBITMAP_TYPE_PNM,
+        wxBITMAP_TYPE_PCX, wxBITMAP_TYPE_XPM,  wxBITMAP_TYPE_ICO, wxBITMAP_TYPE_CUR,  wxBITMAP_TYPE_TGA};
+    for (const wxBitmapType type : types) {
+        const wxString path = m_temp + wxString::Format(wxT("/%d.png"), static_cast<int>(type));
+        ASSERT_TRUE(image.SaveFile(path, type)) << type;
+        ImageFileSize size;
+        ASSERT_EQ(ReadImageFileSize(path, &size), ImageHeader::Read) << type;
+        EXPECT_EQ(size.width, 37) << type;
+        EXPECT_EQ(size.height, 23) << type;
+    }
+    // Written here byte by byte: IFF, which the handlers load but do not write (the FORM, then the bitmap
+    // header), and a GIF of two frames, the second larger than the screen, which the loader widens to it.
     const struct {
         const wxChar* name;
-        wxBitmapType type;
-    } formats[] = {{wxT("a.png"), wxBITMAP_TYPE_PNG},
-                   {wxT("a.jpg"), wxBITMAP_TYPE_JPEG},
-                   {wxT("a.bmp"), wxBITMAP_TYPE_BMP}};
-    for (const auto& format : formats) {
-        const wxString path = m_temp + wxT("/") + format.name;
-        ASSERT_TRUE(image.SaveFile(path, format.type)) << format.name;
-        long long width = 0, height = 0;
-        ASSERT_TRUE(ReadImageFileDimensions(path, &width, &height)) << format.name;
-        EXPECT_EQ(width, 37) << format.name;
-        EXPECT_EQ(height, 23) << format.name;
+        std::vector<unsigned char> bytes;
+        long long width, height;
+    } written[] = {
+        {wxT("/iff.png"),
+         {'F', 'O', 'R', 'M', 0, 0, 0, 32, 'I', 'L', 'B', 'M', 'B', 'M', 'H', 'D', 0, 0, 0, 20,
+          0,   37,  0,   23,  0, 0, 0, 0,  0,   0,   0,   0,   0,   0,   0,   0,   0, 0, 0, 0},
+         37,
+         23},
+        {wxT("/gif.png"),
+         {'G', 'I', 'F', '8',  '9', 'a', 37,   0, 23, 0, 0, 0,  0, 0x2C, 0, 0, 0, 0, 37,   0, 23, 0,
+          0,   2,   2,   0x4C, 1,   0,   0x2C, 0, 0,  0, 0, 40, 0, 30,   0, 0, 2, 2, 0x4C, 1, 0,  0x3B},
+         40,
+         30},
+    };
+    ImageFileSize size;
+    for (const auto& file : written) {
+        const wxString path = m_temp + file.name;
+        {
+            wxFFile out(path, wxT("wb"));
+            ASSERT_EQ(out.Write(file.bytes.data(), file.bytes.size()), file.bytes.size());
+        }
+        ASSERT_EQ(ReadImageFileSize(path, &size), ImageHeader::Read) << file.name;
+        EXPECT_EQ(size.width, file.width) << file.name;
+        EXPECT_EQ(size.height, file.height) << file.name;
     }
-    long long width = 0, height = 0;
-    EXPECT_FALSE(ReadImageFileDimensions(m_temp + wxT("/none.png"), &width, &height));
+    EXPECT_EQ(ReadImageFileSize(m_temp + wxT("/none.png"), &size), ImageHeader::NoPicture);
 }
 
-// A 20,000 x 20,000 picture (a few kilobytes on disk) is refused without being decoded: the picture
-// keeps what it showed and the status line says why; one at the bound passes the check.
-TEST_F(CPictureTest, PicturesAboveThePixelBoundAreRefusedAtOnce)
+// A 48-megapixel photo loads. Refused from the header, nothing decoded, the picture keeping what it showed
+// and the status line saying why: 400 megapixels in a TIFF named .png (under 1 MB on disk), a format whose
+// size is not read (an animated cursor), and a picture more than the available memory can decode.
+TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
 {
-    const wxString huge = m_temp + wxT("/huge.png");
-    ASSERT_TRUE(WriteWhitePng(huge, 20000));
+    const wxString photo = m_temp + wxT("/photo.jpg");
+    {
+        wxImage camera(8000, 6000);
+        camera.SetRGB(wxRect(0, 0, 8000, 6000), 200, 100, 0);
+        ASSERT_TRUE(camera.SaveFile(photo, wxBITMAP_TYPE_JPEG));
+    }
+    CPicture picture(LabelPoint(0, 0));
+    picture.SetImagePath(photo);
+    ASSERT_TRUE(picture.m_bitmap.IsOk());
+    EXPECT_NEAR(ShownRed(picture), 200, 2);
+
+    const wxString tiff = m_temp + wxT("/scan.png");
+    ASSERT_TRUE(WriteWhiteTiff(tiff, 20000));
+    EXPECT_LT(wxFileName::GetSize(tiff), 1000000);
+    const wxString cursor = m_temp + wxT("/cursor.png");
+    {
+        unsigned char riff[56] = {'R', 'I', 'F', 'F', 48,  0,   0,   0, 'A',
+                                  'C', 'O', 'N', 'a', 'n', 'i', 'h', 36};
+        wxFFile file(cursor, wxT("wb"));
+        ASSERT_EQ(file.Write(riff, sizeof riff), sizeof riff);
+    }
+    const wxString wide = m_temp + wxT("/wide.png");
+    ASSERT_TRUE(WriteWhitePng(wide, 10000));
+    const struct {
+        wxString path;
+        std::uint64_t availableBytes; // 0: what the system reports
+        const wxChar* reason;
+    } refused[] = {
+        {tiff, 0, wxT("20000 x 20000 pixels, more than 250 million")},
+        {cursor, 0, wxT("its size could not be read")},
+        {wide, 100u << 20, wxT("10000 x 10000 pixels need about 382 MB to decode, and 100 MB are free")}};
     wxString status;
     InstallStatusLine([&status](const wxString& text) { status = text; });
-    CPicture picture(LabelPoint(0, 0));
-    picture.SetImagePath(SolidPng(wxT("orange.png"), 200, 100, 0));
-    ASSERT_TRUE(picture.m_bitmap.IsOk());
-    const wxStopWatch watch;
-    picture.SetImagePath(huge);
-    picture.LoadBitmap(1);
-    const long refusedAfter = watch.Time();
-    EXPECT_EQ(picture.m_bitmap.ConvertToImage().GetRed(24, 24), 200);
-    EXPECT_NE(status.Find(wxT("20000 x 20000 pixels")), wxNOT_FOUND) << status;
-    EXPECT_NE(status.Find(huge), wxNOT_FOUND) << status;
-    wxString reason;
-    EXPECT_TRUE(IsPictureTooLarge(huge, &reason));
-    EXPECT_EQ(reason, status);
-    std::printf("a 20000 x 20000 picture was refused twice in %ld ms\n", refusedAfter);
-
-    const wxString atBound = m_temp + wxT("/bound.png");
-    ASSERT_TRUE(WriteWhitePng(atBound, 6000));
-    EXPECT_FALSE(IsPictureTooLarge(atBound, &reason));
+    const long long decodes = KeptPictures::Shared().Decodes();
+    for (const auto& file : refused) {
+        wxString reason;
+        const wxStopWatch watch;
+        EXPECT_TRUE(IsPictureTooLarge(file.path, &reason, file.availableBytes)) << file.path;
+        std::printf("%s refused in %ld ms\n", file.path.utf8_string().c_str(), watch.Time());
+        EXPECT_NE(reason.Find(file.reason), wxNOT_FOUND) << reason;
+        EXPECT_NE(reason.Find(file.path), wxNOT_FOUND) << reason;
+        if (file.availableBytes == 0) {
+            picture.SetImagePath(file.path);
+            picture.LoadBitmap(1);
+            EXPECT_NEAR(ShownRed(picture), 200, 2);
+            EXPECT_EQ(status, reason);
+        }
+    }
+    EXPECT_EQ(KeptPictures::Shared().Decodes(), decodes);
     InstallStatusLine(nullptr);
 }
 

@@ -1,6 +1,6 @@
-// Inputs that would cost without bound, in the main window: a picture of 20,000 x 20,000 pixels and a
-// Code 128 bound to a value of 5 MB. The canvas paints without them at once, the status line says why,
-// and an export names the record whose barcode could not be made.
+// Inputs that would cost without bound, in the main window: a picture of 20,000 x 20,000 pixels (a PNG,
+// and a TIFF under a .png name) and a Code 128 bound to a value of 5 MB. The canvas paints without them at
+// once, the status line says why, and an export names the record whose barcode could not be made.
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "objects/CPicture.h"
 #include "objects/LayoutSettings.h"
 #include "support/LargePng.h"
+#include "support/LargeTiff.h"
 #include "support/PdfRender.h"
 
 namespace
@@ -48,18 +49,25 @@ class UnboundedInputsTest : public FrameTest
 
 TEST_F(UnboundedInputsTest, HugePictureIsRefusedAndThePaintStaysQuick)
 {
-    const wxString huge = m_folder + wxT("/huge.png");
-    ASSERT_TRUE(WriteWhitePng(huge, 20000));
+    const wxString png = m_folder + wxT("/huge.png");
+    ASSERT_TRUE(WriteWhitePng(png, 20000));
+    const wxString tiff = m_folder + wxT("/scan.png");
+    ASSERT_TRUE(WriteWhiteTiff(tiff, 20000));
     Build();
     OneLabelSheets(4);
     LayOut(false);
-    auto picture = std::make_unique<CPicture>(LabelPoint(2, 2), 20, 20);
-    picture->SetImagePath(huge);
-    EXPECT_FALSE(picture->m_bitmap.IsOk());
-    m_frame->m_objects.push_back(std::move(picture));
-    const long paint = TimedPaint();
-    std::printf("a paint with a 20000 x 20000 picture took %ld ms\n", paint);
-    EXPECT_NE(StatusText().Find(wxT("20000 x 20000 pixels")), wxNOT_FOUND) << StatusText();
+    for (const wxString& huge : {png, tiff}) {
+        m_frame->m_objects.clear();
+        m_frame->m_infoText->Clear();
+        auto picture = std::make_unique<CPicture>(LabelPoint(2, 2), 20, 20);
+        picture->SetImagePath(huge);
+        EXPECT_FALSE(picture->m_bitmap.IsOk());
+        m_frame->m_objects.push_back(std::move(picture));
+        const long paint = TimedPaint();
+        std::printf("a paint with a 20000 x 20000 picture (%s) took %ld ms\n", huge.utf8_string().c_str(),
+                    paint);
+        EXPECT_NE(StatusText().Find(wxT("20000 x 20000 pixels")), wxNOT_FOUND) << StatusText();
+    }
 }
 
 TEST_F(UnboundedInputsTest, FiveMegabyteValueOfACode128IsRefusedAsItsRecordsFailedSymbol)

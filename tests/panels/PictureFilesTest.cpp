@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/image.h>
 
 #include "objects/ImageFileDimensions.h"
 #include "panels/logic/PictureFiles.h"
@@ -12,13 +13,14 @@
 // anything decodes it.
 TEST(PictureFilesTest, PicturesAboveThePixelBoundAreRefusedWithTheReason)
 {
+    wxInitAllImageHandlers(); // as the program does at start: a file's format is the handlers' finding
     const wxString huge = wxString::FromUTF8(TemporaryPath("_huge.png"));
     ASSERT_TRUE(WriteWhitePng(huge, 20000));
     wxString reason;
     EXPECT_FALSE(CanLoadImageFile(huge, reason));
     EXPECT_EQ(reason,
               wxT("The picture '") + huge +
-                  wxT("' is too large: 20000 x 20000 pixels, more than 36 million in all. Scale it down "
+                  wxT("' is too large: 20000 x 20000 pixels, more than 250 million in all. Scale it down "
                       "in an image editor and choose it again."));
     wxRemoveFile(huge);
     EXPECT_FALSE(CanLoadImageFile(huge, reason));
