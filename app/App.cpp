@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <csignal>
 #include <wx/image.h>
 
 #include "app/Frame.h"
@@ -27,6 +28,9 @@ bool wxCorvinaApp::OnInit()
         return false;
     if (!TakeSingleInstanceLock(m_checker))
         return false;
+    // Past a file size limit (ulimit -f) an export's write then fails as on a full disk and is reported,
+    // instead of the signal ending the program and the design with it.
+    std::signal(SIGXFSZ, SIG_IGN);
     pApp = this;
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxPNGHandler);

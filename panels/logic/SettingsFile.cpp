@@ -161,6 +161,9 @@ bool CheckSettingsFileText(const wxString& path, const std::string& bytes, wxStr
         case SettingsTextCheck::HasDeclaration:
             fault = L"holds a document type declaration, which settings never have";
             break;
+        case SettingsTextCheck::HasAttributes:
+            fault = L"gives its elements attributes, which settings never have";
+            break;
         case SettingsTextCheck::NotText:
             fault = L"isn't valid XML";
             break;

@@ -19,22 +19,26 @@ size_t PastNext(const std::string& text, size_t from, const char* end)
     return at == std::string::npos ? at : at + std::char_traits<char>::length(end);
 }
 
-// Position of the '>' that closes the tag opened at `from`, skipping quoted attribute values, or npos.
-size_t TagEnd(const std::string& text, size_t from)
+bool IsSpace(char c)
 {
-    char quote = 0;
-    for (size_t at = from; at < text.size(); ++at) {
-        const char c = text[at];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return at;
-        }
-    }
-    return std::string::npos;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Reads the start tag opened at `from` up to its '>': sets `end` to the position of that '>' (npos when
+// the text ends first) and `empty` when it closes itself. True when the tag holds its name alone, false
+// when anything follows the name: an attribute, or something the parser would refuse anyway.
+bool NameOnlyTag(const std::string& text, size_t from, size_t& end, bool& empty)
+{
+    size_t at = from;
+    while (at < text.size() && !IsSpace(text[at]) && text[at] != '/' && text[at] != '>')
+        ++at;
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    empty = at < text.size() && text[at] == '/';
+    if (empty)
+        ++at;
+    end = at < text.size() ? at : std::string::npos;
+    return at >= text.size() || text[at] == '>';
 }
 
 } // namespace
@@ -58,10 +62,13 @@ SettingsTextCheck CheckSettingsText(const std::string& bytes)
             depth = std::max(depth - 1, 0);
             at = PastNext(bytes, at + 2, ">");
         } else {
-            const size_t end = TagEnd(bytes, at + 1);
+            size_t end = 0;
+            bool empty = false;
+            if (!NameOnlyTag(bytes, at + 1, end, empty))
+                return SettingsTextCheck::HasAttributes;
             if (end == std::string::npos)
                 break;
-            if (bytes[end - 1] != '/' && ++depth > DeepestSettingsNesting)
+            if (!empty && ++depth > DeepestSettingsNesting)
                 return SettingsTextCheck::TooDeep;
             at = end + 1;
         }

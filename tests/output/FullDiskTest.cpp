@@ -1,6 +1,7 @@
 // PDF export, image export and render_barcode on a disk that fills up while they write: each failure is
 // reported, no half-written file is left, and a file the run would have replaced stays byte for byte.
-// The full disk is a FileSizeLimit; render_barcode gets the same limit from the shell (ulimit -f).
+// The full disk is a FileSizeLimit; render_barcode gets the same limit from the shell (ulimit -f), with
+// the signal such a limit sends at its default action (ending the process): the tool must not die of it.
 
 #include <cstdlib>
 #include <fstream>
@@ -179,7 +180,7 @@ TEST_F(FullDiskTest, RenderToolFailsAndKeepsThePreviousFiles)
         ASSERT_GT(earlier.size(), 1024u);
 
         // The error file is opened before the limit falls, so its messages still fit.
-        const std::string fullRun = "bash -c \"exec 2>'" + errors + "'; trap '' XFSZ; ulimit -f 1; " + tool +
+        const std::string fullRun = "bash -c \"exec 2>'" + errors + "'; trap - XFSZ; ulimit -f 1; " + tool +
                                     " 8 'Second' '" + output + "'\"";
         const int status = std::system(fullRun.c_str());
         ASSERT_TRUE(WIFEXITED(status));

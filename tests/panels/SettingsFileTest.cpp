@@ -241,6 +241,14 @@ TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
                                  otherFile.ToStdString() + "\">\n]>\n" + body("&other;");
     const std::string deep =
         "<QuillonSettings>" + Repeated("<a>", 140000) + Repeated("</a>", 140000) + "</QuillonSettings>";
+    // Fifty thousand attributes on the root: about half a megabyte, two levels deep.
+    std::string attributeFlood = SettingsXml(StartElements());
+    std::string attributes;
+    for (int k = 0; k < 50000; ++k)
+        attributes += " a" + std::to_string(k) + "=\"1\"";
+    attributeFlood.insert(attributeFlood.find("<QuillonSettings") + 16, attributes);
+    std::string settingAttribute = SettingsXml(StartElements());
+    settingAttribute.insert(settingAttribute.find("<LabelWidth") + 11, " unit=\"in\"");
     const std::pair<const char*, std::string> cases[] = {
         {"is larger than 1 MiB",
          SettingsXml(With(StartElements(), "ExportFolder", std::string(LargestSettingsFile, 'x')))},
@@ -249,6 +257,8 @@ TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
          SettingsXml(With(StartElements(), "LabelWidth", "<b>2.00</b>"))},
         {"holds a document type declaration", laughs},
         {"holds a document type declaration", external},
+        {"gives its elements attributes", attributeFlood},
+        {"gives its elements attributes", settingAttribute},
         {"isn't valid XML", std::string("<\0Q\0u\0i\0", 8)},
     };
     for (const auto& [message, content] : cases) {
@@ -272,13 +282,18 @@ TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
     EXPECT_EQ(Snapshot(), before);
 }
 
-// Comments, CDATA, processing instructions, empty elements and quoted ">" don't count as nesting.
-TEST(SettingsFileCheckTest, CountsOnlyElementNesting)
+// Comments, CDATA, processing instructions and empty elements don't count as nesting; the XML
+// declaration's version and encoding are no element's attributes, but anything after an element's name is.
+TEST(SettingsFileCheckTest, CountsOnlyElementNestingAndRefusesAttributes)
 {
     const std::pair<const char*, SettingsTextCheck> cases[] = {
-        {"<?xml version=\"1.0\"?><Q><!-- <a><b><c> --><L><![CDATA[<a><b>]]></L><E/><F x=\"<a>\"/></Q>",
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<Q><!-- <a x=\"1\"><b><c> --><L><![CDATA[<a><b>]]></L><E/><F /></Q>",
          SettingsTextCheck::Usable},
-        {"<Q><L a='>'><b/></L></Q>", SettingsTextCheck::Usable},
+        {"<Q\n><L\t>1</L ><b/></Q>", SettingsTextCheck::Usable},
+        {"<Q><L a='>'><b/></L></Q>", SettingsTextCheck::HasAttributes},
+        {"<Q><F x=\"<a>\"/></Q>", SettingsTextCheck::HasAttributes},
+        {"<Q xmlns=\"urn:q\"><L>1</L></Q>", SettingsTextCheck::HasAttributes},
         {"<Q><L><b></b></L></Q>", SettingsTextCheck::TooDeep},
         {"<Q><L></L><L></L><L></L></Q>", SettingsTextCheck::Usable},
         {"<!DOCTYPE Q><Q/>", SettingsTextCheck::HasDeclaration},

@@ -26,6 +26,17 @@ int RunTool(const std::string& arguments, std::string& errors)
     std::remove(errorFile.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+bool FileExists(const std::string& path)
+{
+    return std::ifstream(path).good();
+}
+
+GreyImage LoadOutput(const std::string& path)
+{
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0 ? RenderPdfPage(path, 300)
+                                                                            : LoadPngAsGrey(path);
+}
 } // namespace
 
 TEST(RenderTool, WritesAPngThatScans)
@@ -50,11 +61,43 @@ TEST(RenderTool, WritesAMetricPdfPageThatScans)
     std::remove(pdf.c_str());
 }
 
-TEST(RenderTool, RefusedDataExitsWithTheBuildersMessage)
+TEST(RenderTool, RefusedDataExitsWithTheBuildersMessageAndWritesNoFile)
 {
-    std::string errors;
-    EXPECT_EQ(RunTool("9 '(01)1234' '" + TemporaryPath("_refused.png") + "'", errors), 2);
-    EXPECT_NE(errors.find("Invalid data length for AI 01"), std::string::npos) << errors;
+    for (const char* ending : {".png", ".pdf"}) {
+        std::string errors;
+        const std::string output = TemporaryPath(std::string("_refused") + ending);
+        std::remove(output.c_str());
+        EXPECT_EQ(RunTool("9 '(01)1234' '" + output + "'", errors), 2) << ending;
+        EXPECT_NE(errors.find("Invalid data length for AI 01"), std::string::npos) << errors;
+        EXPECT_FALSE(FileExists(output)) << ending;
+    }
+}
+
+// A two-dimensional symbol is as high as its rows of square modules, whatever the barcode's height: with
+// the tool's default width and height (2 by 1) the page still holds the whole symbol, turned or not.
+TEST(RenderTool, TwoDimensionalSymbolsOfTheDefaultSizeScanWhole)
+{
+    struct Symbol {
+        const char* arguments;
+        ZXing::BarcodeFormat format;
+    };
+    const Symbol symbols[] = {
+        {"27", ZXing::BarcodeFormat::QRCode},
+        {"22", ZXing::BarcodeFormat::DataMatrix},
+        {"29", ZXing::BarcodeFormat::Aztec},
+        {"--angle 30 27", ZXing::BarcodeFormat::QRCode},
+        {"--angle 90 --option3 101 22", ZXing::BarcodeFormat::DataMatrix},
+    };
+    const std::string data = "Whole symbol from the tool";
+    for (const Symbol& s : symbols)
+        for (const char* ending : {".png", ".pdf"}) {
+            std::string errors;
+            const std::string output = TemporaryPath(std::string("_tool_whole") + ending);
+            ASSERT_EQ(RunTool(std::string(s.arguments) + " '" + data + "' '" + output + "'", errors), 0)
+                << s.arguments << ending << " " << errors;
+            EXPECT_EQ(Decode(LoadOutput(output), s.format).text, data) << s.arguments << ending;
+            std::remove(output.c_str());
+        }
 }
 
 TEST(RenderTool, DrawsTwoDimensionalSymbols)
@@ -78,7 +121,8 @@ TEST(RenderTool, DrawsTwoDimensionalSymbols)
     EXPECT_NE(errors.find("Data too long for selected ECC level"), std::string::npos) << errors;
 }
 
-// Every two-dimensional builder's refusal ends the run with status 2 and its message, into PNG and PDF.
+// Every two-dimensional builder's refusal ends the run with status 2 and its message, and writes neither a
+// PNG nor a PDF.
 TEST(RenderTool, RefusedTwoDimensionalSymbolsExitWithTheBuildersMessage)
 {
     struct Refusal {
@@ -94,9 +138,10 @@ TEST(RenderTool, RefusedTwoDimensionalSymbolsExitWithTheBuildersMessage)
         for (const char* ending : {".png", ".pdf"}) {
             std::string errors;
             const std::string output = TemporaryPath(std::string("_tool_refused") + ending);
+            std::remove(output.c_str());
             EXPECT_EQ(RunTool(r.arguments + " '" + output + "'", errors), 2) << r.arguments << ending;
             EXPECT_NE(errors.find(r.message), std::string::npos) << errors;
-            std::remove(output.c_str());
+            EXPECT_FALSE(FileExists(output)) << r.arguments << ending;
         }
 }
 
@@ -140,9 +185,7 @@ TEST(RenderTool, BuilderWarningsDrawTheSymbolAndSucceed)
                 0)
                 << w.arguments << ending << " " << errors;
             EXPECT_NE(errors.find(w.message), std::string::npos) << errors;
-            const GreyImage image =
-                std::string(ending) == ".png" ? LoadPngAsGrey(output) : RenderPdfPage(output, 300);
-            EXPECT_EQ(Decode(image, w.format).text, w.data) << w.arguments << ending;
+            EXPECT_EQ(Decode(LoadOutput(output), w.format).text, w.data) << w.arguments << ending;
             std::remove(output.c_str());
         }
 }

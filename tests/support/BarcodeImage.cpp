@@ -12,16 +12,54 @@
 #include "objects/ViewState.h"
 #include "platform/PdfDocument.h"
 
+namespace
+{
+
+// Height of what the barcode draws from its top edge, in label units: its rectangle's height, or a
+// two-dimensional symbol's rows of square modules (PDF417: each row four modules high).
+double DrawnHeight(CBarcode& barcode)
+{
+    if (barcode.IsLinear())
+        return barcode.m_height;
+    // Built on a copy with symbols of its own, so that the barcode itself is drawn (and builds, and
+    // reports) once, as the program draws it.
+    auto copy = std::make_unique<CBarcode>(barcode);
+    copy->m_lastMatrixBuild.reset();
+    copy->m_matrixBuilds.reset();
+    wxImage scratch(1, 1);
+    {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(scratch));
+        if (gc)
+            copy->DrawForOutput(gc.get(), 0, 0);
+    }
+    const int rows = copy->m_symbology == SYMBOLOGY_PDF417 ? 4 * copy->m_rows : copy->m_rows;
+    return rows > 0 ? rows * copy->m_moduleWidth : barcode.m_height;
+}
+
+} // namespace
+
 void PlaceBarcodeOnPage(CBarcode& barcode, double margin, double& pageWidth, double& pageHeight)
 {
+    // The drawn box from the pivot, the centre of the barcode's rectangle, turned clockwise by the angle.
     const double a = barcode.m_angle * M_PI / 180.0;
-    const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
-    const double boxWidth = barcode.m_width * c + barcode.m_height * s;
-    const double boxHeight = barcode.m_width * s + barcode.m_height * c;
-    pageWidth = boxWidth + 2 * margin;
-    pageHeight = boxHeight + 2 * margin;
-    barcode.m_origin.x = pageWidth / 2 - barcode.m_width / 2;
-    barcode.m_origin.y = pageHeight / 2 - barcode.m_height / 2;
+    const double c = std::cos(a), s = std::sin(a);
+    const double left = -barcode.m_width / 2, top = -barcode.m_height / 2;
+    const double right = left + barcode.m_width, bottom = top + DrawnHeight(barcode);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool first = true;
+    for (const double x : {left, right})
+        for (const double y : {top, bottom}) {
+            const double turnedX = x * c - y * s, turnedY = x * s + y * c;
+            minX = first ? turnedX : std::min(minX, turnedX);
+            maxX = first ? turnedX : std::max(maxX, turnedX);
+            minY = first ? turnedY : std::min(minY, turnedY);
+            maxY = first ? turnedY : std::max(maxY, turnedY);
+            first = false;
+        }
+    pageWidth = maxX - minX + 2 * margin;
+    pageHeight = maxY - minY + 2 * margin;
+    barcode.m_origin.x = margin - minX - barcode.m_width / 2;
+    barcode.m_origin.y = margin - minY - barcode.m_height / 2;
 }
 
 wxImage DrawBarcodeImage(CBarcode& barcode, double pixelsPerUnit, double margin)
@@ -48,6 +86,11 @@ bool WriteBarcodePdf(CBarcode& barcode, const wxString& path, double margin, wxS
                     bUseMetric ? wxT("mm") : wxT("in"));
     pdf.AddPage();
     barcode.DrawToPdf(&pdf, 0, 0);
+    if (!barcode.m_buildFailure.empty()) {
+        if (error)
+            *error = barcode.m_buildFailure;
+        return false;
+    }
     return pdf.SaveAsFile(path, error);
 }
 

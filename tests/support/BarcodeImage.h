@@ -12,14 +12,18 @@
 
 class CBarcode;
 
-// Places the barcode so that its turned rectangle lies in the middle of a page with `margin` label units
-// of quiet space on every side; returns the page size in label units.
+// Places the barcode so that the box of what it draws, turned with it, lies in the middle of a page with
+// `margin` label units of quiet space on every side; returns the page size in label units. A linear
+// barcode draws within its rectangle; a two-dimensional symbol's modules are square and sized from the
+// width alone, so a copy of it is built first (an output drawing off the page) and its box is the width by
+// its rows of modules, turned about the rectangle's centre as the drawing turns it.
 void PlaceBarcodeOnPage(CBarcode& barcode, double margin, double& pageWidth, double& pageHeight);
 
 // Draws the placed barcode with DrawForOutput at `pixelsPerUnit` (dPrintPixelsPerUnit) into a white image.
 wxImage DrawBarcodeImage(CBarcode& barcode, double pixelsPerUnit, double margin);
 
 // Draws the placed barcode with DrawToPdf on a page of its size in the unit of bUseMetric and saves it.
+// A barcode that drew nothing (its m_buildFailure says why) writes no file: false, with the reason.
 bool WriteBarcodePdf(CBarcode& barcode, const wxString& path, double margin, wxString* error);
 
 GreyImage GreyFromImage(const wxImage& image);

@@ -2,6 +2,7 @@
 // or a one-page PDF (PDF back end). Needs an X display (run it under xvfb-run).
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -46,8 +47,10 @@ const char* const Usage =
     "  --unit inch|mm    label unit (default inch)\n"
     "  --ppu N           output pixels per unit for PNG (default 300)\n"
     "  --margin M        quiet space around the barcode in label units (default 0.25 inch)\n"
+    "The page holds what is drawn: a two-dimensional symbol's modules are square and sized from the\n"
+    "width alone, so the symbol is as many modules high as it has rows, whatever the height.\n"
     "exit status: 0 drawn (a builder's warning is shown on standard error), 1 bad arguments or file not\n"
-    "written, 2 no symbol could be drawn from the data\n";
+    "written, 2 no symbol could be drawn from the data (and no file is written)\n";
 
 int Fail(const std::string& message)
 {
@@ -58,6 +61,9 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    // Past a file size limit (ulimit -f) a write then fails as on a full disk and is reported, with the
+    // temporary file removed, instead of the signal ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> flags = {"--check", "--no-text", "--gs1", "--help", "-h"};
     std::map<std::string, std::string> options;
     std::vector<std::string> positional;
@@ -127,6 +133,7 @@ int main(int argc, char** argv)
     const double margin = number("--margin", bUseMetric ? 6.35 : 0.25);
 
     const wxString output = wxString::FromUTF8(positional[2]);
+    // A symbol that draws nothing writes no file, PNG or PDF.
     bool written = false;
     wxString error;
     if (output.Lower().EndsWith(wxT(".pdf"))) {

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <functional>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dir.h>
@@ -211,31 +213,45 @@ TEST_F(FrameTest, PageKeysTurnTheSheetsThroughTheAccelerators)
     nTotalRecords = 25; // three sheets of 12
     m_frame->SetSize(1200, 800);
     m_frame->Show();
-    m_frame->Raise();
-    m_frame->m_canvas->SetFocus();
-    for (int k = 0; k < 20; ++k)
-        wxYield(), wxMilliSleep(20);
+    // Counts the page commands the keys send, whether they turn the page or not; the frame's own handlers
+    // run after this one.
+    int commands = 0;
+    const auto count = [&commands](wxCommandEvent& event) {
+        ++commands;
+        event.Skip();
+    };
+    m_frame->Bind(wxEVT_MENU, count, ID_NEXT_PAGE);
+    m_frame->Bind(wxEVT_MENU, count, ID_PREVIOUS_PAGE);
+    // Handles events until `done` holds or a generous time has passed: a loaded machine may take seconds.
+    const auto waitFor = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+        return done();
+    };
     wxUIActionSimulator keys;
-    // Other test programs may show windows on the same display and take the keyboard: take it back
-    // before each key, and type a key that should turn the page again (a few times at most) when a
-    // window of theirs took it first.
-    auto press = [&](int key, bool turns) {
-        const int before = nCurrentPage;
-        for (int attempt = 0; attempt < (turns ? 5 : 1) && nCurrentPage == before; ++attempt) {
+    // Other test programs may show windows on the same display and take the keyboard, and a key typed
+    // then never reaches this frame: the key is typed again, but only once its command has failed to come
+    // for the whole wait, so that a late one is never counted twice.
+    auto press = [&](int key) {
+        const int before = commands;
+        for (int attempt = 0; attempt < 3 && commands == before; ++attempt) {
             m_frame->Raise();
             m_frame->m_canvas->SetFocus();
-            for (int k = 0; k < 100 && !m_frame->IsActive(); ++k)
-                wxYield(), wxMilliSleep(10);
+            waitFor([&] { return m_frame->IsActive(); });
             keys.Char(key);
-            for (int k = 0; k < 10; ++k)
-                wxYield(), wxMilliSleep(10);
+            waitFor([&] { return commands != before; });
         }
+        EXPECT_EQ(commands, before + 1) << "key " << key;
     };
-    press(WXK_PAGEDOWN, true);
+    press(WXK_PAGEDOWN);
     EXPECT_EQ(nCurrentPage, 1);
-    press(WXK_PAGEDOWN, true);
-    press(WXK_PAGEDOWN, false); // the last sheet stays
+    press(WXK_PAGEDOWN);
     EXPECT_EQ(nCurrentPage, 2);
-    press(WXK_PAGEUP, true);
+    press(WXK_PAGEDOWN); // the last sheet stays
+    EXPECT_EQ(nCurrentPage, 2);
+    press(WXK_PAGEUP);
     EXPECT_EQ(nCurrentPage, 1);
 }

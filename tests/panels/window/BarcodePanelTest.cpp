@@ -1,3 +1,4 @@
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -389,14 +390,17 @@ TEST(BarcodePanelTest, RebuildAndConvertWhileABoxHasTheFocus)
         host.Add(std::make_unique<CBarcode>(LabelPoint(1, 1), SYMBOLOGY_GS1_128, wxT("(01)1")));
     for (const char* focused : {"Text to encode:", "Width:", "Angle:"}) {
         BuildBarcodePanel(&host, host.area, barcode, true, wxString());
-        // Other tests' windows share the display and may hold the focus for a moment: ask again.
+        // Other tests' windows share the display and may hold the focus for a while: ask again until the
+        // box has it, for a few seconds at most.
         wxTextCtrl* box = BoxAfter(host.area, focused);
-        for (int attempt = 0; attempt < 20 && wxWindow::FindFocus() != box; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (wxWindow::FindFocus() != box && std::chrono::steady_clock::now() < deadline) {
             host.m_frame->Raise();
             box->SetFocus();
             PumpEvents();
             wxMilliSleep(10);
         }
+        EXPECT_EQ(wxWindow::FindFocus(), box) << focused;
         BuildBarcodePanel(&host, host.area, barcode, true, wxString());
         PumpEvents();
     }
