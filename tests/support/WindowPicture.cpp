@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtk/gtk.h>
 #include <wx/filename.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 bool SaveWindowPicture(wxWindow* window, const wxString& path, const wxRect& area)
@@ -10,8 +11,13 @@ bool SaveWindowPicture(wxWindow* window, const wxString& path, const wxRect& are
     GtkWidget* widget = window->GetHandle();
     if (!widget || !gtk_widget_get_realized(widget))
         return false;
+    // The window that holds it is drawn, so that the picture shows the backgrounds behind the window too.
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    int x = 0, y = 0;
+    if (!gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y))
+        return false;
     // GTK draws nothing while a size change waits for the next frame: lay the window out now.
-    if (GtkWidget* top = gtk_widget_get_toplevel(widget); GTK_IS_CONTAINER(top))
+    if (GTK_IS_CONTAINER(top))
         gtk_container_check_resize(GTK_CONTAINER(top));
     const wxRect whole(0, 0, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
     const wxRect part = area.IsEmpty() ? whole : area.Intersect(whole);
@@ -19,8 +25,12 @@ bool SaveWindowPicture(wxWindow* window, const wxString& path, const wxRect& are
         return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, part.width, part.height);
     cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, -part.x, -part.y);
-    gtk_widget_draw(widget, cr);
+    // Where no control draws, the window's own colour, which wxGTK leaves to the screen.
+    const wxColour background = wxGetTopLevelParent(window)->GetBackgroundColour();
+    cairo_set_source_rgb(cr, background.Red() / 255.0, background.Green() / 255.0, background.Blue() / 255.0);
+    cairo_paint(cr);
+    cairo_translate(cr, -(x + part.x), -(y + part.y));
+    gtk_widget_draw(top, cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     const bool saved = cairo_surface_write_to_png(surface, path.utf8_str()) == CAIRO_STATUS_SUCCESS;
