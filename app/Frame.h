@@ -126,6 +126,8 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     void OnUpdateDbFields(wxCommandEvent& event);
     void OnDbFieldButton(wxCommandEvent& event);
     void ShowDbFieldsPanel();
+    // The field panel's buttons, added to the sizer of `area`.
+    void AddDbFieldButtons(wxWindow* area);
     void OnDeleteButton(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
     void OnSettings(wxCommandEvent& event);
@@ -137,11 +139,17 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     // static texts of no enter or leave.
     void TrackCaptionHover(wxStaticText* caption);
     wxStaticText* m_hoveredCaption = nullptr;
-    // Sizes the properties area to the panel it shows (at least PropertyAreaMinWidth wide) and refits
-    // the canvas when its width changed.
+    // Gives the properties area its one width, at least PropertyAreaMinWidth: what the widest of the
+    // panels it shows needs at the toolkit's sizes. Called once, when the window is first shown (GTK
+    // gives a control its final size only then); from then on the canvas beside the area keeps its
+    // place and scale whatever panel the area shows.
+    void SizePropertyArea();
+    bool m_propertyAreaSized = false;
+    // Lets the properties area scroll over the panel it shows.
     void FitPropertyArea();
     static constexpr int PropertyAreaMinWidth = 240;
-    wxSize m_propertyContentSize; // what the area's panel needed when it was last fitted
+    int m_propertyContentWidth = PropertyAreaMinWidth; // the width the area gives its panels
+    wxSize m_propertyContentSize;                      // what the area's panel needed when it was last fitted
     // Sets every object of the design to the idle state.
     void ClearObjectFlag();
 

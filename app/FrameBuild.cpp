@@ -86,12 +86,13 @@ wxPanel* MakePanel(wxWindow* parent, const wxColour& colour)
     return panel;
 }
 
-wxScrolledWindow* MakeScrolledPanel(wxWindow* parent, const wxColour& colour)
+// A panel that scrolls down, and sideways too when `sideways`.
+wxScrolledWindow* MakeScrolledPanel(wxWindow* parent, const wxColour& colour, bool sideways = false)
 {
     auto panel = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxTAB_TRAVERSAL | wxNO_BORDER | wxVSCROLL);
+                                      wxTAB_TRAVERSAL | wxNO_BORDER | wxVSCROLL | (sideways ? wxHSCROLL : 0));
     panel->SetBackgroundColour(colour);
-    panel->SetScrollRate(0, 16);
+    panel->SetScrollRate(sideways ? 16 : 0, 16);
     return panel;
 }
 
@@ -203,6 +204,11 @@ wxCorvinaFrame::wxCorvinaFrame(const wxString& title)
             m_infoText->ChangeValue(text);
     });
     m_table = MakeDefaultTable();
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown() && !m_propertyAreaSized)
+            SizePropertyArea();
+        event.Skip();
+    });
 }
 
 wxCorvinaFrame::~wxCorvinaFrame()
@@ -369,9 +375,9 @@ void wxCorvinaFrame::BindCommands()
 
 void wxCorvinaFrame::BuildPropertyArea()
 {
-    // As wide as the panel it shows needs, at least 240 pixels; it scrolls when the panel is taller
-    // than the window.
-    m_propertyPanel = MakeScrolledPanel(this, ColourTeal);
+    // As wide as the widest panel it shows needs (SizePropertyArea, once the frame is shown), at least
+    // 240 pixels; it scrolls when a panel is taller than the window, or wider than the area.
+    m_propertyPanel = MakeScrolledPanel(this, ColourTeal, true);
     m_propertySizer = new wxBoxSizer(wxVERTICAL);
     m_propertySizer->SetMinSize(wxSize(PropertyAreaMinWidth, -1));
     m_propertyPanel->SetSizer(m_propertySizer);

@@ -1,6 +1,7 @@
 // The properties area: the panel of the selected object, and the replacement and conversion of objects,
 // which empty the area before the object its handlers hold goes away.
 #include <algorithm>
+#include <functional>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -9,12 +10,17 @@
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CTTFWithDatasource.h"
 #include "objects/CPicture.h"
+#include "objects/SharedConstants.h"
 #include "panels/BarcodePanel.h"
 #include "panels/DataTextPanel.h"
+#include "panels/ExportPanel.h"
+#include "panels/LabelSheetPanel.h"
 #include "panels/PanelRows.h"
 #include "panels/PicturePanel.h"
+#include "panels/TablePanel.h"
 #include "panels/TextPanel.h"
 #include "panels/logic/BoundObjectConversion.h"
+#include "panels/logic/LayoutValues.h"
 
 namespace
 {
@@ -45,6 +51,16 @@ void LayOutInside(wxWindow* window)
         }
 }
 
+// Shows every control below `window`.
+void ShowEverything(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel()) {
+            child->Show();
+            ShowEverything(child);
+        }
+}
+
 // The bottom of the lowest shown control below `window`, in the content coordinates of `area`.
 int LowestBottom(wxScrolledWindow* area, wxWindow* window)
 {
@@ -67,6 +83,53 @@ void wxCorvinaFrame::EmptyPropertyPanel()
     FitPropertyArea();
 }
 
+void wxCorvinaFrame::SizePropertyArea()
+{
+    m_propertyAreaSized = true;
+    // Stand-ins for the objects whose panels the area shows.
+    CPicture picture(LabelPoint(0.0, 0.0), 1.0, 1.0);
+    CTruetypeFont text(LabelPoint(0.0, 0.0), DefaultFaceName, 12, wxString());
+    const std::unique_ptr<CTTFWithDatasource> boundText =
+        MakeTTFWithDatasource(LabelPoint(0.0, 0.0), DataBoundStores());
+    CBarcode barcode(LabelPoint(0.0, 0.0), DefaultSymbology, DefaultBarcodeData);
+    const std::unique_ptr<CBarcodeWithDataSource> boundBarcode =
+        MakeBarcodeWithDataSource(LabelPoint(0.0, 0.0), DataBoundStores());
+    const std::function<void(wxWindow*)> panels[] = {
+        [&](wxWindow* area) { BuildPicturePanel(this, area, &picture); },
+        [&](wxWindow* area) { BuildTextPanel(this, area, &text); },
+        [&](wxWindow* area) { BuildDataTextPanel(this, area, boundText.get()); },
+        [&](wxWindow* area) { BuildBarcodePanel(this, area, &barcode, true, wxString()); },
+        [&](wxWindow* area) { BuildBarcodePanel(this, area, boundBarcode.get(), false, wxString()); },
+        [this](wxWindow* area) { ::BuildSheetPanel(area, *this); },
+        [this](wxWindow* area) { ::BuildExportPanel(area, this, {}); },
+        [this](wxWindow* area) { BuildTablePanel(area, m_table.get(), {}); },
+        [this](wxWindow* area) { AddDbFieldButtons(area); },
+    };
+    // Each panel is built on a stand-in of the area, which leaves the panel the area shows as it is. The
+    // sheet panel shows a negative stored margin as 0 and stores that: the settings stay as they were.
+    const LayoutValues settings = ReadLayoutSettings();
+    int widest = PropertyAreaMinWidth;
+    for (const std::function<void(wxWindow*)>& build : panels) {
+        auto* area = new wxPanel(this);
+        area->SetSizer(new wxBoxSizer(wxVERTICAL));
+        build(area);
+        // Every row, also those a panel shows for some objects or settings only.
+        ShowEverything(area);
+        widest = std::max(widest, area->GetSizer()->GetMinSize().x);
+        area->Destroy();
+    }
+    StoreLayoutSettings(settings);
+    m_propertyContentWidth = widest;
+    // Room for the vertical scroll bar that a panel taller than the window brings, so that it never
+    // covers the panel's right edge.
+    const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_propertyPanel));
+    m_propertyPanel->SetMinSize(wxSize(widest + scrollBar, -1));
+    m_propertyContentSize = wxSize();
+    FitPropertyArea();
+    Layout();
+    RecalcLayout();
+}
+
 void wxCorvinaFrame::FitPropertyArea()
 {
     if (!m_propertyPanel || !m_propertySizer)
@@ -77,27 +140,18 @@ void wxCorvinaFrame::FitPropertyArea()
     for (wxWindow* child : m_propertyPanel->GetChildren())
         child->InvalidateBestSize();
     const wxSize content = m_propertySizer->GetMinSize();
-    // Room for the vertical scroll bar that a panel taller than the window brings, so that it never
-    // covers the panel's right edge.
-    const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_propertyPanel));
-    const int width = std::max(PropertyAreaMinWidth, content.x) + scrollBar;
+    // A panel wider than the area (a long column name on a button) scrolls sideways.
+    const int width = std::max(m_propertyContentWidth, content.x);
     if (content != m_propertyContentSize) {
         m_propertyContentSize = content;
-        m_propertyPanel->SetVirtualSize(width - scrollBar, content.y);
-        if (m_propertyPanel->GetMinSize().x != width) {
-            m_propertyPanel->SetMinSize(wxSize(width, -1));
-            Layout();
-            RecalcLayout(); // the canvas beside it changed its width
-            if (m_canvas)
-                m_canvas->Refresh(true);
-        }
+        m_propertyPanel->SetVirtualSize(width, content.y);
         m_propertyPanel->Layout();
         LayOutInside(m_propertyPanel);
     }
     // Scrolling reaches the lowest control even where a panel's rows came out taller than it measured.
     const int bottom = LowestBottom(m_propertyPanel, m_propertyPanel);
     if (bottom > m_propertyPanel->GetVirtualSize().y)
-        m_propertyPanel->SetVirtualSize(width - scrollBar, bottom);
+        m_propertyPanel->SetVirtualSize(width, bottom);
 }
 
 void wxCorvinaFrame::ShowObjectPanel(CObject* object)

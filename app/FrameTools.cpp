@@ -308,24 +308,27 @@ void wxCorvinaFrame::SelectDatabaseTool()
 void wxCorvinaFrame::ShowDbFieldsPanel()
 {
     EmptyPropertyPanel();
-    auto update =
-        AtLeastBestSize(new wxButton(m_propertyPanel, wxID_ANY, wxT("Update DB Fields"), wxDefaultPosition,
-                                     wxDefaultSize, 0, wxDefaultValidator, wxT("button")),
-                        wxSize(150, 32));
-    m_propertySizer->Add(update, 0, wxALL | wxEXPAND, 6);
+    AddDbFieldButtons(m_propertyPanel);
+    m_propertySizer->Layout();
+}
+
+void wxCorvinaFrame::AddDbFieldButtons(wxWindow* area)
+{
+    auto update = AtLeastBestSize(new wxButton(area, wxID_ANY, wxT("Update DB Fields"), wxDefaultPosition,
+                                               wxDefaultSize, 0, wxDefaultValidator, wxT("button")),
+                                  wxSize(150, 32));
+    area->GetSizer()->Add(update, 0, wxALL | wxEXPAND, 6);
     update->Bind(wxEVT_BUTTON, &wxCorvinaFrame::OnUpdateDbFields, this);
     for (const ColumnBinding& binding : m_columnBindings) {
         if (!binding.bSelected)
             continue;
-        auto field =
-            AtLeastBestSize(new wxButton(m_propertyPanel, wxID_ANY, binding.strColumnName, wxDefaultPosition,
-                                         wxDefaultSize, 0, wxDefaultValidator, wxT("button")),
-                            wxSize(150, 32));
+        auto field = AtLeastBestSize(new wxButton(area, wxID_ANY, binding.strColumnName, wxDefaultPosition,
+                                                  wxDefaultSize, 0, wxDefaultValidator, wxT("button")),
+                                     wxSize(150, 32));
         field->SetClientObject(new IntClientData(binding.nColumnIndex));
-        m_propertySizer->Add(field, 0, wxALL | wxEXPAND, 6);
+        area->GetSizer()->Add(field, 0, wxALL | wxEXPAND, 6);
         field->Bind(wxEVT_BUTTON, &wxCorvinaFrame::OnDbFieldButton, this);
     }
-    m_propertySizer->Layout();
 }
 
 void wxCorvinaFrame::OnDbFieldButton(wxCommandEvent& event)

@@ -24,7 +24,9 @@ wxPanel* AddApplicationIdentifierRow(wxWindow* area, wxComboBox*& chooser)
     wxArrayString items;
     for (const char* caption : ApplicationIdentifierCaptions)
         items.Add(caption);
-    chooser = new wxComboBox(row, wxID_ANY, items[0], wxDefaultPosition, wxDefaultSize, items, wxCB_READONLY);
+    chooser = NarrowChooser(
+        new wxComboBox(row, wxID_ANY, items[0], wxDefaultPosition, wxDefaultSize, items, wxCB_READONLY),
+        items[0]);
     chooser->SetSelection(0);
     column->Add(chooser, 1, wxEXPAND);
     return row;
@@ -78,7 +80,8 @@ wxTextCtrl* AddTextToEncode(wxWindow* area, CBarcode* barcode)
     grid->SetSizer(keys);
     const std::vector<MagicKey>& magicKeys = MagicKeys();
     for (size_t index = 0; index < magicKeys.size(); ++index) {
-        auto* key = new wxButton(grid, wxID_ANY, magicKeys[index].caption);
+        auto* key = new wxButton(grid, wxID_ANY, magicKeys[index].caption, wxDefaultPosition, wxDefaultSize,
+                                 wxBU_EXACTFIT);
         AtLeastBestSize(key, wxSize(36, 21));
         keys->Add(key, 0, wxEXPAND);
         key->Bind(wxEVT_BUTTON, [box, index](wxCommandEvent&) {

@@ -26,25 +26,31 @@ ExportPanel::ExportPanel(wxWindow* propertyArea, wxWindow* owner, std::function<
     m_minus = AtLeastBestSize(new wxButton(countParent, ID_TOTAL_LABELS_MINUS, wxT("-"), wxDefaultPosition,
                                            wxDefaultSize, wxBU_EXACTFIT),
                               wxSize(30, -1));
-    countBox->Add(m_count, 1, wxEXPAND);
-    countBox->Add(m_plus, 0, wxLEFT, 5);
-    countBox->Add(m_minus, 0, wxLEFT, 5);
+    auto* countRow = new wxBoxSizer(wxHORIZONTAL);
+    countRow->Add(m_count, 1, wxEXPAND);
+    countRow->Add(m_plus, 0, wxLEFT, 5);
+    countRow->Add(m_minus, 0, wxLEFT, 5);
+    countBox->Add(countRow, 1, wxEXPAND | wxALL, GroupInset);
     sizer->Add(countBox, 0, wxEXPAND | wxALL, 5);
 
     auto* folderBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxT("Export Folder"));
     wxWindow* folderParent = folderBox->GetStaticBox();
+    // The folder takes the width of the row, the button what it needs.
     m_folder = AtLeastBestSize(
         new wxTextCtrl(folderParent, wxID_ANY, ExportFolder, wxDefaultPosition, wxDefaultSize, wxTE_READONLY),
-        wxSize(400, -1));
+        wxDefaultSize);
+    m_folder->SetInsertionPointEnd(); // a path longer than the box shows the folder's own name
     m_browse = new wxButton(folderParent, wxID_ANY, wxT("Browse..."));
-    folderBox->Add(m_folder, 1, wxEXPAND | wxRIGHT, 5);
-    folderBox->Add(m_browse, 0);
+    auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
+    folderRow->Add(m_folder, 1, wxEXPAND | wxRIGHT, 5);
+    folderRow->Add(m_browse, 0);
+    folderBox->Add(folderRow, 1, wxEXPAND | wxALL, GroupInset);
     sizer->Add(folderBox, 0, wxEXPAND | wxALL, 5);
 
     auto* exportBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxT("Export"));
     m_exportImage = new wxButton(exportBox->GetStaticBox(), wxID_ANY, wxT("Export Image"));
     exportBox->AddStretchSpacer();
-    exportBox->Add(m_exportImage, 0, wxTOP | wxALIGN_CENTER_VERTICAL, 5);
+    exportBox->Add(m_exportImage, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     exportBox->AddStretchSpacer();
     sizer->Add(exportBox, 0, wxEXPAND | wxALL, 5);
     SetSizer(sizer);
@@ -94,6 +100,7 @@ void ExportPanel::ChooseExportFolder()
         return;
     ExportFolder = chosen;
     m_folder->ChangeValue(chosen);
+    m_folder->SetInsertionPointEnd();
 }
 
 ExportPanel* BuildExportPanel(wxWindow* propertyArea, wxWindow* owner, std::function<void()> exportImage)

@@ -128,9 +128,10 @@ wxPanel* AddFormulaArea(wxWindow* area, PanelHost* host, CBarcodeWithDataSource*
     auto* column = new wxBoxSizer(wxVERTICAL);
     panel->SetSizer(column);
 
+    // As wide as the properties area gives it, at least 80 pixels high.
     auto* editor = AtLeastBestSize(
         new wxStyledTextCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxT("stcwindow")),
-        wxSize(400, 80));
+        wxSize(-1, 80));
     const wxFont plain(wxFontInfo(7).Family(wxFONTFAMILY_DEFAULT));
     editor->StyleSetFont(PlainStyle, plain);
     editor->StyleSetFont(TokenStyle, plain.Bold());

@@ -49,21 +49,26 @@ LabelSheetPanel::LabelSheetPanel(wxWindow* propertyArea, LayoutHost& host)
     m_presetList = new wxComboBox(presetBox->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition,
                                   wxDefaultSize, presetTexts, wxCB_READONLY);
     m_presetList->SetSelection(0);
-    // The closed box shows one preset at a time: as wide as the group captions, not the longest preset
-    // name, which the opened list shows in full (it would make the properties area as wide as the window).
-    int captionWidth = 0;
+    // The chooser takes the width of the area, at least that of the group captions: the longest preset
+    // names would make the area wider than the window. The opened list shows every name whole, and the
+    // line below the chooser the chosen one.
+    wxString widestCaption;
     for (const PresetItem& item : m_presets)
-        if (!item.preset)
-            captionWidth = std::max(captionWidth, m_presetList->GetTextExtent(item.text).x);
-    m_presetList->SetInitialSize(wxSize(m_presetList->GetSizeFromTextSize(captionWidth).x, -1));
-    presetBox->Add(m_presetList, 0, wxEXPAND | wxALL, 4);
+        if (!item.preset &&
+            m_presetList->GetTextExtent(item.text).x > m_presetList->GetTextExtent(widestCaption).x)
+            widestCaption = item.text;
+    NarrowChooser(m_presetList, widestCaption);
+    presetBox->Add(m_presetList, 0, wxEXPAND | wxALL, GroupInset);
+    m_presetName = new wxStaticText(presetBox->GetStaticBox(), wxID_ANY, wxString());
+    m_presetName->Hide();
+    presetBox->Add(m_presetName, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, GroupInset);
     sizer->Add(presetBox, 0, wxEXPAND | wxALL, 5);
 
     wxStaticBoxSizer* paperBox = new wxStaticBoxSizer(wxVERTICAL, this, wxT("Paper Size"));
     m_paperSize = new wxChoice(paperBox->GetStaticBox(), PaperSizeChoiceId, wxDefaultPosition, wxDefaultSize,
                                PaperSizeNames);
     m_paperSize->SetSelection(0);
-    paperBox->Add(m_paperSize, 0, wxEXPAND | wxALL, 4);
+    paperBox->Add(m_paperSize, 0, wxEXPAND | wxALL, GroupInset);
     sizer->Add(paperBox, 0, wxEXPAND | wxALL, 5);
 
     m_sheetSizePart = new wxPanel(this);
@@ -81,7 +86,7 @@ LabelSheetPanel::LabelSheetPanel(wxWindow* propertyArea, LayoutHost& host)
     m_confirm =
         AtLeastBestSize(new wxButton(confirmBox->GetStaticBox(), wxID_ANY, wxT("Confirm")), wxSize(80, -1));
     m_confirm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnConfirmSheetLayout(); });
-    confirmBox->Add(m_confirm, 0, wxALIGN_CENTER_VERTICAL);
+    confirmBox->Add(m_confirm, 0, wxALIGN_CENTER_VERTICAL | wxALL, GroupInset);
     sizer->Add(confirmBox, 0, wxEXPAND | wxALL, 5);
 
     m_presetList->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnPresetLayoutSelected(); });
@@ -103,9 +108,11 @@ void LabelSheetPanel::AddValueRow(wxWindow* parent, wxSizer* sizer, int row, boo
     m_minus[row] = AtLeastBestSize(
         new wxButton(boxWindow, def.minusId, wxT("-"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
         wxSize(30, -1));
-    box->Add(m_fields[row], 1, wxEXPAND);
-    box->Add(m_plus[row], 0, wxLEFT, 5);
-    box->Add(m_minus[row], 0, wxLEFT, 5);
+    wxBoxSizer* controls = new wxBoxSizer(wxHORIZONTAL);
+    controls->Add(m_fields[row], 1, wxEXPAND);
+    controls->Add(m_plus[row], 0, wxLEFT, 5);
+    controls->Add(m_minus[row], 0, wxLEFT, 5);
+    box->Add(controls, 1, wxEXPAND | wxALL, GroupInset);
     m_plus[row]->Bind(wxEVT_BUTTON, [this, row](wxCommandEvent&) { OnSheetValueIncrement(row); });
     m_minus[row]->Bind(wxEVT_BUTTON, [this, row](wxCommandEvent&) { OnSheetValueDecrement(row); });
     m_fields[row]->Bind(wxEVT_TEXT, [this, row](wxCommandEvent&) { OnSheetValueEdited(row); });
@@ -172,9 +179,22 @@ void LabelSheetPanel::OnSheetValueEdited(int row)
         m_host.RepaintCanvas();
 }
 
+void LabelSheetPanel::ShowPresetName(int item)
+{
+    const bool isPreset = item >= 0 && item < static_cast<int>(m_presets.size()) && m_presets[item].preset;
+    if (isPreset) {
+        m_presetName->SetLabel(m_presets[item].text.Strip(wxString::both));
+        m_presetName->Wrap(m_presetList->GetSize().x);
+    }
+    m_presetName->Show(isPreset);
+    GetParent()->Layout();
+    Layout();
+}
+
 void LabelSheetPanel::OnPresetLayoutSelected()
 {
     const int item = m_presetList->GetSelection();
+    ShowPresetName(item);
     if (item < 0 || item >= static_cast<int>(m_presets.size()) || !m_presets[item].preset) {
         m_presetList->SetSelection(0);
         return;

@@ -12,6 +12,7 @@ class LayoutHost;
 class wxButton;
 class wxChoice;
 class wxComboBox;
+class wxStaticText;
 class wxTextCtrl;
 
 // The property panel of the sheet view: the sheet part of LayoutSettings in the current unit, filled
@@ -24,6 +25,8 @@ class LabelSheetPanel : public wxPanel
 
     // The controls, for the frame's tests and for driving the panel.
     wxComboBox* PresetList() const { return m_presetList; }
+    // The chosen preset's whole name, on a line below the chooser; hidden while no preset is chosen.
+    wxStaticText* PresetName() const { return m_presetName; }
     wxChoice* PaperSizeChoice() const { return m_paperSize; }
     wxWindow* SheetSizePart() const { return m_sheetSizePart; }
     wxButton* ConfirmButton() const { return m_confirm; }
@@ -40,6 +43,7 @@ class LabelSheetPanel : public wxPanel
 
   private:
     void AddValueRow(wxWindow* parent, wxSizer* sizer, int row, bool metric);
+    void ShowPresetName(int item);
     // Writes the row's field without a text event.
     void ShowRowValue(int row, double value);
     // After a repair: shows the values of LayoutSettings that differ from before.
@@ -51,6 +55,7 @@ class LabelSheetPanel : public wxPanel
 
     LayoutHost& m_host;
     wxComboBox* m_presetList = nullptr;
+    wxStaticText* m_presetName = nullptr;
     wxChoice* m_paperSize = nullptr;
     wxWindow* m_sheetSizePart = nullptr;
     wxButton* m_confirm = nullptr;

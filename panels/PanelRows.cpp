@@ -173,9 +173,10 @@ void AddPointSizeControls(wxWindow* parent, wxSizer* row, PanelHost* host, doubl
 void AddFaceControls(wxWindow* parent, wxSizer* row, PanelHost* host, const wxString& buttonLabel,
                      FaceFields fields)
 {
+    // The box takes the width of the row, the button what it needs.
     auto* face = AtLeastBestSize(
         new wxTextCtrl(parent, wxID_ANY, *fields.face, wxDefaultPosition, wxDefaultSize, wxTE_READONLY),
-        wxSize(150, -1));
+        wxDefaultSize);
     row->Add(face, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     auto* select = new wxButton(parent, wxID_ANY, buttonLabel);
     row->Add(select, 0, wxALIGN_CENTER_VERTICAL);

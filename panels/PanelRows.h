@@ -16,13 +16,27 @@ class wxButton;
 
 // Gives the control `minimum` (a pixel size the layout was designed with; -1 for the toolkit's choice)
 // as its minimum size, raised to its best size where that is larger: GTK pads its controls, and a control
-// below its best size cuts its content. Returns the control.
+// below its best size cuts its content. A box that stretches along its row gets its best size at
+// creation as its minimum (wxDefaultSize): GTK estimates a taller one once it is shown. Returns the
+// control.
 template <class Control> Control* AtLeastBestSize(Control* control, const wxSize& minimum)
 {
     wxSize size = minimum;
     size.IncTo(control->GetBestSize());
     control->SetMinSize(size);
     return control;
+}
+
+// The room between a group box's frame line and the controls inside it.
+constexpr int GroupInset = 4;
+
+// A read-only chooser whose items may be wider than the properties area: it takes the width of its row,
+// at least what shows `shown` whole, instead of its longest item's. Its opened list shows every item
+// whole. Returns the chooser.
+template <class Chooser> Chooser* NarrowChooser(Chooser* chooser, const wxString& shown)
+{
+    chooser->SetInitialSize(wxSize(chooser->GetSizeFromTextSize(chooser->GetTextExtent(shown).x).x, -1));
+    return chooser;
 }
 
 // Destroys every control of the properties area and empties its sizer.

@@ -43,9 +43,10 @@ void BuildPicturePanel(PanelHost* host, wxWindow* area, CPicture* picture)
     ResetPropertyArea(area);
     AddTitle(area, wxT("Image Properties"));
 
-    wxBoxSizer* positionRow = AddRowSizer(area);
+    // One row each, so that the panel fits the properties area.
     for (const auto& [caption, field] : {std::make_pair("Coordinate X:", &picture->m_position.x),
                                          std::make_pair("Coordinate Y:", &picture->m_position.y)}) {
+        wxBoxSizer* positionRow = AddRowSizer(area);
         AddCaption(area, positionRow, caption);
         wxTextCtrl* box = MakeNumberBox(area, LengthText(*field), 60, wxTE_NOHIDESEL);
         positionRow->Add(box, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
@@ -60,7 +61,8 @@ void BuildPicturePanel(PanelHost* host, wxWindow* area, CPicture* picture)
 
     wxBoxSizer* pathRow = AddRowSizer(area);
     AddCaption(area, pathRow, wxT("Image Path:"));
-    auto* path = AtLeastBestSize(new wxTextCtrl(area, wxID_ANY, picture->m_imagePath), wxSize(200, -1));
+    // The path takes the width of the row, the button what it needs.
+    auto* path = AtLeastBestSize(new wxTextCtrl(area, wxID_ANY, picture->m_imagePath), wxDefaultSize);
     pathRow->Add(path, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     auto* browse = AtLeastBestSize(new wxButton(area, wxID_ANY, wxT("Browse...")), wxSize(80, -1));
     pathRow->Add(browse, 0, wxALIGN_CENTER_VERTICAL);

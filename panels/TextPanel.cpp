@@ -14,8 +14,9 @@ void BuildTextPanel(PanelHost* host, wxWindow* area, CTruetypeFont* text)
 
     wxBoxSizer* textRow = AddRowSizer(area);
     AddCaption(area, textRow, wxT("Text:"));
-    auto* box =
-        new wxTextCtrl(area, wxID_ANY, text->m_text, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    auto* box = AtLeastBestSize(
+        new wxTextCtrl(area, wxID_ANY, text->m_text, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER),
+        wxDefaultSize);
     textRow->Add(box, 1, wxALIGN_CENTER_VERTICAL);
     // The text is drawn anew at the next repaint.
     box->Bind(wxEVT_TEXT_ENTER, [text, box](wxCommandEvent&) { text->m_text = box->GetValue(); });

@@ -1,6 +1,4 @@
 #include <cstdlib>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -14,6 +12,7 @@
 #include "objects/CPicture.h"
 #include "objects/CTruetypeFont.h"
 #include "objects/LayoutSettings.h"
+#include "support/WindowPicture.h"
 
 namespace
 {
@@ -155,19 +154,9 @@ TEST_F(FrameTest, ScreenshotOfTheMainWindowWithASmallDesign)
     m_frame->Refresh();
     Wait(1000);
 
-    const wxRect area = m_frame->GetScreenRect();
-    wxBitmap shot(area.GetWidth(), area.GetHeight(), 24);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
-    }
-    const wxString folder = wxString::FromUTF8(QUILLON_BUILD_DIR "/screenshots");
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    ASSERT_TRUE(shot.SaveFile(folder + wxT("/main_window.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(SaveScreenshot(m_frame, wxT("main_window")));
 
-    // The white sheet stands in the middle of the canvas. Checked on the canvas painted into a bitmap:
-    // other test programs share the display, and their windows may cover a part of the screen grab.
+    // The white sheet stands in the middle of the canvas.
     const wxImage image = Paint();
     const int x = static_cast<int>(dCanvasOriginX + 0.5 * dScreenPixelsPerUnit);
     const int y = static_cast<int>(dCanvasOriginY + 0.5 * dScreenPixelsPerUnit);

@@ -2,7 +2,6 @@
 // the object and the canvas, and the conversions between data-bound text and barcode with their undo.
 
 #include <cstring>
-#include <gtk/gtk.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/stc/stc.h>
@@ -13,6 +12,7 @@
 #include "data/CTTFWithDatasource.h"
 #include "data/DataTestSupport.h"
 #include "objects/CPicture.h"
+#include "support/WindowPicture.h"
 
 namespace
 {
@@ -228,7 +228,6 @@ TEST_F(FramePanelsTest, ScreenshotOfTheQrCodePanel)
     m_frame->m_objects.push_back(std::move(qr));
     m_frame->SetSize(0, 0, 1600, 1000);
     m_frame->Show();
-    m_frame->Raise(); // above the windows earlier tests left on the screen
     Select(0);
     m_frame->Layout();
     for (int k = 0; k < 60; ++k) {
@@ -237,16 +236,7 @@ TEST_F(FramePanelsTest, ScreenshotOfTheQrCodePanel)
     }
     EXPECT_TRUE(Visible(FindLabelled(Area(), "Symbology:"), Area()));
 
-    // Read back from the X server: wxScreenDC keeps showing what an earlier test's window drew.
-    const wxRect area = m_frame->GetScreenRect();
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width, area.height);
-    ASSERT_NE(pixels, nullptr);
-    const wxString folder = wxString::FromUTF8(QUILLON_BUILD_DIR "/screenshots");
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    const wxString path = folder + wxT("/main_window_qr_panel.png");
-    EXPECT_TRUE(gdk_pixbuf_save(pixels, path.utf8_str(), "png", nullptr, nullptr));
-    g_object_unref(pixels);
+    EXPECT_TRUE(SaveScreenshot(m_frame, wxT("main_window_qr_panel")));
 }
 
 } // namespace

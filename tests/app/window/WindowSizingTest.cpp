@@ -5,12 +5,15 @@
 
 #include <functional>
 #include <gtk/gtk.h>
+#include <utility>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -23,7 +26,9 @@
 #include "objects/CPicture.h"
 #include "objects/CTruetypeFont.h"
 #include "objects/SharedConstants.h"
+#include "panels/LabelSheetPanel.h"
 #include "panels/SettingsDialog.h"
+#include "support/WindowPicture.h"
 
 namespace
 {
@@ -71,7 +76,9 @@ void ShownControls(wxWindow* root, std::vector<wxWindow*>& found)
 }
 
 // The size a control needs to show its whole content: its best size; for a one-line text box, whose
-// best size wxGTK estimates above what GTK draws it in once it is shown, its text with GTK's padding.
+// best size wxGTK estimates above what GTK draws it in once it is shown, its text with GTK's padding. A
+// read-only box shows a path or a face name that may be longer than any width: it scrolls its text, and
+// needs only room for a few letters of it.
 wxSize NeededSize(wxWindow* control)
 {
     // A read-only chooser shows one item at a time: the one chosen.
@@ -81,7 +88,8 @@ wxSize NeededSize(wxWindow* control)
     auto* box = dynamic_cast<wxTextCtrl*>(control);
     if (!box || box->IsMultiLine())
         return control->GetBestSize();
-    const wxSize text = box->GetTextExtent(box->GetValue().empty() ? wxString(wxT("0")) : box->GetValue());
+    const wxString shown = box->IsEditable() ? box->GetValue() : box->GetValue().Left(8);
+    const wxSize text = box->GetTextExtent(shown.empty() ? wxString(wxT("0")) : shown);
     return wxSize(text.x + 2 * 8, text.y + 2 * 4);
 }
 
@@ -128,22 +136,13 @@ void Pump(int rounds = 20)
     }
 }
 
-// Saves the window as it is on the screen into build/screenshots/<name>.png.
-void SaveWindowPicture(wxWindow* window, const wxString& name)
+// Saves the window as it shows now into build/screenshots/<name>.png.
+void SavePictureOf(wxWindow* window, const wxString& name)
 {
-    window->Raise(); // above the windows other tests leave on the display
     window->Refresh();
     window->Update();
     Pump(30);
-    const wxRect rect = window->GetScreenRect();
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.x, rect.y, rect.width, rect.height);
-    ASSERT_NE(pixels, nullptr) << name;
-    const wxString folder = wxString::FromUTF8(QUILLON_BUILD_DIR "/screenshots");
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(gdk_pixbuf_save(pixels, (folder + wxT("/") + name + wxT(".png")).utf8_str(), "png", nullptr,
-                                nullptr));
-    g_object_unref(pixels);
+    EXPECT_TRUE(SaveScreenshot(window, name)) << name;
 }
 
 class WindowSizingTest : public FrameTest
@@ -174,7 +173,7 @@ class WindowSizingTest : public FrameTest
         EXPECT_TRUE(frameArea.Contains(area->GetScreenRect())) << name;
         for (const wxString& fault : Faults(area, ReachableArea(area)))
             ADD_FAILURE() << name << ": " << fault;
-        SaveWindowPicture(m_frame, wxT("window_") + name);
+        SavePictureOf(m_frame, wxT("window_") + name);
     }
 
     void Select(std::unique_ptr<CObject> object)
@@ -230,7 +229,7 @@ TEST_F(WindowSizingTest, EveryButtonShowsItsWholePictureAndEveryToolCanBeReached
         EXPECT_TRUE(toolbar.Contains(control->GetScreenRect())) << Describe(control);
     for (const wxString& fault : Faults(m_frame->m_palettePanel, ReachableArea(m_frame->m_palettePanel)))
         ADD_FAILURE() << "palette: " << fault;
-    SaveWindowPicture(m_frame, wxT("window_1024x768"));
+    SavePictureOf(m_frame, wxT("window_1024x768"));
 
     // In the Part's 1000 x 618 window the palette scrolls down to the last tool.
     m_frame->SetSize(0, 0, 1000, 618);
@@ -241,7 +240,7 @@ TEST_F(WindowSizingTest, EveryButtonShowsItsWholePictureAndEveryToolCanBeReached
     const wxRect shown(palette->GetScreenPosition(), palette->GetClientSize());
     EXPECT_TRUE(shown.Contains(m_frame->m_tableButton->GetScreenRect()));
     EXPECT_TRUE(shown.Contains(m_frame->m_tableCaption->GetScreenRect()));
-    SaveWindowPicture(m_frame, wxT("window_1000x618_palette_scrolled"));
+    SavePictureOf(m_frame, wxT("window_1000x618_palette_scrolled"));
     // A tool chosen while the palette is scrolled puts its markers beside it.
     m_frame->SelectTextTool();
     EXPECT_EQ(m_frame->m_toolArrow->GetPosition().y - m_frame->m_textButton->GetPosition().y, 72 - 64);
@@ -306,6 +305,148 @@ TEST_F(WindowSizingTest, SheetExportTableAndDatabasePanelsShowEveryControlWhole)
     CheckPanel(wxT("database_fields"), [this] { m_frame->ShowDbFieldsPanel(); });
 }
 
+// Whatever the properties area shows (each kind of object, several symbologies, the sheet, export,
+// table and field panels, nothing), in the sheet view and in the label view, the canvas keeps its place
+// and size, and the sheet or the label its place and scale on it: what was just clicked stays under the
+// pointer.
+TEST_F(WindowSizingTest, TheCanvasKeepsItsPlaceAndScaleWhateverTheAreaShows)
+{
+    AddColumns();
+    auto barcode = [this](Symbology symbology) {
+        return [this, symbology] {
+            Select(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), symbology, wxT("12345670")));
+        };
+    };
+    wxCommandEvent click(wxEVT_BUTTON);
+    const std::pair<const char*, std::function<void()>> panels[] = {
+        {"picture", [this] { Select(std::make_unique<CPicture>(LabelPoint(0.5, 0.5), 1.0, 0.5)); }},
+        {"text",
+         [this] {
+             Select(std::make_unique<CTruetypeFont>(LabelPoint(0.3, 0.3), wxT("DejaVu Sans"), 12, wxT("a")));
+         }},
+        {"bound text", [this] { Select(MakeTTFWithDatasource(LabelPoint(0.4, 0.6), Stores())); }},
+        {"bound barcode",
+         [this] {
+             auto bound = MakeBarcodeWithDataSource(LabelPoint(0.2, 0.2), Stores());
+             bound->m_formula = wxT("[Name]");
+             Select(std::move(bound));
+         }},
+        {"Code 39", barcode(SYMBOLOGY_CODE39)},
+        {"Code 128", barcode(SYMBOLOGY_CODE128)},
+        {"GS1-128", barcode(SYMBOLOGY_GS1_128)},
+        {"EAN-13", barcode(SYMBOLOGY_EAN13)},
+        {"QR Code", barcode(SYMBOLOGY_QR_CODE)},
+        {"Data Matrix", barcode(SYMBOLOGY_DATA_MATRIX)},
+        {"PDF417", barcode(SYMBOLOGY_PDF417)},
+        {"Aztec", barcode(SYMBOLOGY_AZTEC)},
+        {"sheet", [this] { m_frame->BuildSheetPanel(); }},
+        {"export", [this] { m_frame->BuildExportPanel(); }},
+        {"table tool", [this] { m_frame->SelectTableTool(); }},
+        {"fields", [this] { m_frame->ShowDbFieldsPanel(); }},
+        {"text tool", [this] { m_frame->SelectTextTool(); }},
+        {"barcode tool", [this] { m_frame->SelectBarcodeTool(); }},
+        {"select tool", [this, &click] { m_frame->OnSelectTool(click); }},
+    };
+    for (bool labelView : {false, true}) {
+        if (labelView)
+            m_frame->OnLabelView(click);
+        else
+            m_frame->OnSheetView(click);
+        Pump();
+        const wxRect canvas = m_frame->m_canvas->GetScreenRect();
+        const double scale = dScreenPixelsPerUnit;
+        const wxPoint origin(static_cast<int>(dCanvasOriginX), static_cast<int>(dCanvasOriginY));
+        const int areaWidth = m_frame->m_propertyPanel->GetSize().x;
+        for (const auto& [name, show] : panels) {
+            show();
+            Pump();
+            const wxString view = labelView ? wxT("label view, ") : wxT("sheet view, ");
+            EXPECT_EQ(m_frame->m_canvas->GetScreenRect(), canvas) << view << name;
+            EXPECT_EQ(dScreenPixelsPerUnit, scale) << view << name;
+            EXPECT_EQ(wxPoint(static_cast<int>(dCanvasOriginX), static_cast<int>(dCanvasOriginY)), origin)
+                << view << name;
+            EXPECT_EQ(m_frame->m_propertyPanel->GetSize().x, areaWidth) << view << name;
+        }
+    }
+}
+
+// The sheet panel with the sheet size rows shown ("Custom" paper) and a preset of a long name chosen:
+// every control lies inside its group box, clear of its frame line, and inside the area, at its best
+// size; the chosen preset's whole name shows on the line below the chooser.
+TEST_F(WindowSizingTest, EveryControlOfTheSheetPanelLiesInsideItsGroup)
+{
+    m_frame->BuildSheetPanel();
+    Pump();
+    LabelSheetPanel* panel = nullptr;
+    for (wxWindow* child : m_frame->m_propertyPanel->GetChildren())
+        if (auto* sheet = dynamic_cast<LabelSheetPanel*>(child))
+            panel = sheet;
+    ASSERT_NE(panel, nullptr);
+
+    wxChoice* paper = panel->PaperSizeChoice();
+    paper->SetSelection(paper->GetCount() - 1);
+    wxCommandEvent custom(wxEVT_CHOICE, paper->GetId());
+    custom.SetEventObject(paper);
+    custom.SetInt(paper->GetSelection());
+    paper->HandleWindowEvent(custom);
+    wxComboBox* presets = panel->PresetList();
+    const int longName = presets->FindString(wxT("   2100-I Post-it\u00AE File Folder 15/16\" x 3 7/16\""));
+    ASSERT_GT(longName, 0);
+    presets->SetSelection(longName);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, presets->GetId());
+    chosen.SetEventObject(presets);
+    chosen.SetInt(longName);
+    presets->HandleWindowEvent(chosen);
+    m_frame->FitPropertyArea();
+    Pump();
+    ASSERT_TRUE(panel->SheetSizePart()->IsShown());
+
+    wxStaticText* name = panel->PresetName();
+    ASSERT_TRUE(name->IsShown());
+    wxString shownName = name->GetLabel();
+    shownName.Replace(wxT("\n"), wxT(" "));
+    EXPECT_EQ(shownName, wxT("2100-I Post-it\u00AE File Folder 15/16\" x 3 7/16\""));
+
+    // The chooser itself shows the start of the name: the line below it shows the rest.
+    wxScrolledWindow* area = m_frame->m_propertyPanel;
+    for (const wxString& fault : Faults(area, ReachableArea(area)))
+        if (!fault.StartsWith(Describe(presets) + wxT(" is ")))
+            ADD_FAILURE() << fault;
+    // Where GTK draws each group box and its controls, in the frame: wxGTK reports the controls of a
+    // group box as if they started at the box's top, above its caption.
+    auto drawn = [this](GtkWidget* widget) {
+        int x = 0, y = 0;
+        gtk_widget_translate_coordinates(widget, m_frame->GetHandle(), 0, 0, &x, &y);
+        return wxRect(x, y, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+    };
+    std::vector<wxWindow*> controls;
+    ShownControls(panel, controls);
+    int groups = 0;
+    for (wxWindow* control : controls) {
+        auto* group = dynamic_cast<wxStaticBox*>(control);
+        if (!group)
+            continue;
+        ++groups;
+        // Clear of the frame line, a pixel wide, on each side, and below the caption.
+        const wxRect box = drawn(group->GetHandle());
+        int top = box.y + 2;
+        if (GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(group->GetHandle())))
+            top = std::max(top, drawn(caption).GetBottom() + 1);
+        const wxRect inside(box.x + 2, top, box.width - 4, box.GetBottom() - 1 - top);
+        for (wxWindow* member : group->GetChildren()) {
+            if (!member->IsShown())
+                continue;
+            const wxRect rect = drawn(member->GetHandle());
+            EXPECT_TRUE(inside.Contains(rect))
+                << Describe(member) << " in \"" << group->GetLabel() << "\" at (" << rect.x << ", " << rect.y
+                << ") " << rect.width << "x" << rect.height << ", inside is (" << inside.x << ", " << inside.y
+                << ") " << inside.width << "x" << inside.height;
+        }
+    }
+    EXPECT_EQ(groups, 2 + SheetRowCount + 1); // the preset, the paper, the rows, Confirm
+    SavePictureOf(m_frame, wxT("window_sheet_custom_preset"));
+}
+
 TEST_F(WindowSizingTest, SettingsDialogShowsEveryControlWhole)
 {
     SettingsDialog dialog(m_frame, *m_frame);
@@ -314,6 +455,6 @@ TEST_F(WindowSizingTest, SettingsDialogShowsEveryControlWhole)
     const wxRect client(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize());
     for (const wxString& fault : Faults(&dialog, client))
         ADD_FAILURE() << "settings: " << fault;
-    SaveWindowPicture(&dialog, wxT("window_settings_dialog"));
+    SavePictureOf(&dialog, wxT("window_settings_dialog"));
     dialog.Hide();
 }

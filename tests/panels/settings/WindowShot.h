@@ -1,11 +1,12 @@
 #pragma once
 
-// Saves what a shown window looks like on the X display as a PNG, for looking at the window work.
+// Saves what a shown window looks like as a PNG, for looking at the window work.
 
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+#include "support/WindowPicture.h"
 
 inline bool SaveWindowShot(wxWindow* window, const wxString& path)
 {
@@ -15,14 +16,5 @@ inline bool SaveWindowShot(wxWindow* window, const wxString& path)
         wxYield();
         wxMilliSleep(10);
     }
-    GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
-    if (!gdk)
-        return false;
-    const wxSize size = window->GetSize();
-    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gdk, 0, 0, size.x, size.y);
-    if (!pixels)
-        return false;
-    const bool saved = gdk_pixbuf_save(pixels, path.utf8_str(), "png", nullptr, nullptr);
-    g_object_unref(pixels);
-    return saved;
+    return SaveWindowPicture(window, path);
 }

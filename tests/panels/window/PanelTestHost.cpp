@@ -8,7 +8,6 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/filename.h>
 #include <wx/fontdata.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -18,6 +17,7 @@
 #include "data/CTTFWithDatasource.h"
 #include "panels/PanelRows.h"
 #include "panels/logic/BoundObjectConversion.h"
+#include "support/WindowPicture.h"
 
 PanelTestHost::PanelTestHost()
 {
@@ -214,21 +214,11 @@ void PumpEvents()
 void SaveScreenshot(PanelTestHost& host, const std::string& name)
 {
     host.area->Layout();
-    host.m_frame->Raise();
     host.m_frame->Refresh();
     host.m_frame->Update();
     for (int i = 0; i < 50; ++i) {
         PumpEvents();
         wxMilliSleep(10);
     }
-    const wxString folder = wxString(QUILLON_BUILD_DIR) + wxT("/screenshots");
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    const wxRect rect = host.area->GetScreenRect();
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.x, rect.y, rect.width, rect.height);
-    if (pixels) {
-        const wxString path = folder + wxT("/") + name + wxT(".png");
-        gdk_pixbuf_save(pixels, path.utf8_str(), "png", nullptr, nullptr);
-        g_object_unref(pixels);
-    }
+    SaveScreenshot(host.area, wxString::FromUTF8(name));
 }
