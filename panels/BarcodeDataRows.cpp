@@ -28,13 +28,32 @@ wxPanel* AddApplicationIdentifierRow(wxWindow* area, wxComboBox*& chooser)
         new wxComboBox(row, wxID_ANY, items[0], wxDefaultPosition, wxDefaultSize, items, wxCB_READONLY),
         items[0]);
     chooser->SetSelection(0);
-    column->Add(chooser, 1, wxEXPAND);
+    column->Add(chooser, 0, wxEXPAND);
+    // The closed chooser is as wide as the area and cuts the longer captions: the line below it shows
+    // the chosen one whole.
+    auto* chosen = new wxStaticText(row, wxID_ANY, wxString());
+    chosen->Hide();
+    column->Add(chosen, 0, wxEXPAND | wxTOP, 3);
+    chooser->Bind(wxEVT_COMBOBOX, [area, chooser, chosen](wxCommandEvent& event) {
+        event.Skip(); // the sample line is the other handler's
+        const int item = event.GetSelection();
+        const bool named = item > 0 && item < static_cast<int>(chooser->GetCount());
+        if (named) {
+            wxString caption = chooser->GetString(item);
+            caption.Replace(wxT("\t"), wxT(" "));
+            chosen->SetLabel(caption);
+            chosen->Wrap(chooser->GetSize().x);
+        }
+        chosen->Show(named);
+        area->Layout();
+    });
     return row;
 }
 
 void BindApplicationIdentifier(wxComboBox* chooser, wxTextCtrl* box)
 {
     chooser->Bind(wxEVT_COMBOBOX, [box](wxCommandEvent& event) {
+        event.Skip(); // the line under the chooser shows the chosen caption
         // The data changes when the box is next confirmed, as with typing.
         const wxString sample = ApplicationIdentifierSample(event.GetSelection());
         if (box && !sample.empty())

@@ -253,6 +253,38 @@ TEST(BarcodePanelTest, TwoDimensionalOptionsReachTheSymbol)
     EXPECT_TRUE(barcode->m_gs1Mode);
 }
 
+TEST(BarcodePanelTest, TheChosenApplicationIdentifierShowsWholeUnderItsChooser)
+{
+    PanelTestHost host;
+    host.m_frame->SetClientSize(320, 700);
+    CBarcode* barcode = host.Add(std::make_unique<CBarcode>(LabelPoint(1, 1), SYMBOLOGY_GS1_128, wxT("")));
+    BuildBarcodePanel(&host, host.area, barcode, true, wxString());
+    host.area->Layout();
+    wxWindow* chooser = ChooserAfter(host, "Application Identifier:");
+    auto chosenLine = [&]() -> wxStaticText* {
+        for (wxStaticText* line : FindAll<wxStaticText>(chooser->GetParent()))
+            if (line->GetLabel() != wxT("Application Identifier:"))
+                return line;
+        return nullptr;
+    };
+    ASSERT_NE(chosenLine(), nullptr);
+    EXPECT_FALSE(Visible(chosenLine(), host.area));
+
+    ChooseCaption(chooser,
+                  wxT("(393n)   Amount payable for a Trade Item, with ISO currency code, 3 to 18 digits"));
+    wxStaticText* line = chosenLine();
+    ASSERT_TRUE(Visible(line, host.area));
+    wxString shown = line->GetLabel();
+    shown.Replace(wxT("\n"), wxT(" "));
+    EXPECT_EQ(shown, wxT("(393n)   Amount payable for a Trade Item, with ISO currency code, 3 to 18 digits"));
+    EXPECT_GT(line->GetLabel().Freq('\n'), 0) << "wrapped to the chooser's width";
+    EXPECT_LE(line->GetBestSize().x, chooser->GetSize().x);
+    EXPECT_LE(line->GetRect().GetRight(), host.area->GetClientSize().x);
+
+    Choose(chooser, 0);
+    EXPECT_FALSE(Visible(line, host.area));
+}
+
 TEST(BarcodePanelTest, DataEntryRows)
 {
     PanelTestHost host;
