@@ -1,10 +1,12 @@
 // A label with a turned picture, drawn on the canvas (selected and under the mouse), exported as PNG files
-// and as PDF. Each output is compared with digests of its pixels taken from the program that decoded the
-// picture's file at every draw: keeping the decoded picture changes none of them.
+// and as PDF. Each output of a picture drawn from what was kept of its file is compared with the same
+// output drawn just after its file was decoded: keeping the decoded picture changes none of them.
 
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -78,6 +80,63 @@ class PictureOutputTest : public ::testing::Test
     wxString m_folder;
 };
 
+// Digests of the label's outputs: the canvas with the picture selected (brightened by 100) and under the
+// mouse (by 50), each PNG file of the export, and the PDF's first page in colour as poppler draws it.
+// beforeEach runs before each of the four drawings.
+std::vector<std::uint64_t> OutputDigests(DesignObjects& design, CPicture& picture, const wxString& folder,
+                                         const std::function<void()>& beforeEach)
+{
+    std::vector<std::uint64_t> digests;
+    for (const int state : {STATE_SELECTED, STATE_HOVER}) {
+        beforeEach();
+        picture.m_state = state;
+        wxBitmap bitmap(240, 160, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+            DrawObjectsOnCanvas(gc.get(), design, 0, 0, 0);
+        }
+        digests.push_back(PixelDigest(bitmap.ConvertToImage()));
+    }
+    picture.m_state = 0;
+
+    wxMkdir(folder);
+    beforeEach();
+    ExportFolder = folder;
+    const ImageBatchResult images = ExportImages([&](wxGraphicsContext* gc, long long record) {
+        DrawLabelCellForOutput(gc, design, nullptr, 0, 0, static_cast<int>(record));
+        return true;
+    });
+    EXPECT_EQ(images.written, 3);
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(folder, &files, wxT("_*.png"), wxDIR_FILES), 3u);
+    for (const wxString& file : files) {
+        wxImage label;
+        EXPECT_TRUE(label.LoadFile(file, wxBITMAP_TYPE_PNG)) << file;
+        digests.push_back(PixelDigest(label));
+    }
+
+    beforeEach();
+    const wxString base = PdfBasePath(folder + wxT("/labels.pdf"));
+    const PdfExportResult pdf =
+        WritePdfParts(base, [&](PdfDocument& document, double x, double y, long long record) {
+            DrawLabelCellToPdf(&document, design, nullptr, x, y, static_cast<int>(record), 72.0 / 25.4);
+        });
+    EXPECT_TRUE(pdf.Completed());
+    const std::string prefix = (folder + wxT("/page")).utf8_string();
+    int status = -1;
+    RunAndCapture("pdftoppm -r 150 -png -f 1 -l 1 '" + PdfPartPath(base, 1).utf8_string() + "' '" + prefix +
+                      "'",
+                  &status);
+    EXPECT_EQ(status, 0);
+    wxImage page;
+    EXPECT_TRUE(page.LoadFile(wxString::FromUTF8(prefix + "-1.png"), wxBITMAP_TYPE_PNG));
+    digests.push_back(PixelDigest(page));
+    return digests;
+}
+
 } // namespace
 
 TEST_F(PictureOutputTest, CanvasPngAndPdfShowThePictureUnchanged)
@@ -94,53 +153,23 @@ TEST_F(PictureOutputTest, CanvasPngAndPdfShowThePictureUnchanged)
     ASSERT_TRUE(picture->m_bitmap.IsOk());
     design.push_back(std::move(placed));
 
-    // The canvas, selected (brightened by 100) and under the mouse (by 50), twice each.
-    const std::uint64_t canvasDigests[] = {0xc2931b08b8fa3633ULL, 0xa239b5368b5552f5ULL};
-    const int states[] = {STATE_SELECTED, STATE_HOVER};
-    for (int k = 0; k < 2; ++k)
-        for (int paint = 0; paint < 2; ++paint) {
-            picture->m_state = states[k];
-            wxBitmap bitmap(240, 160, 24);
-            {
-                wxMemoryDC dc(bitmap);
-                dc.SetBackground(*wxWHITE_BRUSH);
-                dc.Clear();
-                std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-                DrawObjectsOnCanvas(gc.get(), design, 0, 0, 0);
-            }
-            EXPECT_EQ(PixelDigest(bitmap.ConvertToImage()), canvasDigests[k]) << "state " << states[k];
-        }
-    picture->m_state = 0;
+    // The reference: before each drawing, the picture takes a copy of its file under a new name, which
+    // nothing was kept of, so the drawing itself decodes the file and makes its image in its own mode and
+    // size.
+    int copies = 0;
+    const auto freshCopy = [&]() {
+        const wxString copy = m_folder + wxString::Format(wxT("/copy%d.png"), ++copies);
+        ASSERT_TRUE(wxCopyFile(path, copy));
+        picture->m_imagePath = copy;
+    };
+    const std::vector<std::uint64_t> decoded =
+        OutputDigests(design, *picture, m_folder + wxT("/decoded"), freshCopy);
+    ASSERT_EQ(decoded.size(), 6u);
 
-    // One PNG file a label.
-    ExportFolder = m_folder;
-    const ImageBatchResult images = ExportImages([&](wxGraphicsContext* gc, long long record) {
-        DrawLabelCellForOutput(gc, design, nullptr, 0, 0, static_cast<int>(record));
-        return true;
-    });
-    ASSERT_EQ(images.written, 3);
-    wxArrayString files;
-    ASSERT_EQ(wxDir::GetAllFiles(m_folder, &files, wxT("_*.png"), wxDIR_FILES), 3u);
-    for (const wxString& file : files) {
-        wxImage label;
-        ASSERT_TRUE(label.LoadFile(file, wxBITMAP_TYPE_PNG));
-        EXPECT_EQ(PixelDigest(label), 0x28906ae440dab737ULL) << file;
-    }
-
-    // The PDF: its first page in colour, as poppler draws it.
-    const wxString base = PdfBasePath(m_folder + wxT("/labels.pdf"));
-    const PdfExportResult pdf =
-        WritePdfParts(base, [&](PdfDocument& document, double x, double y, long long record) {
-            DrawLabelCellToPdf(&document, design, nullptr, x, y, static_cast<int>(record), 72.0 / 25.4);
-        });
-    ASSERT_TRUE(pdf.Completed());
-    const std::string prefix = (m_folder + wxT("/page")).utf8_string();
-    int status = -1;
-    RunAndCapture("pdftoppm -r 150 -png -f 1 -l 1 '" + PdfPartPath(base, 1).utf8_string() + "' '" + prefix +
-                      "'",
-                  &status);
-    ASSERT_EQ(status, 0);
-    wxImage page;
-    ASSERT_TRUE(page.LoadFile(wxString::FromUTF8(prefix + "-1.png"), wxBITMAP_TYPE_PNG));
-    EXPECT_EQ(PixelDigest(page), 0xfe1dff6f9753a7cfULL);
+    // The picture's own file, kept after its first decode: the first round makes each image from the
+    // kept file, the second takes every image from what was kept.
+    picture->SetImagePath(path);
+    const auto nothing = []() {};
+    EXPECT_EQ(OutputDigests(design, *picture, m_folder + wxT("/first"), nothing), decoded);
+    EXPECT_EQ(OutputDigests(design, *picture, m_folder + wxT("/again"), nothing), decoded);
 }
