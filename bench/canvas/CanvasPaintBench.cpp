@@ -194,6 +194,17 @@ template <typename Draw> double MillisecondsOf(wxGraphicsContext* gc, Draw draw)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Paints the current sheet with the objects as the canvas does, under the design lock.
+auto SheetPainter(const DesignObjects& objects)
+{
+    return [&objects](wxGraphicsContext* context) {
+        std::lock_guard<std::mutex> lock(DesignLock());
+        DrawSheetOnCanvas(context, 0, [&](double px, double py, int record) {
+            DrawObjectsOnCanvas(context, objects, px, py, record);
+        });
+    };
+}
+
 void BM_PaintDataBoundSheet(benchmark::State& state)
 {
     SetSheet();
@@ -202,14 +213,6 @@ void BM_PaintDataBoundSheet(benchmark::State& state)
     wxMemoryDC dc(bitmap);
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
 
-    auto paint = [](const DesignObjects& objects) {
-        return [&objects](wxGraphicsContext* context) {
-            std::lock_guard<std::mutex> lock(DesignLock());
-            DrawSheetOnCanvas(context, 0, [&](double px, double py, int record) {
-                DrawObjectsOnCanvas(context, objects, px, py, record);
-            });
-        };
-    };
     // The same sheet, cell frames, bars, modules and texts, with nothing built or measured.
     const double zoomedPoints = 2 / dLabelViewZoom;
     const wxFont codeFont(
@@ -234,9 +237,9 @@ void BM_PaintDataBoundSheet(benchmark::State& state)
 
     double ours = 0.0, direct = 0.0, textsOnly = 0.0;
     for (auto _ : state) {
-        ours += MillisecondsOf(gc.get(), paint(design->objects));
+        ours += MillisecondsOf(gc.get(), SheetPainter(design->objects));
         direct += MillisecondsOf(gc.get(), straight);
-        textsOnly += MillisecondsOf(gc.get(), paint(design->textsOnly));
+        textsOnly += MillisecondsOf(gc.get(), SheetPainter(design->textsOnly));
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["paint_ms"] = ours / n;
@@ -307,12 +310,7 @@ void BM_PaintSheetWithPhoto(benchmark::State& state)
     wxBitmap bitmap(1552, 930, 24);
     wxMemoryDC dc(bitmap);
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-    auto paint = [&design](wxGraphicsContext* context) {
-        std::lock_guard<std::mutex> lock(DesignLock());
-        DrawSheetOnCanvas(context, 0, [&](double px, double py, int record) {
-            DrawObjectsOnCanvas(context, design->objects, px, py, record);
-        });
-    };
+    const auto paint = SheetPainter(design->objects);
     MillisecondsOf(gc.get(), paint); // the barcodes built once, as for the sheet with the photo
     const PhotoFile& file = Photo();
     if (file.path.empty()) {

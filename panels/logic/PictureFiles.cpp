@@ -35,7 +35,7 @@ bool IsOfferedImageFile(const wxString& path)
 bool CanLoadImageFile(const wxString& path, wxString& reason)
 {
     FileStamp stamp;
-    if (!wxFileName::FileExists(path) || !ReadFileStamp(path, &stamp)) {
+    if (!ReadFileStamp(path, &stamp)) { // no such file, or no regular file
         reason = wxString::Format(wxT("The picture file '%s' does not exist."), path);
         return false;
     }
