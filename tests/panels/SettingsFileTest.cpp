@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -401,6 +403,25 @@ TEST_F(SettingsFileTest, SaveIntoAMissingFolderFailsWithAMessage)
     wxString error;
     EXPECT_FALSE(SaveSettingsFile(wxFileName(m_folder + "/missing", SettingsFileName).GetFullPath(), error));
     EXPECT_NE(error.find("couldn't be written"), wxNOT_FOUND) << error;
+}
+
+// Saving again keeps what the user set up: a settings file readable by its owner alone stays so, and a
+// settings file that is a link to a file kept elsewhere stays a link, the file it leads to written.
+TEST_F(SettingsFileTest, SaveKeepsThePermissionsAndTheLink)
+{
+    const wxString kept = m_folder + "/kept.xml";
+    Write("old");
+    ASSERT_TRUE(wxRenameFile(m_path, kept));
+    ASSERT_EQ(::chmod(kept.fn_str(), 0600), 0);
+    ASSERT_EQ(::symlink("kept.xml", m_path.fn_str()), 0);
+
+    ASSERT_TRUE(Save());
+    struct stat status;
+    ASSERT_EQ(::lstat(m_path.fn_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(::stat(kept.fn_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(Read(), SettingsXml(StartElements()));
 }
 
 } // namespace
