@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -219,7 +220,7 @@ TEST_F(SettingsFileTest, UnusableFilesChangeNothing)
 }
 
 // Files that could take minutes to parse, crash the program or read other files are refused before the
-// parser sees them, and change nothing.
+// parser sees them, each within a second, and change nothing.
 TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
 {
     const wxString otherFile = m_folder + "/other.txt";
@@ -270,7 +271,9 @@ TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
         const auto before = Snapshot();
         Write(content);
         wxString error;
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(Load(error));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_NE(error.find(message), wxNOT_FOUND) << error;
         EXPECT_EQ(error.find("LEAKED"), wxNOT_FOUND);
         EXPECT_EQ(Snapshot(), before);
@@ -279,7 +282,9 @@ TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
     // A file without end is no settings file, and reading it must not take forever.
     const auto before = Snapshot();
     wxString error;
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(LoadSettingsFile("/dev/zero", error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Snapshot(), before);
 }
