@@ -9,6 +9,10 @@
 // renamed over path. On any failure (a full disk, a folder that cannot be written) the temporary file
 // is removed, a file already at path stays byte for byte as it was, and error says what went wrong,
 // naming the file.
+// The new file keeps what the file it replaces had: its permission bits, and its owner and group where
+// the system allows it; a new file gets 0666 through the umask. A path that is a symbolic link keeps
+// the link: the file it leads to is replaced, in that file's own folder. The temporary file has a short
+// name of its own, so every name the file system accepts can be written.
 // The folder is held open for the whole write, and the temporary file is created, renamed and removed
 // relative to it: a folder moved or renamed meanwhile still gets its file, or loses its temporary file,
 // wherever it now is. beforeRename, when given, runs once the temporary file is written and closed, just

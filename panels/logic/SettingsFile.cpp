@@ -5,13 +5,13 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 #include "objects/LayoutSettings.h"
 #include "panels/logic/LayoutValues.h"
 #include "panels/logic/SettingsFileCheck.h"
 #include "platform/NumberText.h"
+#include "platform/SafeFileWrite.h"
 
 const wchar_t* const SettingsFileName = L"quillonsettings.xml";
 
@@ -206,13 +206,14 @@ bool SaveSettingsFile(const wxString& path, wxString& error)
     AddSettingElement(root, VerticalSpaceName.name, LengthText(dSheetVerticalSpace));
     document.SetFileEncoding("UTF-8");
 
-    // The message below replaces wxWidgets' own; a temporary file keeps a failed write from
-    // destroying the settings already in the file.
+    // The message below replaces wxWidgets' own. The safe writer keeps a failed write from destroying the
+    // settings already in the file, keeps the file's permissions (a private settings file stays private)
+    // and writes through a symbolic link to the file it leads to.
     wxLogNull quiet;
-    wxTempFileOutputStream out(path);
-    if (out.IsOk() && document.Save(out, 4) && out.Commit())
+    wxMemoryOutputStream out;
+    if (document.Save(out, 4) &&
+        WriteFileSafely(path, out.GetOutputStreamBuffer()->GetBufferStart(), out.GetLength(), nullptr))
         return true;
-    out.Discard();
     error = wxString::Format("The settings couldn't be written to \"%s\". Choose a folder you can write to "
                              "and check that the disk isn't full.",
                              path);

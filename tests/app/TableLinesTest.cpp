@@ -19,7 +19,7 @@ class TableLinesTest : public ::testing::Test
         ViewStateGuard::Set(true, 100.0);
     }
 
-    // The outline of the Part's example: (0.5, 0.5) to (1.5, 1.25).
+    // A one-by-three-quarter-unit outline dragged from (0.5, 0.5) to (1.5, 1.25).
     void Outline() { ASSERT_TRUE(AddTableOutline(m_table, LabelPoint(0.5, 0.5), LabelPoint(1.5, 1.25))); }
 
     LayoutSettingsGuard m_layout;

@@ -66,7 +66,7 @@ class CPictureTest : public testing::Test
     // The red value in the middle of the picture as shown.
     static int ShownRed(const CPicture& picture) { return picture.m_bitmap.ConvertToImage().GetRed(24, 24); }
 
-    ImageFolders m_folders{__FILE__};
+    ImageFolders m_folders;
     const wxString m_temp = m_folders.Temp();
 };
 } // namespace

@@ -380,7 +380,7 @@ TEST_F(FrameOutputTest, PrintOfABoundRunGivesOnePagePerSheetThatScans)
 // its wave bands along the lines, and nothing inside the cells.
 TEST_F(FrameOutputTest, TableLinesComeOutInThePdfAndThePrintout)
 {
-    ImageFolders folders(__FILE__); // the pattern pictures are found under the working folder
+    ImageFolders folders; // the pattern pictures are found under the working folder
     std::vector<wxString> prompts;
     InstallTablePrompt([&prompts](const wxString& message) { prompts.push_back(message); });
     Build();

@@ -165,8 +165,8 @@ TEST_F(FullDiskTest, ImageExportFailsAndKeepsThePreviousFile)
     EXPECT_EQ(wxDir::GetAllFiles(m_folder + wxT("/batch"), &written), 0u);
 }
 
-// render_barcode writes a PNG and a PDF over earlier files on a full disk: status 1, the reason on its
-// error output, the earlier files unchanged and nothing else in the folder.
+// render_barcode writes a PNG and a PDF over earlier files on a full disk: status 1, one message with the
+// file and the reason on its error output, the earlier files unchanged and nothing else in the folder.
 TEST_F(FullDiskTest, RenderToolFailsAndKeepsThePreviousFiles)
 {
     const std::string tool = std::string(QUILLON_BUILD_DIR) + "/render_barcode";
@@ -185,7 +185,8 @@ TEST_F(FullDiskTest, RenderToolFailsAndKeepsThePreviousFiles)
         const int status = std::system(fullRun.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_NE(Contents(errors).find("File too large"), std::string::npos) << Contents(errors);
+        EXPECT_EQ(Contents(errors),
+                  "render_barcode: Cannot write the file " + output + ": File too large.\n");
         EXPECT_EQ(Contents(output), earlier);
         wxRemoveFile(errors);
         EXPECT_EQ(Files().size(), 1u);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -217,7 +220,7 @@ TEST_F(SettingsFileTest, UnusableFilesChangeNothing)
 }
 
 // Files that could take minutes to parse, crash the program or read other files are refused before the
-// parser sees them, and change nothing.
+// parser sees them, each within a second, and change nothing.
 TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
 {
     const wxString otherFile = m_folder + "/other.txt";
@@ -268,7 +271,9 @@ TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
         const auto before = Snapshot();
         Write(content);
         wxString error;
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(Load(error));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_NE(error.find(message), wxNOT_FOUND) << error;
         EXPECT_EQ(error.find("LEAKED"), wxNOT_FOUND);
         EXPECT_EQ(Snapshot(), before);
@@ -277,7 +282,9 @@ TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
     // A file without end is no settings file, and reading it must not take forever.
     const auto before = Snapshot();
     wxString error;
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(LoadSettingsFile("/dev/zero", error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Snapshot(), before);
 }
@@ -401,6 +408,25 @@ TEST_F(SettingsFileTest, SaveIntoAMissingFolderFailsWithAMessage)
     wxString error;
     EXPECT_FALSE(SaveSettingsFile(wxFileName(m_folder + "/missing", SettingsFileName).GetFullPath(), error));
     EXPECT_NE(error.find("couldn't be written"), wxNOT_FOUND) << error;
+}
+
+// Saving again keeps what the user set up: a settings file readable by its owner alone stays so, and a
+// settings file that is a link to a file kept elsewhere stays a link, the file it leads to written.
+TEST_F(SettingsFileTest, SaveKeepsThePermissionsAndTheLink)
+{
+    const wxString kept = m_folder + "/kept.xml";
+    Write("old");
+    ASSERT_TRUE(wxRenameFile(m_path, kept));
+    ASSERT_EQ(::chmod(kept.fn_str(), 0600), 0);
+    ASSERT_EQ(::symlink("kept.xml", m_path.fn_str()), 0);
+
+    ASSERT_TRUE(Save());
+    struct stat status;
+    ASSERT_EQ(::lstat(m_path.fn_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(::stat(kept.fn_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(Read(), SettingsXml(StartElements()));
 }
 
 } // namespace

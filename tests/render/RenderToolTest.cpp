@@ -74,7 +74,8 @@ TEST(RenderTool, RefusedDataExitsWithTheBuildersMessageAndWritesNoFile)
 }
 
 // A two-dimensional symbol is as high as its rows of square modules, whatever the barcode's height: with
-// the tool's default width and height (2 by 1) the page still holds the whole symbol, turned or not.
+// the tool's default width and height (2 by 1) the page still holds the whole symbol, turned or not. The
+// default options suit every symbology: no builder warns about them.
 TEST(RenderTool, TwoDimensionalSymbolsOfTheDefaultSizeScanWhole)
 {
     struct Symbol {
@@ -85,6 +86,7 @@ TEST(RenderTool, TwoDimensionalSymbolsOfTheDefaultSizeScanWhole)
         {"27", ZXing::BarcodeFormat::QRCode},
         {"22", ZXing::BarcodeFormat::DataMatrix},
         {"29", ZXing::BarcodeFormat::Aztec},
+        {"24", ZXing::BarcodeFormat::PDF417},
         {"--angle 30 27", ZXing::BarcodeFormat::QRCode},
         {"--angle 90 --option3 101 22", ZXing::BarcodeFormat::DataMatrix},
     };
@@ -95,6 +97,7 @@ TEST(RenderTool, TwoDimensionalSymbolsOfTheDefaultSizeScanWhole)
             const std::string output = TemporaryPath(std::string("_tool_whole") + ending);
             ASSERT_EQ(RunTool(std::string(s.arguments) + " '" + data + "' '" + output + "'", errors), 0)
                 << s.arguments << ending << " " << errors;
+            EXPECT_EQ(errors, "") << s.arguments << ending;
             EXPECT_EQ(Decode(LoadOutput(output), s.format).text, data) << s.arguments << ending;
             std::remove(output.c_str());
         }

@@ -45,7 +45,7 @@ class TableDrawTest : public testing::Test
     }
     size_t TemporaryPictures() const { return m_folders.TemporaryPictures(); }
 
-    ImageFolders m_folders{__FILE__};
+    ImageFolders m_folders;
     const wxString m_temp = m_folders.Temp();
     std::vector<wxString> m_prompts;
 };

@@ -22,7 +22,7 @@ class ImageFolderTest : public testing::Test
   protected:
     void SetUp() override
     {
-        m_folders = std::make_unique<ImageFolders>(__FILE__);
+        m_folders = std::make_unique<ImageFolders>();
         m_folder = m_folders->Temp();
         wxMkdir(m_folder + wxT("/image"));
         ASSERT_TRUE(

@@ -12,13 +12,11 @@
 class ImageFolders
 {
   public:
-    // testSourceFile: __FILE__ of a test two folders below the repository.
-    explicit ImageFolders(const char* testSourceFile) : m_oldDirectory(wxGetCwd())
+    // The repository is found from the build's settings, not from __FILE__, which is relative to the build
+    // folder when ccache shares its cache between checkouts (its base_dir).
+    ImageFolders() : m_oldDirectory(wxGetCwd())
     {
-        wxFileName repository(wxString::FromUTF8(testSourceFile));
-        repository.RemoveLastDir();
-        repository.RemoveLastDir();
-        wxSetWorkingDirectory(repository.GetPath());
+        wxSetWorkingDirectory(wxString::FromUTF8(QUILLON_SOURCE_DIR));
         m_hadTemp = wxGetEnv(wxT("TMPDIR"), &m_oldTemp);
         m_temp = wxFileName::CreateTempFileName(wxT("imagetest"));
         wxRemoveFile(m_temp);

@@ -1,5 +1,5 @@
 // render_barcode: draws one barcode as the program prints or exports it, into a PNG (output back end)
-// or a one-page PDF (PDF back end). Needs an X display (run it under xvfb-run).
+// or a one-page PDF (PDF back end). Needs an X display (run it under xvfb-run -a where there is none).
 
 #include <cctype>
 #include <csignal>
@@ -16,6 +16,7 @@
 #include "objects/CBarcode.h"
 #include "objects/LayoutSettings.h"
 #include "objects/StatusLine.h"
+#include "panels/logic/TwoDimensionalOptions.h"
 #include "platform/SafeFileWrite.h"
 #include "support/BarcodeImage.h"
 #include "support/WxStart.h"
@@ -38,7 +39,9 @@ const char* const Usage =
     "  --text-position N 0 below (default), 1 above, 2 left, 3 right\n"
     "  --face NAME       face of the human-readable text (default Arial)\n"
     "  --size PT         point size of the human-readable text (default 12)\n"
-    "  --option1 N, --option2 N, --option3 N   the two-dimensional options\n"
+    "  --option1 N, --option2 N, --option3 N   the two-dimensional options (level, size, Data Matrix\n"
+    "                    shape; by default the automatic level and size and the square shape, as the\n"
+    "                    barcode panel starts)\n"
     "  --gs1             GS1 mode\n"
     "  --addon DIGITS    EAN-2 or EAN-5 add-on digits\n"
     "  --width W         barcode width in label units (default 2)\n"
@@ -50,12 +53,38 @@ const char* const Usage =
     "The page holds what is drawn: a two-dimensional symbol's modules are square and sized from the\n"
     "width alone, so the symbol is as many modules high as it has rows, whatever the height.\n"
     "exit status: 0 drawn (a builder's warning is shown on standard error), 1 bad arguments or file not\n"
-    "written, 2 no symbol could be drawn from the data (and no file is written)\n";
+    "written, 2 no symbol could be drawn from the data (and no file is written)\n"
+    "It needs an X display, as the program's drawing does: where there is none, run it under xvfb-run -a.\n";
 
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "render_barcode: %s\n%s", message.c_str(), Usage);
     return 1;
+}
+
+// The level a barcode has when no --option1 is given: that of the barcode panel's first level item,
+// "Auto" or "Auto Select", which leaves the level to the builder. A plain 0 would be PDF417's fixed level
+// 0, which corrects no error, and is no Aztec Code level at all.
+int DefaultLevel(int symbology)
+{
+    switch (symbology) {
+    case SYMBOLOGY_PDF417:
+        return OptionValueOfItem(OptionList::Pdf417Level, 0);
+    case SYMBOLOGY_AZTEC:
+        return OptionValueOfItem(OptionList::AztecLevel, 0);
+    default:
+        return 0;
+    }
+}
+
+// The failure of a write as one message that names the file once: the safe writer's messages name it
+// already, a drawing or encoding failure gets it added.
+wxString WriteFailure(const wxString& output, const wxString& error)
+{
+    if (error.Find(output) != wxNOT_FOUND)
+        return error;
+    return wxString::Format(wxT("Cannot write the file %s%s."), output,
+                            error.empty() ? wxString() : wxT(": ") + error);
 }
 } // namespace
 
@@ -103,7 +132,8 @@ int main(int argc, char** argv)
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
     if (!StartWxForTests(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "render_barcode: wxWidgets could not start: is there an X display?\n");
+        std::fprintf(stderr, "render_barcode: wxWidgets could not start: it needs an X display (where "
+                             "there is none, run it under xvfb-run -a).\n");
         return 1;
     }
     wxInitAllImageHandlers();
@@ -111,8 +141,8 @@ int main(int argc, char** argv)
     wxString refusal;
     InstallStatusLine([&refusal](const wxString& text) { refusal = text; });
 
-    auto barcode = std::make_unique<CBarcode>(LabelPoint(0, 0), std::atoi(positional[0].c_str()),
-                                              wxString::FromUTF8(positional[1]));
+    const int symbology = std::atoi(positional[0].c_str());
+    auto barcode = std::make_unique<CBarcode>(LabelPoint(0, 0), symbology, wxString::FromUTF8(positional[1]));
     barcode->m_code128Subset = static_cast<int>(number("--subset", CODE128_B));
     barcode->m_code39Check = options.count("--check") > 0;
     barcode->m_ratio = number("--ratio", 3.0);
@@ -121,7 +151,7 @@ int main(int argc, char** argv)
     if (options.count("--face"))
         barcode->m_fontFace = wxString::FromUTF8(options["--face"]);
     barcode->m_fontSize = number("--size", 12.0);
-    barcode->m_option1 = static_cast<int>(number("--option1", barcode->m_option1));
+    barcode->m_option1 = static_cast<int>(number("--option1", DefaultLevel(symbology)));
     barcode->m_option2 = static_cast<int>(number("--option2", barcode->m_option2));
     barcode->m_option3 = static_cast<int>(number("--option3", barcode->m_option3));
     barcode->m_gs1Mode = options.count("--gs1") > 0;
@@ -157,8 +187,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", static_cast<const char*>(barcode->m_buildFailure.utf8_str()));
         status = 2;
     } else if (!written) {
-        std::fprintf(stderr, "render_barcode: cannot write %s %s\n", positional[2].c_str(),
-                     static_cast<const char*>(error.utf8_str()));
+        std::fprintf(stderr, "render_barcode: %s\n",
+                     static_cast<const char*>(WriteFailure(output, error).utf8_str()));
         status = 1;
     }
     barcode.reset();

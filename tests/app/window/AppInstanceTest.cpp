@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/window/FrameFixture.h"
+#include "layout/SheetLayout.h"
 #include "objects/CBarcode.h"
 #include "objects/CPicture.h"
 #include "objects/CTruetypeFont.h"
@@ -126,8 +127,10 @@ TEST(AppInstanceTest, ASecondCopyIsTurnedAwayWhileTheFirstRuns)
     EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
-// The main window with a small design, shown on the screen and saved as a picture for a person to look
-// at (build/screenshots/main_window.png); the test itself checks that the canvas shows the sheet.
+// The main window with a small design and its QR Code selected by a click, shown on the screen and saved
+// as a picture for a person to look at (build/screenshots/main_window.png, which
+// scripts/update-readme-picture.sh copies to docs/main_window.png for the README); the test itself checks
+// that the canvas shows the sheet and that the click selected the QR Code.
 TEST_F(FrameTest, ScreenshotOfTheMainWindowWithASmallDesign)
 {
     Build();
@@ -152,6 +155,25 @@ TEST_F(FrameTest, ScreenshotOfTheMainWindowWithASmallDesign)
         if (auto barcode = dynamic_cast<CBarcode*>(object.get()))
             barcode->SetHeight(barcode->m_height); // measures its text at the scale now in use
     m_frame->Refresh();
+    Wait(1000);
+
+    // A click on the middle of the QR Code in the first label, as a user selects it.
+    double cellX = 0, cellY = 0;
+    ForEachLabelCell(0, [&](const LabelCell& cell) {
+        if (cell.column == 0 && cell.row == 0) {
+            cellX = cell.x;
+            cellY = cell.y;
+        }
+    });
+    const wxPoint onQr(static_cast<int>(dCanvasOriginX + (cellX + 0.15 + 0.375) * dScreenPixelsPerUnit),
+                       static_cast<int>(dCanvasOriginY + (cellY + 1.1 + 0.375) * dScreenPixelsPerUnit));
+    for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetPosition(onQr);
+        event.SetEventObject(m_frame->m_canvas);
+        m_frame->m_canvas->HandleWindowEvent(event);
+    }
+    EXPECT_EQ(m_frame->m_selectedIndex, 1);
     Wait(1000);
 
     ASSERT_TRUE(SaveScreenshot(m_frame, wxT("main_window")));

@@ -22,13 +22,11 @@
 #include "support/LayoutSettingsGuard.h"
 #include "support/ViewStateGuard.h"
 
-// The repository folder: three folders above this file.
+// The repository folder, from the build's settings: __FILE__ is relative to the build folder when ccache
+// shares its cache between checkouts (its base_dir).
 inline wxString RepositoryFolder()
 {
-    wxFileName file(wxString::FromUTF8(__FILE__));
-    for (int k = 0; k < 3; ++k)
-        file.RemoveLastDir();
-    return file.GetPath();
+    return wxString::FromUTF8(QUILLON_SOURCE_DIR);
 }
 
 // A table with vertical lines at the x values and horizontal lines at the y values, each across the

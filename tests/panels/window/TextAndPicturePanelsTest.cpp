@@ -102,7 +102,7 @@ TEST(PicturePanelTest, SizeStepsAngleAndFile)
 {
     PanelTestHost host;
     CPicture* picture = host.Add(std::make_unique<CPicture>(LabelPoint(0.2, 0.3), 1.0, 0.5));
-    const wxString first = wxFileName(wxT(__FILE__)).GetPath() + wxT("/../../../image/logo.png");
+    const wxString first = wxString::FromUTF8(QUILLON_SOURCE_DIR) + wxT("/image/logo.png");
     picture->SetImagePath(first);
     ASSERT_TRUE(picture->m_bitmap.IsOk());
     BuildPicturePanel(&host, host.area, picture);
