@@ -256,9 +256,10 @@ TEST_F(CPictureTest, DecodedOnceUntilTheFileChangesOnDisk)
     EXPECT_EQ(picture.m_bitmap.ConvertToImage().GetBlue(24, 24), 255);
 }
 
-// A 48-megapixel photo loads. Refused from the header, nothing decoded, the picture keeping what it showed
-// and the status line saying why: 400 megapixels in a PNG, a TIFF named .png (not a format pictures have,
-// under 1 MB on disk), an animated cursor, and a picture more than the available memory can decode.
+// A 48-megapixel photo loads within several seconds. Refused from the header within a second each, nothing
+// decoded, the picture keeping what it showed and the status line saying why: 400 megapixels in a PNG, a TIFF
+// named .png (not a format pictures have, under 1 MB on disk), an animated cursor, and a picture more than
+// the available memory can decode.
 TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
 {
     const wxString photo = m_temp + wxT("/photo.jpg");
@@ -268,7 +269,11 @@ TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
         ASSERT_TRUE(camera.SaveFile(photo, wxBITMAP_TYPE_JPEG));
     }
     CPicture picture(LabelPoint(0, 0));
+    const wxStopWatch loading;
     picture.SetImagePath(photo);
+    const long loadMs = loading.Time();
+    std::printf("48-megapixel photo loaded in %ld ms\n", loadMs);
+    EXPECT_LT(loadMs, 8000);
     ASSERT_TRUE(picture.m_bitmap.IsOk());
     EXPECT_NEAR(ShownRed(picture), 200, 2);
 
@@ -302,7 +307,9 @@ TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
         wxString reason;
         const wxStopWatch watch;
         EXPECT_TRUE(IsPictureTooLarge(file.path, &reason, file.availableBytes)) << file.path;
-        std::printf("%s refused in %ld ms\n", file.path.utf8_string().c_str(), watch.Time());
+        const long refusedMs = watch.Time();
+        std::printf("%s refused in %ld ms\n", file.path.utf8_string().c_str(), refusedMs);
+        EXPECT_LT(refusedMs, 1000) << file.path;
         EXPECT_NE(reason.Find(file.reason), wxNOT_FOUND) << reason;
         EXPECT_NE(reason.Find(file.path), wxNOT_FOUND) << reason;
         if (file.availableBytes == 0) {
