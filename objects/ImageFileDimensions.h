@@ -4,34 +4,63 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxImage;
+class wxInputStream;
+
+// Pictures are PNG, JPEG or BMP, the formats the picture panel offers, told by their contents whatever the
+// file's name says. Nothing else is ever given to a decoder: the toolkit's other image handlers crash on
+// hostile files.
+//
 // Pictures of more pixels are refused before they are decoded: a 108-megapixel phone photo loads, a page
-// scanned at 2400 pixels per inch does not. Within the bound a picture also needs the memory to decode it,
-// about DecodedBytesPerPixel for each pixel.
-constexpr long long MaxPicturePixels = 250000000;
-constexpr long long DecodedBytesPerPixel = 4;
+// scanned at 2400 pixels per inch does not. Within the bound a picture also needs the memory to decode it
+// (PictureHeader::decodeBytes).
+constexpr std::uint64_t MaxPicturePixels = 250000000;
 
 enum class ImageHeader {
-    Read,      // the size is known
-    NoPicture, // no image handler takes the file; the loader fails on it without decoding anything
-    Unread,    // a handler takes the file but its size could not be read: a format whose header is not
-               // read here, or a header cut short
+    Read,       // a PNG, JPEG or BMP whose size and decoding needs are known
+    NotOffered, // not a PNG, JPEG or BMP by its contents
+    Unread,     // a PNG, JPEG or BMP by its signature whose header is damaged or cut short: its decoder
+                // fails on it, or would have to guess
+    Unopened,   // the file cannot be opened: there is nothing to check, and the loader fails on it
 };
 
-struct ImageFileSize {
-    long long width = 0;
-    long long height = 0;
-    long long pixels = 0; // what decoding holds: width x height, or every frame of an animated GIF
+struct PictureHeader {
+    wxBitmapType type = wxBITMAP_TYPE_INVALID; // PNG, JPEG or BMP once read
+    std::uint64_t width = 0;                   // the size the decoder makes, 1 to 2^31
+    std::uint64_t height = 0;
+    std::uint64_t pixels = 0; // width x height
+    // The most memory the toolkit's decoder holds at once for this file, measured per format and depth:
+    // the decoded image, and the decoder's own buffers (a progressive JPEG keeps every coefficient, a PNG
+    // with transparency a second copy of its rows, compressed PNG texts up to 8 MB each). Saturates at
+    // the largest number rather than wrapping.
+    std::uint64_t decodeBytes = 0;
 };
 
-// The format of the file, as the first registered image handler that takes it sees it in the contents
-// (whatever the file's name says), and the size its header states, read without decoding the pixels: PNG,
-// JPEG, BMP, GIF, TIFF, PNM, TGA, PCX, ICO, CUR, IFF and XPM. Decode the file as that type: given any type,
-// the loader would try the other handlers that take it after a failure, and their sizes are not read.
-ImageHeader ReadImageFileSize(const wxString& path, ImageFileSize* size, wxBitmapType* type = nullptr);
+// Reads the format, size and decoding needs of the picture in a seekable stream, from its start, exactly as
+// its decoder will read them (a JPEG's stray bytes before a marker are skipped and its first frame header
+// is the size; a PNG's first IHDR; a BMP's info header, a negative height being a picture stored top
+// down), without decoding pixels. The stream's position is left anywhere.
+ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header);
+ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header);
 
-// True when the file must not be decoded: more than MaxPicturePixels, more than the memory can decode
-// (availableBytes, or what the system reports when 0), or a size that could not be read. The reason then
-// names the file and what to do. A file that no handler takes is left to the loader, which fails on it.
-// The type, when given, receives the file's format (wxBITMAP_TYPE_INVALID for none).
+// True when a picture with this header must not be decoded: not PNG, JPEG or BMP, a damaged header, more
+// than MaxPicturePixels, or more than the memory can decode (availableBytes, or what the system reports
+// when 0). The reason then names the file and what to do. An unopened file is not refused: the loader
+// fails on it.
+bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxString& path,
+                      std::uint64_t availableBytes, wxString* reason);
+
+// IsPictureRefused for the file. The type, when given, receives the format to decode it as (PNG, JPEG or
+// BMP), or wxBITMAP_TYPE_INVALID when it must not be decoded or cannot be opened.
 bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t availableBytes = 0,
                        wxBitmapType* type = nullptr);
+
+// Decodes the picture in the stream as the type, with that type's image handler alone, after checking
+// its header again from the same stream: false without decoding when it is not of that type or is refused
+// (IsPictureRefused), and when the decoder fails.
+bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image,
+                   std::uint64_t availableBytes = 0);
+// DecodePicture for the file, opened once for the check and the decoding, so that the file checked is the
+// file decoded even when it is replaced meanwhile.
+bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image,
+                     std::uint64_t availableBytes = 0);

@@ -54,7 +54,7 @@ SharedImage KeptPictures::Decoded(const wxString& path, const FileStamp& stamp, 
         wxLogNull quiet; // a file that cannot be read keeps the last picture, as the user still sees it
         decoded = std::make_shared<wxImage>();
         ++m_decodes;
-        if (!decoded->LoadFile(path, type) || !decoded->IsOk())
+        if (!LoadPictureFile(path, type, decoded.get()))
             decoded.reset();
     }
     Keep(key, path, file, decoded);

@@ -8,7 +8,7 @@ extern const wxString ImageFileFilter;
 // True when the name ends in an extension the filter offers (any letter case).
 bool IsOfferedImageFile(const wxString& path);
 
-// Checks that the file can be read as a picture, and is not too large for one (IsPictureTooLarge), before
-// the picture takes it, by decoding it into the kept pictures (KeptPictures), where the picture then
-// finds it; false with the reason.
+// Checks that the file can be read as a picture: a PNG, JPEG or BMP by its contents, not too large for one
+// (IsPictureTooLarge, whose reason it gives), before the picture takes it, by decoding it into the kept
+// pictures (KeptPictures), where the picture then finds it; false with the reason.
 bool CanLoadImageFile(const wxString& path, wxString& reason);

@@ -256,57 +256,10 @@ TEST_F(CPictureTest, DecodedOnceUntilTheFileChangesOnDisk)
     EXPECT_EQ(picture.m_bitmap.ConvertToImage().GetBlue(24, 24), 255);
 }
 
-// The size comes from the header of each format the image handlers load, found from the contents
-// whatever the file's name says (every file here is named .png), without decoding it.
-TEST_F(CPictureTest, PictureSizesAreReadFromTheFileHeaders)
-{
-    wxImage image(37, 23);
-    const wxBitmapType types[] = {
-        wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_TIFF, wxBITMAP_TYPE_PNM,
-        wxBITMAP_TYPE_PCX, wxBITMAP_TYPE_XPM,  wxBITMAP_TYPE_ICO, wxBITMAP_TYPE_CUR,  wxBITMAP_TYPE_TGA};
-    for (const wxBitmapType type : types) {
-        const wxString path = m_temp + wxString::Format(wxT("/%d.png"), static_cast<int>(type));
-        ASSERT_TRUE(image.SaveFile(path, type)) << type;
-        ImageFileSize size;
-        ASSERT_EQ(ReadImageFileSize(path, &size), ImageHeader::Read) << type;
-        EXPECT_EQ(size.width, 37) << type;
-        EXPECT_EQ(size.height, 23) << type;
-    }
-    // Written here byte by byte: IFF, which the handlers load but do not write (the FORM, then the bitmap
-    // header), and a GIF of two frames, the second larger than the screen, which the loader widens to it.
-    const struct {
-        const wxChar* name;
-        std::vector<unsigned char> bytes;
-        long long width, height;
-    } written[] = {
-        {wxT("/iff.png"),
-         {'F', 'O', 'R', 'M', 0, 0, 0, 32, 'I', 'L', 'B', 'M', 'B', 'M', 'H', 'D', 0, 0, 0, 20,
-          0,   37,  0,   23,  0, 0, 0, 0,  0,   0,   0,   0,   0,   0,   0,   0,   0, 0, 0, 0},
-         37,
-         23},
-        {wxT("/gif.png"),
-         {'G', 'I', 'F', '8',  '9', 'a', 37,   0, 23, 0, 0, 0,  0, 0x2C, 0, 0, 0, 0, 37,   0, 23, 0,
-          0,   2,   2,   0x4C, 1,   0,   0x2C, 0, 0,  0, 0, 40, 0, 30,   0, 0, 2, 2, 0x4C, 1, 0,  0x3B},
-         40,
-         30},
-    };
-    ImageFileSize size;
-    for (const auto& file : written) {
-        const wxString path = m_temp + file.name;
-        {
-            wxFFile out(path, wxT("wb"));
-            ASSERT_EQ(out.Write(file.bytes.data(), file.bytes.size()), file.bytes.size());
-        }
-        ASSERT_EQ(ReadImageFileSize(path, &size), ImageHeader::Read) << file.name;
-        EXPECT_EQ(size.width, file.width) << file.name;
-        EXPECT_EQ(size.height, file.height) << file.name;
-    }
-    EXPECT_EQ(ReadImageFileSize(m_temp + wxT("/none.png"), &size), ImageHeader::NoPicture);
-}
-
-// A 48-megapixel photo loads. Refused from the header, nothing decoded, the picture keeping what it showed
-// and the status line saying why: 400 megapixels in a TIFF named .png (under 1 MB on disk), a format whose
-// size is not read (an animated cursor), and a picture more than the available memory can decode.
+// A 48-megapixel photo loads within several seconds. Refused from the header within a second each, nothing
+// decoded, the picture keeping what it showed and the status line saying why: 400 megapixels in a PNG, a TIFF
+// named .png (not a format pictures have, under 1 MB on disk), an animated cursor, and a picture more than
+// the available memory can decode.
 TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
 {
     const wxString photo = m_temp + wxT("/photo.jpg");
@@ -316,11 +269,17 @@ TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
         ASSERT_TRUE(camera.SaveFile(photo, wxBITMAP_TYPE_JPEG));
     }
     CPicture picture(LabelPoint(0, 0));
+    const wxStopWatch loading;
     picture.SetImagePath(photo);
+    const long loadMs = loading.Time();
+    std::printf("48-megapixel photo loaded in %ld ms\n", loadMs);
+    EXPECT_LT(loadMs, 8000);
     ASSERT_TRUE(picture.m_bitmap.IsOk());
     EXPECT_NEAR(ShownRed(picture), 200, 2);
 
-    const wxString tiff = m_temp + wxT("/scan.png");
+    const wxString scan = m_temp + wxT("/scan.png");
+    ASSERT_TRUE(WriteWhitePng(scan, 20000));
+    const wxString tiff = m_temp + wxT("/tiff.png");
     ASSERT_TRUE(WriteWhiteTiff(tiff, 20000));
     EXPECT_LT(wxFileName::GetSize(tiff), 1000000);
     const wxString cursor = m_temp + wxT("/cursor.png");
@@ -337,9 +296,10 @@ TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
         std::uint64_t availableBytes; // 0: what the system reports
         const wxChar* reason;
     } refused[] = {
-        {tiff, 0, wxT("20000 x 20000 pixels, more than 250 million")},
-        {cursor, 0, wxT("its size could not be read")},
-        {wide, 100u << 20, wxT("10000 x 10000 pixels need about 382 MB to decode, and 100 MB are free")}};
+        {scan, 0, wxT("20000 x 20000 pixels, more than 250 million")},
+        {tiff, 0, wxT("is not a PNG, JPEG or BMP picture")},
+        {cursor, 0, wxT("is not a PNG, JPEG or BMP picture")},
+        {wide, 100u << 20, wxT("10000 x 10000 pixels need about 291 MB to decode, and 100 MB are free")}};
     wxString status;
     InstallStatusLine([&status](const wxString& text) { status = text; });
     const long long decodes = KeptPictures::Shared().Decodes();
@@ -347,7 +307,9 @@ TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
         wxString reason;
         const wxStopWatch watch;
         EXPECT_TRUE(IsPictureTooLarge(file.path, &reason, file.availableBytes)) << file.path;
-        std::printf("%s refused in %ld ms\n", file.path.utf8_string().c_str(), watch.Time());
+        const long refusedMs = watch.Time();
+        std::printf("%s refused in %ld ms\n", file.path.utf8_string().c_str(), refusedMs);
+        EXPECT_LT(refusedMs, 1000) << file.path;
         EXPECT_NE(reason.Find(file.reason), wxNOT_FOUND) << reason;
         EXPECT_NE(reason.Find(file.path), wxNOT_FOUND) << reason;
         if (file.availableBytes == 0) {

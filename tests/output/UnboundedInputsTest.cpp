@@ -56,7 +56,10 @@ TEST_F(UnboundedInputsTest, HugePictureIsRefusedAndThePaintStaysQuick)
     Build();
     OneLabelSheets(4);
     LayOut(false);
-    for (const wxString& huge : {png, tiff}) {
+    // The TIFF, whatever its name says, is no format a picture decodes.
+    const std::pair<wxString, const wxChar*> files[] = {{png, wxT("20000 x 20000 pixels")},
+                                                        {tiff, wxT("is not a PNG, JPEG or BMP picture")}};
+    for (const auto& [huge, reason] : files) {
         m_frame->m_objects.clear();
         m_frame->m_infoText->Clear();
         auto picture = std::make_unique<CPicture>(LabelPoint(2, 2), 20, 20);
@@ -66,7 +69,7 @@ TEST_F(UnboundedInputsTest, HugePictureIsRefusedAndThePaintStaysQuick)
         const long paint = TimedPaint();
         std::printf("a paint with a 20000 x 20000 picture (%s) took %ld ms\n", huge.utf8_string().c_str(),
                     paint);
-        EXPECT_NE(StatusText().Find(wxT("20000 x 20000 pixels")), wxNOT_FOUND) << StatusText();
+        EXPECT_NE(StatusText().Find(reason), wxNOT_FOUND) << StatusText();
     }
 }
 

@@ -1,0 +1,91 @@
+// Fuzz target of the picture load path. Any bytes are a picture file: its header is read and checked as
+// the kept pictures check a file, and what the check accepts is decoded as its type, as they decode it.
+// A decoded picture must have the size the header stated, and the memory the decode held at its peak must
+// stay within the header's estimate; either fault aborts, and libFuzzer keeps the input.
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sanitizer/allocator_interface.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include "objects/ImageFileDimensions.h"
+
+namespace
+{
+// The memory a decode may take here: smaller than a machine's, so that each input decodes quickly. The
+// header check refuses what needs more, as it would on a machine with that much free.
+std::uint64_t Budget = std::uint64_t{64} << 20;
+
+// Bytes allocated and not freed since counting began, and their most; frees of older blocks count too,
+// so the figure is what the decode added at its peak.
+bool counting = false;
+std::int64_t live = 0;
+std::int64_t peak = 0;
+
+void CountMalloc(const volatile void*, size_t size)
+{
+    if (!counting)
+        return;
+    live += static_cast<std::int64_t>(size);
+    if (live > peak)
+        peak = live;
+}
+
+void CountFree(const volatile void* pointer)
+{
+    if (counting && pointer)
+        live -= static_cast<std::int64_t>(__sanitizer_get_allocated_size(const_cast<const void*>(pointer)));
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static wxInitializer toolkit;
+    // Every handler the program's window registers, so that a file given to any other than the checked
+    // type's would show.
+    wxInitAllImageHandlers();
+    wxLog::EnableLogging(false);
+    if (const char* megabytes = std::getenv("QUILLON_FUZZ_BUDGET_MB"))
+        Budget = std::strtoull(megabytes, nullptr, 10) << 20;
+    __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    wxMemoryInputStream stream(data, size);
+    PictureHeader header;
+    const ImageHeader read = ReadPictureHeader(stream, &header);
+    if (IsPictureRefused(read, header, wxT("input"), Budget, nullptr))
+        return 0;
+    if (read != ImageHeader::Read || header.pixels != header.width * header.height ||
+        header.decodeBytes < header.pixels * 3) {
+        std::fprintf(stderr, "header accepted but not read whole: %" PRIu64 " x %" PRIu64 "\n", header.width,
+                     header.height);
+        std::abort();
+    }
+    wxImage image;
+    live = peak = 0;
+    counting = true;
+    const bool decoded = DecodePicture(stream, header.type, &image, Budget);
+    counting = false;
+    if (decoded && (static_cast<std::uint64_t>(image.GetWidth()) != header.width ||
+                    static_cast<std::uint64_t>(image.GetHeight()) != header.height)) {
+        std::fprintf(stderr, "decoded %d x %d, the header said %" PRIu64 " x %" PRIu64 " (type %d)\n",
+                     image.GetWidth(), image.GetHeight(), header.width, header.height, header.type);
+        std::abort();
+    }
+    if (peak > 0 && static_cast<std::uint64_t>(peak) > header.decodeBytes) {
+        std::fprintf(stderr,
+                     "the decode held %" PRId64 " bytes, the header estimated %" PRIu64 " for %" PRIu64
+                     " x %" PRIu64 " (type %d)\n",
+                     peak, header.decodeBytes, header.width, header.height, header.type);
+        std::abort();
+    }
+    return 0;
+}
