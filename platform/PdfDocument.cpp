@@ -45,6 +45,8 @@ PdfDocument::~PdfDocument()
     cairo_surface_destroy(m_surface);
     for (auto& picture : m_pictures)
         cairo_surface_destroy(picture.second);
+    for (auto& picture : m_keptPictures)
+        cairo_surface_destroy(picture.second);
     for (auto& shaped : m_shapedTexts) {
         pango_glyph_string_free(shaped.second.glyphs);
         g_object_unref(shaped.second.font);
@@ -331,9 +333,82 @@ cairo_surface_t* PdfDocument::PictureOf(const wxString& path)
     return picture;
 }
 
-bool PdfDocument::Image(const wxString& path, double x, double y, double w, double h)
+namespace
 {
-    return ImageRow(path, x, y, w, h, w);
+// The image as a cairo surface: alpha premultiplied, and the mask colour, when the image has one,
+// transparent. Null when cairo cannot make it.
+cairo_surface_t* SurfaceOf(const wxImage& image)
+{
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    const bool masked = image.HasMask();
+    cairo_surface_t* surface =
+        cairo_image_surface_create(alpha || masked ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char maskRed = image.GetMaskRed();
+    const unsigned char maskGreen = image.GetMaskGreen();
+    const unsigned char maskBlue = image.GetMaskBlue();
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; ++x, rgb += 3) {
+            unsigned a = alpha ? *alpha++ : 255;
+            if (masked && rgb[0] == maskRed && rgb[1] == maskGreen && rgb[2] == maskBlue)
+                a = 0;
+            const auto premultiplied = [a](unsigned value) { return (value * a + 127) / 255; };
+            row[x] = uint32_t{a} << 24 | premultiplied(rgb[0]) << 16 | premultiplied(rgb[1]) << 8 |
+                     premultiplied(rgb[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+} // namespace
+
+bool PdfDocument::Picture(const wxImage& image, const std::string& key, double x, double y, double w,
+                          double h)
+{
+    if (!image.IsOk() || image.GetWidth() < 1 || image.GetHeight() < 1)
+        return false;
+    cairo_surface_t* picture = nullptr;
+    const auto known = m_keptPictures.find(key);
+    if (known != m_keptPictures.end())
+        picture = known->second;
+    else {
+        picture = SurfaceOf(image);
+        if (!picture)
+            return false;
+        m_keptPictures.emplace(key, picture);
+    }
+    if (w <= 0 || h <= 0)
+        return true;
+    // Painted as the image itself, not as a pattern repeated over the rectangle: a repeating pattern's
+    // smoothing takes in the opposite edge, which then shows as a thin line along the picture's border.
+    // Each painting is a group of its own, which the document writes as a small form naming the image:
+    // painted straight onto the page, cairo names the image in the page's resources again for every
+    // painting, a dictionary of repeated keys that checkers report.
+    const int pixelWidth = cairo_image_surface_get_width(picture);
+    const int pixelHeight = cairo_image_surface_get_height(picture);
+    cairo_save(m_cairo);
+    cairo_translate(m_cairo, x, y);
+    cairo_scale(m_cairo, w / pixelWidth, h / pixelHeight);
+    cairo_new_path(m_cairo);
+    cairo_rectangle(m_cairo, 0, 0, pixelWidth, pixelHeight);
+    cairo_clip(m_cairo);
+    cairo_push_group(m_cairo);
+    cairo_set_source_surface(m_cairo, picture, 0, 0);
+    cairo_paint(m_cairo);
+    cairo_pop_group_to_source(m_cairo);
+    cairo_paint(m_cairo);
+    cairo_restore(m_cairo);
+    return CheckStatus();
 }
 
 bool PdfDocument::ImageRow(const wxString& path, double x, double y, double w, double h, double tileWidth)
