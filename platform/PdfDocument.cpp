@@ -1,6 +1,7 @@
 #include "platform/PdfDocument.h"
 #include "platform/SafeFileWrite.h"
 
+#include <algorithm>
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <pango/pangocairo.h>
+#include <set>
 #include <sstream>
 #include <wx/defs.h>
 
@@ -391,9 +393,6 @@ bool PdfDocument::Picture(const wxImage& image, const std::string& key, double x
         return true;
     // Painted as the image itself, not as a pattern repeated over the rectangle: a repeating pattern's
     // smoothing takes in the opposite edge, which then shows as a thin line along the picture's border.
-    // Each painting is a group of its own, which the document writes as a small form naming the image:
-    // painted straight onto the page, cairo names the image in the page's resources again for every
-    // painting, a dictionary of repeated keys that checkers report.
     const int pixelWidth = cairo_image_surface_get_width(picture);
     const int pixelHeight = cairo_image_surface_get_height(picture);
     cairo_save(m_cairo);
@@ -402,10 +401,7 @@ bool PdfDocument::Picture(const wxImage& image, const std::string& key, double x
     cairo_new_path(m_cairo);
     cairo_rectangle(m_cairo, 0, 0, pixelWidth, pixelHeight);
     cairo_clip(m_cairo);
-    cairo_push_group(m_cairo);
     cairo_set_source_surface(m_cairo, picture, 0, 0);
-    cairo_paint(m_cairo);
-    cairo_pop_group_to_source(m_cairo);
     cairo_paint(m_cairo);
     cairo_restore(m_cairo);
     return CheckStatus();
@@ -438,6 +434,37 @@ bool PdfDocument::ImageRow(const wxString& path, double x, double y, double w, d
     return true;
 }
 
+namespace
+{
+// cairo (1.16) names an image in the resources of a page once for every time it is painted there,
+// "/XObject << /x6 6 0 R /x6 6 0 R >>": a dictionary with repeated keys, which PDF leaves undefined and
+// checkers report. The repeats are overwritten with spaces, so the file keeps its length and every offset
+// in it stays right. A list of another shape is left as it is.
+void BlankRepeatedImageNames(std::vector<unsigned char>& bytes)
+{
+    static const std::string opening = "/XObject <<";
+    const auto end = bytes.end();
+    for (auto at = std::search(bytes.begin(), end, opening.begin(), opening.end()); at != end;
+         at = std::search(at, end, opening.begin(), opening.end())) {
+        at += opening.size();
+        std::set<std::string> names;
+        // Entries " /xN N 0 R", up to " >>" on the same line.
+        while (end - at >= 3 && at[0] == ' ' && at[1] == '/') {
+            auto next = at + 2;
+            while (next != end && *next != '/' && *next != '>' && *next != '\n')
+                ++next;
+            if (next == end || *next == '\n')
+                break;
+            --next; // the space that starts the next entry, or the closing " >>"
+            const auto nameEnd = std::find(at + 2, next, ' ');
+            if (!names.insert(std::string(at + 2, nameEnd)).second)
+                std::fill(at, next, ' ');
+            at = next;
+        }
+    }
+}
+} // namespace
+
 bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
 {
     if (m_pageCount == 0)
@@ -450,5 +477,6 @@ bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
             *error = m_failure;
         return false;
     }
+    BlankRepeatedImageNames(m_bytes);
     return WriteFileSafely(path, m_bytes.data(), m_bytes.size(), error);
 }
