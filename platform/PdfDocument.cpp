@@ -398,9 +398,6 @@ bool PdfDocument::Picture(const wxImage& image, const std::string& key, double x
     cairo_save(m_cairo);
     cairo_translate(m_cairo, x, y);
     cairo_scale(m_cairo, w / pixelWidth, h / pixelHeight);
-    cairo_new_path(m_cairo);
-    cairo_rectangle(m_cairo, 0, 0, pixelWidth, pixelHeight);
-    cairo_clip(m_cairo);
     cairo_set_source_surface(m_cairo, picture, 0, 0);
     cairo_paint(m_cairo);
     cairo_restore(m_cairo);
