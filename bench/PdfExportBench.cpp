@@ -1,7 +1,8 @@
 // PDF export of a data-bound run: 10,000 labels, each with a Code 128, a QR Code and a text bound to the
 // columns of an SQLite table, written as part files of 50 sheets through the frame's cell drawing. Two
 // references write the same rectangles and texts, 50 pages a file, in the same run: "cairo" through
-// cairo's PDF surface, and "floor" straight into PDF files.
+// cairo's PDF surface, and "floor" straight into PDF files. A second case exports the same labels with a
+// 2000 x 1000 PNG logo on each and, in the same run, without it.
 
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include "PdfFloorWriter.h"
@@ -23,13 +25,16 @@
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CTTFWithDatasource.h"
 #include "layout/SheetLayout.h"
+#include "objects/CPicture.h"
 #include "objects/LayoutSettings.h"
+#include "objects/ViewState.h"
 #include "objects/linear/Code128.h"
 #include "platform/PdfDocument.h"
 #include "render/BarTarget.h"
 #include "render/LinearPainters.h"
 #include "render/ModuleBlocks.h"
 #include "support/LabelTable.h"
+#include "support/LogoFile.h"
 
 namespace
 {
@@ -104,6 +109,21 @@ class PdfExportRun
         MakePeerLabels();
     }
     ~PdfExportRun() { std::filesystem::remove_all(m_folder); }
+
+    // Puts the logo on the label, beside the QR Code; false when it could not be written or loaded.
+    bool AddLogo()
+    {
+        const std::string path = (m_folder / "logo.png").string();
+        if (!std::filesystem::exists(path) && !WriteLogo(path))
+            return false;
+        auto logo = std::make_unique<CPicture>(LabelPoint(0.8, 0.9), 1.1, 0.55);
+        logo->SetImagePath(wxString::FromUTF8(path));
+        if (!logo->m_bitmap.IsOk())
+            return false;
+        m_design.push_back(std::move(logo));
+        return true;
+    }
+    void RemoveLogo() { m_design.pop_back(); }
 
     bool ExportOurs()
     {
@@ -304,7 +324,10 @@ bool StartToolkit()
         static char* argv[] = {name, nullptr};
         int argc = 1;
         wxApp::SetInstance(new wxApp());
-        return wxEntryStart(argc, argv);
+        if (!wxEntryStart(argc, argv))
+            return false;
+        wxImage::AddHandler(new wxPNGHandler); // the logo's, as the program registers it
+        return true;
     }();
     return started;
 }
@@ -346,5 +369,41 @@ void BM_PdfExportTenThousandLabels(benchmark::State& state)
     state.counters["rss_growth_kb"] = static_cast<double>(run.ResidentGrowthKilobytes());
 }
 BENCHMARK(BM_PdfExportTenThousandLabels)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The export with a logo on every label against the same export without it, at the screen scale the
+// canvas of a full-HD display gives an inch.
+void BM_PdfExportWithLogo(benchmark::State& state)
+{
+    if (!StartToolkit()) {
+        state.SkipWithError("needs an X display (run under xvfb-run)");
+        return;
+    }
+    const double screenPixelsPerUnit = dScreenPixelsPerUnit;
+    dScreenPixelsPerUnit = 96.0;
+    PdfExportRun run;
+    bool ok = true;
+    using Clock = std::chrono::steady_clock;
+    double with = 0, without = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        ok = run.ExportOurs() && ok;
+        const auto afterWithout = Clock::now();
+        ok = run.AddLogo() && ok;
+        ok = run.ExportOurs() && ok;
+        const auto end = Clock::now();
+        run.RemoveLogo();
+        without += std::chrono::duration<double>(afterWithout - start).count();
+        with += std::chrono::duration<double>(end - afterWithout).count();
+    }
+    dScreenPixelsPerUnit = screenPixelsPerUnit;
+    if (!ok)
+        state.SkipWithError("the export or the logo failed");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["logo_labels_per_s"] = with > 0 ? Records * n / with : 0.0;
+    state.counters["no_logo_labels_per_s"] = without > 0 ? Records * n / without : 0.0;
+    state.counters["logo_rate_ratio"] = with > 0 ? without / with : 0.0;
+    state.counters["logo_MB"] = static_cast<double>(run.OursBytes()) / 1e6;
+}
+BENCHMARK(BM_PdfExportWithLogo)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/PdfDocument.h"
 #include "platform/SafeFileWrite.h"
 
+#include <algorithm>
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <pango/pangocairo.h>
+#include <set>
 #include <sstream>
 #include <wx/defs.h>
 
@@ -44,6 +46,8 @@ PdfDocument::~PdfDocument()
     cairo_destroy(m_cairo);
     cairo_surface_destroy(m_surface);
     for (auto& picture : m_pictures)
+        cairo_surface_destroy(picture.second);
+    for (auto& picture : m_keptPictures)
         cairo_surface_destroy(picture.second);
     for (auto& shaped : m_shapedTexts) {
         pango_glyph_string_free(shaped.second.glyphs);
@@ -331,9 +335,73 @@ cairo_surface_t* PdfDocument::PictureOf(const wxString& path)
     return picture;
 }
 
-bool PdfDocument::Image(const wxString& path, double x, double y, double w, double h)
+namespace
 {
-    return ImageRow(path, x, y, w, h, w);
+// The image as a cairo surface: alpha premultiplied, and the mask colour, when the image has one,
+// transparent. Null when cairo cannot make it.
+cairo_surface_t* SurfaceOf(const wxImage& image)
+{
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    const bool masked = image.HasMask();
+    cairo_surface_t* surface =
+        cairo_image_surface_create(alpha || masked ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char maskRed = image.GetMaskRed();
+    const unsigned char maskGreen = image.GetMaskGreen();
+    const unsigned char maskBlue = image.GetMaskBlue();
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; ++x, rgb += 3) {
+            unsigned a = alpha ? *alpha++ : 255;
+            if (masked && rgb[0] == maskRed && rgb[1] == maskGreen && rgb[2] == maskBlue)
+                a = 0;
+            const auto premultiplied = [a](unsigned value) { return (value * a + 127) / 255; };
+            row[x] = uint32_t{a} << 24 | premultiplied(rgb[0]) << 16 | premultiplied(rgb[1]) << 8 |
+                     premultiplied(rgb[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+} // namespace
+
+bool PdfDocument::Picture(const wxImage& image, const std::string& key, double x, double y, double w,
+                          double h)
+{
+    if (!image.IsOk() || image.GetWidth() < 1 || image.GetHeight() < 1)
+        return false;
+    cairo_surface_t* picture = nullptr;
+    const auto known = m_keptPictures.find(key);
+    if (known != m_keptPictures.end())
+        picture = known->second;
+    else {
+        picture = SurfaceOf(image);
+        if (!picture)
+            return false;
+        m_keptPictures.emplace(key, picture);
+    }
+    if (w <= 0 || h <= 0)
+        return true;
+    // Painted as the image itself, not as a pattern repeated over the rectangle: a repeating pattern's
+    // smoothing takes in the opposite edge, which then shows as a thin line along the picture's border.
+    const int pixelWidth = cairo_image_surface_get_width(picture);
+    const int pixelHeight = cairo_image_surface_get_height(picture);
+    cairo_save(m_cairo);
+    cairo_translate(m_cairo, x, y);
+    cairo_scale(m_cairo, w / pixelWidth, h / pixelHeight);
+    cairo_set_source_surface(m_cairo, picture, 0, 0);
+    cairo_paint(m_cairo);
+    cairo_restore(m_cairo);
+    return CheckStatus();
 }
 
 bool PdfDocument::ImageRow(const wxString& path, double x, double y, double w, double h, double tileWidth)
@@ -363,6 +431,37 @@ bool PdfDocument::ImageRow(const wxString& path, double x, double y, double w, d
     return true;
 }
 
+namespace
+{
+// cairo (1.16) names an image in the resources of a page once for every time it is painted there,
+// "/XObject << /x6 6 0 R /x6 6 0 R >>": a dictionary with repeated keys, which PDF leaves undefined and
+// checkers report. The repeats are overwritten with spaces, so the file keeps its length and every offset
+// in it stays right. A list of another shape is left as it is.
+void BlankRepeatedImageNames(std::vector<unsigned char>& bytes)
+{
+    static const std::string opening = "/XObject <<";
+    const auto end = bytes.end();
+    for (auto at = std::search(bytes.begin(), end, opening.begin(), opening.end()); at != end;
+         at = std::search(at, end, opening.begin(), opening.end())) {
+        at += opening.size();
+        std::set<std::string> names;
+        // Entries " /xN N 0 R", up to " >>" on the same line.
+        while (end - at >= 3 && at[0] == ' ' && at[1] == '/') {
+            auto next = at + 2;
+            while (next != end && *next != '/' && *next != '>' && *next != '\n')
+                ++next;
+            if (next == end || *next == '\n')
+                break;
+            --next; // the space that starts the next entry, or the closing " >>"
+            const auto nameEnd = std::find(at + 2, next, ' ');
+            if (!names.insert(std::string(at + 2, nameEnd)).second)
+                std::fill(at, next, ' ');
+            at = next;
+        }
+    }
+}
+} // namespace
+
 bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
 {
     if (m_pageCount == 0)
@@ -375,5 +474,6 @@ bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
             *error = m_failure;
         return false;
     }
+    BlankRepeatedImageNames(m_bytes);
     return WriteFileSafely(path, m_bytes.data(), m_bytes.size(), error);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include <wx/image.h>
 #include <wx/string.h>
 
 typedef struct _cairo cairo_t;
@@ -69,9 +70,11 @@ class PdfDocument
     // without a font or a text.
     double TextAscent(const wxString& text);
 
-    // Draws a PNG file stretched over the rectangle; false when it cannot be read. A picture drawn again,
-    // from the same file or another with the same bytes, is kept in the document once.
-    bool Image(const wxString& path, double x, double y, double w, double h);
+    // Draws the image stretched over the rectangle, as one image with nothing of its opposite edges at its
+    // borders. The key names the image's contents: an image drawn again under the same key is kept in the
+    // document once. The image is only read, so an image shared between threads may be given. False when
+    // it cannot be taken (an image not OK, or no memory for it).
+    bool Picture(const wxImage& image, const std::string& key, double x, double y, double w, double h);
     // Fills the rectangle with copies of the PNG picture side by side, each tileWidth wide and h high, the
     // first at x; the last is cut at the rectangle's right edge. False when the file cannot be read.
     bool ImageRow(const wxString& path, double x, double y, double w, double h, double tileWidth);
@@ -129,6 +132,8 @@ class PdfDocument
     // Decoded pictures by their PNG bytes: cairo writes one image for each surface however often it is
     // drawn, so a table's pattern tiled over every label is stored once.
     std::map<std::string, cairo_surface_t*> m_pictures;
+    // Pictures handed over from memory, by the key their caller names their contents with.
+    std::map<std::string, cairo_surface_t*> m_keptPictures;
     std::map<ShapedTextKey, ShapedText> m_shapedTexts;
     wxString m_failure;
 };

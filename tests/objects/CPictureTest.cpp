@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -22,7 +21,6 @@
 #include "objects/ViewState.h"
 #include "platform/PdfDocument.h"
 #include "render/RenderTestSupport.h"
-#include "support/FileSizeLimit.h"
 #include "support/ImageFolders.h"
 #include "support/LargePng.h"
 #include "support/LargeTiff.h"
@@ -136,19 +134,32 @@ TEST_F(CPictureTest, LoadsAtTheScreenScaleInEachMode)
     EXPECT_FALSE(tiny.m_bitmap.IsOk());
 }
 
-// Printing at 600 pixels per unit stretches the 48 screen pixels over 300 output pixels.
-TEST_F(CPictureTest, OutputStretchesThePictureOverItsRectangle)
+// Printing at 600 pixels per unit draws the 0.5-unit picture from its file at 300 output pixels, over its
+// rectangle: a checkerboard of single pixels keeps every square, which the 48 screen pixels could not
+// hold. The screen keeps its own 48 pixels.
+TEST_F(CPictureTest, OutputDrawsThePictureAtTheOutputResolution)
 {
+    wxImage board(300, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const unsigned char v = (x + y) % 2 ? 255 : 0;
+            board.SetRGB(x, y, v, v, v);
+        }
+    const wxString path = m_temp + wxT("/board.png");
+    ASSERT_TRUE(board.SaveFile(path, wxBITMAP_TYPE_PNG));
     CPicture picture(LabelPoint(0.1, 0.1));
-    picture.SetImagePath(SolidPng(wxT("black.png"), 0, 0, 0));
+    picture.SetImagePath(path);
     TestCanvas canvas(420, 420);
     picture.Draw(canvas.Context(), 0, 0);
     const GreyImage image = canvas.Finish();
     EXPECT_EQ(picture.m_bitmap.GetSize(), wxSize(48, 48));
-    EXPECT_TRUE(HasDarkPixel(image, 62, 62, 64, 64));
-    EXPECT_TRUE(HasDarkPixel(image, 356, 356, 358, 358));
-    EXPECT_FALSE(HasDarkPixel(image, 0, 0, 420, 57));
-    EXPECT_FALSE(HasDarkPixel(image, 364, 0, 420, 420));
+    int squaresKept = 0;
+    for (int y = 60; y < 360; ++y)
+        for (int x = 60; x < 360; ++x)
+            squaresKept += image.At(x, y) == ((x + y) % 2 ? 255 : 0);
+    EXPECT_EQ(squaresKept, 300 * 300);
+    EXPECT_FALSE(HasDarkPixel(image, 0, 0, 420, 60));
+    EXPECT_FALSE(HasDarkPixel(image, 360, 0, 420, 420));
 }
 
 // A file that cannot be read keeps the picture loaded before; without any picture nothing is drawn.
@@ -174,19 +185,18 @@ TEST_F(CPictureTest, MissingFileKeepsThePreviousPictureAndDrawsNothingWithout)
     EXPECT_EQ(TemporaryPictures(), 0u);
 }
 
-// The PDF shows the picture turned about its centre; it is drawn on a worker thread, and the temporary
-// PNG it goes through is gone afterwards.
-TEST_F(CPictureTest, PdfShowsThePictureAndLeavesNoTemporaryFile)
+// The PDF shows the picture turned about its centre; it is drawn on a worker thread, straight from
+// memory: no temporary file is made.
+TEST_F(CPictureTest, PdfShowsThePictureWithoutATemporaryFile)
 {
     CPicture picture(LabelPoint(0.5, 0.75), 1.0, 0.5);
     picture.SetImagePath(SolidPng(wxT("black.png"), 0, 0, 0));
     picture.m_angle = 90;
-    const size_t before = TemporaryPictures();
     PdfDocument pdf(wxPORTRAIT, 2, 2, wxT("in"));
     pdf.AddPage();
     std::thread worker([&] { picture.DrawToPdf(&pdf, 0, 0, picture.m_angle); });
     worker.join();
-    EXPECT_EQ(TemporaryPictures(), before);
+    EXPECT_EQ(TemporaryPictures(), 0u);
     const std::string path = TemporaryPath("_picture.pdf");
     ASSERT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), nullptr));
     const GreyImage page = RenderPdfPage(path, 100);
@@ -226,6 +236,8 @@ TEST_F(CPictureTest, DecodedOnceUntilTheFileChangesOnDisk)
     CPicture copy(picture);
     copy.LoadBitmap(1);
     EXPECT_EQ(kept.Decodes(), before + 1);
+    EXPECT_EQ(ShownRed(picture), 255); // the selected look stays on the screen through the output
+    picture.LoadBitmap(0);
     EXPECT_EQ(ShownRed(picture), 200);
 
     struct stat first;
@@ -321,29 +333,4 @@ TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
     }
     EXPECT_EQ(KeptPictures::Shared().Decodes(), decodes);
     InstallStatusLine(nullptr);
-}
-
-// A temporary PNG that cannot be written whole (a full disk) does not leave the picture silently out of
-// the PDF: the draw throws, naming the file and why, and no temporary file stays behind.
-TEST_F(CPictureTest, PdfOnAFullDiskFailsWithTheReason)
-{
-    CPicture picture(LabelPoint(0.5, 0.5));
-    const wxString path = SolidPng(wxT("black.png"), 0, 0, 0);
-    picture.SetImagePath(path);
-    const size_t before = TemporaryPictures();
-    PdfDocument pdf(wxPORTRAIT, 2, 2, wxT("in"));
-    pdf.AddPage();
-    std::string what;
-    {
-        FileSizeLimit full(0);
-        ASSERT_TRUE(full.Active());
-        try {
-            picture.DrawToPdf(&pdf, 0, 0, 0);
-        } catch (const std::runtime_error& failure) {
-            what = failure.what();
-        }
-    }
-    EXPECT_NE(what.find(path.utf8_string()), std::string::npos) << what;
-    EXPECT_NE(what.find("File too large"), std::string::npos) << what;
-    EXPECT_EQ(TemporaryPictures(), before);
 }

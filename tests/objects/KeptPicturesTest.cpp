@@ -57,9 +57,32 @@ TEST_F(KeptPicturesTest, BytesStayWithinTheBoundTheLeastRecentlyUsedGoFirst)
 
     // A picture larger than the bound is still kept, alone.
     const wxString pathLarge = Picture(wxT("large.png"), 200, &large);
-    const SharedImage shown = kept.Shown(pathLarge, large, 0, 200, 200, nullptr);
-    ASSERT_TRUE(shown);
+    const SharedImage decoded = kept.Decoded(pathLarge, large, nullptr);
+    ASSERT_TRUE(decoded);
     EXPECT_EQ(kept.Decodes(), 5);
-    EXPECT_TRUE(kept.Shown(pathLarge, large, 0, 200, 200, nullptr) == shown);
+    EXPECT_TRUE(kept.Decoded(pathLarge, large, nullptr) == decoded);
     EXPECT_EQ(kept.Decodes(), 5);
+}
+
+// An image is made once a size and a look: scaled from the decoded picture (itself at its own size), and
+// the screen's looks brightened from the scaled image, never from the decoded one.
+TEST_F(KeptPicturesTest, ScaledImagesAndLooksAreMadeOncePerSize)
+{
+    FileStamp stamp;
+    const wxString path = Picture(wxT("a.png"), 100, &stamp);
+    KeptPictures kept;
+    const SharedImage decoded = kept.Decoded(path, stamp, nullptr);
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(kept.Scaled(decoded, path, stamp, 100, 100) == decoded);
+    const SharedImage scaled = kept.Scaled(decoded, path, stamp, 40, 30);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->GetSize(), wxSize(40, 30));
+    EXPECT_TRUE(kept.Scaled(decoded, path, stamp, 40, 30) == scaled);
+    EXPECT_TRUE(kept.Look(scaled, path, stamp, 0) == scaled);
+    const SharedImage selected = kept.Look(scaled, path, stamp, 2);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->GetRed(20, 15), 190);
+    EXPECT_TRUE(kept.Look(scaled, path, stamp, 2) == selected);
+    EXPECT_EQ(kept.BrightenedPixels(), 40 * 30);
+    EXPECT_EQ(kept.Decodes(), 1);
 }

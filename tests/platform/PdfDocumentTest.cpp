@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <wx/defs.h>
+#include <wx/image.h>
 
 #include "platform/PdfDocument.h"
 #include "support/PdfRender.h"
@@ -55,32 +56,74 @@ TEST(PdfDocument, NegatedAngleTurnsClockwiseAsOnTheScreen)
     std::remove(path.c_str());
 }
 
-TEST(PdfDocument, DrawsPngImagesStretched)
+// Bytes of the file at the path, -1 when it cannot be read.
+long long FileBytes(const std::string& path)
 {
-    const std::string png = TemporaryPath(".png");
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_rectangle(cr, 0, 0, 5, 5); // only the top-left quarter is black
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(surface, png.c_str());
-    cairo_surface_destroy(surface);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return -1;
+    std::fseek(file, 0, SEEK_END);
+    const long long bytes = std::ftell(file);
+    std::fclose(file);
+    return bytes;
+}
 
+// A picture handed over from memory is drawn stretched over its rectangle, as one image: its bottom
+// edge (black) shows nowhere along its top edge, where a repeating pattern's smoothing would put a thin
+// line. Drawn again under the same key it is kept once, in a file without faults; the mask colour is
+// transparent.
+TEST(PdfDocument, DrawsPicturesFromMemoryStretchedAndKeepsEachKeyOnce)
+{
+    wxImage picture(64, 64);
+    picture.SetRGB(wxRect(0, 0, 64, 64), 255, 255, 255);
+    picture.SetRGB(wxRect(0, 0, 32, 32), 0, 0, 0);  // the top-left quarter black ...
+    picture.SetRGB(wxRect(0, 60, 64, 4), 0, 0, 0);  // ... and the bottom edge
+    picture.SetRGB(wxRect(40, 8, 16, 16), 1, 2, 3); // a square of the mask colour, see-through
+    picture.SetMaskColour(1, 2, 3);
+
+    const auto write = [](const wxImage& image, int draws, bool sameKey, const std::string& path) {
+        PdfDocument pdf(wxPORTRAIT, 2, 2 + draws, wxT("in"));
+        pdf.AddPage();
+        pdf.Rect(1.15, 0.5, 0.2, 0.5); // under the see-through square and below it
+        for (int k = 0; k < draws; ++k)
+            EXPECT_TRUE(
+                pdf.Picture(image, sameKey ? "logo" : "logo " + std::to_string(k), 0.5, 0.5 + k, 1, 1));
+        EXPECT_FALSE(pdf.Picture(wxImage(), "none", 0, 0, 1, 1));
+        EXPECT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), nullptr));
+    };
     const std::string path = TemporaryPath(".pdf");
-    PdfDocument pdf(wxPORTRAIT, 2, 2, wxT("in"));
-    pdf.AddPage();
-    EXPECT_TRUE(pdf.Image(wxString::FromUTF8(png), 0.5, 0.5, 1, 1));
-    EXPECT_FALSE(pdf.Image(wxT("/nonexistent/picture.png"), 0, 0, 1, 1));
-    ASSERT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), nullptr));
+    write(picture, 1, true, path);
     const GreyImage page = RenderPdfPage(path, 100);
+    ASSERT_GT(page.width, 0);
     EXPECT_TRUE(IsDark(page, 60, 60));
-    EXPECT_FALSE(IsDark(page, 140, 140));
+    EXPECT_FALSE(IsDark(page, 140, 120));
+    EXPECT_TRUE(IsDark(page, 100, 147)); // the bottom edge ...
+    for (int x = 102; x < 148; ++x)
+        EXPECT_FALSE(IsDark(page, x, 50)) << x; // ... is not along the top
+    EXPECT_TRUE(IsDark(page, 125, 75));         // the rectangle shows through the mask colour
+    EXPECT_FALSE(IsDark(page, 125, 95));        // and is covered below it
     EXPECT_FALSE(IsDark(page, 25, 25));
-    std::remove(png.c_str());
+
+    // Noise of 49,152 bytes, which compression cannot shrink.
+    wxImage noise(128, 128);
+    unsigned char* rgb = noise.GetData();
+    unsigned state = 12345;
+    for (int i = 0; i < 128 * 128 * 3; ++i) {
+        state = state * 1103515245u + 12345u;
+        rgb[i] = static_cast<unsigned char>(state >> 16);
+    }
+    write(noise, 1, true, path);
+    const long long once = FileBytes(path);
+    write(noise, 12, true, path);
+    const long long sameKey = FileBytes(path);
+    int status = -1;
+    const std::string check = RunAndCapture("qpdf --check '" + path + "' 2>&1", &status);
+    EXPECT_EQ(status, 0) << check;
+    write(noise, 12, false, path);
+    const long long ownKeys = FileBytes(path);
     std::remove(path.c_str());
+    EXPECT_LT(sameKey - once, 11 * 2000) << once << " " << sameKey;
+    EXPECT_GT(ownKeys - once, 11 * 45000) << once << " " << ownKeys;
 }
 
 TEST(PdfDocument, ReportsAFileThatCannotBeWritten)
