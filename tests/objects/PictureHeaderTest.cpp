@@ -156,7 +156,7 @@ class PictureHeaderTest : public testing::Test
         return path;
     }
 
-    ImageFolders m_folders{__FILE__};
+    ImageFolders m_folders;
 };
 
 // Runs the program's load path on the file in a child process, as the kept pictures do: the header check,
