@@ -30,7 +30,7 @@ void CBarcode::SetHeight(double height)
 {
     m_height = height;
     CTruetypeFont text(LabelPoint(0, 0), m_fontFace, static_cast<float>(m_fontSize), m_text);
-    m_textHeight = text.GetTextExtent(nullptr).height;
+    m_textHeight = text.GetTextExtent().height;
     m_textGap = 0.1 * height;
     m_barHeight = height - 0.1 * height - m_textHeight;
 }
