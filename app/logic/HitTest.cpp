@@ -147,9 +147,9 @@ int HitTestPictureOrBarcode(CObject& object, const LabelPoint& point, const Labe
 {
     ObjectRect rect;
     LabelPoint offset;
-    if (!GetObjectRect(object, rect) || !CellOffsetAtPointer(pointer, offset))
+    if (!GetDrawnRect(object, rect) || !CellOffsetAtPointer(pointer, offset))
         return HIT_OUTSIDE;
-    object.GetOutline(); // brings the centre up to date
+    object.GetOutline(); // brings the centre, about which the drawing turns, up to date
     return HitTestQuad(RectangleOnCanvas(rect, object.m_centre, object.m_angle, offset), point, true);
 }
 
