@@ -30,7 +30,7 @@ void CBarcode::SetHeight(double height)
 {
     m_height = height;
     CTruetypeFont text(LabelPoint(0, 0), m_fontFace, static_cast<float>(m_fontSize), m_text);
-    m_textHeight = text.GetTextExtent(nullptr).height;
+    m_textHeight = text.GetTextExtent().height;
     m_textGap = 0.1 * height;
     m_barHeight = height - 0.1 * height - m_textHeight;
 }
@@ -40,7 +40,15 @@ std::vector<LabelPoint> CBarcode::GetOutline()
     const LabelPoint centre(m_origin.x + m_width / 2, m_origin.y + m_height / 2);
     m_centre = centre;
     m_pivot = centre;
-    return TurnedRectangleOnCanvas(m_origin.x, m_origin.y, m_width, m_height, m_pivot, m_angle);
+    return TurnedRectangleOnCanvas(m_origin.x, m_origin.y, m_width, DrawnHeight(), m_pivot, m_angle);
+}
+
+double CBarcode::DrawnHeight() const
+{
+    if (IsLinear() || m_rows <= 0 || m_columns <= 0)
+        return m_height;
+    const int rowHeightInModules = m_symbology == SYMBOLOGY_PDF417 ? 4 : 1;
+    return m_rows * rowHeightInModules * m_width / m_columns;
 }
 
 bool CBarcode::IsLinear() const

@@ -72,8 +72,15 @@ class CBarcode : public CObject
 
     // Sets the height and lays out the text anew: text height measured, gap 0.1 x height, bars the rest.
     void SetHeight(double height);
-    // Refreshes centre and pivot to the rectangle's centre; returns the turned corners in canvas pixels.
+    // Refreshes centre and pivot to the rectangle's centre, about which the drawing turns the symbol;
+    // returns the corners of what is drawn, turned, in canvas pixels: the rectangle, or a two-dimensional
+    // symbol's own box (DrawnHeight).
     std::vector<LabelPoint> GetOutline() override;
+    // Height of what the drawing covers below the top edge, in label units: a two-dimensional symbol's
+    // rows of square modules of m_width / m_columns (PDF417 draws each row four modules high), as last
+    // built; the rectangle's height for the linear symbologies and before a two-dimensional symbol was
+    // ever built.
+    double DrawnHeight() const;
 
     // The three drawing entries: build the symbol afresh and draw it turned by the angle about the pivot.
     // Screen: the canvas context, cell origin in canvas pixels relative to the canvas origin.

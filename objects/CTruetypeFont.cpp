@@ -1,7 +1,6 @@
 #include "objects/CTruetypeFont.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <wx/graphics.h>
 #include <wx/log.h>
 
@@ -43,10 +42,15 @@ void DrawLetters(const wxString& text, double x0, double y0, double width, doubl
 }
 } // namespace
 
+double PointSizeAtScale(double pointSize, double pixelsPerUnit)
+{
+    const double pixelsPerInch = bUseMetric ? pixelsPerUnit * 25.4 : pixelsPerUnit;
+    return pointSize * pixelsPerInch / TextLayoutPixelsPerInch();
+}
+
 double OutputPointSize(double pointSize)
 {
-    const double outputPixelsPerInch = bUseMetric ? dPrintPixelsPerUnit * 25.4 : dPrintPixelsPerUnit;
-    return pointSize * outputPixelsPerInch / TextLayoutPixelsPerInch();
+    return PointSizeAtScale(pointSize, dPrintPixelsPerUnit);
 }
 
 CTruetypeFont::CTruetypeFont(const LabelPoint& position, const wxString& face, float pointSize,
@@ -57,9 +61,8 @@ CTruetypeFont::CTruetypeFont(const LabelPoint& position, const wxString& face, f
     SetKind(KIND_TEXT);
     m_scaleDirection = 0.0;
     m_position = LabelPoint(position.x, position.y);
-    const wxSize pixels = MeasureText();
-    m_centre = LabelPoint(m_position.x + pixels.x / (2 * dScreenPixelsPerUnit),
-                          m_position.y + pixels.y / (2 * dScreenPixelsPerUnit));
+    const TextExtent extent = PrintedExtent();
+    m_centre = LabelPoint(m_position.x + extent.width / 2, m_position.y + extent.height / 2);
     m_pivot = m_centre;
 }
 
@@ -68,60 +71,42 @@ wxFont CTruetypeFont::MakeDrawingFont(double pointSize) const
     return FontCache::DrawingFont(m_faceName, pointSize, m_bold, m_italic);
 }
 
-// The sheet view shows labels small, so texts are drawn larger there by the inverse of the zoom.
-double CTruetypeFont::ScreenPointSize() const
-{
-    return bLabelView ? m_pointSize : m_pointSize * 2 / dLabelViewZoom;
-}
-
-void CTruetypeFont::DrawOnGraphicsContext(wxGraphicsContext* gc, double originX, double originY, double width,
-                                          bool rotate) const
-{
-    if (!gc)
-        return;
-    const double s = dScreenPixelsPerUnit;
-    if (rotate) {
-        gc->PushState();
-        RotateAbout(gc, s * m_pivot.x + dCanvasOriginX + originX, s * m_pivot.y + dCanvasOriginY + originY,
-                    m_angle);
-    }
-    gc->SetFont(MakeDrawingFont(ScreenPointSize()), StateColour(m_state));
-    DrawLetters(m_text, s * m_position.x + dCanvasOriginX + originX,
-                s * m_position.y + dCanvasOriginY + originY, width, s,
-                [gc](const wxString& piece, double x, double y) { gc->DrawText(piece, x, y); });
-    if (rotate)
-        gc->PopState();
-}
-
-void CTruetypeFont::DrawOnDC(wxGraphicsContext* gc, double originX, double originY, double width,
-                             bool rotate) const
+void CTruetypeFont::DrawScaled(wxGraphicsContext* gc, double scale, double originX, double originY,
+                               double width, bool rotate, const wxColour& colour,
+                               LetterOutlines outlines) const
 {
     if (!gc || m_text.empty())
         return;
-    const double s = dPrintPixelsPerUnit;
     if (rotate) {
         gc->PushState();
-        RotateAbout(gc, s * m_pivot.x + originX, s * m_pivot.y + originY, m_angle);
+        RotateAbout(gc, scale * m_pivot.x + originX, scale * m_pivot.y + originY, m_angle);
     }
-    const wxFont font = MakeDrawingFont(OutputPointSize(m_pointSize));
-    DrawLetters(m_text, s * m_position.x + originX, s * m_position.y + originY, width, s,
-                [gc, &font](const wxString& piece, double x, double y) {
-                    DrawOutputText(gc, font, *wxBLACK, piece, x, y);
+    const wxFont font = MakeDrawingFont(PointSizeAtScale(m_pointSize, scale));
+    DrawLetters(m_text, scale * m_position.x + originX, scale * m_position.y + originY, width, scale,
+                [gc, &font, &colour, outlines](const wxString& piece, double x, double y) {
+                    DrawOutputText(gc, font, colour, piece, x, y, outlines);
                 });
     if (rotate)
         gc->PopState();
 }
 
+void CTruetypeFont::DrawOnGraphicsContext(wxGraphicsContext* gc, double originX, double originY, double width,
+                                          bool rotate) const
+{
+    DrawScaled(gc, dScreenPixelsPerUnit, dCanvasOriginX + originX, dCanvasOriginY + originY, width, rotate,
+               StateColour(m_state), LetterOutlines::Unhinted);
+}
+
+void CTruetypeFont::DrawOnDC(wxGraphicsContext* gc, double originX, double originY, double width,
+                             bool rotate) const
+{
+    DrawScaled(gc, dPrintPixelsPerUnit, originX, originY, width, rotate, *wxBLACK,
+               LetterOutlines::DeviceHinting);
+}
+
 void CTruetypeFont::Draw(wxGraphicsContext* gc, double originX, double originY) const
 {
-    if (!gc || m_text.empty())
-        return;
-    const double s = dPrintPixelsPerUnit;
-    gc->PushState();
-    RotateAbout(gc, s * m_pivot.x + originX, s * m_pivot.y + originY, m_angle);
-    const wxFont font = MakeDrawingFont(OutputPointSize(m_pointSize));
-    DrawOutputText(gc, font, *wxBLACK, m_text, s * m_position.x + originX, s * m_position.y + originY);
-    gc->PopState();
+    DrawScaled(gc, dPrintPixelsPerUnit, originX, originY, 0.0, true, *wxBLACK, LetterOutlines::DeviceHinting);
 }
 
 void CTruetypeFont::PDFCharsGlyph(PdfDocument* pdf, double originX, double originY, double width,
@@ -160,33 +145,24 @@ void CTruetypeFont::PDFCharsGlyph(PdfDocument* pdf, double originX, double origi
     pdf->StopTransform();
 }
 
-TextExtent CTruetypeFont::GetTextExtent(wxGraphicsContext* gc)
+TextExtent CTruetypeFont::PrintedExtent() const
 {
-    const wxFont font = MakeDrawingFont(ScreenPointSize());
-    double w = 0, h = 0;
-    if (!gc) {
-        FontCache::MeasureOnGraphicsContext(font, m_text, &w, &h);
-    } else if (!m_text.empty()) {
-        gc->SetFont(font, *wxBLACK);
-        gc->GetTextExtent(m_text, &w, &h);
-    }
-    m_pivot = LabelPoint(m_position.x + w / (2 * dScreenPixelsPerUnit),
-                         m_position.y + h / (2 * dScreenPixelsPerUnit));
-    return TextExtent{w / dScreenPixelsPerUnit, h / dScreenPixelsPerUnit};
+    double widthPoints = 0, heightPoints = 0;
+    FontCache::PrintedTextSize(m_faceName, m_pointSize, m_bold, m_italic, m_text, &widthPoints,
+                               &heightPoints);
+    const double unitsPerPoint = bUseMetric ? 25.4 / 72.0 : 1.0 / 72.0;
+    return TextExtent{widthPoints * unitsPerPoint, heightPoints * unitsPerPoint};
 }
 
-wxSize CTruetypeFont::MeasureText() const
+TextExtent CTruetypeFont::GetTextExtent()
 {
-    const FontCache::DcMeasure measure = FontCache::MeasureOnMemoryDC(
-        m_faceName, static_cast<int>(m_pointSize), m_bold, m_italic, m_underline, m_strikeThrough, m_text);
-    return wxSize(measure.extent.x + std::abs(measure.averageCharWidth) / 4, measure.extent.y);
+    const TextExtent extent = PrintedExtent();
+    m_pivot = LabelPoint(m_position.x + extent.width / 2, m_position.y + extent.height / 2);
+    return extent;
 }
 
 std::vector<LabelPoint> CTruetypeFont::GetOutline()
 {
-    const double s = dScreenPixelsPerUnit;
-    const double w = std::trunc(m_boxPixelWidth) / s;
-    const double h = 3 * std::trunc(m_boxPixelHeight) / s;
-    m_pivot = LabelPoint(m_position.x + w / 2, m_position.y + h / 2);
-    return TurnedRectangleOnCanvas(m_position.x, m_position.y, w, h, m_pivot, m_angle);
+    const TextExtent extent = GetTextExtent();
+    return TurnedRectangleOnCanvas(m_position.x, m_position.y, extent.width, extent.height, m_pivot, m_angle);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
 #include "objects/CObject.h"
+#include "platform/OutputText.h"
 
 class wxGraphicsContext;
 class PdfDocument;
@@ -16,13 +18,18 @@ struct TextExtent {
     double GetHeight() const { return height; }
 };
 
-// The point size to lay a text of pointSize points out with on an output context (printer page, memory
-// bitmap) so that it has its printed size at dPrintPixelsPerUnit: such a context lays text out at the
+// The point size to lay a text of pointSize points out with on a graphics context of pixelsPerUnit device
+// pixels a label unit so that it has its printed size there: such a context lays text out at the
 // platform's text resolution, not at the device's.
+double PointSizeAtScale(double pointSize, double pixelsPerUnit);
+// The same for an output context (printer page, memory bitmap) at dPrintPixelsPerUnit.
 double OutputPointSize(double pointSize);
 
 // One line of text in a TrueType face, placed in label units and turned about its pivot. The barcode
 // back ends also use short-lived ones to measure and draw human-readable text.
+//
+// A text has one size on the label, the one it prints at: the canvas draws it at that size times its
+// scale, in either view, and every measure in label units is that size, whatever the view or the zoom.
 //
 // The drawing operations take a spreading width in label units: 0 draws the text as one string, a
 // larger width spreads the letters over 0.95 of it. The rotate flag asks the operation to turn the text
@@ -31,11 +38,12 @@ class CTruetypeFont : public CObject
 {
   public:
     CTruetypeFont(const LabelPoint& position, const wxString& face, float pointSize, const wxString& text);
-    // Undo snapshots: the copy keeps position, angle, kind, face, size, style, box and text.
+    // Undo snapshots: the copy keeps position, angle, kind, face, size, style and text.
     CTruetypeFont(const CTruetypeFont& other) = default;
     ~CTruetypeFont() override = default;
 
-    // Screen: canvas graphics context, cell origin in canvas pixels relative to the canvas origin.
+    // Screen: canvas graphics context, cell origin in canvas pixels relative to the canvas origin; the
+    // text at its printed size at dScreenPixelsPerUnit, coloured by its state.
     void DrawOnGraphicsContext(wxGraphicsContext* gc, double originX, double originY, double width,
                                bool rotate) const;
     // Output (printer page or memory bitmap): cell origin in output pixels; always black.
@@ -45,15 +53,12 @@ class CTruetypeFont : public CObject
     // PDF: cell origin in document units; the text's point is the left end of its baseline.
     void PDFCharsGlyph(PdfDocument* pdf, double originX, double originY, double width, bool rotate) const;
 
-    // Size of the text in label units at the screen scale (on any context, or a private one when null);
+    // Size in label units of the box of the text's line at its printed size, as the outputs lay it out;
     // moves the pivot to the centre of that box.
-    TextExtent GetTextExtent(wxGraphicsContext* gc);
-    // Size of the text in whole screen pixels, as the constructor measures it.
-    wxSize MeasureText() const;
+    TextExtent GetTextExtent();
+    // The box of GetTextExtent turned about its centre, which becomes the pivot, in canvas pixels.
     std::vector<LabelPoint> GetOutline() override;
 
-    double m_boxPixelWidth = 0.0;
-    double m_boxPixelHeight = 0.0;
     wxString m_faceName;
     double m_pointSize;
     bool m_bold = false;
@@ -66,5 +71,10 @@ class CTruetypeFont : public CObject
 
   private:
     wxFont MakeDrawingFont(double pointSize) const;
-    double ScreenPointSize() const;
+    // GetTextExtent without moving the pivot.
+    TextExtent PrintedExtent() const;
+    // The drawing of every context back end: the text at its printed size at `scale` device pixels a
+    // label unit, positions mapped as scale x label units + (originX, originY) device pixels.
+    void DrawScaled(wxGraphicsContext* gc, double scale, double originX, double originY, double width,
+                    bool rotate, const wxColour& colour, LetterOutlines outlines) const;
 };

@@ -5,11 +5,11 @@
 #include <mutex>
 #include <tuple>
 #include <unordered_map>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/graphics.h>
+#include <utility>
 #include <wx/hashmap.h>
 #include <wx/module.h>
+
+#include "platform/OutputText.h"
 
 namespace
 {
@@ -20,23 +20,13 @@ constexpr size_t MaxFonts = 64;
 // ones, so a font's list starts afresh once it is this long.
 constexpr size_t MaxTextsPerFont = 1024;
 
-using DrawingKey = std::tuple<wxString, double, bool, bool>;
-using DcKey = std::tuple<wxString, int, bool, bool, bool, bool>;
-
-struct DcFont {
-    wxFont font;
-    int averageCharWidth;
-    std::unordered_map<wxString, wxSize, wxStringHash, wxStringEqual> extents;
-};
+using FontKey = std::tuple<wxString, double, bool, bool>;
+using TextSizes = std::unordered_map<wxString, std::pair<double, double>, wxStringHash, wxStringEqual>;
 
 // Everything kept, made on first use and released by FontCacheModule before the toolkit goes.
 struct Cache {
-    std::map<DrawingKey, wxFont> drawingFonts;
-    std::map<DcKey, DcFont> dcFonts;
-    wxBitmap bitmap{1, 1};
-    wxMemoryDC dc{bitmap};
-    std::unique_ptr<wxGraphicsContext> gc{wxGraphicsContext::Create(dc)};
-    const DcFont* fontOnDc = nullptr; // the font the DC has now
+    std::map<FontKey, wxFont> drawingFonts;
+    std::map<FontKey, TextSizes> printedSizes;
 };
 
 std::mutex& CacheMutex()
@@ -65,6 +55,20 @@ template <typename Map> void Bound(Map& map)
         map.clear();
 }
 
+// The caller holds the cache mutex.
+const wxFont& KeptFont(Cache& cache, const FontKey& key)
+{
+    auto found = cache.drawingFonts.find(key);
+    if (found == cache.drawingFonts.end()) {
+        Bound(cache.drawingFonts);
+        const auto& [face, pointSize, bold, italic] = key;
+        wxFontInfo info(pointSize);
+        info.FaceName(face).Weight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL).Italic(italic);
+        found = cache.drawingFonts.emplace(key, wxFont(info)).first;
+    }
+    return found->second;
+}
+
 class FontCacheModule : public wxModule
 {
   public:
@@ -88,62 +92,34 @@ namespace FontCache
 wxFont DrawingFont(const wxString& face, double pointSize, bool bold, bool italic)
 {
     std::lock_guard<std::mutex> lock(CacheMutex());
-    Cache& cache = TheCache();
-    const DrawingKey key(face, pointSize, bold, italic);
-    auto found = cache.drawingFonts.find(key);
-    if (found == cache.drawingFonts.end()) {
-        Bound(cache.drawingFonts);
-        wxFontInfo info(pointSize);
-        info.FaceName(face).Weight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL).Italic(italic);
-        found = cache.drawingFonts.emplace(key, wxFont(info)).first;
-    }
-    return found->second;
+    return KeptFont(TheCache(), FontKey(face, pointSize, bold, italic));
 }
 
-DcMeasure MeasureOnMemoryDC(const wxString& face, int pointSize, bool bold, bool italic, bool underline,
-                            bool strikethrough, const wxString& text)
+void PrintedTextSize(const wxString& face, double pointSize, bool bold, bool italic, const wxString& text,
+                     double* widthPoints, double* heightPoints)
 {
-    std::lock_guard<std::mutex> lock(CacheMutex());
-    Cache& cache = TheCache();
-    const DcKey key(face, pointSize, bold, italic, underline, strikethrough);
-    auto found = cache.dcFonts.find(key);
-    if (found == cache.dcFonts.end()) {
-        if (cache.dcFonts.size() >= MaxFonts) {
-            cache.dcFonts.clear();
-            cache.fontOnDc = nullptr;
-        }
-        wxFont font(pointSize, wxFONTFAMILY_DEFAULT, italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL,
-                    bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, underline, face);
-        font.SetStrikethrough(strikethrough);
-        cache.dc.SetFont(font);
-        found = cache.dcFonts.emplace(key, DcFont{font, cache.dc.GetCharWidth(), {}}).first;
-        cache.fontOnDc = &found->second;
-    }
-    DcFont& font = found->second;
-    auto measured = font.extents.find(text);
-    if (measured == font.extents.end()) {
-        if (font.extents.size() >= MaxTextsPerFont)
-            font.extents.clear();
-        if (cache.fontOnDc != &font) {
-            cache.dc.SetFont(font.font);
-            cache.fontOnDc = &font;
-        }
-        measured = font.extents.emplace(text, cache.dc.GetTextExtent(text)).first;
-    }
-    return DcMeasure{measured->second, font.averageCharWidth};
-}
-
-void MeasureOnGraphicsContext(const wxFont& font, const wxString& text, double* width, double* height)
-{
-    *width = *height = 0;
+    *widthPoints = *heightPoints = 0.0;
     if (text.empty())
         return;
     std::lock_guard<std::mutex> lock(CacheMutex());
     Cache& cache = TheCache();
-    if (!cache.gc)
-        return;
-    cache.gc->SetFont(font, *wxBLACK);
-    cache.gc->GetTextExtent(text, width, height);
+    const FontKey key(face, pointSize, bold, italic);
+    auto font = cache.printedSizes.find(key);
+    if (font == cache.printedSizes.end()) {
+        Bound(cache.printedSizes);
+        font = cache.printedSizes.emplace(key, TextSizes()).first;
+    }
+    TextSizes& sizes = font->second;
+    auto measured = sizes.find(text);
+    if (measured == sizes.end()) {
+        if (sizes.size() >= MaxTextsPerFont)
+            sizes.clear();
+        double width = 0.0, height = 0.0;
+        MeasureOutputText(KeptFont(cache, key), text, &width, &height);
+        measured = sizes.emplace(text, std::make_pair(width, height)).first;
+    }
+    *widthPoints = measured->second.first;
+    *heightPoints = measured->second.second;
 }
 
 } // namespace FontCache

@@ -110,8 +110,8 @@ class PdfBarTarget : public BarTarget
 };
 
 // Height of the barcode's human-readable text in label units, as each back end draws it.
-// Screen: measured on the canvas context at the screen scale.
-double ScreenTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wxString& text);
+// Screen: the text's height at its printed size, the same in either view and at any zoom.
+double ScreenTextHeight(const CBarcode& barcode, const wxString& text);
 // Output: measured on the output context in the size the output draws it, over the output scale.
 double OutputTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wxString& text);
 // PDF: the point size the document writes the text in, as a length (1/72 inch); measures nothing.

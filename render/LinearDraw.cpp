@@ -16,8 +16,8 @@ double PatternModules(const CBarcode& barcode, const wxString& pattern, PatternF
 void DrawLinearOnContext(CBarcode& barcode, wxGraphicsContext* gc, double cellX, double cellY, bool forOutput,
                          const wxString& pattern, PatternForm form)
 {
-    const double h = forOutput ? OutputTextHeight(gc, barcode, barcode.m_text)
-                               : ScreenTextHeight(gc, barcode, barcode.m_text);
+    const double h =
+        forOutput ? OutputTextHeight(gc, barcode, barcode.m_text) : ScreenTextHeight(barcode, barcode.m_text);
     barcode.m_moduleWidth = LinearModuleWidth(barcode, PatternModules(barcode, pattern, form), h);
     barcode.GetOutline();
     if (form == PatternForm::NWLetters) {

@@ -19,7 +19,7 @@ void DrawUpcEanOnContext(CBarcode& barcode, wxGraphicsContext* gc, double cellX,
     barcode.GetOutline();
     const double m = UpcEanModuleWidth(barcode, symbol);
     const wxString& first = symbol.digits.front().text;
-    const double h = forOutput ? OutputTextHeight(gc, barcode, first) : ScreenTextHeight(gc, barcode, first);
+    const double h = forOutput ? OutputTextHeight(gc, barcode, first) : ScreenTextHeight(barcode, first);
     if (forOutput) {
         barcode.m_moduleWidth = m;
         OutputBarTarget target(gc, cellX, cellY, barcode);

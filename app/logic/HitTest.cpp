@@ -147,9 +147,9 @@ int HitTestPictureOrBarcode(CObject& object, const LabelPoint& point, const Labe
 {
     ObjectRect rect;
     LabelPoint offset;
-    if (!GetObjectRect(object, rect) || !CellOffsetAtPointer(pointer, offset))
+    if (!GetDrawnRect(object, rect) || !CellOffsetAtPointer(pointer, offset))
         return HIT_OUTSIDE;
-    object.GetOutline(); // brings the centre up to date
+    object.GetOutline(); // brings the centre, about which the drawing turns, up to date
     return HitTestQuad(RectangleOnCanvas(rect, object.m_centre, object.m_angle, offset), point, true);
 }
 
@@ -166,9 +166,7 @@ int HitTestText(CTruetypeFont& text, const LabelPoint& pointer, bool setState)
     LabelPoint offset;
     if (!CellOffsetAtPointer(pointer, offset))
         return HIT_OUTSIDE;
-    const TextExtent extent = text.GetTextExtent(nullptr); // also moves the pivot to the box's centre
-    if (!bLabelView)
-        text.GetOutline();
+    const TextExtent extent = text.GetTextExtent(); // also moves the pivot to the box's centre
     const int result = HitTestTextBox(text.m_position, extent, text.m_pivot, text.m_angle, offset, point);
     if (setState)
         text.m_state = result == HIT_INSIDE ? STATE_HOVER : STATE_IDLE;

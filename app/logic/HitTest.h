@@ -57,8 +57,9 @@ int HitTestQuad(const CanvasQuad& quad, const LabelPoint& point, bool withEdges)
 // view the top-left corner of the cell under the pointer, or false when it is in no cell.
 bool CellOffsetAtPointer(const LabelPoint& pointer, LabelPoint& offset);
 
-// A picture or barcode (either kind) against a canvas point: its rectangle turned about its centre. The
-// sheet-view cell comes from the recorded pointer position. Refreshes the object's centre and pivot.
+// A picture or barcode (either kind) against a canvas point: the box of what it draws (GetDrawnRect) turned
+// about its centre. The sheet-view cell comes from the recorded pointer position. Refreshes the object's
+// centre and pivot.
 int HitTestPictureOrBarcode(CObject& object, const LabelPoint& point, const LabelPoint& pointer);
 
 // A text box at the position with the measured extent, turned about the pivot; HIT_INSIDE or HIT_OUTSIDE.

@@ -42,6 +42,15 @@ bool GetObjectRect(const CObject& object, ObjectRect& rect)
     return false;
 }
 
+bool GetDrawnRect(const CObject& object, ObjectRect& rect)
+{
+    if (!GetObjectRect(object, rect))
+        return false;
+    if (const auto* barcode = dynamic_cast<const CBarcode*>(&object))
+        rect.height = barcode->DrawnHeight();
+    return true;
+}
+
 void SetObjectRect(CObject& object, const ObjectRect& rect)
 {
     if (auto* picture = dynamic_cast<CPicture*>(&object)) {

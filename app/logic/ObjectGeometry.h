@@ -31,6 +31,10 @@ struct ObjectRect {
 // The rectangle of a picture (position and size) or a barcode of either kind (origin and size); false
 // and the rectangle untouched for any other object.
 bool GetObjectRect(const CObject& object, ObjectRect& rect);
+// The unturned box of what a picture or barcode (either kind) draws: its rectangle, but for a
+// two-dimensional symbol as high as its rows of modules (CBarcode::DrawnHeight); it turns about the
+// rectangle's centre. False and the box untouched for any other object.
+bool GetDrawnRect(const CObject& object, ObjectRect& rect);
 // Writes the rectangle back into a picture or barcode. A barcode's height goes through SetHeight, which
 // lays out its text again; it is only called when the height changes.
 void SetObjectRect(CObject& object, const ObjectRect& rect);

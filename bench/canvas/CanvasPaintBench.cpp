@@ -24,6 +24,7 @@
 #include "data/CTTFWithDatasource.h"
 #include "layout/SheetLayout.h"
 #include "objects/CPicture.h"
+#include "objects/CTruetypeFont.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
@@ -134,10 +135,9 @@ void SetSheet()
 // The shapes each record's label shows in the sheet view, taken from the symbols as the paint builds them
 // and laid out as the painters lay them out (the text band below the bars, the letters spread over 0.95
 // of the symbol's width).
-std::vector<StraightLabel> StraightLabels(wxGraphicsContext* gc, Design& design, const wxFont& codeFont)
+std::vector<StraightLabel> StraightLabels(wxGraphicsContext* gc, Design& design)
 {
     const double s = dScreenPixelsPerUnit;
-    gc->SetFont(codeFont, *wxBLACK);
     std::vector<StraightLabel> labels(Rows);
     for (int record = 0; record < Rows; ++record) {
         StraightLabel& label = labels[record];
@@ -145,9 +145,9 @@ std::vector<StraightLabel> StraightLabels(wxGraphicsContext* gc, Design& design,
         code.DrawRecordOnGraphicsContext(gc, 0, 0, record);
         wxString data = code.m_data, text;
         const std::vector<double> elements = ElementsOfWidthPattern(EncodeCode128B(data, text));
-        double width = 0, h = 0;
-        gc->GetTextExtent(code.m_text, &width, &h);
-        h /= s;
+        CTruetypeFont codeText(LabelPoint(0, 0), code.m_fontFace, static_cast<float>(code.m_fontSize),
+                               code.m_text);
+        const double h = codeText.GetTextExtent().height;
         double x = code.m_origin.x;
         for (size_t k = 0; k < elements.size(); ++k) {
             const double w = elements[k] * code.m_moduleWidth;
@@ -213,12 +213,12 @@ void BM_PaintDataBoundSheet(benchmark::State& state)
     wxMemoryDC dc(bitmap);
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
 
-    // The same sheet, cell frames, bars, modules and texts, with nothing built or measured.
-    const double zoomedPoints = 2 / dLabelViewZoom;
-    const wxFont codeFont(
-        wxFontInfo(design->code128->m_fontSize * zoomedPoints).FaceName(design->code128->m_fontFace));
-    const wxFont nameFont(wxFontInfo(12.0 * zoomedPoints).FaceName(DefaultFaceName));
-    const std::vector<StraightLabel> labels = StraightLabels(gc.get(), *design, codeFont);
+    // The same sheet, cell frames, bars, modules and texts (at their printed size at the canvas scale),
+    // with nothing built or measured.
+    const wxFont codeFont(wxFontInfo(PointSizeAtScale(design->code128->m_fontSize, dScreenPixelsPerUnit))
+                              .FaceName(design->code128->m_fontFace));
+    const wxFont nameFont(wxFontInfo(PointSizeAtScale(12.0, dScreenPixelsPerUnit)).FaceName(DefaultFaceName));
+    const std::vector<StraightLabel> labels = StraightLabels(gc.get(), *design);
     auto straight = [&labels, &codeFont, &nameFont](wxGraphicsContext* context) {
         DrawSheetOnCanvas(context, 0, [&](double px, double py, int record) {
             const StraightLabel& label = labels[record];

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "app/logic/HitTest.h"
 #include "objects/CBarcode.h"
@@ -6,6 +8,9 @@
 #include "objects/CTruetypeFont.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/ViewStateGuard.h"
+#include "symbols2d/DataMatrix.h"
+#include "symbols2d/Pdf417.h"
+#include "symbols2d/QrCode.h"
 
 namespace
 {
@@ -116,6 +121,76 @@ TEST_F(HitTestTest, ATurnedObjectIsHitWhereItIsDrawn)
     EXPECT_EQ(HitTestPictureOrBarcode(picture, LabelPoint(160, 150), LabelPoint(-1, -1)), HIT_OUTSIDE);
     EXPECT_EQ(HitTestPictureOrBarcode(picture, LabelPoint(250, 280), LabelPoint(-1, -1)), HIT_INSIDE);
     EXPECT_EQ(HitTestPictureOrBarcode(picture, LabelPoint(250, 100), LabelPoint(-1, -1)), HIT_INSIDE);
+}
+
+// A two-dimensional symbol is drawn from its width alone, as high as its rows of square modules, from the
+// rectangle's top edge and turned about the rectangle's centre: its outline and its hit area are that
+// symbol, not the rectangle. A QR Code 0.55 wide in a rectangle 0.8 high is hit nowhere below its square.
+TEST_F(HitTestTest, TwoDimensionalSymbolsAreHitWhereTheirSymbolIsDrawn)
+{
+    ViewStateGuard::Set(true, 100.0, 0.0, 0.0);
+    struct SymbolCase {
+        const char* name;
+        int symbology;
+        int shape; // Data Matrix: 100 square, 101 rectangular
+        double width, height;
+        int rowHeightInModules;
+    };
+    const SymbolCase cases[] = {
+        {"QR Code", SYMBOLOGY_QR_CODE, 100, 0.55, 0.8, 1},
+        {"rectangular Data Matrix", SYMBOLOGY_DATA_MATRIX, 101, 1.2, 0.8, 1},
+        {"PDF417", SYMBOLOGY_PDF417, 100, 1.8, 0.3, 4},
+    };
+    for (const SymbolCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto barcode = std::make_unique<CBarcode>(LabelPoint(1, 1), c.symbology, wxT("HIT AREA 2D"));
+        barcode->m_width = c.width;
+        barcode->m_height = c.height;
+        barcode->m_option3 = c.shape;
+        // Before a symbol is built its rectangle stands for it.
+        EXPECT_DOUBLE_EQ(barcode->DrawnHeight(), c.height);
+        const wxString data = barcode->m_data;
+        const int length = static_cast<int>(data.length());
+        int built = -1;
+        if (c.symbology == SYMBOLOGY_QR_CODE)
+            built = EncodeQrCode(*barcode, data, length);
+        else if (c.symbology == SYMBOLOGY_DATA_MATRIX)
+            built = EncodeDataMatrix(*barcode, data, length);
+        else
+            built = Pdf417Context().Encode(*barcode, data, length);
+        ASSERT_EQ(built, 0);
+        const double drawn =
+            barcode->m_rows * c.rowHeightInModules * c.width / barcode->m_columns; // the drawing's height
+        EXPECT_DOUBLE_EQ(barcode->DrawnHeight(), drawn);
+        if (c.symbology == SYMBOLOGY_QR_CODE) {
+            EXPECT_DOUBLE_EQ(drawn, c.width);
+        }
+
+        const std::vector<LabelPoint> outline = barcode->GetOutline();
+        EXPECT_DOUBLE_EQ(outline[2].x, 100 * (1 + c.width));
+        EXPECT_DOUBLE_EQ(outline[2].y, 100 * (1 + drawn));
+        const double bottom = 100 * (1 + drawn);
+        const double middleX = 100 * (1 + c.width / 2);
+        const auto hit = [&](double x, double y) {
+            return HitTestPictureOrBarcode(*barcode, LabelPoint(x, y), LabelPoint(-1, -1));
+        };
+        EXPECT_EQ(hit(middleX, 100 * (1 + drawn / 2)), HIT_INSIDE);
+        EXPECT_EQ(hit(middleX, std::trunc(bottom)), HIT_BOTTOM);
+        EXPECT_EQ(hit(middleX, bottom + 4), HIT_OUTSIDE); // 0.04 inch below the symbol
+        // Where the rectangle and the symbol differ, the symbol decides.
+        const double belowOrAbove = drawn < c.height ? -2 : 2;
+        EXPECT_EQ(hit(middleX, 100 * (1 + c.height) + belowOrAbove),
+                  drawn < c.height ? HIT_OUTSIDE : HIT_INSIDE);
+
+        // Turned a quarter clockwise about the rectangle's centre c, the symbol's top edge becomes its
+        // right edge, at c.x + (c.y - 1), and its bottom edge the left one, at c.x - (1 + drawn - c.y).
+        barcode->m_angle = 90;
+        const double cx = 1 + c.width / 2, cy = 1 + c.height / 2;
+        const double left = 100 * (cx - (1 + drawn - cy)), right = 100 * (cx + (cy - 1));
+        EXPECT_EQ(hit((left + right) / 2, 100 * cy), HIT_INSIDE);
+        EXPECT_EQ(hit(left - 4, 100 * cy), HIT_OUTSIDE);
+        EXPECT_EQ(hit(right + 4, 100 * cy), HIT_OUTSIDE);
+    }
 }
 
 TEST_F(HitTestTest, WhereTwoEdgesTakeAPointTheNearerOneWins)

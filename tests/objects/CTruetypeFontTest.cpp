@@ -7,6 +7,7 @@
 #include <wx/image.h>
 
 #include "objects/CTruetypeFont.h"
+#include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
 #include "platform/OutputText.h"
@@ -102,7 +103,7 @@ const wxString LopsidedText = wxT("......WWWWWW");
 
 TEST_F(TextView, NewTextObjectHasItsDefaultsAndPivotFromItsMeasure)
 {
-    const CTruetypeFont text(LabelPoint(1, 2), SampleTextFace, 12, SampleText);
+    CTruetypeFont text(LabelPoint(1, 2), SampleTextFace, 12, SampleText);
     EXPECT_EQ(text.GetKind(), KIND_TEXT);
     EXPECT_EQ(text.m_name, wxT("text"));
     EXPECT_EQ(text.m_scaleDirection, 0.0);
@@ -110,59 +111,66 @@ TEST_F(TextView, NewTextObjectHasItsDefaultsAndPivotFromItsMeasure)
     EXPECT_EQ(text.m_angle, 0.0);
     EXPECT_EQ(text.m_width, 1.0);
     EXPECT_EQ(text.m_height, 0.618);
-    EXPECT_GT(text.m_pivot.x, 1.0);
-    EXPECT_GT(text.m_pivot.y, 2.0);
-    const wxSize pixels = text.MeasureText();
-    EXPECT_GT(pixels.x, pixels.y);
+    const LabelPoint pivot = text.m_pivot;
+    const TextExtent extent = text.GetTextExtent();
+    EXPECT_GT(extent.width, extent.height);
+    EXPECT_DOUBLE_EQ(pivot.x, 1 + extent.width / 2);
+    EXPECT_DOUBLE_EQ(pivot.y, 2 + extent.height / 2);
 }
 
-// Fonts and the measuring device context are kept between texts: a text measures what a fresh memory
-// DC on a 1 x 1 bitmap in a fresh font measures, whatever was measured before it.
-TEST_F(TextView, KeptFontsMeasureAsFreshOnes)
+// A text measures, in label units, the box of its line at its printed size, as the outputs lay it out:
+// the same in both views, at every canvas scale and zoom, in both units, kept or fresh.
+TEST_F(TextView, MeasureIsThePrintedSizeWhateverTheView)
 {
     struct Case {
         const wxChar* face;
         float size;
-        bool bold, italic, underline;
+        bool bold, italic;
         const wxChar* text;
     };
-    const Case cases[] = {{wxT("DejaVu Sans"), 12, false, false, false, wxT("QS-000012")},
-                          {wxT("Liberation Serif"), 9.5f, true, false, false, wxT("AVAWA To")},
-                          {wxT("DejaVu Sans"), 12, false, true, true, wxT("Item number 7")},
-                          {wxT("DejaVu Sans"), 30, false, false, false, wxT("")}};
-    for (int round = 0; round < 2; ++round)
+    const Case cases[] = {{wxT("DejaVu Sans"), 12, false, false, wxT("QS-000012")},
+                          {wxT("Liberation Serif"), 9.5f, true, false, wxT("AVAWA To")},
+                          {wxT("DejaVu Sans"), 12, false, true, wxT("Item number 7")},
+                          {wxT("DejaVu Sans"), 30, false, false, wxT("")}};
+    struct View {
+        bool labelView;
+        double pixelsPerUnit, zoom;
+    };
+    const View views[] = {{true, 100, 1}, {false, 60, 4.6}, {true, 278, 4.6}, {false, 3.78, 1}};
+    for (const bool metric : {false, true})
         for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            bUseMetric = metric;
             CTruetypeFont text(LabelPoint(0, 0), c.face, c.size, c.text);
             text.m_bold = c.bold;
             text.m_italic = c.italic;
-            text.m_underline = c.underline;
-            wxBitmap bitmap(1, 1);
-            wxMemoryDC dc(bitmap);
-            wxFont font(static_cast<int>(c.size), wxFONTFAMILY_DEFAULT,
-                        c.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL,
-                        c.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, c.underline, c.face);
-            dc.SetFont(font);
-            const wxSize extent = dc.GetTextExtent(c.text);
-            EXPECT_EQ(text.MeasureText(), wxSize(extent.x + std::abs(dc.GetCharWidth()) / 4, extent.y))
-                << c.text;
-
-            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-            wxFontInfo info(c.size);
-            gc->SetFont(wxFont(info.FaceName(c.face)
-                                   .Weight(c.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
-                                   .Italic(c.italic)),
-                        *wxBLACK);
-            double w = 0, h = 0;
-            if (*c.text)
-                gc->GetTextExtent(c.text, &w, &h);
-            const TextExtent kept = text.GetTextExtent(nullptr);
-            EXPECT_EQ(kept.width, w / dScreenPixelsPerUnit) << c.text;
-            EXPECT_EQ(kept.height, h / dScreenPixelsPerUnit) << c.text;
+            double points = 0, linePoints = 0;
+            MeasureOutputText(wxFont(wxFontInfo(c.size)
+                                         .FaceName(c.face)
+                                         .Weight(c.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
+                                         .Italic(c.italic)),
+                              c.text, &points, &linePoints);
+            const double unitsPerPoint = (metric ? 25.4 : 1.0) / 72;
+            for (const View& view : views) {
+                bLabelView = view.labelView;
+                dScreenPixelsPerUnit = view.pixelsPerUnit;
+                dLabelViewZoom = view.zoom;
+                const TextExtent extent = text.GetTextExtent();
+                EXPECT_DOUBLE_EQ(extent.width, points * unitsPerPoint);
+                EXPECT_DOUBLE_EQ(extent.height, linePoints * unitsPerPoint);
+            }
+            // 12 points of DejaVu Sans make a line of about 1.16 x 12 points.
+            if (*c.text && c.size == 12) {
+                EXPECT_NEAR(linePoints, 1.16 * 12, 0.5);
+            }
         }
+    bUseMetric = false;
 }
 
 // A spread text puts each letter at its own place, 0.95 of the width over the gaps between letters: the
-// drawing is the one each letter drawn alone at that place in a fresh font gives, pixel for pixel.
+// drawing is the one each letter drawn alone at that place in a fresh font gives, pixel for pixel. The
+// canvas at the output's scale draws the output's letters at the output's places, with the font's own
+// outlines.
 TEST_F(TextView, SpreadLettersKeepTheirPlaces)
 {
     CTruetypeFont text(LabelPoint(0.2, 0.3), wxT("DejaVu Sans"), 14, wxT("0 123-45Wi"));
@@ -176,9 +184,9 @@ TEST_F(TextView, SpreadLettersKeepTheirPlaces)
         const wxFont outputFont(wxFontInfo(OutputPointSize(14)).FaceName(wxT("DejaVu Sans")));
         for (size_t k = 0; k < text.m_text.length(); ++k)
             DrawOutputText(gc, outputFont, *wxBLACK, wxString(text.m_text[k]), 20 + 5 + k * advance, 30 + 7);
-        gc->SetFont(wxFont(wxFontInfo(14.0).FaceName(wxT("DejaVu Sans"))), *wxBLACK);
         for (size_t k = 0; k < text.m_text.length(); ++k)
-            gc->DrawText(wxString(text.m_text[k]), 20 + 5 + k * advance, 30 + 50);
+            DrawOutputText(gc, outputFont, *wxBLACK, wxString(text.m_text[k]), 20 + 5 + k * advance, 30 + 50,
+                           LetterOutlines::Unhinted);
     });
     ASSERT_FALSE(MeasureInk(drawn).Empty());
     EXPECT_EQ(std::memcmp(drawn.GetData(), placed.GetData(), 420 * 120 * 3), 0);
@@ -189,8 +197,6 @@ TEST_F(TextView, CopyKeepsEveryField)
     CTruetypeFont source(LabelPoint(1, 2), wxT("DejaVu Sans"), 14, wxT("copy me"));
     source.m_angle = 45;
     source.m_bold = source.m_italic = source.m_underline = source.m_strikeThrough = true;
-    source.m_boxPixelWidth = 80;
-    source.m_boxPixelHeight = 12;
     source.m_width = 2.5;
     source.m_height = 0.4;
     source.m_state = STATE_MOVING;
@@ -199,8 +205,6 @@ TEST_F(TextView, CopyKeepsEveryField)
     EXPECT_EQ(copy.GetKind(), KIND_TEXT);
     EXPECT_EQ(copy.m_name, wxT("text"));
     EXPECT_TRUE(copy.m_bold && copy.m_italic && copy.m_underline && copy.m_strikeThrough);
-    EXPECT_EQ(copy.m_boxPixelWidth, 80);
-    EXPECT_EQ(copy.m_boxPixelHeight, 12);
     EXPECT_EQ(copy.m_width, 2.5);
     EXPECT_EQ(copy.m_height, 0.4);
     EXPECT_EQ(copy.m_faceName, wxT("DejaVu Sans"));
@@ -210,37 +214,34 @@ TEST_F(TextView, CopyKeepsEveryField)
     EXPECT_EQ(copy.m_state, STATE_IDLE);
 }
 
-TEST_F(TextView, OutlineOfAnEmptyBoxIsItsPosition)
+// The outline is the measured box turned about its centre, which becomes the pivot, in either view.
+TEST_F(TextView, OutlineIsTheMeasuredBoxTurnedAboutItsCentre)
 {
     CTruetypeFont text(LabelPoint(1.5, 0.5), SampleTextFace, 12, SampleText);
-    text.m_angle = 30;
-    for (const LabelPoint& corner : text.GetOutline()) {
-        EXPECT_NEAR(corner.x, 150, 1e-9);
-        EXPECT_NEAR(corner.y, 50, 1e-9);
+    text.m_angle = 90;
+    const TextExtent extent = text.GetTextExtent();
+    for (const bool labelView : {true, false}) {
+        bLabelView = labelView;
+        text.m_pivot = LabelPoint(0, 0);
+        const std::vector<LabelPoint> outline = text.GetOutline();
+        const double cx = 1.5 + extent.width / 2, cy = 0.5 + extent.height / 2;
+        EXPECT_DOUBLE_EQ(text.m_pivot.x, cx);
+        EXPECT_DOUBLE_EQ(text.m_pivot.y, cy);
+        ASSERT_EQ(outline.size(), 4u);
+        // Turned a quarter clockwise, the top-left corner goes to the top right.
+        EXPECT_NEAR(outline[0].x, 100 * (cx + extent.height / 2), 1e-9);
+        EXPECT_NEAR(outline[0].y, 100 * (cy - extent.width / 2), 1e-9);
+        EXPECT_NEAR(outline[2].x, 100 * (cx - extent.height / 2), 1e-9);
+        EXPECT_NEAR(outline[2].y, 100 * (cy + extent.width / 2), 1e-9);
     }
-    EXPECT_EQ(text.m_pivot.x, 1.5);
-    EXPECT_EQ(text.m_pivot.y, 0.5);
-}
-
-TEST_F(TextView, SheetViewSizesTextByTheZoom)
-{
-    CTruetypeFont text(LabelPoint(0, 0), SampleTextFace, 12, wxT("Measure"));
-    const TextExtent labelView = text.GetTextExtent(nullptr);
-    EXPECT_GT(labelView.width, 0);
-    EXPECT_NEAR(text.m_pivot.x, labelView.width / 2, 1e-9);
-    bLabelView = false;
-    dLabelViewZoom = 2; // 12 x 2 / 2: the same 12 points
-    EXPECT_NEAR(text.GetTextExtent(nullptr).width, labelView.width, labelView.width * 0.05);
-    dLabelViewZoom = 1; // 24 points
-    EXPECT_NEAR(text.GetTextExtent(nullptr).width, 2 * labelView.width, labelView.width * 0.15);
     text.m_text.clear();
-    EXPECT_EQ(text.GetTextExtent(nullptr).width, 0);
+    EXPECT_EQ(text.GetTextExtent().width, 0);
 }
 
 TEST_F(TextView, OutputDrawingTurnsClockwise)
 {
     CTruetypeFont text(LabelPoint(1, 1), SampleTextFace, 24, LopsidedText);
-    text.GetTextExtent(nullptr); // pivot at the centre of the text box
+    text.GetTextExtent(); // pivot at the centre of the text box
     const wxImage level =
         DrawOnBitmap(400, 400, [&](wxGraphicsContext* gc) { text.DrawOnDC(gc, 0, 0, 0, true); });
     const InkSpread flat = MeasureInk(level);

@@ -233,7 +233,6 @@ TEST_F(LabelCellTest, LongTextEndsAtItsLabelsEdge)
         SCOPED_TRACE("sheet view");
         bLabelView = false;
         dScreenPixelsPerUnit = Dpi;
-        dLabelViewZoom = 2.0; // texts at their own size in the sheet view
         dCanvasOriginX = dCanvasOriginY = 0;
         wxBitmap bitmap(Pixels(dSheetWidth), Pixels(dSheetHeight), 24);
         {

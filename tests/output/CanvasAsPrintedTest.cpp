@@ -1,0 +1,291 @@
+// The canvas shows a label as it prints: every object of one label, drawn as the canvas draws it at two
+// scales in each view, covers the same part of the label as in the output at 300 pixels an inch. Texts
+// and the human-readable texts of the barcodes have their printed size on the canvas, so the bars, the
+// text bands and the spread lines are laid out alike.
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <vector>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/filefn.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include "app/logic/DesignDrawing.h"
+#include "data/CStringMemoryPool.h"
+#include "data/CTTFWithDatasource.h"
+#include "objects/CBarcode.h"
+#include "objects/CPicture.h"
+#include "objects/CTruetypeFont.h"
+#include "objects/LayoutSettings.h"
+#include "objects/SharedConstants.h"
+#include "objects/ViewState.h"
+#include "support/LayoutSettingsGuard.h"
+#include "support/PdfRender.h"
+#include "support/ViewStateGuard.h"
+
+namespace
+{
+
+constexpr double OutputPixelsPerInch = 300;
+constexpr double LabelWidth = 4.0, LabelHeight = 3.0;
+
+// A part of the label, in inches, that holds one object's ink and nothing else's.
+struct Slot {
+    double left, top, right, bottom;
+};
+
+// An ink box in inches from the label's corner.
+struct InkBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool empty = true;
+};
+
+// How dark a pixel is, 0 white to 1 black.
+double Darkness(const wxImage& image, int x, int y)
+{
+    return 1.0 - (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / (3 * 255.0);
+}
+
+// Pixels fainter than this are no ink.
+constexpr double Faint = 0.05;
+
+// A drawing of the label: its pixels, where the label's corner lies on them and their pixels an inch.
+struct Drawing {
+    const wxImage& image;
+    double originX, originY, scale;
+};
+
+// The darkest pixel of every column and every row of a slot of a drawing; a pixel covers [x, x + 1).
+struct Profiles {
+    int x0, y0;
+    std::vector<double> columns, rows;
+};
+
+Profiles ProfilesOf(const Drawing& drawing, const Slot& slot)
+{
+    const wxImage& image = drawing.image;
+    Profiles p;
+    p.x0 = std::max(0, static_cast<int>(std::floor(drawing.originX + slot.left * drawing.scale)));
+    p.y0 = std::max(0, static_cast<int>(std::floor(drawing.originY + slot.top * drawing.scale)));
+    const int x1 =
+        std::min(image.GetWidth(), static_cast<int>(std::ceil(drawing.originX + slot.right * drawing.scale)));
+    const int y1 = std::min(image.GetHeight(),
+                            static_cast<int>(std::ceil(drawing.originY + slot.bottom * drawing.scale)));
+    p.columns.assign(std::max(0, x1 - p.x0), 0.0);
+    p.rows.assign(std::max(0, y1 - p.y0), 0.0);
+    for (int y = p.y0; y < y1; ++y)
+        for (int x = p.x0; x < x1; ++x) {
+            const double dark = Darkness(image, x, y);
+            p.columns[x - p.x0] = std::max(p.columns[x - p.x0], dark);
+            p.rows[y - p.y0] = std::max(p.rows[y - p.y0], dark);
+        }
+    return p;
+}
+
+long FirstInk(const std::vector<double>& darkest)
+{
+    return std::find_if(darkest.begin(), darkest.end(), [](double d) { return d > Faint; }) - darkest.begin();
+}
+
+long LastInk(const std::vector<double>& darkest)
+{
+    return darkest.rend() -
+           std::find_if(darkest.rbegin(), darkest.rend(), [](double d) { return d > Faint; }) - 1;
+}
+
+// The ink box inside the slot. Text is drawn smoothed, so the outermost row or column of ink is only
+// partly covered: each edge lies that far into its pixel, by the darkest pixel of the row or column.
+InkBox InkInSlot(const Drawing& drawing, const Slot& slot)
+{
+    const Profiles p = ProfilesOf(drawing, slot);
+    InkBox box;
+    const long left = FirstInk(p.columns), right = LastInk(p.columns);
+    const long top = FirstInk(p.rows), bottom = LastInk(p.rows);
+    if (right < 0 || left >= static_cast<long>(p.columns.size()))
+        return box;
+    box.empty = false;
+    box.left = (p.x0 + left + 1 - p.columns[left] - drawing.originX) / drawing.scale;
+    box.right = (p.x0 + right + p.columns[right] - drawing.originX) / drawing.scale;
+    box.top = (p.y0 + top + 1 - p.rows[top] - drawing.originY) / drawing.scale;
+    box.bottom = (p.y0 + bottom + p.rows[bottom] - drawing.originY) / drawing.scale;
+    return box;
+}
+
+struct ObjectRow {
+    const char* name;
+    Slot slot;
+};
+
+// The label: a text, a data-bound text, a picture, a Code 39 with its text below the bars, a Code 128
+// with its text right of the bars, and a GS1-128 whose text line is spread over its bars' width, in the
+// design's order.
+const ObjectRow Rows[] = {
+    {"text", {0.1, 0.1, 2.1, 0.6}},
+    {"data-bound text", {0.1, 0.65, 2.1, 1.15}},
+    {"picture", {0.1, 1.2, 1.6, 1.9}},
+    {"Code 39, text below", {2.1, 0.1, 3.95, 1.2}},
+    {"Code 128, text right", {0.1, 1.95, 2.1, 2.95}},
+    {"GS1-128", {2.1, 1.4, 3.95, 2.95}},
+};
+
+// How far the canvas may be off the output: 2% of the output's size, or one pixel of the canvas, the
+// coarser of the two drawings.
+double Allowance(double printedSize, double canvasScale)
+{
+    return std::max(0.02 * printedSize, 1 / std::min(canvasScale, OutputPixelsPerInch));
+}
+
+void ExpectSameBox(const InkBox& shown, const InkBox& printed, double canvasScale)
+{
+    ASSERT_FALSE(printed.empty);
+    ASSERT_FALSE(shown.empty);
+    const double acrossX = Allowance(printed.right - printed.left, canvasScale);
+    const double acrossY = Allowance(printed.bottom - printed.top, canvasScale);
+    EXPECT_NEAR(shown.left, printed.left, acrossX);
+    EXPECT_NEAR(shown.right, printed.right, acrossX);
+    EXPECT_NEAR(shown.top, printed.top, acrossY);
+    EXPECT_NEAR(shown.bottom, printed.bottom, acrossY);
+}
+
+// The part of a barcode's slot that holds its human-readable text alone: below the middle of the blank
+// band between the bars and the text, or right of it for a text beside the bars, which runs down turned
+// with its foot towards them. h is the text's height.
+Slot TextPartOf(const CBarcode& barcode, const Slot& slot, double h)
+{
+    Slot text = slot;
+    if (barcode.m_textPosition == TEXT_RIGHT)
+        text.left = barcode.m_origin.x + barcode.m_width - 1.9 * h;
+    else
+        text.top = barcode.m_origin.y + barcode.m_height - 1.5 * h;
+    return text;
+}
+
+class CanvasAsPrintedTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        LayoutSettingsGuard::SetStartValues();
+        dLabelWidth = LabelWidth;
+        dLabelHeight = LabelHeight;
+
+        m_design.push_back(std::make_unique<CTruetypeFont>(LabelPoint(0.2, 0.2), DefaultFaceName, 12.0f,
+                                                           wxT("The quick brown fox")));
+        auto store = std::make_unique<CStringMemoryPool>(64, 1);
+        store->Append("Item number 0042", 16);
+        DataBoundStores stores;
+        stores.push_back(std::move(store));
+        m_design.push_back(MakeTTFWithDatasource(LabelPoint(0.2, 0.75), std::move(stores)));
+
+        // A black picture: its ink is where it is placed.
+        m_picturePath = wxString::FromUTF8(TemporaryPath("_black.png"));
+        wxImage black(60, 30);
+        black.Clear(0);
+        ASSERT_TRUE(black.SaveFile(m_picturePath, wxBITMAP_TYPE_PNG));
+        auto picture = std::make_unique<CPicture>(LabelPoint(0.3, 1.3), 0.9, 0.45);
+        picture->SetImagePath(m_picturePath);
+        m_design.push_back(std::move(picture));
+
+        auto code39 = std::make_unique<CBarcode>(LabelPoint(2.2, 0.2), SYMBOLOGY_CODE39, wxT("ABCD1234"));
+        code39->m_width = 1.2;
+        m_design.push_back(std::move(code39));
+        auto code128 = std::make_unique<CBarcode>(LabelPoint(0.2, 2.0), SYMBOLOGY_CODE128, wxT("QS-000012"));
+        code128->m_width = 1.5;
+        code128->m_textPosition = TEXT_RIGHT;
+        m_design.push_back(std::move(code128));
+        auto gs1 =
+            std::make_unique<CBarcode>(LabelPoint(2.2, 1.5), SYMBOLOGY_GS1_128, wxT("(01)09506000134352"));
+        gs1->m_width = 1.6;
+        gs1->m_height = 0.9;
+        m_design.push_back(std::move(gs1));
+    }
+    void TearDown() override { wxRemoveFile(m_picturePath); }
+
+    wxImage Output()
+    {
+        dPrintPixelsPerUnit = OutputPixelsPerInch;
+        return Draw(static_cast<int>(LabelWidth * OutputPixelsPerInch),
+                    static_cast<int>(LabelHeight * OutputPixelsPerInch),
+                    [&](wxGraphicsContext* gc) { DrawLabelCellForOutput(gc, m_design, nullptr, 0, 0, 0); });
+    }
+
+    // The label cell as the canvas paints it in the view, with the canvas origin and the cell's corner
+    // both away from the bitmap's corner.
+    wxImage Canvas(bool labelView, double scale, double cellX, double cellY)
+    {
+        ViewStateGuard::Set(labelView, scale, 5, 4);
+        return Draw(static_cast<int>(std::ceil(LabelWidth * scale + cellX + 10)),
+                    static_cast<int>(std::ceil(LabelHeight * scale + cellY + 10)),
+                    [&](wxGraphicsContext* gc) { DrawObjectsOnCanvas(gc, m_design, cellX, cellY, 0); });
+    }
+
+    template <typename Paint> static wxImage Draw(int width, int height, Paint paint)
+    {
+        wxBitmap bitmap(width, height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+            paint(gc.get());
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    LayoutSettingsGuard m_layout;
+    ViewStateGuard m_view;
+    DesignObjects m_design;
+    wxString m_picturePath;
+};
+
+TEST_F(CanvasAsPrintedTest, EveryObjectCoversThePartOfTheLabelItPrintsOn)
+{
+    const wxImage output = Output();
+    struct View {
+        bool labelView;
+        double scale; // canvas pixels an inch
+        double cellX, cellY;
+    };
+    // Sheet views of a small and a large window, label views of a 4 x 3 inch label. The output's own
+    // letters stand up to three quarters of its pixel off where its finer drawings put them (hinting),
+    // so the canvas is held to it at scales below the output's, where the canvas is the coarser one.
+    const View views[] = {{false, 40, 23, 17}, {false, 72, 41, 29}, {true, 150, 0, 0}, {true, 200, 0, 0}};
+    const Drawing printed{output, 0, 0, OutputPixelsPerInch};
+    for (const View& view : views) {
+        const wxImage canvas = Canvas(view.labelView, view.scale, view.cellX, view.cellY);
+        const Drawing shown{canvas, 5 + view.cellX, 4 + view.cellY, view.scale};
+        for (size_t k = 0; k < std::size(Rows); ++k) {
+            const ObjectRow& row = Rows[k];
+            SCOPED_TRACE(::testing::Message()
+                         << row.name << (view.labelView ? ", label view at " : ", sheet view at ")
+                         << view.scale << " pixels an inch");
+            ExpectSameBox(InkInSlot(shown, row.slot), InkInSlot(printed, row.slot), view.scale);
+            const auto* barcode = dynamic_cast<const CBarcode*>(m_design[k].get());
+            if (!barcode)
+                continue;
+            // The human-readable text alone has its printed size. (Where the text band starts differs by the
+            // output's own measure of the text's height: it measures it hinted at its resolution, some 2%
+            // more than the font's own height at 300 pixels an inch, 1% more at 600.)
+            SCOPED_TRACE("human-readable text");
+            const double h = CTruetypeFont(LabelPoint(0, 0), barcode->m_fontFace,
+                                           static_cast<float>(barcode->m_fontSize), barcode->m_text)
+                                 .GetTextExtent()
+                                 .height;
+            const Slot textPart = TextPartOf(*barcode, row.slot, h);
+            const InkBox shownText = InkInSlot(shown, textPart), printedText = InkInSlot(printed, textPart);
+            ASSERT_FALSE(shownText.empty || printedText.empty);
+            const double printedWidth = printedText.right - printedText.left;
+            const double printedHeight = printedText.bottom - printedText.top;
+            EXPECT_NEAR(shownText.right - shownText.left, printedWidth, Allowance(printedWidth, view.scale));
+            EXPECT_NEAR(shownText.bottom - shownText.top, printedHeight,
+                        Allowance(printedHeight, view.scale));
+        }
+    }
+}
+
+} // namespace
