@@ -331,8 +331,8 @@ void wxCorvinaFrame::BuildPalette()
 
 void wxCorvinaFrame::FitPalette()
 {
-    // The Part's 128 pixels are a minimum: GTK's buttons and the caption font may reach further, and the
-    // scroll bar that a low window shows takes its width from the palette.
+    // 128 pixels at least: GTK's buttons and the caption font may reach further, and the scroll bar that
+    // a low window shows takes its width from the palette.
     wxSize needed(128, 0);
     for (wxWindow* child : m_palettePanel->GetChildren()) {
         const wxRect rect(child->GetPosition(), child->GetBestSize());

@@ -231,7 +231,7 @@ TEST_F(WindowSizingTest, EveryButtonShowsItsWholePictureAndEveryToolCanBeReached
         ADD_FAILURE() << "palette: " << fault;
     SavePictureOf(m_frame, wxT("window_1024x768"));
 
-    // In the Part's 1000 x 618 window the palette scrolls down to the last tool.
+    // In a 1000 x 618 window the palette scrolls down to the last tool.
     m_frame->SetSize(0, 0, 1000, 618);
     Pump();
     wxScrolledWindow* palette = m_frame->m_palettePanel;
