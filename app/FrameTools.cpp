@@ -309,6 +309,7 @@ void wxCorvinaFrame::ShowDbFieldsPanel()
 {
     EmptyPropertyPanel();
     AddDbFieldButtons(m_propertyPanel);
+    PropertyPanelShown(&m_columnBindings);
     m_propertySizer->Layout();
 }
 
