@@ -164,6 +164,8 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     int m_propertyContentWidth = PropertyAreaMinWidth; // the width the area gives its panels
     // Sets every object of the design to the idle state.
     void ClearObjectFlag();
+    // Back to the select tool, with the palette's markers beside it.
+    void ReturnToSelectTool();
 
     // Design model and undo.
     static DesignObjects SnapshotObjects(const DesignObjects& design);

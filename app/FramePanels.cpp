@@ -38,6 +38,7 @@ template <class Source, class Convert> void ConvertSelected(wxCorvinaFrame& fram
     std::unique_ptr<CObject> replacement = convert(*source);
     frame.PushUndo();
     frame.ReplaceObject(source, std::move(replacement));
+    frame.Refresh(true);
 }
 
 // Shows every control below `window`.

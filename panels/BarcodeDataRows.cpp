@@ -61,7 +61,7 @@ void BindApplicationIdentifier(wxComboBox* chooser, wxTextCtrl* box)
     });
 }
 
-wxTextCtrl* AddTextToEncode(wxWindow* area, CBarcode* barcode)
+wxTextCtrl* AddTextToEncode(wxWindow* area, PanelHost* host, CBarcode* barcode)
 {
     auto* block = new wxPanel(area, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
     block->SetBackgroundColour(wxColour(192, 192, 192));
@@ -77,13 +77,14 @@ wxTextCtrl* AddTextToEncode(wxWindow* area, CBarcode* barcode)
     column->Add(message, 0, wxEXPAND | wxALL, 3);
     area->GetSizer()->Add(block, 0, wxEXPAND | wxALL, 6);
 
-    auto store = [barcode, box, message]() {
+    auto store = [host, barcode, box, message]() {
         barcode->m_data = box->GetValue();
         wxString text;
         if (Gs1MessageFor(barcode->m_symbology, barcode->m_data, text)) {
             message->SetLabel(text);
             message->GetParent()->Layout();
         }
+        host->RepaintFrame();
     };
     box->Bind(wxEVT_TEXT_ENTER, [store](wxCommandEvent&) { store(); }); // consumed: no line break
     box->Bind(wxEVT_KILL_FOCUS, [store](wxFocusEvent& event) {

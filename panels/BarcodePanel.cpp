@@ -198,14 +198,16 @@ void BuildBarcodePanel(PanelHost* host, wxWindow* area, CBarcode* barcode, bool 
     subset->SetSelection(
         barcode->m_code128Subset >= 0 && barcode->m_code128Subset < 3 ? barcode->m_code128Subset : -1);
     subsetRow->GetSizer()->Add(subset, 1, wxEXPAND);
-    subset->Bind(wxEVT_COMBOBOX, [barcode, subset](wxCommandEvent&) {
-        if (subset->GetSelection() >= 0)
-            barcode->m_code128Subset = subset->GetSelection(); // shown at the next repaint
+    subset->Bind(wxEVT_COMBOBOX, [host, barcode, subset](wxCommandEvent&) {
+        if (subset->GetSelection() < 0)
+            return;
+        barcode->m_code128Subset = subset->GetSelection();
+        host->RepaintFrame();
     });
     rows[int(R::Code128Subset)] = subsetRow;
 
     auto* bound = dynamic_cast<CBarcodeWithDataSource*>(barcode);
-    wxTextCtrl* textToEncode = isPlain ? AddTextToEncode(area, barcode) : nullptr;
+    wxTextCtrl* textToEncode = isPlain ? AddTextToEncode(area, host, barcode) : nullptr;
     BindApplicationIdentifier(identifiers, textToEncode);
     if (!isPlain && bound)
         AddFormulaArea(area, host, bound, formula);

@@ -30,9 +30,10 @@ void BuildTablePanel(wxWindow* area, CTable* table, std::function<void()> repain
     widthRow->Add(minus, 0, wxALIGN_CENTER_VERTICAL);
     for (const auto& [button, direction] : {std::make_pair(plus, 1), std::make_pair(minus, -1)}) {
         const int step = direction;
-        button->Bind(wxEVT_BUTTON, [table, width, step](wxCommandEvent&) {
+        button->Bind(wxEVT_BUTTON, [table, width, step, repaint](wxCommandEvent&) {
             table->m_lineWidth = StepTableLineWidth(table->m_lineWidth, step, bUseMetric);
             width->ChangeValue(TableLineWidthText(table->m_lineWidth));
+            repaint();
         });
     }
 

@@ -2,18 +2,19 @@
 // time, whatever panel the properties area shows, and switching views, changing panels and scrolling a
 // panel draw no complaint from GTK about the program's widgets.
 
+#include <chrono>
+#include <functional>
 #include <gtk/gtk.h>
 #include <sys/resource.h>
 #include <wx/app.h>
 #include <wx/bmpcbox.h>
-#include <wx/evtloop.h>
-#include <wx/timer.h>
 
 #include "PanelTestHost.h"
 #include "app/window/FrameFixture.h"
 #include "objects/CBarcode.h"
 #include "objects/CPicture.h"
 #include "objects/CTruetypeFont.h"
+#include "support/EventLoop.h"
 #include "support/ToolkitMessages.h"
 
 namespace
@@ -26,16 +27,6 @@ double ProcessorSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs the program's event loop, as the program does, for `milliseconds`.
-void RunEventLoop(int milliseconds)
-{
-    wxGUIEventLoop loop;
-    wxTimer end;
-    end.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    end.StartOnce(milliseconds);
-    loop.Run();
 }
 
 // One step of the mouse wheel over the window, as GTK receives it from the X server.
