@@ -380,6 +380,40 @@ TEST_F(WindowSizingTest, TheCanvasKeepsItsPlaceAndScaleWhateverTheAreaShows)
     }
 }
 
+// A panel newly shown starts at its top, however far the area was scrolled: the sheet panel after a
+// barcode panel scrolled to its end shows its first rows. The panel of the same object built again (a
+// press on it) keeps the place the user scrolled to.
+TEST_F(WindowSizingTest, ANewlyShownPanelStartsAtItsTop)
+{
+    wxScrolledWindow* area = m_frame->m_propertyScroller;
+    auto scrolled = [area] {
+        int y = 0;
+        area->GetViewStart(nullptr, &y);
+        return y;
+    };
+    Select(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), SYMBOLOGY_CODE128, wxT("12345670")));
+    Pump();
+    area->Scroll(0, area->GetVirtualSize().y);
+    Pump();
+    const int end = scrolled();
+    ASSERT_GT(end, 0);
+    m_frame->ShowObjectPanel(m_frame->m_objects[0].get());
+    Pump();
+    EXPECT_EQ(scrolled(), end);
+
+    wxCommandEvent click(wxEVT_BUTTON);
+    m_frame->OnSheetView(click);
+    Pump();
+    EXPECT_EQ(scrolled(), 0);
+    area->Scroll(0, area->GetVirtualSize().y);
+    Pump();
+    ASSERT_GT(scrolled(), 0);
+    m_frame->SelectTableTool();
+    Pump();
+    EXPECT_EQ(scrolled(), 0);
+    SavePictureOf(m_frame, wxT("window_table_after_scrolled_sheet"));
+}
+
 // The sheet panel with the sheet size rows shown ("Custom" paper) and a preset of a long name chosen:
 // every control lies inside its group box, clear of its frame line, and inside the area, at its best
 // size; the chosen preset's whole name shows on the line below the chooser.
