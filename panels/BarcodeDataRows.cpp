@@ -13,6 +13,7 @@
 #include "panels/BarcodePanelParts.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
+#include "panels/ReadOnlyChooser.h"
 #include "panels/logic/BarcodeDataEntry.h"
 
 wxPanel* AddApplicationIdentifierRow(wxWindow* area, wxComboBox*& chooser)
@@ -24,9 +25,9 @@ wxPanel* AddApplicationIdentifierRow(wxWindow* area, wxComboBox*& chooser)
     wxArrayString items;
     for (const char* caption : ApplicationIdentifierCaptions)
         items.Add(caption);
-    chooser = NarrowChooser(
-        new wxComboBox(row, wxID_ANY, items[0], wxDefaultPosition, wxDefaultSize, items, wxCB_READONLY),
-        items[0]);
+    chooser = NarrowChooser(new ReadOnlyChooser<wxComboBox>(row, wxID_ANY, items[0], wxDefaultPosition,
+                                                            wxDefaultSize, items, wxCB_READONLY),
+                            items[0]);
     chooser->SetSelection(0);
     column->Add(chooser, 0, wxEXPAND);
     // The closed chooser is as wide as the area and cuts the longer captions: the line below it shows

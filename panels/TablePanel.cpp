@@ -6,6 +6,7 @@
 #include "objects/CTable.h"
 #include "objects/LayoutSettings.h"
 #include "panels/PanelRows.h"
+#include "panels/ReadOnlyChooser.h"
 #include "panels/logic/TableLineWidth.h"
 
 void BuildTablePanel(wxWindow* area, CTable* table, std::function<void()> repaint)
@@ -40,8 +41,8 @@ void BuildTablePanel(wxWindow* area, CTable* table, std::function<void()> repain
     wxBoxSizer* styleRow = AddRowSizer(area);
     AddCaption(area, styleRow, wxT("Table Style:"));
     const wxString styles[] = {wxT("Scallop"), wxT("Wave"), wxT("Zigzag")};
-    auto* style = new wxComboBox(area, wxID_ANY, wxT("Wave"), wxDefaultPosition, wxDefaultSize, 3, styles,
-                                 wxCB_READONLY);
+    auto* style = new ReadOnlyChooser<wxComboBox>(area, wxID_ANY, wxT("Wave"), wxDefaultPosition,
+                                                  wxDefaultSize, 3, styles, wxCB_READONLY);
     if (table->m_lineStyle >= TABLE_SCALLOP && table->m_lineStyle <= TABLE_ZIGZAG)
         style->SetSelection(table->m_lineStyle);
     styleRow->Add(style, 1, wxALIGN_CENTER_VERTICAL);

@@ -1,6 +1,7 @@
 // The main window at 1024 x 768 as a user leaves it and moves through it: at rest it takes no processor
-// time, whatever panel the properties area shows, and switching views, changing panels and scrolling a
-// panel draw no complaint from GTK about the program's widgets.
+// time, whatever panel the properties area shows, and switching views, changing panels, scrolling a
+// panel and moving through its choosers with the keys draw no complaint from GTK about the program's
+// widgets.
 
 #include <chrono>
 #include <functional>
@@ -42,6 +43,27 @@ void WheelStep(wxWindow* window, GdkScrollDirection direction)
                          gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
     gtk_main_do_event(event);
     gdk_event_free(event);
+}
+
+// A key pressed and let go while the window has the keyboard, as GTK receives it from the X server.
+void KeyStroke(wxWindow* window, guint keyval)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count);
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window =
+            GDK_WINDOW(g_object_ref(gtk_widget_get_window(wxGetTopLevelParent(window)->GetHandle())));
+        event->key.keyval = keyval;
+        event->key.hardware_keycode = count > 0 ? keys[0].keycode : 0;
+        event->key.time = GDK_CURRENT_TIME;
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    g_free(keys);
 }
 
 class WindowAtRestTest : public FrameTest
@@ -106,7 +128,7 @@ TEST_F(WindowAtRestTest, TheWindowTakesNoProcessorTimeAtRestWhateverPanelItShows
 }
 
 // Sheet and label views back and forth, the panels of each kind of object, a symbology whose rows come
-// and go, and the wheel through panels with hidden rows: GTK says nothing.
+// and go, the wheel through panels with hidden rows and the keys through the choosers: GTK says nothing.
 TEST_F(WindowAtRestTest, ViewsPanelsAndScrollingDrawNoComplaintFromGtk)
 {
     ToolkitMessages messages;
@@ -131,6 +153,22 @@ TEST_F(WindowAtRestTest, ViewsPanelsAndScrollingDrawNoComplaintFromGtk)
     ChooseCaption(choosers[0], wxT("QRCode"));
     RunEventLoop(100);
     ScrollThroughThePanel();
+    // The arrow keys move through a chooser's items: the QR Code's options change, and then the
+    // symbology itself.
+    auto* barcode = static_cast<CBarcode*>(m_frame->m_objects[0].get());
+    const int level = barcode->m_option1;
+    auto press = [](wxWindow* chooser) {
+        chooser->SetFocus();
+        RunEventLoop(50);
+        KeyStroke(chooser, GDK_KEY_Down);
+        RunEventLoop(50);
+    };
+    for (wxComboBox* chooser : FindAll<wxComboBox>(m_frame->m_propertyPanel))
+        if (chooser != choosers[0] && chooser->IsShownOnScreen())
+            press(chooser);
+    EXPECT_NE(barcode->m_option1, level);
+    press(choosers[0]);
+    EXPECT_EQ(barcode->GetSymbology(), SYMBOLOGY_DATA_MATRIX);
     m_frame->OnSheetView(click);
     RunEventLoop(100);
     m_frame->ShowTableProperties();
