@@ -145,13 +145,27 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     // place and scale whatever panel the area shows.
     void SizePropertyArea();
     bool m_propertyAreaSized = false;
-    // Lets the properties area scroll over the panel it shows.
+    // Lets the properties area scroll over what its panel's rows need now. Called when what the area
+    // shows changes: a panel built, a row shown or hidden (through the panel's layout); the toolkit fits
+    // the scrolling to a new size of the window itself.
     void FitPropertyArea();
+    // The fit itself; true when it changed the scrolled size.
+    bool FitPropertyAreaNow();
+    // GTK styles new controls when it next lays the window out, which may change their sizes: the area
+    // measures its panel once more after GTK has drawn it.
+    void RefitPropertyAreaWhenDrawn();
+    void OnPropertyPanelDrawn(wxPaintEvent& event);
+    bool m_refitWhenDrawn = false;
+    // After a panel builder: the panel of another object or view than the one shown before starts
+    // scrolled to its top (null: the area is empty); the area fits what it shows.
+    void PropertyPanelShown(const void* subject);
+    const void* m_propertySubject = nullptr;
     static constexpr int PropertyAreaMinWidth = 240;
     int m_propertyContentWidth = PropertyAreaMinWidth; // the width the area gives its panels
-    wxSize m_propertyContentSize;                      // what the area's panel needed when it was last fitted
     // Sets every object of the design to the idle state.
     void ClearObjectFlag();
+    // Back to the select tool, with the palette's markers beside it.
+    void ReturnToSelectTool();
 
     // Design model and undo.
     static DesignObjects SnapshotObjects(const DesignObjects& design);
@@ -253,8 +267,9 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     int m_selectedIndex = -1;
     bool m_mouseDown = false;
     wxPanel* m_toolbarPanel = nullptr;
-    wxScrolledWindow* m_palettePanel = nullptr;  // a panel that scrolls when the window is low
-    wxScrolledWindow* m_propertyPanel = nullptr; // likewise
+    wxScrolledWindow* m_palettePanel = nullptr;     // a panel that scrolls when the window is low
+    wxScrolledWindow* m_propertyScroller = nullptr; // the properties area: scrolls over m_propertyPanel
+    wxPanel* m_propertyPanel = nullptr;             // what the panel builders fill
     wxPanel* m_canvas = nullptr;
     wxPanel* m_statusPanel = nullptr;
     wxBoxSizer* m_mainSizer = nullptr;

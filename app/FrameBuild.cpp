@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 
 #include "app/Frame.h"
+#include "app/PropertyArea.h"
 #include "layout/SheetLayout.h"
 #include "objects/ImageUtils.h"
 #include "objects/LayoutSettings.h"
@@ -331,8 +332,8 @@ void wxCorvinaFrame::BuildPalette()
 
 void wxCorvinaFrame::FitPalette()
 {
-    // The Part's 128 pixels are a minimum: GTK's buttons and the caption font may reach further, and the
-    // scroll bar that a low window shows takes its width from the palette.
+    // 128 pixels at least: GTK's buttons and the caption font may reach further, and the scroll bar that
+    // a low window shows takes its width from the palette.
     wxSize needed(128, 0);
     for (wxWindow* child : m_palettePanel->GetChildren()) {
         const wxRect rect(child->GetPosition(), child->GetBestSize());
@@ -376,18 +377,22 @@ void wxCorvinaFrame::BindCommands()
 void wxCorvinaFrame::BuildPropertyArea()
 {
     // As wide as the widest panel it shows needs (SizePropertyArea, once the frame is shown), at least
-    // 240 pixels; it scrolls when a panel is taller than the window, or wider than the area.
-    m_propertyPanel = MakeScrolledPanel(this, ColourTeal, true);
+    // 240 pixels; it scrolls when a panel is taller than the window, or wider than the area. The panel
+    // builders fill one panel inside it, so that scrolling moves that one panel alone: GTK complains of
+    // every hidden row it would otherwise move.
+    m_propertyScroller = MakeScrolledPanel(this, ColourTeal, true);
+    m_propertyScroller->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_middleSizer->Add(m_propertyScroller, 0, wxEXPAND);
+    m_propertyPanel = new PropertyContent(m_propertyScroller, [this] { FitPropertyArea(); });
+    m_propertyPanel->SetBackgroundColour(ColourTeal);
     m_propertySizer = new wxBoxSizer(wxVERTICAL);
     m_propertySizer->SetMinSize(wxSize(PropertyAreaMinWidth, -1));
     m_propertyPanel->SetSizer(m_propertySizer);
-    m_middleSizer->Add(m_propertyPanel, 0, wxEXPAND);
-    // Panels also change their own rows (a symbology's options, the sheet size rows): the area follows
-    // once the event that changed them is done.
-    m_propertyPanel->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
-        FitPropertyArea();
-        event.Skip();
-    });
+    m_propertyScroller->GetSizer()->Add(m_propertyPanel, 0, wxEXPAND);
+    // Room for the narrowest panel and a scroll bar beside it until the window is shown: GTK complains
+    // of a scroll bar given less room than it needs.
+    const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_propertyScroller));
+    m_propertyScroller->SetMinSize(wxSize(PropertyAreaMinWidth + scrollBar, -1));
     FitPropertyArea();
 }
 

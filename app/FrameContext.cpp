@@ -107,6 +107,7 @@ void wxCorvinaFrame::OnCanvasRightDown(wxMouseEvent& event)
         object.m_state = STATE_SELECTED;
         ShowObjectPanel(&object);
         m_menuTarget = MenuTarget{MenuTarget::Object, hit.index};
+        Refresh(true); // the object shows selected, and as the command chosen leaves it
         show(ClassifyObject(object));
         return;
     }
@@ -130,6 +131,7 @@ void wxCorvinaFrame::OnCanvasRightDown(wxMouseEvent& event)
         line->m_state = STATE_HOVER;
     else
         m_table->m_selectedLine = {-1, -1};
+    Refresh(true);
 }
 
 void wxCorvinaFrame::OnDeleteSelected(wxCommandEvent&)
@@ -150,7 +152,7 @@ void wxCorvinaFrame::OnDeleteSelected(wxCommandEvent&)
             PushUndo();
             ReplaceObject(m_objects[target.index].get(), nullptr);
             m_selectedIndex = -1;
-            m_toolMode = TOOL_SELECT;
+            ReturnToSelectTool();
             m_menuTarget = MenuTarget();
         }
     }
@@ -175,26 +177,34 @@ void wxCorvinaFrame::OnExportImage(wxCommandEvent&)
 
 void wxCorvinaFrame::OnRotateClockwise(wxCommandEvent&)
 {
-    if (CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
-        m_objects[m_selectedIndex]->m_angle += 1.0;
+    if (!CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
+        return;
+    m_objects[m_selectedIndex]->m_angle += 1.0;
+    Refresh(true);
 }
 
 void wxCorvinaFrame::OnRotateCounterClockwise(wxCommandEvent&)
 {
-    if (CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
-        m_objects[m_selectedIndex]->m_angle -= 1.0;
+    if (!CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
+        return;
+    m_objects[m_selectedIndex]->m_angle -= 1.0;
+    Refresh(true);
 }
 
 void wxCorvinaFrame::OnScaleLarger(wxCommandEvent&)
 {
-    if (CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
-        ScaleObject(*m_objects[m_selectedIndex], ScaleLargerFactor);
+    if (!CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
+        return;
+    ScaleObject(*m_objects[m_selectedIndex], ScaleLargerFactor);
+    Refresh(true);
 }
 
 void wxCorvinaFrame::OnScaleSmaller(wxCommandEvent&)
 {
-    if (CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
-        ScaleObject(*m_objects[m_selectedIndex], ScaleSmallerFactor);
+    if (!CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
+        return;
+    ScaleObject(*m_objects[m_selectedIndex], ScaleSmallerFactor);
+    Refresh(true);
 }
 
 void wxCorvinaFrame::F50(wxCommandEvent&)

@@ -74,4 +74,6 @@ void wxCorvinaFrame::ExportCurrentLabelImage()
 void wxCorvinaFrame::BuildExportPanel()
 {
     ::BuildExportPanel(m_propertyPanel, this, [this] { ExportCurrentLabelImage(); });
+    static const char exportPanel = 0; // what the area shows: the label's export
+    PropertyPanelShown(&exportPanel);
 }

@@ -21,7 +21,8 @@ void wxCorvinaFrame::RecalcLayout()
     // The palette, the properties area and the two strips may take more than the room the fit keeps for
     // them (their controls' sizes on this toolkit, the panel shown): the canvas has that much less.
     int sideWidth = 0, stripHeight = 0;
-    for (wxWindow* side : {static_cast<wxWindow*>(m_palettePanel), static_cast<wxWindow*>(m_propertyPanel)})
+    for (wxWindow* side :
+         {static_cast<wxWindow*>(m_palettePanel), static_cast<wxWindow*>(m_propertyScroller)})
         if (side)
             sideWidth += side->GetEffectiveMinSize().GetWidth();
     for (wxWindow* strip : {static_cast<wxWindow*>(m_toolbarPanel), static_cast<wxWindow*>(m_statusPanel)})

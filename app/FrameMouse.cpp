@@ -171,7 +171,7 @@ void wxCorvinaFrame::F35(wxMouseEvent& event)
         PushUndo(); // kept also when a bound placement places nothing
         if (auto object = PlacedObject(m_toolMode, u, m_columnBindings, m_pendingFieldIndex))
             m_objects.push_back(std::move(object));
-        m_toolMode = TOOL_SELECT;
+        ReturnToSelectTool();
         break;
     }
     Refresh(true);
@@ -237,6 +237,7 @@ void wxCorvinaFrame::EndCanvasPress(int x, int y)
             object.m_state = STATE_IDLE;
             ShowObjectPanel(&object);
             m_toolMode = TOOL_SELECT;
+            m_canvas->Refresh(true); // the object let go
         } else if (m_selectedIndex == -1) {
             HitTestTableLines(LabelPointAtPixel(x, y), x, y);
         }
@@ -259,7 +260,7 @@ void wxCorvinaFrame::OnCanvasLeftDClick(wxMouseEvent& event)
             m_currentRecord = row * nLayoutColumn + column;
             bLabelView = true;
             RecalcLayout();
-            m_toolMode = TOOL_SELECT;
+            ReturnToSelectTool();
             BuildExportPanel();
             Refresh(true);
         }
@@ -279,6 +280,8 @@ void wxCorvinaFrame::OnCanvasLeftDClick(wxMouseEvent& event)
         selected = &object;
         m_toolMode = TOOL_DRAG;
     }
-    if (selected)
+    if (selected) {
         ShowObjectPanel(selected);
+        m_canvas->Refresh(true);
+    }
 }

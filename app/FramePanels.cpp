@@ -38,17 +38,7 @@ template <class Source, class Convert> void ConvertSelected(wxCorvinaFrame& fram
     std::unique_ptr<CObject> replacement = convert(*source);
     frame.PushUndo();
     frame.ReplaceObject(source, std::move(replacement));
-}
-
-// Lays out the panels inside the window again: a panel that keeps its size gets no size event, but its
-// rows may have grown since.
-void LayOutInside(wxWindow* window)
-{
-    for (wxWindow* child : window->GetChildren())
-        if (child->GetSizer()) {
-            child->Layout();
-            LayOutInside(child);
-        }
+    frame.Refresh(true);
 }
 
 // Shows every control below `window`.
@@ -61,26 +51,13 @@ void ShowEverything(wxWindow* window)
         }
 }
 
-// The bottom of the lowest shown control below `window`, in the content coordinates of `area`.
-int LowestBottom(wxScrolledWindow* area, wxWindow* window)
-{
-    int bottom = 0;
-    for (wxWindow* child : window->GetChildren()) {
-        if (!child->IsShown())
-            continue;
-        const wxPoint top = area->CalcUnscrolledPosition(area->ScreenToClient(child->GetScreenPosition()));
-        bottom = std::max({bottom, top.y + child->GetSize().y, LowestBottom(area, child)});
-    }
-    return bottom;
-}
-
 } // namespace
 
 void wxCorvinaFrame::EmptyPropertyPanel()
 {
     if (m_propertyPanel)
         ResetPropertyArea(m_propertyPanel);
-    FitPropertyArea();
+    PropertyPanelShown(nullptr);
 }
 
 void wxCorvinaFrame::SizePropertyArea()
@@ -122,9 +99,8 @@ void wxCorvinaFrame::SizePropertyArea()
     m_propertyContentWidth = widest;
     // Room for the vertical scroll bar that a panel taller than the window brings, so that it never
     // covers the panel's right edge.
-    const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_propertyPanel));
-    m_propertyPanel->SetMinSize(wxSize(widest + scrollBar, -1));
-    m_propertyContentSize = wxSize();
+    const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_propertyScroller));
+    m_propertyScroller->SetMinSize(wxSize(widest + scrollBar, -1));
     FitPropertyArea();
     Layout();
     RecalcLayout();
@@ -132,26 +108,54 @@ void wxCorvinaFrame::SizePropertyArea()
 
 void wxCorvinaFrame::FitPropertyArea()
 {
-    if (!m_propertyPanel || !m_propertySizer)
-        return;
-    // GTK styles a control once it is shown, which may change its best size after a panel in the area
-    // cached the size of its rows: measure the panels afresh. (Not the static boxes inside them, which
-    // measure where their controls are now and so would keep any width they once had.)
+    FitPropertyAreaNow();
+    RefitPropertyAreaWhenDrawn();
+}
+
+bool wxCorvinaFrame::FitPropertyAreaNow()
+{
+    if (!m_propertyScroller || !m_propertyPanel || !m_propertySizer)
+        return false;
+    // Rows shown or hidden since the panels cached their sizes: measure them afresh. (Not the static boxes
+    // inside them, which measure where their controls are now and so would keep any width they once had.)
     for (wxWindow* child : m_propertyPanel->GetChildren())
         child->InvalidateBestSize();
-    const wxSize content = m_propertySizer->GetMinSize();
+    const wxSize rows = m_propertySizer->GetMinSize();
     // A panel wider than the area (a long column name on a button) scrolls sideways.
-    const int width = std::max(m_propertyContentWidth, content.x);
-    if (content != m_propertyContentSize) {
-        m_propertyContentSize = content;
-        m_propertyPanel->SetVirtualSize(width, content.y);
-        m_propertyPanel->Layout();
-        LayOutInside(m_propertyPanel);
-    }
-    // Scrolling reaches the lowest control even where a panel's rows came out taller than it measured.
-    const int bottom = LowestBottom(m_propertyPanel, m_propertyPanel);
-    if (bottom > m_propertyPanel->GetVirtualSize().y)
-        m_propertyPanel->SetVirtualSize(width, bottom);
+    const wxSize needed(std::max(m_propertyContentWidth, rows.x), rows.y);
+    if (needed == m_propertyPanel->GetMinSize())
+        return false;
+    m_propertyPanel->SetMinSize(needed);
+    m_propertyScroller->FitInside(); // the scrolled size, and the panel's place and size in it
+    return true;
+}
+
+void wxCorvinaFrame::RefitPropertyAreaWhenDrawn()
+{
+    if (m_refitWhenDrawn || !m_propertyPanel)
+        return;
+    m_refitWhenDrawn = true;
+    m_propertyPanel->Bind(wxEVT_PAINT, &wxCorvinaFrame::OnPropertyPanelDrawn, this);
+}
+
+void wxCorvinaFrame::OnPropertyPanelDrawn(wxPaintEvent& event)
+{
+    event.Skip();
+    m_propertyPanel->Unbind(wxEVT_PAINT, &wxCorvinaFrame::OnPropertyPanelDrawn, this);
+    // After the drawing: a fit resizes windows, which GTK does not take while it draws.
+    CallAfter([this] {
+        m_refitWhenDrawn = false;
+        if (FitPropertyAreaNow())
+            RefitPropertyAreaWhenDrawn();
+    });
+}
+
+void wxCorvinaFrame::PropertyPanelShown(const void* subject)
+{
+    if (subject != m_propertySubject && m_propertyScroller)
+        m_propertyScroller->Scroll(0, 0);
+    m_propertySubject = subject;
+    FitPropertyArea();
 }
 
 void wxCorvinaFrame::ShowObjectPanel(CObject* object)
@@ -169,7 +173,7 @@ void wxCorvinaFrame::ShowObjectPanel(CObject* object)
         F74(picture);
     else
         EmptyPropertyPanel();
-    FitPropertyArea();
+    PropertyPanelShown(object);
 }
 
 void wxCorvinaFrame::F72(CTTFWithDatasource* text)

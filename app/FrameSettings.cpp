@@ -26,4 +26,6 @@ void wxCorvinaFrame::OnLoadSettings(wxCommandEvent&)
 void wxCorvinaFrame::BuildSheetPanel()
 {
     ::BuildSheetPanel(m_propertyPanel, *this);
+    static const char sheetPanel = 0; // what the area shows: the sheet
+    PropertyPanelShown(&sheetPanel);
 }

@@ -101,4 +101,5 @@ void wxCorvinaFrame::ShowTableProperties()
     if (!m_table || !m_propertyPanel)
         return;
     BuildTablePanel(m_propertyPanel, m_table.get(), [this] { Refresh(true); });
+    PropertyPanelShown(m_table.get());
 }

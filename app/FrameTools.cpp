@@ -169,13 +169,13 @@ void wxCorvinaFrame::OnCaptionClick(wxMouseEvent& event)
         return;
     switch (caption->GetId()) {
     case ID_SELECT_CAPTION:
-        m_toolMode = TOOL_SELECT;
+        ReturnToSelectTool();
         break;
     case ID_SHEET_CAPTION:
     case ID_LABEL_CAPTION:
         bLabelView = caption->GetId() == ID_LABEL_CAPTION;
         RecalcLayout();
-        m_toolMode = TOOL_SELECT;
+        ReturnToSelectTool();
         break;
     case ID_DATABASE_CAPTION:
         SelectDatabaseTool();
@@ -208,6 +208,12 @@ void wxCorvinaFrame::MoveToolMarkers(int slot)
             m_palettePanel->CalcScrolledPosition(wxPoint(3, static_cast<int>(icon * (2 * slot + 1.25)))));
 }
 
+void wxCorvinaFrame::ReturnToSelectTool()
+{
+    m_toolMode = TOOL_SELECT;
+    MoveToolMarkers(SelectSlot);
+}
+
 void wxCorvinaFrame::ClearObjectFlag()
 {
     for (auto& object : m_objects)
@@ -216,10 +222,9 @@ void wxCorvinaFrame::ClearObjectFlag()
 
 void wxCorvinaFrame::OnSelectTool(wxCommandEvent&)
 {
-    MoveToolMarkers(SelectSlot);
+    ReturnToSelectTool();
     ClearObjectFlag();
     EmptyPropertyPanel();
-    m_toolMode = TOOL_SELECT;
     Refresh();
 }
 
@@ -227,7 +232,7 @@ void wxCorvinaFrame::OnSheetView(wxCommandEvent&)
 {
     bLabelView = false;
     RecalcLayout();
-    m_toolMode = TOOL_SELECT;
+    ReturnToSelectTool();
     BuildSheetPanel();
     Refresh();
 }
@@ -236,7 +241,7 @@ void wxCorvinaFrame::OnLabelView(wxCommandEvent&)
 {
     bLabelView = true;
     RecalcLayout();
-    m_toolMode = TOOL_SELECT;
+    ReturnToSelectTool();
     BuildExportPanel();
     Refresh();
 }
@@ -283,6 +288,7 @@ void wxCorvinaFrame::SelectTableTool()
     }
     m_rubberStart = m_rubberEnd = unset;
     ShowTableProperties();
+    Refresh(true); // an incomplete table's lines are gone
 }
 
 int wxCorvinaFrame::RunDatabaseWizard()
@@ -297,6 +303,7 @@ void wxCorvinaFrame::SelectDatabaseTool()
 {
     MoveToolMarkers(DatabaseSlot);
     ClearObjectFlag();
+    Refresh(true); // no object shows selected any more
     if (!m_columnBindings.empty()) {
         ShowDbFieldsPanel();
         return;
@@ -309,6 +316,7 @@ void wxCorvinaFrame::ShowDbFieldsPanel()
 {
     EmptyPropertyPanel();
     AddDbFieldButtons(m_propertyPanel);
+    PropertyPanelShown(&m_columnBindings);
     m_propertySizer->Layout();
 }
 
@@ -350,7 +358,7 @@ void wxCorvinaFrame::OnUpdateDbFields(wxCommandEvent&)
                     wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
     if (m_toolMode == TOOL_PLACE_FIELD)
-        m_toolMode = TOOL_SELECT;
+        ReturnToSelectTool();
     // The loaded bindings stay until the wizard has loaded new ones.
     if (RunDatabaseWizard() == DBWIZARD_FIELDS_LOADED)
         ShowDbFieldsPanel();
@@ -369,7 +377,7 @@ void wxCorvinaFrame::OnDeleteButton(wxCommandEvent&)
     PushUndo();
     ReplaceObject(m_objects[m_selectedIndex].get(), nullptr);
     m_selectedIndex = -1;
-    m_toolMode = TOOL_SELECT;
+    ReturnToSelectTool();
     Refresh();
 }
 
@@ -389,7 +397,7 @@ void wxCorvinaFrame::OnNew(wxCommandEvent&)
     ClearDesign();
     m_selectedIndex = -1;
     if (m_toolMode == TOOL_PLACE_FIELD)
-        m_toolMode = TOOL_SELECT; // the column it named is gone
+        ReturnToSelectTool(); // the column it named is gone
     Refresh();
 }
 

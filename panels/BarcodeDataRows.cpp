@@ -13,6 +13,7 @@
 #include "panels/BarcodePanelParts.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
+#include "panels/ReadOnlyChooser.h"
 #include "panels/logic/BarcodeDataEntry.h"
 
 wxPanel* AddApplicationIdentifierRow(wxWindow* area, wxComboBox*& chooser)
@@ -24,9 +25,9 @@ wxPanel* AddApplicationIdentifierRow(wxWindow* area, wxComboBox*& chooser)
     wxArrayString items;
     for (const char* caption : ApplicationIdentifierCaptions)
         items.Add(caption);
-    chooser = NarrowChooser(
-        new wxComboBox(row, wxID_ANY, items[0], wxDefaultPosition, wxDefaultSize, items, wxCB_READONLY),
-        items[0]);
+    chooser = NarrowChooser(new ReadOnlyChooser<wxComboBox>(row, wxID_ANY, items[0], wxDefaultPosition,
+                                                            wxDefaultSize, items, wxCB_READONLY),
+                            items[0]);
     chooser->SetSelection(0);
     column->Add(chooser, 0, wxEXPAND);
     // The closed chooser is as wide as the area and cuts the longer captions: the line below it shows
@@ -61,7 +62,7 @@ void BindApplicationIdentifier(wxComboBox* chooser, wxTextCtrl* box)
     });
 }
 
-wxTextCtrl* AddTextToEncode(wxWindow* area, CBarcode* barcode)
+wxTextCtrl* AddTextToEncode(wxWindow* area, PanelHost* host, CBarcode* barcode)
 {
     auto* block = new wxPanel(area, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
     block->SetBackgroundColour(wxColour(192, 192, 192));
@@ -77,13 +78,14 @@ wxTextCtrl* AddTextToEncode(wxWindow* area, CBarcode* barcode)
     column->Add(message, 0, wxEXPAND | wxALL, 3);
     area->GetSizer()->Add(block, 0, wxEXPAND | wxALL, 6);
 
-    auto store = [barcode, box, message]() {
+    auto store = [host, barcode, box, message]() {
         barcode->m_data = box->GetValue();
         wxString text;
         if (Gs1MessageFor(barcode->m_symbology, barcode->m_data, text)) {
             message->SetLabel(text);
             message->GetParent()->Layout();
         }
+        host->RepaintFrame();
     };
     box->Bind(wxEVT_TEXT_ENTER, [store](wxCommandEvent&) { store(); }); // consumed: no line break
     box->Bind(wxEVT_KILL_FOCUS, [store](wxFocusEvent& event) {

@@ -9,6 +9,7 @@
 #include "panels/BarcodePanelParts.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
+#include "panels/ReadOnlyChooser.h"
 #include "panels/logic/TwoDimensionalOptions.h"
 
 namespace
@@ -19,8 +20,8 @@ wxPanel* AddOptionChooser(wxWindow* area, PanelHost* host, CBarcode* barcode, co
     wxPanel* row = AddRowPanel(area);
     AddCaption(row, row->GetSizer(), caption);
     const wxArrayString& items = OptionItems(list);
-    auto* chooser =
-        new wxComboBox(row, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, items, wxCB_READONLY);
+    auto* chooser = new ReadOnlyChooser<wxComboBox>(row, wxID_ANY, wxString(), wxDefaultPosition,
+                                                    wxDefaultSize, items, wxCB_READONLY);
     chooser->SetSelection(OptionItemOfValue(list, barcode->*field));
     row->GetSizer()->Add(chooser, 1, wxEXPAND);
     chooser->Bind(wxEVT_COMBOBOX, [host, barcode, chooser, list, field](wxCommandEvent&) {

@@ -17,6 +17,7 @@
 #include "panels/BarcodePanelParts.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
+#include "panels/ReadOnlyChooser.h"
 #include "panels/logic/PanelNumbers.h"
 #include "panels/logic/TwoDimensionalOptions.h"
 #include "platform/NumberText.h"
@@ -54,8 +55,8 @@ void ShowSymbologyRows(const SymbologyRows& rows, int symbology, bool showText)
 void AddSymbologyChooser(wxWindow* area, CBarcode* barcode, wxBoxSizer* row, wxBitmapComboBox*& chooser)
 {
     AddCaption(area, row, wxT("Symbology:"));
-    chooser = new wxBitmapComboBox(area, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                   wxCB_READONLY);
+    chooser = new ReadOnlyChooser<wxBitmapComboBox>(area, wxID_ANY, wxString(), wxDefaultPosition,
+                                                    wxDefaultSize, 0, nullptr, wxCB_READONLY);
     for (const SymbologyEntry& entry : SymbologyEntries) {
         const int item = chooser->Append(entry.name, SymbologyImage(entry));
         chooser->SetClientData(item, reinterpret_cast<void*>(static_cast<wxIntPtr>(entry.id)));
@@ -161,8 +162,8 @@ void AddTextRows(wxWindow* area, PanelHost* host, CBarcode* barcode, SymbologyRo
 
     wxPanel* ratioRow = AddRowPanel(area);
     AddCaption(ratioRow, ratioRow->GetSizer(), wxT("N/W Ratio:"));
-    auto* ratio = new wxComboBox(ratioRow, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, RatioItems,
-                                 wxCB_READONLY);
+    auto* ratio = new ReadOnlyChooser<wxComboBox>(ratioRow, wxID_ANY, wxString(), wxDefaultPosition,
+                                                  wxDefaultSize, RatioItems, wxCB_READONLY);
     const int ratioItem = RatioItemOf(barcode->m_ratio);
     if (ratioItem < 0)
         wxLogWarning(wxT("NW Ratio %s is not in available options"), OneDecimalText(barcode->m_ratio));
@@ -193,19 +194,21 @@ void BuildBarcodePanel(PanelHost* host, wxWindow* area, CBarcode* barcode, bool 
 
     wxPanel* subsetRow = AddRowPanel(area);
     AddCaption(subsetRow, subsetRow->GetSizer(), wxT("Code128 Subset:"));
-    auto* subset = new wxComboBox(subsetRow, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                  Code128SubsetItems, wxCB_READONLY);
+    auto* subset = new ReadOnlyChooser<wxComboBox>(subsetRow, wxID_ANY, wxString(), wxDefaultPosition,
+                                                   wxDefaultSize, Code128SubsetItems, wxCB_READONLY);
     subset->SetSelection(
         barcode->m_code128Subset >= 0 && barcode->m_code128Subset < 3 ? barcode->m_code128Subset : -1);
     subsetRow->GetSizer()->Add(subset, 1, wxEXPAND);
-    subset->Bind(wxEVT_COMBOBOX, [barcode, subset](wxCommandEvent&) {
-        if (subset->GetSelection() >= 0)
-            barcode->m_code128Subset = subset->GetSelection(); // shown at the next repaint
+    subset->Bind(wxEVT_COMBOBOX, [host, barcode, subset](wxCommandEvent&) {
+        if (subset->GetSelection() < 0)
+            return;
+        barcode->m_code128Subset = subset->GetSelection();
+        host->RepaintFrame();
     });
     rows[int(R::Code128Subset)] = subsetRow;
 
     auto* bound = dynamic_cast<CBarcodeWithDataSource*>(barcode);
-    wxTextCtrl* textToEncode = isPlain ? AddTextToEncode(area, barcode) : nullptr;
+    wxTextCtrl* textToEncode = isPlain ? AddTextToEncode(area, host, barcode) : nullptr;
     BindApplicationIdentifier(identifiers, textToEncode);
     if (!isPlain && bound)
         AddFormulaArea(area, host, bound, formula);

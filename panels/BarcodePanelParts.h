@@ -18,8 +18,9 @@ using SymbologyRows = std::array<wxPanel*, BarcodeRowCount>;
 
 // "Application Identifier:" row; its chooser is bound once the text-to-encode box exists.
 wxPanel* AddApplicationIdentifierRow(wxWindow* area, wxComboBox*& chooser);
-// "Text to encode:" block, "Magic Keyboard" toggle and key grid of a plain barcode; returns the box.
-wxTextCtrl* AddTextToEncode(wxWindow* area, CBarcode* barcode);
+// "Text to encode:" block, "Magic Keyboard" toggle and key grid of a plain barcode; returns the box. The
+// text reaches the barcode, and the canvas, on Enter and when the box loses the focus.
+wxTextCtrl* AddTextToEncode(wxWindow* area, PanelHost* host, CBarcode* barcode);
 // Choosing an identifier appends its sample line to the box.
 void BindApplicationIdentifier(wxComboBox* chooser, wxTextCtrl* box);
 // "Addon:" row.

@@ -5,6 +5,7 @@
 #include <new>
 #include <wx/button.h>
 #include <wx/log.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stc/stc.h>
 
@@ -56,7 +57,9 @@ void CheckAndApply(wxStyledTextCtrl* editor, PanelHost* host, CBarcodeWithDataSo
         host->SetBarcodeFormula(*barcode, editor->GetText());
     } catch (const std::bad_alloc&) {
         wxLogError(wxT("Not enough memory to load the columns of the formula."));
+        return;
     }
+    host->RepaintFrame();
 }
 
 FormulaKey KeyOf(int code)
@@ -132,7 +135,8 @@ wxPanel* AddFormulaArea(wxWindow* area, PanelHost* host, CBarcodeWithDataSource*
     auto* editor = AtLeastBestSize(
         new wxStyledTextCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxT("stcwindow")),
         wxSize(-1, 80));
-    const wxFont plain(wxFontInfo(7).Family(wxFONTFAMILY_DEFAULT));
+    // The toolkit's own font, as every other control of the panel.
+    const wxFont plain = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     editor->StyleSetFont(PlainStyle, plain);
     editor->StyleSetFont(TokenStyle, plain.Bold());
     editor->StyleSetForeground(TokenStyle, wxColour(255, 0, 0));
@@ -146,14 +150,10 @@ wxPanel* AddFormulaArea(wxWindow* area, PanelHost* host, CBarcodeWithDataSource*
     for (const ColumnBinding& binding : bindings) {
         if (!binding.bSelected)
             continue;
-        auto* button = new wxButton(panel, wxID_ANY, binding.strColumnName);
-        wxFont small = button->GetFont();
-        small.SetPointSize(6);
-        button->SetFont(small);
-        AtLeastBestSize(button, wxSize(48, 32)); // measured in the small font
+        auto* button = AtLeastBestSize(new wxButton(panel, wxID_ANY, binding.strColumnName), wxSize(48, 32));
         buttons->Add(button, 0, wxALL, 4);
         const wxString name = binding.strColumnName;
-        button->Bind(wxEVT_BUTTON, [editor, host, name](wxCommandEvent&) {
+        button->Bind(wxEVT_BUTTON, [editor, name](wxCommandEvent&) {
             const wxString token = FieldToken(name);
             const int position = editor->GetCurrentPos();
             editor->InsertText(position, token); // checked and applied by the change handler
@@ -163,7 +163,6 @@ wxPanel* AddFormulaArea(wxWindow* area, PanelHost* host, CBarcodeWithDataSource*
             const int after = EditorPosition(text, open + token.length());
             editor->SetCurrentPos(after);
             editor->SetSelection(after, after);
-            host->RepaintFrame();
         });
     }
     column->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);

@@ -12,6 +12,7 @@
 
 #include "objects/LayoutSettings.h"
 #include "panels/PanelRows.h"
+#include "panels/ReadOnlyChooser.h"
 #include "panels/logic/LayoutHost.h"
 #include "panels/logic/PaperSizes.h"
 #include "platform/NumberText.h"
@@ -46,8 +47,9 @@ LabelSheetPanel::LabelSheetPanel(wxWindow* propertyArea, LayoutHost& host)
     wxArrayString presetTexts;
     for (const PresetItem& item : m_presets)
         presetTexts.Add(item.text);
-    m_presetList = new wxComboBox(presetBox->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition,
-                                  wxDefaultSize, presetTexts, wxCB_READONLY);
+    m_presetList =
+        new ReadOnlyChooser<wxComboBox>(presetBox->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition,
+                                        wxDefaultSize, presetTexts, wxCB_READONLY);
     m_presetList->SetSelection(0);
     // The chooser takes the width of the area, at least that of the group captions: the longest preset
     // names would make the area wider than the window. The opened list shows every name whole, and the

@@ -61,8 +61,11 @@ void BuildPicturePanel(PanelHost* host, wxWindow* area, CPicture* picture)
 
     wxBoxSizer* pathRow = AddRowSizer(area);
     AddCaption(area, pathRow, wxT("Image Path:"));
-    // The path takes the width of the row, the button what it needs.
-    auto* path = AtLeastBestSize(new wxTextCtrl(area, wxID_ANY, picture->m_imagePath), wxDefaultSize);
+    // The path takes the width of the row, the button what it needs. A picture is chosen through Browse,
+    // which checks the file it loads: the box only shows the path.
+    auto* path = AtLeastBestSize(
+        new wxTextCtrl(area, wxID_ANY, picture->m_imagePath, wxDefaultPosition, wxDefaultSize, wxTE_READONLY),
+        wxDefaultSize);
     pathRow->Add(path, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     auto* browse = AtLeastBestSize(new wxButton(area, wxID_ANY, wxT("Browse...")), wxSize(80, -1));
     pathRow->Add(browse, 0, wxALIGN_CENTER_VERTICAL);

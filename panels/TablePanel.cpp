@@ -6,6 +6,7 @@
 #include "objects/CTable.h"
 #include "objects/LayoutSettings.h"
 #include "panels/PanelRows.h"
+#include "panels/ReadOnlyChooser.h"
 #include "panels/logic/TableLineWidth.h"
 
 void BuildTablePanel(wxWindow* area, CTable* table, std::function<void()> repaint)
@@ -30,17 +31,18 @@ void BuildTablePanel(wxWindow* area, CTable* table, std::function<void()> repain
     widthRow->Add(minus, 0, wxALIGN_CENTER_VERTICAL);
     for (const auto& [button, direction] : {std::make_pair(plus, 1), std::make_pair(minus, -1)}) {
         const int step = direction;
-        button->Bind(wxEVT_BUTTON, [table, width, step](wxCommandEvent&) {
+        button->Bind(wxEVT_BUTTON, [table, width, step, repaint](wxCommandEvent&) {
             table->m_lineWidth = StepTableLineWidth(table->m_lineWidth, step, bUseMetric);
             width->ChangeValue(TableLineWidthText(table->m_lineWidth));
+            repaint();
         });
     }
 
     wxBoxSizer* styleRow = AddRowSizer(area);
     AddCaption(area, styleRow, wxT("Table Style:"));
     const wxString styles[] = {wxT("Scallop"), wxT("Wave"), wxT("Zigzag")};
-    auto* style = new wxComboBox(area, wxID_ANY, wxT("Wave"), wxDefaultPosition, wxDefaultSize, 3, styles,
-                                 wxCB_READONLY);
+    auto* style = new ReadOnlyChooser<wxComboBox>(area, wxID_ANY, wxT("Wave"), wxDefaultPosition,
+                                                  wxDefaultSize, 3, styles, wxCB_READONLY);
     if (table->m_lineStyle >= TABLE_SCALLOP && table->m_lineStyle <= TABLE_ZIGZAG)
         style->SetSelection(table->m_lineStyle);
     styleRow->Add(style, 1, wxALIGN_CENTER_VERTICAL);

@@ -18,10 +18,13 @@ void BuildTextPanel(PanelHost* host, wxWindow* area, CTruetypeFont* text)
         new wxTextCtrl(area, wxID_ANY, text->m_text, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER),
         wxDefaultSize);
     textRow->Add(box, 1, wxALIGN_CENTER_VERTICAL);
-    // The text is drawn anew at the next repaint.
-    box->Bind(wxEVT_TEXT_ENTER, [text, box](wxCommandEvent&) { text->m_text = box->GetValue(); });
-    box->Bind(wxEVT_KILL_FOCUS, [text, box](wxFocusEvent& event) {
+    auto store = [host, text, box] {
         text->m_text = box->GetValue();
+        host->RepaintFrame();
+    };
+    box->Bind(wxEVT_TEXT_ENTER, [store](wxCommandEvent&) { store(); });
+    box->Bind(wxEVT_KILL_FOCUS, [store](wxFocusEvent& event) {
+        store();
         event.Skip();
     });
 

@@ -1,13 +1,19 @@
 #include <cmath>
+#include <functional>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
+#include "PanelTestHost.h"
 #include "app/window/CanvasEvents.h"
+#include "data/CTTFWithDatasource.h"
+#include "data/DataTestSupport.h"
 #include "objects/CBarcode.h"
 #include "objects/CPicture.h"
 #include "objects/CTruetypeFont.h"
 #include "objects/LayoutSettings.h"
+#include "support/EventLoop.h"
 
 namespace
 {
@@ -32,6 +38,25 @@ std::unique_ptr<CBarcode> Code128At(double x, double y, double width, double hei
     return barcode;
 }
 
+// Counts the paints of a window, which paints as before.
+class PaintCounter : public wxEvtHandler
+{
+  public:
+    explicit PaintCounter(wxWindow* window) : m_window(window)
+    {
+        Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+        window->PushEventHandler(this);
+    }
+    ~PaintCounter() override { m_window->RemoveEventHandler(this); }
+    int paints = 0;
+
+  private:
+    wxWindow* m_window;
+};
+
 using CanvasEditingTest = CanvasTest;
 
 } // namespace
@@ -40,20 +65,26 @@ TEST_F(CanvasEditingTest, EachPlacingToolPlacesAtThePressReturnsToSelectAndUndoe
 {
     BuildIn(true);
     struct Case {
+        void (wxCorvinaFrame::*choose)();
         int tool;
         const char* name;
     };
-    const Case cases[] = {
-        {TOOL_PLACE_PICTURE, "picture"}, {TOOL_PLACE_TEXT, "text"}, {TOOL_PLACE_BARCODE, "barcode"}};
+    const Case cases[] = {{&wxCorvinaFrame::SelectImageTool, TOOL_PLACE_PICTURE, "picture"},
+                          {&wxCorvinaFrame::SelectTextTool, TOOL_PLACE_TEXT, "text"},
+                          {&wxCorvinaFrame::SelectBarcodeTool, TOOL_PLACE_BARCODE, "barcode"}};
+    const wxPoint selectMarker(3, 72); // beside the select tool
     const wxImage empty = Paint();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_frame->m_toolMode = c.tool;
+        (m_frame->*c.choose)();
+        EXPECT_EQ(m_frame->m_toolMode, c.tool);
+        EXPECT_NE(m_frame->m_toolArrow->GetPosition(), selectMarker);
         const size_t before = m_frame->m_objects.size();
         Press(PixelOf(0.5, 0.25 + before * 0.5));
         Release(PixelOf(0.5, 0.25 + before * 0.5));
         ASSERT_EQ(m_frame->m_objects.size(), before + 1);
         EXPECT_EQ(m_frame->m_toolMode, TOOL_SELECT);
+        EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), selectMarker);
         EXPECT_EQ(m_frame->m_undoStack.size(), before + 1);
         CObject& placed = *m_frame->m_objects.back();
         const LabelPoint corner =
@@ -213,4 +244,75 @@ TEST_F(CanvasEditingTest, ADoubleClickOnASheetCellOpensItsLabelAndSelectsTheObje
     EXPECT_EQ(m_frame->m_objects[0]->m_state, STATE_IDLE);
     EXPECT_EQ(m_frame->m_toolMode, TOOL_SELECT);
     EXPECT_NEAR(static_cast<CBarcode&>(*m_frame->m_objects[0]).m_origin.x, 0.5, 1e-12);
+}
+
+// Each edit that changes the design, from a panel, the context menu or a tool, repaints the canvas of the
+// shown window at once: no pointer moves over the canvas after it.
+TEST_F(CanvasEditingTest, EveryEditRepaintsTheCanvasWithoutAPointerMove)
+{
+    BuildIn(true);
+    m_frame->SetSize(0, 0, 1024, 768);
+    m_frame->Show();
+    RunEventLoop(300);
+    for (const wchar_t* name : {L"Name", L"City"}) {
+        m_frame->m_columnBindings.emplace_back(static_cast<int>(m_frame->m_columnBindings.size()), name,
+                                               COLUMN_TEXT);
+        m_frame->m_columnBindings.back().bSelected = true;
+        m_frame->m_columnBindings.back().pPool = MakeTextStore({wxT("Ada"), wxT("Bob")});
+    }
+    m_frame->m_objects.push_back(Code128At(0.2, 0.2, 1.0, 0.5));
+    m_frame->m_objects.push_back(
+        std::make_unique<CTruetypeFont>(LabelPoint(0.2, 1.0), wxT("DejaVu Sans"), 12, wxT("text")));
+    DataBoundStores stores;
+    for (const ColumnBinding& binding : m_frame->m_columnBindings)
+        stores.push_back(std::make_unique<CStringMemoryPool>(*binding.pPool));
+    auto bound = MakeTTFWithDatasource(LabelPoint(1.2, 1.0), std::move(stores));
+    bound->m_formula = wxT("[Name]-[City]");
+    m_frame->m_objects.push_back(std::move(bound));
+    m_frame->m_objects.push_back(std::make_unique<CPicture>(LabelPoint(1.4, 0.2), 0.5, 0.5));
+    auto select = [this](int index) {
+        m_frame->ClearObjectFlag();
+        m_frame->m_selectedIndex = index;
+        m_frame->m_objects[index]->m_state = STATE_SELECTED;
+        m_frame->ShowObjectPanel(m_frame->m_objects[index].get());
+    };
+    wxWindow* area = m_frame->m_propertyPanel;
+    const wxPoint boundText = PixelOf(1.25, 1.05);
+
+    struct Edit {
+        const char* name;
+        std::function<void()> before; // what leads to the edit, pointer moves included
+        std::function<void()> edit;
+    };
+    const Edit edits[] = {
+        {"Enter in the text to encode", [&] { select(0); },
+         [&] { PressEnter(BoxAfter(area, "Text to encode:"), wxT("QS-2")); }},
+        {"Enter in a text's text", [&] { select(1); },
+         [&] { PressEnter(BoxAfter(area, "Text:"), wxT("new")); }},
+        {"Change to barcode from the menu", [&] { RightClick(boundText); },
+         [&] { Command(ID_CHANGE_TO_BARCODE); }},
+        {"Change to text from the menu", [&] { RightClick(boundText); }, [&] { Command(ID_CHANGE_TO_TTF); }},
+        {"Rotate from the menu", [&] { RightClick(PixelOf(0.5, 0.4)); },
+         [&] { Command(ID_ROTATE_CLOCKWISE); }},
+        {"Scale from the menu", [&] { RightClick(PixelOf(0.5, 0.4)); }, [&] { Command(ID_SCALE_LARGER); }},
+        {"the table's line width", [&] { m_frame->SelectTableTool(); },
+         [&] { Click(ButtonAfter(area, "Line Width:", "+")); }},
+        {"the data tool after a picture was selected", [&] { select(3); },
+         [&] { m_frame->SelectDatabaseTool(); }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        e.before();
+        RunEventLoop(150);
+        PaintCounter counter(m_frame->m_canvas);
+        e.edit();
+        RunEventLoop(150);
+        EXPECT_GT(counter.paints, 0);
+    }
+    // The edits reached the design, the menu's conversions both ways included.
+    EXPECT_EQ(static_cast<CBarcode&>(*m_frame->m_objects[0]).m_data, wxT("QS-2"));
+    EXPECT_DOUBLE_EQ(m_frame->m_objects[0]->m_angle, 1.0);
+    EXPECT_NE(dynamic_cast<CTTFWithDatasource*>(m_frame->m_objects[2].get()), nullptr);
+    EXPECT_EQ(m_frame->m_undoStack.size(), 2u); // one for each conversion
+    EXPECT_EQ(m_frame->m_objects[3]->m_state, STATE_IDLE);
 }

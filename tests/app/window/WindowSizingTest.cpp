@@ -93,9 +93,21 @@ wxSize NeededSize(wxWindow* control)
     return wxSize(text.x + 2 * 8, text.y + 2 * 4);
 }
 
+// Where GTK draws the control, in screen coordinates. (wxGTK reports a group box as if it began below
+// its caption, where its controls begin.)
+wxRect DrawnRect(wxWindow* control)
+{
+    wxWindow* top = wxGetTopLevelParent(control);
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(control->GetHandle(), top->GetHandle(), 0, 0, &x, &y);
+    return wxRect(top->GetScreenPosition() + wxPoint(x, y),
+                  wxSize(gtk_widget_get_allocated_width(control->GetHandle()),
+                         gtk_widget_get_allocated_height(control->GetHandle())));
+}
+
 // What keeps a person from reading the controls below `root`: a control smaller than its best size, or
-// one that does not lie wholly inside `visible` (screen coordinates; for a scrolled window the part that
-// scrolling brings into view).
+// one that GTK does not draw wholly inside `visible` (screen coordinates; for a scrolled window the part
+// that scrolling brings into view).
 std::vector<wxString> Faults(wxWindow* root, const wxRect& visible)
 {
     std::vector<wxString> faults;
@@ -108,7 +120,7 @@ std::vector<wxString> Faults(wxWindow* root, const wxRect& visible)
             faults.push_back(wxString::Format(
                 wxT("%s is %dx%d, needs %dx%d, least %dx%d"), Describe(control), size.x, size.y, best.x,
                 best.y, control->GetEffectiveMinSize().x, control->GetEffectiveMinSize().y));
-        const wxRect rect = control->GetScreenRect();
+        const wxRect rect = DrawnRect(control);
         if (!visible.Contains(rect))
             faults.push_back(wxString::Format(wxT("%s at (%d, %d) %dx%d is outside (%d, %d) %dx%d"),
                                               Describe(control), rect.x, rect.y, rect.width, rect.height,
@@ -162,11 +174,9 @@ class WindowSizingTest : public FrameTest
     void CheckPanel(const wxString& name, const std::function<void()>& build)
     {
         build();
-        m_frame->FitPropertyArea();
-        m_frame->Layout();
         Pump();
-        wxScrolledWindow* area = m_frame->m_propertyPanel;
-        EXPECT_FALSE(area->GetChildren().empty()) << name;
+        wxScrolledWindow* area = m_frame->m_propertyScroller;
+        EXPECT_FALSE(m_frame->m_propertyPanel->GetChildren().empty()) << name;
         // The area itself lies inside the frame, and its panel inside it.
         const wxRect frameArea(m_frame->GetClientAreaOrigin() + m_frame->GetScreenPosition(),
                                m_frame->GetClientSize());
@@ -231,7 +241,7 @@ TEST_F(WindowSizingTest, EveryButtonShowsItsWholePictureAndEveryToolCanBeReached
         ADD_FAILURE() << "palette: " << fault;
     SavePictureOf(m_frame, wxT("window_1024x768"));
 
-    // In the Part's 1000 x 618 window the palette scrolls down to the last tool.
+    // In a 1000 x 618 window the palette scrolls down to the last tool.
     m_frame->SetSize(0, 0, 1000, 618);
     Pump();
     wxScrolledWindow* palette = m_frame->m_palettePanel;
@@ -356,7 +366,7 @@ TEST_F(WindowSizingTest, TheCanvasKeepsItsPlaceAndScaleWhateverTheAreaShows)
         const wxRect canvas = m_frame->m_canvas->GetScreenRect();
         const double scale = dScreenPixelsPerUnit;
         const wxPoint origin(static_cast<int>(dCanvasOriginX), static_cast<int>(dCanvasOriginY));
-        const int areaWidth = m_frame->m_propertyPanel->GetSize().x;
+        const int areaWidth = m_frame->m_propertyScroller->GetSize().x;
         for (const auto& [name, show] : panels) {
             show();
             Pump();
@@ -365,9 +375,43 @@ TEST_F(WindowSizingTest, TheCanvasKeepsItsPlaceAndScaleWhateverTheAreaShows)
             EXPECT_EQ(dScreenPixelsPerUnit, scale) << view << name;
             EXPECT_EQ(wxPoint(static_cast<int>(dCanvasOriginX), static_cast<int>(dCanvasOriginY)), origin)
                 << view << name;
-            EXPECT_EQ(m_frame->m_propertyPanel->GetSize().x, areaWidth) << view << name;
+            EXPECT_EQ(m_frame->m_propertyScroller->GetSize().x, areaWidth) << view << name;
         }
     }
+}
+
+// A panel newly shown starts at its top, however far the area was scrolled: the sheet panel after a
+// barcode panel scrolled to its end shows its first rows. The panel of the same object built again (a
+// press on it) keeps the place the user scrolled to.
+TEST_F(WindowSizingTest, ANewlyShownPanelStartsAtItsTop)
+{
+    wxScrolledWindow* area = m_frame->m_propertyScroller;
+    auto scrolled = [area] {
+        int y = 0;
+        area->GetViewStart(nullptr, &y);
+        return y;
+    };
+    Select(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), SYMBOLOGY_CODE128, wxT("12345670")));
+    Pump();
+    area->Scroll(0, area->GetVirtualSize().y);
+    Pump();
+    const int end = scrolled();
+    ASSERT_GT(end, 0);
+    m_frame->ShowObjectPanel(m_frame->m_objects[0].get());
+    Pump();
+    EXPECT_EQ(scrolled(), end);
+
+    wxCommandEvent click(wxEVT_BUTTON);
+    m_frame->OnSheetView(click);
+    Pump();
+    EXPECT_EQ(scrolled(), 0);
+    area->Scroll(0, area->GetVirtualSize().y);
+    Pump();
+    ASSERT_GT(scrolled(), 0);
+    m_frame->SelectTableTool();
+    Pump();
+    EXPECT_EQ(scrolled(), 0);
+    SavePictureOf(m_frame, wxT("window_table_after_scrolled_sheet"));
 }
 
 // The sheet panel with the sheet size rows shown ("Custom" paper) and a preset of a long name chosen:
@@ -397,7 +441,6 @@ TEST_F(WindowSizingTest, EveryControlOfTheSheetPanelLiesInsideItsGroup)
     chosen.SetEventObject(presets);
     chosen.SetInt(longName);
     presets->HandleWindowEvent(chosen);
-    m_frame->FitPropertyArea();
     Pump();
     ASSERT_TRUE(panel->SheetSizePart()->IsShown());
 
@@ -408,7 +451,7 @@ TEST_F(WindowSizingTest, EveryControlOfTheSheetPanelLiesInsideItsGroup)
     EXPECT_EQ(shownName, wxT("2100-I Post-it\u00AE File Folder 15/16\" x 3 7/16\""));
 
     // The chooser itself shows the start of the name: the line below it shows the rest.
-    wxScrolledWindow* area = m_frame->m_propertyPanel;
+    wxScrolledWindow* area = m_frame->m_propertyScroller;
     for (const wxString& fault : Faults(area, ReachableArea(area)))
         if (!fault.StartsWith(Describe(presets) + wxT(" is ")))
             ADD_FAILURE() << fault;

@@ -170,26 +170,29 @@ TEST(BarcodePanelTest, LinearEditsChangeTheObjectAndStillScan)
     Click(ButtonAfter(host.area, "Point Size:", "+"));
     EXPECT_EQ(barcode->m_fontSize, 13.0);
     EXPECT_EQ(BoxAfter(host.area, "Point Size:")->GetValue(), "13.0");
+    EXPECT_GE(host.repaints, 5);
+    // The text to encode reaches the barcode and the canvas on Enter.
+    int repaints = host.repaints;
     PressEnter(BoxAfter(host.area, "Text to encode:"), wxT("PANEL-42"));
     EXPECT_EQ(barcode->m_data, "PANEL-42");
-    EXPECT_GE(host.repaints, 5);
+    EXPECT_EQ(host.repaints, repaints + 1);
 
     const ScanResult scan = DrawAndScan(*barcode);
     ASSERT_TRUE(scan.ok);
     EXPECT_EQ(scan.text.substr(0, 8), "PANEL-42");
     EXPECT_EQ(scan.text.size(), 9u); // with its check character
 
-    // Steps stop at their floors; the subset repaints nothing.
+    // Steps stop at their floors; the symbology and the subset repaint each.
     barcode->m_height = 0.15;
     Click(ButtonAfter(host.area, "Height:", "-"));
     EXPECT_DOUBLE_EQ(barcode->m_height, 0.1);
     Click(ButtonAfter(host.area, "Height:", "-"));
     EXPECT_EQ(BoxAfter(host.area, "Height:")->GetValue(), "0.10");
-    const int repaints = host.repaints;
+    repaints = host.repaints;
     Choose(SymbologyChooser(host), SymbologyItemOf(SYMBOLOGY_CODE128));
     ChooseCaption(ChooserAfter(host, "Code128 Subset:"), "Code128C");
     EXPECT_EQ(barcode->m_code128Subset, CODE128_C);
-    EXPECT_EQ(host.repaints, repaints + 1);
+    EXPECT_EQ(host.repaints, repaints + 2);
 }
 
 TEST(BarcodePanelTest, TwoDimensionalOptionsReachTheSymbol)

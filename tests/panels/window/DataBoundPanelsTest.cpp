@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/settings.h>
 #include <wx/stc/stc.h>
 
 #include "PanelTestHost.h"
@@ -77,6 +78,11 @@ TEST(DataBoundPanelsTest, PanelOfADataBoundBarcode)
     // One button per chosen column.
     EXPECT_NE(FindLabelled(host.area, "City"), nullptr);
     EXPECT_EQ(FindLabelled(host.area, "Hidden"), nullptr);
+    // The editor and the buttons write in the toolkit's own size, as the rest of the panel.
+    const int pointSize = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize();
+    EXPECT_EQ(editor->StyleGetFont(0).GetPointSize(), pointSize);
+    EXPECT_EQ(editor->StyleGetFont(1).GetPointSize(), pointSize);
+    EXPECT_EQ(FindLabelled(host.area, "City")->GetFont().GetPointSize(), pointSize);
     SaveScreenshot(host, "barcode_panel_databound");
 }
 
@@ -89,12 +95,15 @@ TEST(DataBoundPanelsTest, FormulaEditorKeysButtonsAndCheck)
     BuildBarcodePanel(&host, host.area, barcode, false, barcode->m_formula);
     wxStyledTextCtrl* editor = Editor(host);
 
-    // Backspace after a token removes it whole, and the rest still passes.
+    // Backspace after a token removes it whole, and the rest still passes: the barcode takes it, and the
+    // canvas shows it.
     editor->SetCurrentPos(14);
+    const int before = host.repaints;
     EXPECT_TRUE(SendKey(editor, WXK_BACK));
     EXPECT_EQ(editor->GetText(), "[Name], ");
     EXPECT_EQ(editor->GetCurrentPos(), 8);
     EXPECT_EQ(barcode->m_formula, "[Name], ");
+    EXPECT_GT(host.repaints, before);
     EXPECT_EQ(editor->StyleGetForeground(0), wxColour(0, 0, 0));
     // Left from inside a token goes before it; Enter inserts no line break.
     editor->SetEmptySelection(3);

@@ -118,6 +118,8 @@ TEST(PicturePanelTest, SizeStepsAngleAndFile)
     PressEnter(BoxAfter(host.area, "Angle:"), wxT("45"));
     EXPECT_EQ(picture->m_angle, 45.0);
 
+    // Browse chooses the picture, with its checks: the path box shows the path and takes no typing.
+    EXPECT_FALSE(BoxAfter(host.area, "Image Path:")->IsEditable());
     PromptRecorder prompts; // its file answer starts empty: Cancel
     Click(FindLabelled(host.area, "Browse..."));
     EXPECT_EQ(BoxAfter(host.area, "Image Path:")->GetValue(), picture->m_imagePath);
