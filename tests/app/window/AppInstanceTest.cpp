@@ -142,19 +142,14 @@ TEST_F(FrameTest, ScreenshotOfTheMainWindowWithASmallDesign)
     qr->m_width = 0.75;
     qr->m_height = 0.75;
     m_frame->m_objects.push_back(std::move(qr));
-    m_frame->m_objects.push_back(std::make_unique<CTruetypeFont>(LabelPoint(1.0, 1.15), wxT("DejaVu Sans"),
-                                                                 12, wxT("quick brown fox")));
+    m_frame->m_objects.push_back(
+        std::make_unique<CTruetypeFont>(LabelPoint(1.0, 1.15), wxT("DejaVu Sans"), 12, wxT("Aisle 4B")));
     auto picture = std::make_unique<CPicture>(LabelPoint(1.2, 1.4), 0.5, 0.5);
     picture->SetImagePath(wxT("\\image\\logo.png"));
     m_frame->m_objects.push_back(std::move(picture));
 
     m_frame->SetSize(0, 0, 1600, 1000);
     m_frame->Show();
-    Wait(1000);
-    for (auto& object : m_frame->m_objects)
-        if (auto barcode = dynamic_cast<CBarcode*>(object.get()))
-            barcode->SetHeight(barcode->m_height); // measures its text at the scale now in use
-    m_frame->Refresh();
     Wait(1000);
 
     // A click on the middle of the QR Code in the first label, as a user selects it.
