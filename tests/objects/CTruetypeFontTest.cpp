@@ -1,8 +1,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 
@@ -12,6 +10,7 @@
 #include "objects/ViewState.h"
 #include "platform/OutputText.h"
 #include "platform/PdfDocument.h"
+#include "support/DrawOnBitmap.h"
 #include "support/PdfRender.h"
 
 namespace
@@ -56,20 +55,6 @@ InkSpread MeasureInk(const wxImage& image)
     return MeasureInk(image.GetWidth(), image.GetHeight(), [&](int x, int y) {
         return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 200;
     });
-}
-
-// Draws on a white bitmap through a graphics context and hands back the picture.
-template <typename Paint> wxImage DrawOnBitmap(int width, int height, Paint paint)
-{
-    wxBitmap bitmap(width, height, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-        paint(gc.get());
-    }
-    return bitmap.ConvertToImage();
 }
 
 // View values of a label-view canvas at 100 pixels per inch, with output at the same scale.

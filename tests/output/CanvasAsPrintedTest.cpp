@@ -9,8 +9,6 @@
 #include <iterator>
 #include <memory>
 #include <vector>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/filefn.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
@@ -24,6 +22,7 @@
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
+#include "support/DrawOnBitmap.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/PdfRender.h"
 #include "support/ViewStateGuard.h"
@@ -209,9 +208,10 @@ class CanvasAsPrintedTest : public testing::Test
     wxImage Output()
     {
         dPrintPixelsPerUnit = OutputPixelsPerInch;
-        return Draw(static_cast<int>(LabelWidth * OutputPixelsPerInch),
-                    static_cast<int>(LabelHeight * OutputPixelsPerInch),
-                    [&](wxGraphicsContext* gc) { DrawLabelCellForOutput(gc, m_design, nullptr, 0, 0, 0); });
+        return DrawOnBitmap(static_cast<int>(LabelWidth * OutputPixelsPerInch),
+                            static_cast<int>(LabelHeight * OutputPixelsPerInch), [&](wxGraphicsContext* gc) {
+                                DrawLabelCellForOutput(gc, m_design, nullptr, 0, 0, 0);
+                            });
     }
 
     // The label cell as the canvas paints it in the view, with the canvas origin and the cell's corner
@@ -219,22 +219,10 @@ class CanvasAsPrintedTest : public testing::Test
     wxImage Canvas(bool labelView, double scale, double cellX, double cellY)
     {
         ViewStateGuard::Set(labelView, scale, 5, 4);
-        return Draw(static_cast<int>(std::ceil(LabelWidth * scale + cellX + 10)),
-                    static_cast<int>(std::ceil(LabelHeight * scale + cellY + 10)),
-                    [&](wxGraphicsContext* gc) { DrawObjectsOnCanvas(gc, m_design, cellX, cellY, 0); });
-    }
-
-    template <typename Paint> static wxImage Draw(int width, int height, Paint paint)
-    {
-        wxBitmap bitmap(width, height, 24);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-            paint(gc.get());
-        }
-        return bitmap.ConvertToImage();
+        return DrawOnBitmap(
+            static_cast<int>(std::ceil(LabelWidth * scale + cellX + 10)),
+            static_cast<int>(std::ceil(LabelHeight * scale + cellY + 10)),
+            [&](wxGraphicsContext* gc) { DrawObjectsOnCanvas(gc, m_design, cellX, cellY, 0); });
     }
 
     LayoutSettingsGuard m_layout;

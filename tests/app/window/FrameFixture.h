@@ -109,6 +109,17 @@ class FrameTest : public ::testing::Test
         m_frame->RecalcLayout();
     }
 
+    // Makes the object the whole design and selects it as a press on it does, which shows its panel.
+    void SelectOnly(std::unique_ptr<CObject> object)
+    {
+        m_frame->EmptyPropertyPanel();
+        m_frame->m_objects.clear();
+        m_frame->m_objects.push_back(std::move(object));
+        m_frame->m_selectedIndex = 0;
+        m_frame->m_objects[0]->m_state = STATE_SELECTED;
+        m_frame->ShowObjectPanel(m_frame->m_objects[0].get());
+    }
+
     // Everything a paint of the canvas draws, into a bitmap the size of the drawing area.
     wxImage Paint()
     {

@@ -77,17 +77,6 @@ class WindowAtRestTest : public FrameTest
         RunEventLoop(300);
     }
 
-    // Selects the object as a press on it does, which shows its panel.
-    void Select(std::unique_ptr<CObject> object)
-    {
-        m_frame->EmptyPropertyPanel();
-        m_frame->m_objects.clear();
-        m_frame->m_objects.push_back(std::move(object));
-        m_frame->m_selectedIndex = 0;
-        m_frame->m_objects[0]->m_state = STATE_SELECTED;
-        m_frame->ShowObjectPanel(m_frame->m_objects[0].get());
-    }
-
     // Wheel steps down over the properties area until it scrolls no further, then up to its top again.
     void ScrollThroughThePanel()
     {
@@ -111,10 +100,10 @@ TEST_F(WindowAtRestTest, TheWindowTakesNoProcessorTimeAtRestWhateverPanelItShows
     const std::pair<const char*, std::function<void()>> panels[] = {
         {"text",
          [this] {
-             Select(
+             SelectOnly(
                  std::make_unique<CTruetypeFont>(LabelPoint(0.3, 0.3), wxT("DejaVu Sans"), 12, wxT("rest")));
          }},
-        {"picture", [this] { Select(std::make_unique<CPicture>(LabelPoint(0.5, 0.5), 1.0, 0.5)); }},
+        {"picture", [this] { SelectOnly(std::make_unique<CPicture>(LabelPoint(0.5, 0.5), 1.0, 0.5)); }},
     };
     for (const auto& [name, show] : panels) {
         show();
@@ -140,11 +129,11 @@ TEST_F(WindowAtRestTest, ViewsPanelsAndScrollingDrawNoComplaintFromGtk)
         m_frame->OnLabelView(click);
         RunEventLoop(100);
     }
-    Select(std::make_unique<CTruetypeFont>(LabelPoint(0.3, 0.3), wxT("DejaVu Sans"), 12, wxT("quiet")));
+    SelectOnly(std::make_unique<CTruetypeFont>(LabelPoint(0.3, 0.3), wxT("DejaVu Sans"), 12, wxT("quiet")));
     RunEventLoop(100);
-    Select(std::make_unique<CPicture>(LabelPoint(0.5, 0.5), 1.0, 0.5));
+    SelectOnly(std::make_unique<CPicture>(LabelPoint(0.5, 0.5), 1.0, 0.5));
     RunEventLoop(100);
-    Select(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), SYMBOLOGY_CODE128, wxT("QS-1")));
+    SelectOnly(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), SYMBOLOGY_CODE128, wxT("QS-1")));
     RunEventLoop(100);
     ScrollThroughThePanel();
     // Another symbology through the panel's chooser: other rows show.

@@ -186,16 +186,6 @@ class WindowSizingTest : public FrameTest
         SavePictureOf(m_frame, wxT("window_") + name);
     }
 
-    void Select(std::unique_ptr<CObject> object)
-    {
-        m_frame->EmptyPropertyPanel();
-        m_frame->m_objects.clear();
-        m_frame->m_objects.push_back(std::move(object));
-        m_frame->m_selectedIndex = 0;
-        m_frame->m_objects[0]->m_state = STATE_SELECTED;
-        m_frame->ShowObjectPanel(m_frame->m_objects[0].get());
-    }
-
     // Columns Name and City, both chosen.
     void AddColumns()
     {
@@ -285,24 +275,25 @@ TEST_F(WindowSizingTest, PaletteCaptionsTakeTheHoverColourUnderThePointer)
 TEST_F(WindowSizingTest, EveryObjectPanelShowsEveryControlWhole)
 {
     CheckPanel(wxT("picture"),
-               [this] { Select(std::make_unique<CPicture>(LabelPoint(0.5, 0.5), 1.0, 0.5)); });
+               [this] { SelectOnly(std::make_unique<CPicture>(LabelPoint(0.5, 0.5), 1.0, 0.5)); });
     CheckPanel(wxT("text"), [this] {
-        Select(std::make_unique<CTruetypeFont>(LabelPoint(0.3, 0.3), wxT("DejaVu Sans"), 12, wxT("plain")));
+        SelectOnly(
+            std::make_unique<CTruetypeFont>(LabelPoint(0.3, 0.3), wxT("DejaVu Sans"), 12, wxT("plain")));
     });
     AddColumns();
     CheckPanel(wxT("bound_text"), [this] {
         auto text = MakeTTFWithDatasource(LabelPoint(0.4, 0.6), Stores());
         text->m_formula = wxT("[Name]-[City]");
-        Select(std::move(text));
+        SelectOnly(std::move(text));
     });
     CheckPanel(wxT("bound_barcode"), [this] {
         auto barcode = MakeBarcodeWithDataSource(LabelPoint(0.2, 0.2), Stores());
         barcode->m_formula = wxT("[Name]");
-        Select(std::move(barcode));
+        SelectOnly(std::move(barcode));
     });
     for (Symbology symbology : Symbologies)
         CheckPanel(wxString::Format(wxT("barcode_%d"), static_cast<int>(symbology)), [this, symbology] {
-            Select(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), symbology, wxT("12345670")));
+            SelectOnly(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), symbology, wxT("12345670")));
         });
 }
 
@@ -324,22 +315,23 @@ TEST_F(WindowSizingTest, TheCanvasKeepsItsPlaceAndScaleWhateverTheAreaShows)
     AddColumns();
     auto barcode = [this](Symbology symbology) {
         return [this, symbology] {
-            Select(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), symbology, wxT("12345670")));
+            SelectOnly(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), symbology, wxT("12345670")));
         };
     };
     wxCommandEvent click(wxEVT_BUTTON);
     const std::pair<const char*, std::function<void()>> panels[] = {
-        {"picture", [this] { Select(std::make_unique<CPicture>(LabelPoint(0.5, 0.5), 1.0, 0.5)); }},
+        {"picture", [this] { SelectOnly(std::make_unique<CPicture>(LabelPoint(0.5, 0.5), 1.0, 0.5)); }},
         {"text",
          [this] {
-             Select(std::make_unique<CTruetypeFont>(LabelPoint(0.3, 0.3), wxT("DejaVu Sans"), 12, wxT("a")));
+             SelectOnly(
+                 std::make_unique<CTruetypeFont>(LabelPoint(0.3, 0.3), wxT("DejaVu Sans"), 12, wxT("a")));
          }},
-        {"bound text", [this] { Select(MakeTTFWithDatasource(LabelPoint(0.4, 0.6), Stores())); }},
+        {"bound text", [this] { SelectOnly(MakeTTFWithDatasource(LabelPoint(0.4, 0.6), Stores())); }},
         {"bound barcode",
          [this] {
              auto bound = MakeBarcodeWithDataSource(LabelPoint(0.2, 0.2), Stores());
              bound->m_formula = wxT("[Name]");
-             Select(std::move(bound));
+             SelectOnly(std::move(bound));
          }},
         {"Code 39", barcode(SYMBOLOGY_CODE39)},
         {"Code 128", barcode(SYMBOLOGY_CODE128)},
@@ -391,7 +383,7 @@ TEST_F(WindowSizingTest, ANewlyShownPanelStartsAtItsTop)
         area->GetViewStart(nullptr, &y);
         return y;
     };
-    Select(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), SYMBOLOGY_CODE128, wxT("12345670")));
+    SelectOnly(std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), SYMBOLOGY_CODE128, wxT("12345670")));
     Pump();
     area->Scroll(0, area->GetVirtualSize().y);
     Pump();
