@@ -25,7 +25,6 @@
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CTTFWithDatasource.h"
 #include "layout/SheetLayout.h"
-#include "objects/CPicture.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
 #include "objects/linear/Code128.h"
@@ -113,12 +112,8 @@ class PdfExportRun
     // Puts the logo on the label, beside the QR Code; false when it could not be written or loaded.
     bool AddLogo()
     {
-        const std::string path = (m_folder / "logo.png").string();
-        if (!std::filesystem::exists(path) && !WriteLogo(path))
-            return false;
-        auto logo = std::make_unique<CPicture>(LabelPoint(0.8, 0.9), 1.1, 0.55);
-        logo->SetImagePath(wxString::FromUTF8(path));
-        if (!logo->m_bitmap.IsOk())
+        auto logo = LogoPicture((m_folder / "logo.png").string(), 0.8, 0.9, 1.1, 0.55);
+        if (!logo)
             return false;
         m_design.push_back(std::move(logo));
         return true;

@@ -23,7 +23,6 @@
 #include "app/logic/PngFileWriters.h"
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CTTFWithDatasource.h"
-#include "objects/CPicture.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
 #include "platform/LabelRaster.h"
@@ -58,12 +57,8 @@ class ImageExportRun
     // Puts the logo on the label, below the QR Code; false when it could not be written or loaded.
     bool AddLogo()
     {
-        const std::string path = (m_folder / "logo.png").string();
-        if (!WriteLogo(path))
-            return false;
-        auto logo = std::make_unique<CPicture>(LabelPoint(2.7, 1.4), 1.2, 0.5);
-        logo->SetImagePath(wxString::FromUTF8(path));
-        if (!logo->m_bitmap.IsOk())
+        auto logo = LogoPicture((m_folder / "logo.png").string(), 2.7, 1.4, 1.2, 0.5);
+        if (!logo)
             return false;
         m_design.push_back(std::move(logo));
         return true;

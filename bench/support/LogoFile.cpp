@@ -1,5 +1,6 @@
 #include "support/LogoFile.h"
 
+#include <filesystem>
 #include <wx/image.h>
 
 bool WriteLogo(const std::string& path)
@@ -13,4 +14,16 @@ bool WriteLogo(const std::string& path)
             rgb[2] = static_cast<unsigned char>((x + y) % 256);
         }
     return logo.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
+std::unique_ptr<CPicture> LogoPicture(const std::string& path, double x, double y, double width,
+                                      double height)
+{
+    if (!std::filesystem::exists(path) && !WriteLogo(path))
+        return nullptr;
+    auto logo = std::make_unique<CPicture>(LabelPoint(x, y), width, height);
+    logo->SetImagePath(wxString::FromUTF8(path));
+    if (!logo->m_bitmap.IsOk())
+        return nullptr;
+    return logo;
 }
