@@ -2,8 +2,8 @@
 
 #include <wx/log.h>
 
-#include "objects/ImageFileDimensions.h"
 #include "objects/ImageUtils.h"
+#include "objects/PictureHeader.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include "objects/ImageFileDimensions.h"
+#include "objects/PictureHeader.h"
 
 namespace
 {

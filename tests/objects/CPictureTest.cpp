@@ -14,8 +14,8 @@
 #include <wx/stopwatch.h>
 
 #include "objects/CPicture.h"
-#include "objects/ImageFileDimensions.h"
 #include "objects/KeptPictures.h"
+#include "objects/PictureHeader.h"
 #include "objects/SharedConstants.h"
 #include "objects/StatusLine.h"
 #include "objects/ViewState.h"

@@ -13,7 +13,7 @@
 #include <wx/mstream.h>
 #include <wx/zstream.h>
 
-#include "objects/ImageFileDimensions.h"
+#include "objects/PictureHeader.h"
 #include "support/ImageFolders.h"
 
 namespace

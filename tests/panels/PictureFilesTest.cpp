@@ -5,7 +5,7 @@
 #include <wx/filefn.h>
 #include <wx/image.h>
 
-#include "objects/ImageFileDimensions.h"
+#include "objects/PictureHeader.h"
 #include "panels/logic/PictureFiles.h"
 #include "support/LargePng.h"
 #include "support/PdfRender.h"

@@ -1,4 +1,4 @@
-#include "objects/ImageFileDimensions.h"
+#include "objects/PictureHeader.h"
 
 #include <algorithm>
 #include <cstring>
