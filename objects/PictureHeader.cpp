@@ -1,6 +1,7 @@
 #include "objects/PictureHeader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <wx/image.h>
@@ -471,13 +472,19 @@ bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxStr
 }
 
 bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t availableBytes,
-                       wxBitmapType* type)
+                       wxBitmapType* type, PictureRefusal* cause)
 {
     PictureHeader header;
     const ImageHeader read = ReadPictureHeader(path, &header);
     const bool refused = IsPictureRefused(read, header, path, availableBytes, reason);
     if (type)
         *type = refused || read != ImageHeader::Read ? wxBITMAP_TYPE_INVALID : header.type;
+    if (cause) {
+        const bool forMemory = refused && read == ImageHeader::Read && header.pixels <= MaxPicturePixels;
+        *cause = !refused    ? PictureRefusal::None
+                 : forMemory ? PictureRefusal::Passing
+                             : PictureRefusal::Content;
+    }
     return refused;
 }
 
@@ -493,9 +500,20 @@ bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std
     return image->LoadFile(stream, type) && image->IsOk();
 }
 
-bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image, std::uint64_t availableBytes)
+bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image, std::uint64_t availableBytes,
+                     const wxSize& fitWithin)
 {
     wxLogNull quiet;
     wxFFileInputStream stream(path);
-    return stream.IsOk() && DecodePicture(stream, type, image, availableBytes);
+    if (!stream.IsOk() || !DecodePicture(stream, type, image, availableBytes))
+        return false;
+    if (fitWithin.x > 0 && fitWithin.y > 0) {
+        // The smallest size of the picture's aspect that still covers fitWithin
+        const double scale =
+            std::max(double(fitWithin.x) / image->GetWidth(), double(fitWithin.y) / image->GetHeight());
+        if (scale < 1.0)
+            image->Rescale(std::max(1, int(std::ceil(image->GetWidth() * scale))),
+                           std::max(1, int(std::ceil(image->GetHeight() * scale))), wxIMAGE_QUALITY_HIGH);
+    }
+    return true;
 }

@@ -50,10 +50,20 @@ ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header);
 bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxString& path,
                       std::uint64_t availableBytes, wxString* reason);
 
+// Why a picture file was refused. A refusal from the file's contents holds for as long as the file is
+// unchanged; one for a cause outside the file (too little free memory now, no permission to read it)
+// can pass without the file changing, so it is checked again when the file is chosen again.
+enum class PictureRefusal {
+    None,    // not refused
+    Content, // the file's contents: its format, header or size
+    Passing, // free memory or the file's permissions
+};
+
 // IsPictureRefused for the file. The type, when given, receives the format to decode it as (PNG, JPEG or
-// BMP), or wxBITMAP_TYPE_INVALID when it must not be decoded or cannot be opened.
+// BMP), or wxBITMAP_TYPE_INVALID when it must not be decoded or cannot be opened; the cause, when given,
+// says why it was refused.
 bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t availableBytes = 0,
-                       wxBitmapType* type = nullptr);
+                       wxBitmapType* type = nullptr, PictureRefusal* cause = nullptr);
 
 // Decodes the picture in the stream as the type, with that type's image handler alone, after checking
 // its header again from the same stream: false without decoding when it is not of that type or is refused
@@ -61,6 +71,8 @@ bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t ava
 bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image,
                    std::uint64_t availableBytes = 0);
 // DecodePicture for the file, opened once for the check and the decoding, so that the file checked is the
-// file decoded even when it is replaced meanwhile.
+// file decoded even when it is replaced meanwhile. A fitWithin of positive width and height lets the
+// decoding reduce the picture, keeping its aspect, to any size no smaller than fitWithin in either
+// direction (never larger than the file's own size): the image then has that reduced size.
 bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image,
-                     std::uint64_t availableBytes = 0);
+                     std::uint64_t availableBytes = 0, const wxSize& fitWithin = wxSize());
