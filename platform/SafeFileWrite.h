@@ -13,6 +13,11 @@
 // the system allows it; a new file gets 0666 through the umask. A path that is a symbolic link keeps
 // the link: the file it leads to is replaced, in that file's own folder. The temporary file has a short
 // name of its own, so every name the file system accepts can be written.
+// A file the user may not write is not replaced: "Cannot write the file '<path>': it is read-only." (root
+// may write any file and still replaces it). Once the file is renamed into place the folder is synced,
+// so that the new file outlives a power cut, and the temporary files that earlier saves of the same
+// user left in that folder when they were killed (of the writer's own name pattern, regular files
+// unchanged for minutes and not being written) are removed.
 // The folder is held open for the whole write, and the temporary file is created, renamed and removed
 // relative to it: a folder moved or renamed meanwhile still gets its file, or loses its temporary file,
 // wherever it now is. beforeRename, when given, runs once the temporary file is written and closed, just
