@@ -35,12 +35,12 @@ struct ImageButtonSpec {
     int id;
 };
 
-// Toolbar buttons, left to right.
 // The status strip's designed widths: the position box, the room after it and the message box.
 constexpr int StatusPositionWidth = 500;
 constexpr int StatusGap = 128;
 constexpr int StatusInfoWidth = 700;
 
+// Toolbar buttons, left to right.
 const ImageButtonSpec ToolbarButtons[] = {
     {&wxCorvinaFrame::m_newButton, ID_NEW},
     {&wxCorvinaFrame::m_openButton, ID_OPEN_SETTINGS},

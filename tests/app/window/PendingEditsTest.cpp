@@ -129,3 +129,29 @@ TEST_F(PendingEditsTest, ThePanelShowsWhatTheMenuRotatedAndScaled)
     }
     EXPECT_EQ(BoxAfter(m_frame->m_propertyPanel, "Height:")->GetValue(), "0.50");
 }
+
+// A typed value that was applied is not applied again: the object dragged afterwards stays where it was
+// dragged, and the panel built at the release shows it there.
+TEST_F(PendingEditsTest, AnAppliedValueIsNotWrittenBackAfterADrag)
+{
+    BuildIn(true);
+    auto made = std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), SYMBOLOGY_CODE128, wxT("QS-1234"));
+    made->m_width = 1.0;
+    made->SetHeight(0.5);
+    CBarcode& barcode = *made;
+    m_frame->m_objects.push_back(std::move(made));
+    Move(PixelOf(0.6, 0.4));
+    Press(PixelOf(0.6, 0.4));
+    Release(PixelOf(0.6, 0.4));
+    wxTextCtrl* x = BoxAfter(m_frame->m_propertyPanel, "X:");
+    Type(x, wxT("0.30"));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, x->GetId());
+    enter.SetEventObject(x);
+    x->HandleWindowEvent(enter);
+    EXPECT_DOUBLE_EQ(barcode.m_origin.x, 0.3);
+
+    Drag(PixelOf(0.7, 0.4), PixelOf(1.2, 0.4));
+    EXPECT_NEAR(barcode.m_origin.x, 0.8, 2 / dScreenPixelsPerUnit);
+    EXPECT_EQ(BoxAfter(m_frame->m_propertyPanel, "X:")->GetValue(),
+              wxString::Format(wxT("%.2f"), barcode.m_origin.x));
+}
