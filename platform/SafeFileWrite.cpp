@@ -6,10 +6,13 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <random>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -171,10 +174,41 @@ bool IsLeftover(int folder, const char* name, time_t now)
     return ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
 }
 
+// True when the folder is to be listed for leftovers now. Listing takes time with the number of files
+// in the folder, so each folder is listed at most once in LeftoverAge, not at each of the thousands of
+// files an image export may write into it; a temporary file too young at one listing is old enough at a
+// later one. Folders are told apart by device, inode and birth time (a folder made later may get the
+// inode of one removed meanwhile).
+bool DueForCleaning(int folder, time_t now)
+{
+    struct statx status;
+    if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &status) != 0)
+        return true;
+    const long long born = (status.stx_mask & STATX_BTIME)
+                               ? status.stx_btime.tv_sec * 1000000000LL + status.stx_btime.tv_nsec
+                               : 0;
+    using Folder = std::tuple<unsigned, unsigned, unsigned long long, long long>;
+    const Folder key{status.stx_dev_major, status.stx_dev_minor, status.stx_ino, born};
+    // The times of the listings in this run; saves may run on several threads at once.
+    static std::mutex guard;
+    static std::map<Folder, time_t> listed;
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto [last, first] = listed.emplace(key, now);
+    if (first)
+        return true;
+    if (now - last->second < LeftoverAge)
+        return false;
+    last->second = now;
+    return true;
+}
+
 // Removes the temporary files that earlier saves of this user left in the folder when they were
 // killed before their rename. Nothing else is touched, and a failure changes nothing of the save.
 void RemoveLeftovers(int folder)
 {
+    const time_t now = std::time(nullptr);
+    if (!DueForCleaning(folder, now))
+        return;
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listed < 0)
         return;
@@ -183,7 +217,6 @@ void RemoveLeftovers(int folder)
         ::close(listed);
         return;
     }
-    const time_t now = std::time(nullptr);
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(entries))
         if (IsTemporaryName(entry->d_name))

@@ -17,7 +17,8 @@
 // may write any file and still replaces it). Once the file is renamed into place the folder is synced,
 // so that the new file outlives a power cut, and the temporary files that earlier saves of the same
 // user left in that folder when they were killed (of the writer's own name pattern, regular files
-// unchanged for minutes and not being written) are removed.
+// unchanged for minutes and not being written) are removed; the program lists a folder for them at its
+// first save there and then at most every few minutes.
 // The folder is held open for the whole write, and the temporary file is created, renamed and removed
 // relative to it: a folder moved or renamed meanwhile still gets its file, or loses its temporary file,
 // wherever it now is. beforeRename, when given, runs once the temporary file is written and closed, just
