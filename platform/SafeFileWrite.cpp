@@ -31,7 +31,7 @@ bool Fail(const wxString& path, int errorNumber, wxString* error)
 bool FailReadOnly(const wxString& path, wxString* error)
 {
     if (error)
-        *error = wxString::Format(wxT("Cannot write the file '%s': it is read-only."), path);
+        *error = ReadOnlyFileMessage(path);
     return false;
 }
 
@@ -293,4 +293,9 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     if (::fsync(folder.Get()) != 0 && errno != EINVAL)
         return Fail(path, errno, error);
     return true;
+}
+
+wxString ReadOnlyFileMessage(const wxString& path)
+{
+    return wxString::Format(wxT("Cannot write the file '%s': it is read-only."), path);
 }

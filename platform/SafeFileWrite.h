@@ -25,3 +25,7 @@
 // before the rename (for tests that change the folder at that moment).
 bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, wxString* error,
                      const std::function<void()>& beforeRename = {});
+
+// The message of a file kept because its user may not write it: "Cannot write the file '<path>': it is
+// read-only."
+wxString ReadOnlyFileMessage(const wxString& path);

@@ -21,6 +21,7 @@
 #include <wx/log.h>
 
 #include "platform/SafeFileWrite.h"
+#include "support/AsNormalUser.h"
 
 namespace
 {
@@ -228,40 +229,6 @@ TEST_F(SafeFileWriteTest, KeepsTheModeTheLinkAndEveryName)
     }
 }
 
-// Runs `check` in a child process as a user who is not root (nobody, when the tests run as root), with
-// `folder` made that user's own; returns what the check found wrong, empty when nothing.
-std::string AsNormalUser(const fs::path& folder, const std::function<std::string()>& check)
-{
-    const passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() == 0 && (!nobody || ::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0))
-        return "no user nobody to run as";
-    int report[2];
-    if (::pipe(report) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(report[0]);
-        std::string found;
-        if (::geteuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
-            found = "cannot become nobody";
-        else
-            found = check();
-        (void)!::write(report[1], found.data(), found.size());
-        ::_exit(0);
-    }
-    ::close(report[1]);
-    std::string found;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
-        found.append(buffer, static_cast<size_t>(n));
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status))
-        found += " (the check did not end)";
-    return found;
-}
-
 // A file the user made read-only is kept, with a message; root may write it and still replaces it.
 TEST_F(SafeFileWriteTest, AReadOnlyFileIsKeptForAUserWhoMayNotWriteIt)
 {
@@ -276,7 +243,7 @@ TEST_F(SafeFileWriteTest, AReadOnlyFileIsKeptForAUserWhoMayNotWriteIt)
         if (WriteFileSafely(path.string(), "new", 3, &error))
             return "a read-only file was replaced";
         const std::string expected = "Cannot write the file '" + path.string() + "': it is read-only.";
-        if (error.ToStdString() != expected)
+        if (error.ToStdString() != expected || error != ReadOnlyFileMessage(path.string()))
             return "message: " + error.ToStdString();
         if (Contents(path.string()) != "kept" || Mode(path) != 0444 || Entries(folder).size() != 1)
             return "the file or its folder changed";
