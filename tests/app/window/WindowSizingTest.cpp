@@ -263,8 +263,14 @@ TEST_F(WindowSizingTest, ThePaletteScrollStaysValidWhenTheWindowGrows)
         Pump();
         m_frame->SetSize(0, 0, grown.x, grown.y);
         Pump();
-        // The palette shows its content from where its scrolling says it stands.
+        // The palette shows its content from where its scrolling says it stands; one with room for all
+        // its tools shows them all.
         const wxPoint origin = palette->CalcScrolledPosition(wxPoint(0, 0));
+        if (palette->GetClientSize().y >= palette->GetVirtualSize().y) {
+            EXPECT_EQ(origin, wxPoint(0, 0));
+            EXPECT_TRUE(wxRect(palette->GetScreenPosition(), palette->GetClientSize())
+                            .Contains(m_frame->m_selectButton->GetScreenRect()));
+        }
         EXPECT_EQ(m_frame->m_selectButton->GetPosition(), origin + wxPoint(21, 64));
         EXPECT_EQ(m_frame->m_toolArrow->GetPosition().y - m_frame->m_textButton->GetPosition().y, 72 - 64);
         palette->Scroll(0, 0);
