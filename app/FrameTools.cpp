@@ -189,6 +189,9 @@ void wxCorvinaFrame::OnCaptionClick(wxMouseEvent& event)
     auto caption = dynamic_cast<wxStaticText*>(event.GetEventObject());
     if (!caption)
         return;
+    // A caption takes no focus from the box being typed in, as a button does: what was typed is applied
+    // before the tool or view changes.
+    ApplyPendingEdits(m_propertyPanel);
     switch (caption->GetId()) {
     case ID_SELECT_CAPTION:
         ReturnToSelectTool();

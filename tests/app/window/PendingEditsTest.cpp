@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <wx/log.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "PanelTestHost.h"
@@ -154,4 +155,18 @@ TEST_F(PendingEditsTest, AnAppliedValueIsNotWrittenBackAfterADrag)
     EXPECT_NEAR(barcode.m_origin.x, 0.8, 2 / dScreenPixelsPerUnit);
     EXPECT_EQ(BoxAfter(m_frame->m_propertyPanel, "X:")->GetValue(),
               wxString::Format(wxT("%.2f"), barcode.m_origin.x));
+}
+
+// A palette caption takes no focus from the box, as a button would: choosing a tool by its caption
+// applies what was typed all the same.
+TEST_F(PendingEditsTest, ATypedTextIsAppliedWhenACaptionChoosesATool)
+{
+    BuildIn(true);
+    SelectOnly(std::make_unique<CTruetypeFont>(LabelPoint(0.2, 1.0), wxT("DejaVu Sans"), 12, wxT("text")));
+    Type(BoxAfter(m_frame->m_propertyPanel, "Text:"), wxT("typed"));
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(m_frame->m_textCaption);
+    m_frame->m_textCaption->HandleWindowEvent(click);
+    EXPECT_EQ(m_frame->m_toolMode, TOOL_PLACE_TEXT);
+    EXPECT_EQ(static_cast<CTruetypeFont&>(*m_frame->m_objects[0]).m_text, wxT("typed"));
 }
