@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
@@ -215,6 +216,9 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     // after an undo snapshot, so that undo gives the original back with the settings it had.
     void ConvertSelectedTextToBarcode() override;
     void ConvertSelectedBarcodeToText() override;
+    // Before a press on the canvas acts: what was typed into the properties area is applied (the press may
+    // select or place another object, or open the menu), and the canvas takes the keyboard focus.
+    void TakeFocusToCanvas();
     void OnCanvasMotion(wxMouseEvent& event);
     void F35(wxMouseEvent& event); // canvas press: selects, or places with a placement tool
     void OnCanvasLeftUp(wxMouseEvent& event);
@@ -344,9 +348,18 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     void BuildPalette();
     // Gives the palette the width and scroll height its tools and captions need.
     void FitPalette();
+    // Where each control of the palette stands on the palette as a whole, unscrolled. GTK may drop the
+    // palette's scroll position when the window grows and the palette no longer needs to scroll, without
+    // moving the controls back: after every change of the palette's size they are placed from here.
+    std::vector<std::pair<wxWindow*, wxPoint>> m_paletteHomes;
+    // Sets the control's home and places it there, as the palette is scrolled now.
+    void PlaceOnPalette(wxWindow* control, const wxPoint& home);
+    void PlacePaletteContent();
     void BuildCanvas();
     void BuildPropertyArea();
     void BuildStatusStrip();
+    // Gives the status strip's two boxes and the room between them their widths for the strip's width.
+    void FitStatusStrip();
     void BindCommands();
     // Moves the arrow and separator markers beside palette slot k.
     void MoveToolMarkers(int slot);

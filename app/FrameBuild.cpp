@@ -35,6 +35,11 @@ struct ImageButtonSpec {
     int id;
 };
 
+// The status strip's designed widths: the position box, the room after it and the message box.
+constexpr int StatusPositionWidth = 500;
+constexpr int StatusGap = 128;
+constexpr int StatusInfoWidth = 700;
+
 // Toolbar buttons, left to right.
 const ImageButtonSpec ToolbarButtons[] = {
     {&wxCorvinaFrame::m_newButton, ID_NEW},
@@ -312,6 +317,14 @@ void wxCorvinaFrame::BuildPalette()
             event.Skip();
         });
     FitPalette();
+    // Built unscrolled: every control stands at its home.
+    for (wxWindow* control : m_palettePanel->GetChildren())
+        m_paletteHomes.emplace_back(control, control->GetPosition());
+    m_palettePanel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        // Once the toolkit has fitted the scrolling to the new size.
+        CallAfter([this] { PlacePaletteContent(); });
+    });
     if (m_selectButton)
         m_selectButton->Bind(wxEVT_BUTTON, &wxCorvinaFrame::OnSelectTool, this);
     if (m_sheetButton)
@@ -343,6 +356,23 @@ void wxCorvinaFrame::FitPalette()
     const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_palettePanel));
     m_palettePanel->SetMinSize(wxSize(needed.x + scrollBar, -1));
     m_palettePanel->SetVirtualSize(needed.x, needed.y);
+}
+
+void wxCorvinaFrame::PlaceOnPalette(wxWindow* control, const wxPoint& home)
+{
+    for (auto& [placed, placedHome] : m_paletteHomes)
+        if (placed == control)
+            placedHome = home;
+    control->Move(m_palettePanel->CalcScrolledPosition(home));
+}
+
+void wxCorvinaFrame::PlacePaletteContent()
+{
+    for (const auto& [control, home] : m_paletteHomes) {
+        const wxPoint shown = m_palettePanel->CalcScrolledPosition(home);
+        if (control->GetPosition() != shown)
+            control->Move(shown);
+    }
 }
 
 void wxCorvinaFrame::BuildCanvas()
@@ -402,19 +432,37 @@ void wxCorvinaFrame::BuildStatusStrip()
     m_statusPanel->SetMinSize(wxSize(-1, 30));
     m_mainSizer->Add(m_statusPanel, 0, wxEXPAND);
     // The toolkit's own height: GTK's text boxes need more than 24 pixels to show their text.
-    m_positionText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(500, -1),
-                                    wxTE_READONLY);
-    m_infoText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(700, -1),
-                                wxTE_READONLY);
+    m_positionText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition,
+                                    wxSize(StatusPositionWidth, -1), wxTE_READONLY);
+    m_infoText = new wxTextCtrl(m_statusPanel, wxID_ANY, wxString(), wxDefaultPosition,
+                                wxSize(StatusInfoWidth, -1), wxTE_READONLY);
     m_statusSizer = new wxBoxSizer(wxHORIZONTAL);
     m_statusSizer->Add(m_positionText, 0);
-    m_statusSizer->AddSpacer(128);
+    m_statusSizer->AddSpacer(StatusGap);
     m_statusSizer->Add(m_infoText);
     auto centring = new wxBoxSizer(wxVERTICAL);
     centring->AddStretchSpacer();
     centring->Add(m_statusSizer, 0); // the stretch spacers centre the row vertically
     centring->AddStretchSpacer();
     m_statusPanel->SetSizer(centring);
+    m_statusPanel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        FitStatusStrip();
+        event.Skip();
+    });
+}
+
+void wxCorvinaFrame::FitStatusStrip()
+{
+    // The designed widths where the strip has room for them, all narrowed alike where it has not (a
+    // window less than 1328 pixels wide), so that the right box ends within the window.
+    const int designed = StatusPositionWidth + StatusGap + StatusInfoWidth;
+    const int width = m_statusPanel->GetClientSize().x;
+    auto fitted = [width, designed](int w) {
+        return width >= designed ? w : std::max(0, w * width / designed);
+    };
+    m_positionText->SetMinSize(wxSize(fitted(StatusPositionWidth), -1));
+    m_statusSizer->GetItem(static_cast<size_t>(1))->SetMinSize(wxSize(fitted(StatusGap), 0));
+    m_infoText->SetMinSize(wxSize(fitted(StatusInfoWidth), -1));
 }
 
 void wxCorvinaFrame::RepaintCanvas()

@@ -30,6 +30,13 @@ void AfterLineMove(wxCorvinaFrame& frame, LineMove move)
         frame.Refresh(true);
 }
 
+// After a command changed the selected object: its panel shows the new values, the canvas the object.
+void ShowChangedSelection(wxCorvinaFrame& frame)
+{
+    frame.ShowObjectPanel(frame.m_objects[frame.m_selectedIndex].get());
+    frame.Refresh(true);
+}
+
 // GTK shows the text after a menu text's tab only when it names a key. A real key ("Del") stays the
 // item's accelerator; any other hint ("Clockwise", "Image") joins the item's own text, so that the two
 // Rotate items can be told apart.
@@ -78,6 +85,7 @@ void wxCorvinaFrame::BindContextCommands()
 
 void wxCorvinaFrame::OnCanvasRightDown(wxMouseEvent& event)
 {
+    TakeFocusToCanvas();
     const int x = event.GetX();
     const int y = event.GetY();
     LabelPoint u(0.0, 0.0);
@@ -180,7 +188,7 @@ void wxCorvinaFrame::OnRotateClockwise(wxCommandEvent&)
     if (!CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
         return;
     m_objects[m_selectedIndex]->m_angle += 1.0;
-    Refresh(true);
+    ShowChangedSelection(*this);
 }
 
 void wxCorvinaFrame::OnRotateCounterClockwise(wxCommandEvent&)
@@ -188,7 +196,7 @@ void wxCorvinaFrame::OnRotateCounterClockwise(wxCommandEvent&)
     if (!CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
         return;
     m_objects[m_selectedIndex]->m_angle -= 1.0;
-    Refresh(true);
+    ShowChangedSelection(*this);
 }
 
 void wxCorvinaFrame::OnScaleLarger(wxCommandEvent&)
@@ -196,7 +204,7 @@ void wxCorvinaFrame::OnScaleLarger(wxCommandEvent&)
     if (!CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
         return;
     ScaleObject(*m_objects[m_selectedIndex], ScaleLargerFactor);
-    Refresh(true);
+    ShowChangedSelection(*this);
 }
 
 void wxCorvinaFrame::OnScaleSmaller(wxCommandEvent&)
@@ -204,7 +212,7 @@ void wxCorvinaFrame::OnScaleSmaller(wxCommandEvent&)
     if (!CommandTargetsSelection(m_menuTarget, m_selectedIndex, m_objects.size()))
         return;
     ScaleObject(*m_objects[m_selectedIndex], ScaleSmallerFactor);
-    Refresh(true);
+    ShowChangedSelection(*this);
 }
 
 void wxCorvinaFrame::F50(wxCommandEvent&)

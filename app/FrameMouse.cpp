@@ -17,6 +17,7 @@
 #include "objects/CPicture.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
+#include "panels/PanelRows.h"
 
 namespace
 {
@@ -68,6 +69,12 @@ std::unique_ptr<CObject> PlacedObject(int tool, const LabelPoint& u,
     return object;
 }
 } // namespace
+
+void wxCorvinaFrame::TakeFocusToCanvas()
+{
+    ApplyPendingEdits(m_propertyPanel);
+    m_canvas->SetFocus();
+}
 
 void wxCorvinaFrame::OnCanvasMotion(wxMouseEvent& event)
 {
@@ -133,6 +140,7 @@ void wxCorvinaFrame::F35(wxMouseEvent& event)
 {
     if (event.GetEventType() != wxEVT_LEFT_DOWN)
         return;
+    TakeFocusToCanvas();
     m_mouseDown = true;
     // Held until the release, so that a release outside the canvas still ends the drag. A canvas that
     // is not on the screen has nothing to capture with.
@@ -246,6 +254,7 @@ void wxCorvinaFrame::EndCanvasPress(int x, int y)
     case TOOL_TABLE_OUTLINE_DRAGGED:
     case TOOL_TABLE_LINE:
         ReleaseWithTableTool(x, y);
+        m_canvas->Refresh(true); // the outline or line made, without the band that was dragged
         break;
     }
 }

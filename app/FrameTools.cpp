@@ -32,6 +32,28 @@ constexpr int TextSlot = 6;
 constexpr int BarcodeSlot = 7;
 constexpr int TableSlot = 8;
 
+// The palette slot of the tool a tool mode belongs to.
+int SlotOfTool(int toolMode)
+{
+    switch (toolMode) {
+    case TOOL_PLACE_PICTURE:
+        return ImageSlot;
+    case TOOL_PLACE_TEXT:
+        return TextSlot;
+    case TOOL_PLACE_FIELD:
+        return DatabaseSlot;
+    case TOOL_PLACE_BARCODE:
+    case TOOL_PLACE_BOUND_BARCODE:
+        return BarcodeSlot;
+    case TOOL_TABLE_OUTLINE:
+    case TOOL_TABLE_OUTLINE_DRAGGED:
+    case TOOL_TABLE_LINE:
+        return TableSlot;
+    default:
+        return SelectSlot;
+    }
+}
+
 struct ButtonLook {
     int id;
     const wxChar* image;
@@ -167,6 +189,9 @@ void wxCorvinaFrame::OnCaptionClick(wxMouseEvent& event)
     auto caption = dynamic_cast<wxStaticText*>(event.GetEventObject());
     if (!caption)
         return;
+    // A caption takes no focus from the box being typed in, as a button does: what was typed is applied
+    // before the tool or view changes.
+    ApplyPendingEdits(m_propertyPanel);
     switch (caption->GetId()) {
     case ID_SELECT_CAPTION:
         ReturnToSelectTool();
@@ -201,11 +226,9 @@ void wxCorvinaFrame::MoveToolMarkers(int slot)
     const int icon = ButtonIconSize.GetHeight();
     // Places on the palette as a whole; the window positions of its children follow its scrolling.
     if (m_toolArrow)
-        m_toolArrow->Move(
-            m_palettePanel->CalcScrolledPosition(wxPoint(3, static_cast<int>(icon * (2 * slot + 0.25)))));
+        PlaceOnPalette(m_toolArrow, wxPoint(3, static_cast<int>(icon * (2 * slot + 0.25))));
     if (m_toolSeparator)
-        m_toolSeparator->Move(
-            m_palettePanel->CalcScrolledPosition(wxPoint(3, static_cast<int>(icon * (2 * slot + 1.25)))));
+        PlaceOnPalette(m_toolSeparator, wxPoint(3, static_cast<int>(icon * (2 * slot + 1.25))));
 }
 
 void wxCorvinaFrame::ReturnToSelectTool()
@@ -310,6 +333,8 @@ void wxCorvinaFrame::SelectDatabaseTool()
     }
     if (RunDatabaseWizard() == DBWIZARD_FIELDS_LOADED)
         ShowDbFieldsPanel();
+    else
+        MoveToolMarkers(SlotOfTool(m_toolMode)); // no fields: the tool in use stays, and its marker
 }
 
 void wxCorvinaFrame::ShowDbFieldsPanel()

@@ -78,7 +78,9 @@ wxTextCtrl* AddTextToEncode(wxWindow* area, PanelHost* host, CBarcode* barcode)
     column->Add(message, 0, wxEXPAND | wxALL, 3);
     area->GetSizer()->Add(block, 0, wxEXPAND | wxALL, 6);
 
+    TrackTyping(box);
     auto store = [host, barcode, box, message]() {
+        box->DiscardEdits();
         barcode->m_data = box->GetValue();
         wxString text;
         if (Gs1MessageFor(barcode->m_symbology, barcode->m_data, text)) {

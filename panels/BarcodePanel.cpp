@@ -77,7 +77,7 @@ wxTextCtrl* AddLengthRow(wxWindow* parent, wxSizer* row, PanelHost* host, const 
         const int step = direction;
         button->Bind(wxEVT_BUTTON, [box, host, get, set, step](wxCommandEvent&) {
             set(StepBarcodeLength(get(), step));
-            box->SetValue(LengthText(get()));
+            box->ChangeValue(LengthText(get()));
             host->RepaintFrame();
         });
     }
@@ -243,9 +243,12 @@ void BuildBarcodePanel(PanelHost* host, wxWindow* area, CBarcode* barcode, bool 
         if (item < 0)
             return;
         barcode->m_symbology = static_cast<int>(reinterpret_cast<wxIntPtr>(chooser->GetClientData(item)));
-        // The QR Code "Auto" item may have stored 0 since the PDF417 row was built.
+        // The QR Code "Auto" item may have stored 0 since the PDF417 row was built; the Aztec level row
+        // shows "Auto Select" for the level a new barcode carries.
         if (barcode->m_symbology == SYMBOLOGY_PDF417)
             UseAutomaticPdf417Level(*barcode);
+        else if (barcode->m_symbology == SYMBOLOGY_AZTEC)
+            UseAutomaticAztecLevel(*barcode);
         ShowSymbologyRows(rows, barcode->m_symbology, barcode->m_showText);
         area->Layout();
         host->RepaintFrame();

@@ -18,8 +18,32 @@
 #include "platform/NumberText.h"
 #include "platform/Prompts.h"
 
+void TrackTyping(wxTextCtrl* box)
+{
+    box->Bind(wxEVT_TEXT, [box](wxCommandEvent& event) {
+        box->MarkDirty();
+        event.Skip();
+    });
+}
+
+void ApplyPendingEdits(wxWindow* area)
+{
+    for (wxWindow* child : area->GetChildren()) {
+        ApplyPendingEdits(child);
+        auto* box = dynamic_cast<wxTextCtrl*>(child);
+        if (!box || !box->IsEditable() || !box->IsModified())
+            continue;
+        // What the box does when the focus leaves it: every box applies its text then.
+        wxFocusEvent leave(wxEVT_KILL_FOCUS, box->GetId());
+        leave.SetEventObject(box);
+        box->HandleWindowEvent(leave);
+        box->DiscardEdits();
+    }
+}
+
 void ResetPropertyArea(wxWindow* area)
 {
+    ApplyPendingEdits(area);
     area->DestroyChildren();
     if (wxSizer* sizer = area->GetSizer())
         sizer->Clear(false);
@@ -56,9 +80,11 @@ wxTextCtrl* MakeNumberBox(wxWindow* parent, const wxString& value, int width, lo
 {
     wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
     validator.SetCharIncludes(NumberCharacters);
-    return AtLeastBestSize(new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxDefaultSize,
-                                          style | wxTE_PROCESS_ENTER, validator),
-                           wxSize(width, -1));
+    wxTextCtrl* box = AtLeastBestSize(new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition,
+                                                     wxDefaultSize, style | wxTE_PROCESS_ENTER, validator),
+                                      wxSize(width, -1));
+    TrackTyping(box);
+    return box;
 }
 
 StepButtons AddStepButtons(wxWindow* parent, wxSizer* row, bool minusFirst, int width)
@@ -82,6 +108,7 @@ void BindTypedNumber(wxTextCtrl* box, PanelHost* host, double low, double high, 
                      std::function<double()> stored, std::function<void(double)> apply)
 {
     auto take = [box, host, low, high, format, stored, apply]() {
+        box->DiscardEdits();
         double value = stored();
         const bool changed = ParseClampedNumber(box->GetValue(), low, high, value) && value != stored();
         if (changed)
@@ -104,7 +131,8 @@ wxTextCtrl* AddAngleRow(wxWindow* area, PanelHost* host, CObject* object)
     wxTextCtrl* box = MakeNumberBox(area, LengthText(object->GetAngle()), 60, wxTE_NOHIDESEL);
     row->Add(box, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     const StepButtons steps = AddStepButtons(area, row);
-    box->Bind(wxEVT_TEXT_ENTER, [box, object, host](wxCommandEvent&) {
+    auto apply = [box, object, host] {
+        box->DiscardEdits();
         double angle = 0.0;
         const AngleEntry entry = ParseAngle(box->GetValue(), angle);
         if (entry != AngleEntry::Accepted) {
@@ -113,6 +141,14 @@ wxTextCtrl* AddAngleRow(wxWindow* area, PanelHost* host, CObject* object)
         }
         object->m_angle = angle;
         host->RepaintFrame();
+    };
+    box->Bind(wxEVT_TEXT_ENTER, [apply](wxCommandEvent&) { apply(); });
+    // Like the other number boxes, the box applies a typed angle when the focus leaves it; one it
+    // shows unchanged (an angle the step buttons took past 360) stays as it is, without a warning.
+    box->Bind(wxEVT_KILL_FOCUS, [apply, box](wxFocusEvent& event) {
+        if (box->IsModified())
+            apply();
+        event.Skip();
     });
     for (const auto& [button, degrees] :
          {std::make_pair(steps.plus, 1.0), std::make_pair(steps.minus, -1.0)}) {
@@ -143,7 +179,9 @@ bool ChooseFace(PanelHost* host, const wxString& currentFace, double pointSize, 
     if (!host->ChooseFont(preset, chosen))
         return false;
     const auto found = installed.find(chosen);
-    if (found == installed.end() || !wxFileExists(found->second)) {
+    const bool installedFace = found != installed.end() && wxFileExists(found->second);
+    // The chooser also offers the generic families, which fontconfig draws with a file of its choice.
+    if (!installedFace && GenericFamilyFontFile(chosen).empty()) {
         ShowMessage(wxString::Format(wxT("Font file for '%s' not found!"), chosen), wxT("Error"),
                     wxOK | wxICON_ERROR, host->GetFrameWindow());
         return false;

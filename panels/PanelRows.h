@@ -39,7 +39,18 @@ template <class Chooser> Chooser* NarrowChooser(Chooser* chooser, const wxString
     return chooser;
 }
 
-// Destroys every control of the properties area and empties its sizer.
+// Marks the box changed at every change of its text but the program's own ChangeValue, until the box
+// applies it (DiscardEdits). GTK's own mark misses the first change after a ChangeValue that left the
+// text as it was.
+void TrackTyping(wxTextCtrl* box);
+// Applies what the user typed into a box of the area and has not confirmed: each box applies its text
+// when the focus leaves it, and what comes next (another panel, a click on the canvas, a command) may
+// destroy the box or work on its object before the focus moves. A box marked changed is handed its focus
+// loss; the others are left alone, so that a box showing a value the canvas has changed since (a drag)
+// does not write its old value back.
+void ApplyPendingEdits(wxWindow* area);
+// Destroys every control of the properties area, after applying its pending edits, and empties its
+// sizer.
 void ResetPropertyArea(wxWindow* area);
 // The panel's title, `width` pixels wide.
 void AddTitle(wxWindow* area, const wxString& title, int width = 150);
@@ -51,7 +62,7 @@ wxBoxSizer* AddRowSizer(wxWindow* area);
 void AddCaption(wxWindow* parent, wxSizer* row, const wxString& caption);
 
 // A numeric box that lets only C-locale number characters be typed (pasted text is checked when the
-// value is read).
+// value is read), its typing tracked (TrackTyping).
 wxTextCtrl* MakeNumberBox(wxWindow* parent, const wxString& value, int width = 60, long style = 0);
 
 // A number row's step buttons, 25 pixels wide unless given.
@@ -69,7 +80,8 @@ void BindTypedNumber(wxTextCtrl* box, PanelHost* host, double low, double high, 
                      std::function<double()> stored, std::function<void(double)> apply);
 
 // The angle row every panel shares: "Angle:", the box with the angle ("%.2f"), "+" and "-" one
-// degree each. Enter takes a typed angle from -360 to 360 and logs a warning for anything else.
+// degree each. Enter, and the focus leaving a changed box, take a typed angle from -360 to 360 and log a
+// warning for anything else.
 wxTextCtrl* AddAngleRow(wxWindow* area, PanelHost* host, CObject* object);
 
 // A point size's box ("%.1f") with its "+" and "-" one point each, kept within 6 to 72, typed values
@@ -94,7 +106,7 @@ void AddConversionToggle(wxWindow* area, PanelHost* host, const wxString& captio
                          void (PanelHost::*convert)());
 
 // The face of a panel's font chooser: the dialog preset from the object's settings; on OK the face
-// is taken when fontconfig has its file, otherwise the user is told and nothing changes. True when
-// `face` was set.
+// is taken when fontconfig has its file or it is a generic family (Serif, Sans, Monospace and their
+// aliases), otherwise the user is told and nothing changes. True when `face` was set.
 bool ChooseFace(PanelHost* host, const wxString& currentFace, double pointSize, bool bold, bool italic,
                 bool underline, wxString& face);

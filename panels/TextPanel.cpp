@@ -18,7 +18,9 @@ void BuildTextPanel(PanelHost* host, wxWindow* area, CTruetypeFont* text)
         new wxTextCtrl(area, wxID_ANY, text->m_text, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER),
         wxDefaultSize);
     textRow->Add(box, 1, wxALIGN_CENTER_VERTICAL);
+    TrackTyping(box);
     auto store = [host, text, box] {
+        box->DiscardEdits();
         text->m_text = box->GetValue();
         host->RepaintFrame();
     };

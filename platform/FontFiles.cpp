@@ -58,6 +58,41 @@ std::map<wxString, wxString> GetInstalledFontFiles()
     return fonts;
 }
 
+namespace
+{
+// A pattern asking for the face name as its family, with fontconfig's configuration applied to it.
+std::unique_ptr<FcPattern, PatternDeleter> SubstitutedPattern(const wxString& faceName)
+{
+    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(static_cast<const char*>(faceName.utf8_str())));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    return pattern;
+}
+
+// The existing file of the font fontconfig matches for the substituted pattern, or empty.
+wxString MatchedFile(FcPattern* pattern)
+{
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(nullptr, pattern, &result));
+    if (!match || result != FcResultMatch)
+        return wxString();
+    const wxString file = StringProperty(match.get(), FC_FILE);
+    return wxFileName::FileExists(file) ? file : wxString();
+}
+
+// True when the pattern still asks for the name before any other family (behind it come the families
+// fontconfig adds as fallbacks, the generic ones among them).
+bool AsksFirstForFamily(FcPattern* pattern, const wxString& faceName)
+{
+    FcChar8* first = nullptr;
+    return FcPatternGetString(pattern, FC_FAMILY, 0, &first) == FcResultMatch && first &&
+           FcStrCmpIgnoreCase(
+               first, reinterpret_cast<const FcChar8*>(static_cast<const char*>(faceName.utf8_str()))) == 0;
+}
+} // namespace
+
 wxString FindFontFile(const std::map<wxString, wxString>& fonts, const wxString& faceName)
 {
     const auto found = fonts.find(faceName);
@@ -65,15 +100,17 @@ wxString FindFontFile(const std::map<wxString, wxString>& fonts, const wxString&
         return found->second;
     if (!FcInit())
         return wxString();
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(static_cast<const char*>(faceName.utf8_str())));
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(nullptr, pattern.get(), &result));
-    if (!match || result != FcResultMatch)
+    return MatchedFile(SubstitutedPattern(faceName).get());
+}
+
+wxString GenericFamilyFontFile(const wxString& faceName)
+{
+    if (faceName.empty() || !FcInit())
         return wxString();
-    const wxString file = StringProperty(match.get(), FC_FILE);
-    return wxFileName::FileExists(file) ? file : wxString();
+    // fontconfig's configuration replaces a generic family or an alias of one by the families it stands
+    // for, while the name of a face, installed or not, stays first in line.
+    std::unique_ptr<FcPattern, PatternDeleter> pattern = SubstitutedPattern(faceName);
+    if (AsksFirstForFamily(pattern.get(), faceName))
+        return wxString();
+    return MatchedFile(pattern.get());
 }

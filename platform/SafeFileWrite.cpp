@@ -3,12 +3,19 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -18,6 +25,13 @@ bool Fail(const wxString& path, int errorNumber, wxString* error)
     if (error)
         *error = wxString::Format(wxT("Cannot write the file %s: %s."), path,
                                   wxString::FromUTF8(std::strerror(errorNumber)));
+    return false;
+}
+
+bool FailReadOnly(const wxString& path, wxString* error)
+{
+    if (error)
+        *error = ReadOnlyFileMessage(path);
     return false;
 }
 
@@ -98,24 +112,119 @@ int FollowLinks(Descriptor& folder, std::string& name)
     }
 }
 
+// The temporary files' names: the prefix and as many of the letters.
+const char TemporaryPrefix[] = ".quillon-";
+const char TemporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t TemporaryLetterCount = 8;
+
+// A temporary file older than this was left by a save that ended before its rename: a save keeps
+// writing to its file until it renames it.
+constexpr time_t LeftoverAge = 5 * 60;
+
 // Creates a new file with a short name of its own in the folder, so that it fits wherever the target's
 // name does; returns its descriptor and its name, or -1 with errno set. The name starts with a dot, as
 // the temporary files of other programs do, to keep it out of the user's way should it outlive a crash.
+// The file stays locked while its descriptor is open, which tells a later save that it is being written.
 int CreateTemporaryFile(int folder, mode_t mode, std::string& temporary)
 {
-    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device seed;
     std::mt19937 random(seed());
-    std::uniform_int_distribution<int> pick(0, sizeof Letters - 2);
+    std::uniform_int_distribution<int> pick(0, sizeof TemporaryLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = ".quillon-";
-        for (int k = 0; k < 8; ++k)
-            temporary += Letters[pick(random)];
+        temporary = TemporaryPrefix;
+        for (size_t k = 0; k < TemporaryLetterCount; ++k)
+            temporary += TemporaryLetters[pick(random)];
         const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0) {
+            (void)::flock(fd, LOCK_EX | LOCK_NB); // a file no one else has opened yet
             return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
     }
     return -1;
+}
+
+bool IsTemporaryName(const char* name)
+{
+    const size_t prefix = sizeof TemporaryPrefix - 1;
+    if (std::strlen(name) != prefix + TemporaryLetterCount ||
+        std::strncmp(name, TemporaryPrefix, prefix) != 0)
+        return false;
+    return std::strspn(name + prefix, TemporaryLetters) == TemporaryLetterCount;
+}
+
+// True when the entry is a temporary file an earlier save of this user left: a regular file (not a
+// link) of our name pattern and owner, unchanged for LeftoverAge, that no save holds locked.
+bool IsLeftover(int folder, const char* name, time_t now)
+{
+    struct stat entry;
+    if (!IsTemporaryName(name) || ::fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(entry.st_mode) || entry.st_uid != ::geteuid() || now - entry.st_mtime < LeftoverAge)
+        return false;
+    // Opened to ask for its lock, without following a link put there meanwhile; a file that cannot be
+    // opened either way is left alone.
+    Descriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0)
+        file.Reset(::openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened;
+    if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != entry.st_dev ||
+        opened.st_ino != entry.st_ino)
+        return false;
+    return ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// True when the folder is to be listed for leftovers now. Listing takes time with the number of files
+// in the folder, so each folder is listed at most once in LeftoverAge, not at each of the thousands of
+// files an image export may write into it; a temporary file too young at one listing is old enough at a
+// later one. Folders are told apart by device, inode and birth time (a folder made later may get the
+// inode of one removed meanwhile).
+bool DueForCleaning(int folder, time_t now)
+{
+    struct statx status;
+    if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &status) != 0)
+        return true;
+    const long long born = (status.stx_mask & STATX_BTIME)
+                               ? status.stx_btime.tv_sec * 1000000000LL + status.stx_btime.tv_nsec
+                               : 0;
+    using Folder = std::tuple<unsigned, unsigned, unsigned long long, long long>;
+    const Folder key{status.stx_dev_major, status.stx_dev_minor, status.stx_ino, born};
+    // The times of the listings in this run; saves may run on several threads at once.
+    static std::mutex guard;
+    static std::map<Folder, time_t> listed;
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto [last, first] = listed.emplace(key, now);
+    if (first)
+        return true;
+    if (now - last->second < LeftoverAge)
+        return false;
+    last->second = now;
+    return true;
+}
+
+// Removes the temporary files that earlier saves of this user left in the folder when they were
+// killed before their rename. Nothing else is touched, and a failure changes nothing of the save.
+void RemoveLeftovers(int folder)
+{
+    const time_t now = std::time(nullptr);
+    if (!DueForCleaning(folder, now))
+        return;
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    DIR* entries = ::fdopendir(listed);
+    if (!entries) {
+        ::close(listed);
+        return;
+    }
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(entries))
+        if (IsTemporaryName(entry->d_name))
+            leftovers.emplace_back(entry->d_name);
+    ::closedir(entries);
+    for (const std::string& name : leftovers)
+        if (IsLeftover(folder, name.c_str(), now))
+            ::unlinkat(folder, name.c_str(), 0);
 }
 
 // Gives the new file the owner, group and permission bits of the file it replaces. Owner and group are
@@ -149,10 +258,17 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     struct stat old;
     const bool replacing =
         ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    // A file the user may not write (made read-only to keep it) is not replaced, as a program that opens
+    // it for writing would be refused. Root may write any file, and still can.
+    if (replacing && ::faccessat(folder.Get(), name.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EROFS || errno == EPERM))
+        return FailReadOnly(path, error);
     std::string temporary;
     const int fd = CreateTemporaryFile(folder.Get(), replacing ? 0600 : 0666, temporary);
     if (fd < 0)
         return Fail(path, errno, error);
+    // Shares the lock of fd and holds it beyond fd's close, until the temporary file has its final name.
+    const Descriptor locked(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
 
     bool written = (!replacing || TakeOverAccess(fd, old)) &&
                    WriteAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
@@ -171,5 +287,15 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
         ::unlinkat(folder.Get(), temporary.c_str(), 0);
         return Fail(path, failure, error);
     }
+    RemoveLeftovers(folder.Get());
+    // The rename, and the removals, reach the disk: without this a power cut soon after the save could
+    // bring the old file back. File systems that cannot sync a folder say so with EINVAL.
+    if (::fsync(folder.Get()) != 0 && errno != EINVAL)
+        return Fail(path, errno, error);
     return true;
+}
+
+wxString ReadOnlyFileMessage(const wxString& path)
+{
+    return wxString::Format(wxT("Cannot write the file '%s': it is read-only."), path);
 }

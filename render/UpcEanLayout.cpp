@@ -36,11 +36,14 @@ void TakePatterns(CUEB& symbolObject, const CBarcode& barcode, UpcEanSymbol& sym
 
 UpcEanSymbol BuildUpcEanSymbol(CBarcode& barcode)
 {
-    barcode.m_data = NormalisedDigits(barcode.m_data, barcode.m_symbology == SYMBOLOGY_EAN13 ? 13 : 11);
+    // The symbol is built from the normalised digits; the data keeps what the user typed, for the
+    // symbologies that take other characters.
+    const wxString digits =
+        NormalisedDigits(barcode.m_data, barcode.m_symbology == SYMBOLOGY_EAN13 ? 13 : 11);
     UpcEanSymbol s;
     switch (barcode.m_symbology) {
     case SYMBOLOGY_UPCA: {
-        auto upca = std::make_unique<CUpca>(barcode.m_data);
+        auto upca = std::make_unique<CUpca>(digits);
         TakePatterns(*upca, barcode, s);
         s.digits = {{upca->m_group1, 5, 1},
                     {upca->m_group2, 22, 29},
@@ -52,7 +55,7 @@ UpcEanSymbol BuildUpcEanSymbol(CBarcode& barcode)
         break;
     }
     case SYMBOLOGY_UPCE: {
-        auto upce = std::make_unique<CUpce>(barcode.m_data);
+        auto upce = std::make_unique<CUpce>(digits);
         TakePatterns(*upce, barcode, s);
         s.digits = {{wxT("0"), -3, 1}, {upce->m_body, 8, 36}, {wxString(upce->m_checkDigit), 52, 1}};
         s.shortRanges = {{3, 44}};
@@ -61,7 +64,7 @@ UpcEanSymbol BuildUpcEanSymbol(CBarcode& barcode)
         break;
     }
     case SYMBOLOGY_EAN8: {
-        auto ean8 = std::make_unique<CEan8>(barcode.m_data);
+        auto ean8 = std::make_unique<CEan8>(digits);
         TakePatterns(*ean8, barcode, s);
         s.digits = {{ean8->m_group4.Left(4), 15, 22}, {ean8->m_group4.Mid(4) + ean8->m_checkDigit, 47, 22}};
         s.shortRanges = {{13, 40}, {46, 73}};
@@ -70,7 +73,7 @@ UpcEanSymbol BuildUpcEanSymbol(CBarcode& barcode)
         break;
     }
     case SYMBOLOGY_BOOKLAND: {
-        auto bookland = std::make_unique<CBookland>(barcode.m_data);
+        auto bookland = std::make_unique<CBookland>(digits);
         TakePatterns(*bookland, barcode, s);
         const wxString& n = bookland->m_fullNumber;
         s.digits = {{n.Left(1), 1, 1}, {n.Mid(1, 6), 19, 31}, {n.Mid(7, 6), 62, 33}};
@@ -80,7 +83,7 @@ UpcEanSymbol BuildUpcEanSymbol(CBarcode& barcode)
         break;
     }
     default: {
-        auto ean13 = std::make_unique<CEan13>(barcode.m_data);
+        auto ean13 = std::make_unique<CEan13>(digits);
         TakePatterns(*ean13, barcode, s);
         const wxString& g1 = ean13->m_group1;
         s.digits = {{g1.Left(1), 5, 1},

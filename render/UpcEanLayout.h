@@ -26,9 +26,9 @@ struct UpcEanSymbol {
     double addOnSpreadShare;                      // add-on digits: share of the add-on width
 };
 
-// Normalises the barcode's data (digits only, completed with '0' to 13 digits for EAN-13 and 11 for
-// the others) and builds its symbol. The barcode's data must not be empty and its symbology must be
-// 3 to 7.
+// Builds the barcode's symbol from its data normalised (digits only, completed with '0' to 13 digits for
+// EAN-13 and 11 for the others); the data itself stays as it is. The barcode's data must not be empty and
+// its symbology must be 3 to 7.
 UpcEanSymbol BuildUpcEanSymbol(CBarcode& barcode);
 
 // Module width in label units: the barcode width over the symbol, plus a 12-module gap and the add-on.

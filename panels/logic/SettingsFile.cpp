@@ -211,9 +211,15 @@ bool SaveSettingsFile(const wxString& path, wxString& error)
     // and writes through a symbolic link to the file it leads to.
     wxLogNull quiet;
     wxMemoryOutputStream out;
+    wxString writeError;
     if (document.Save(out, 4) &&
-        WriteFileSafely(path, out.GetOutputStreamBuffer()->GetBufferStart(), out.GetLength(), nullptr))
+        WriteFileSafely(path, out.GetOutputStreamBuffer()->GetBufferStart(), out.GetLength(), &writeError))
         return true;
+    // A settings file its user made read-only is kept, and the message says why.
+    if (writeError == ReadOnlyFileMessage(path)) {
+        error = writeError;
+        return false;
+    }
     error = wxString::Format("The settings couldn't be written to \"%s\". Choose a folder you can write to "
                              "and check that the disk isn't full.",
                              path);

@@ -119,6 +119,12 @@ void UseAutomaticPdf417Level(CBarcode& barcode)
         barcode.m_option1 = Pdf417AutomaticLevel;
 }
 
+void UseAutomaticAztecLevel(CBarcode& barcode)
+{
+    if (OptionItemOfValue(OptionList::AztecLevel, barcode.m_option1) == 0)
+        barcode.m_option1 = AztecDefaultLevel;
+}
+
 int DataMatrixShapeValue(bool square)
 {
     return square ? DATAMATRIX_SQUARE : DATAMATRIX_RECTANGULAR;

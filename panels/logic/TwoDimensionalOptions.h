@@ -30,5 +30,10 @@ int OptionItemOfValue(OptionList list, int value);
 // is built, and when PDF417 is chosen, a stored 0 becomes the automatic level -1.
 void UseAutomaticPdf417Level(CBarcode& barcode);
 
+// The Aztec level row shows "Auto Select", the item that stores level 5, for a stored 0 or -1 (a new
+// barcode's level, or the automatic PDF417 level). When Aztec Code is chosen such a level becomes 5, so
+// that the symbol is drawn at the level the row shows; any other level stays as it is.
+void UseAutomaticAztecLevel(CBarcode& barcode);
+
 // Data Matrix shapes of the "Square" and "Rectangle" buttons.
 int DataMatrixShapeValue(bool square);

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <clocale>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -16,6 +17,7 @@
 
 #include "panels/logic/SettingsFile.h"
 #include "panels/logic/SettingsFileCheck.h"
+#include "support/AsNormalUser.h"
 #include "support/CommaLocale.h"
 #include "support/HostileLayouts.h"
 #include "support/LayoutSettingsGuard.h"
@@ -408,6 +410,28 @@ TEST_F(SettingsFileTest, SaveIntoAMissingFolderFailsWithAMessage)
     wxString error;
     EXPECT_FALSE(SaveSettingsFile(wxFileName(m_folder + "/missing", SettingsFileName).GetFullPath(), error));
     EXPECT_NE(error.find("couldn't be written"), wxNOT_FOUND) << error;
+}
+
+// A settings file its user made read-only is kept as it was, and the message says why.
+TEST_F(SettingsFileTest, SaveOverAReadOnlyFileKeepsItAndSaysSo)
+{
+    const std::filesystem::path folder = std::filesystem::path(m_folder.ToStdString()) / "user";
+    std::filesystem::create_directory(folder);
+    m_path = wxString::FromUTF8((folder / "settings.xml").string());
+    const std::string found = AsNormalUser(folder, [this]() -> std::string {
+        wxString error;
+        if (!SaveSettingsFile(m_path, error))
+            return "the first save failed: " + error.ToStdString();
+        ::chmod(m_path.fn_str(), 0444);
+        const std::string before = Read();
+        dLabelWidth += 1.0;
+        if (SaveSettingsFile(m_path, error))
+            return "a read-only settings file was replaced";
+        if (error != "Cannot write the file '" + m_path + "': it is read-only.")
+            return "message: " + error.ToStdString();
+        return Read() == before ? std::string() : "the file changed";
+    });
+    EXPECT_EQ(found, "");
 }
 
 // Saving again keeps what the user set up: a settings file readable by its owner alone stays so, and a

@@ -30,4 +30,20 @@ TEST(FontFiles, FindsAFileForFacesOutsideTheMap)
     EXPECT_TRUE(FindFontFile(fonts, wxT("Arial")).Lower().Contains(wxT("liberation")));
 }
 
+// The generic families and their fontconfig aliases stand for a face fontconfig picks; a name that is a
+// face of its own, installed or made up, is no generic family.
+TEST(FontFiles, GenericFamiliesResolveToTheFilesFontconfigGivesThem)
+{
+    const std::map<wxString, wxString> fonts = GetInstalledFontFiles();
+    for (const wxString family :
+         {wxT("Serif"), wxT("Sans"), wxT("Monospace"), wxT("sans-serif"), wxT("Mono")}) {
+        const wxString file = GenericFamilyFontFile(family);
+        EXPECT_TRUE(wxFileName::FileExists(file)) << family << " -> " << file;
+        EXPECT_EQ(file, FindFontFile(fonts, family)) << family;
+    }
+    EXPECT_NE(GenericFamilyFontFile(wxT("Serif")), GenericFamilyFontFile(wxT("Monospace")));
+    for (const wxString face : {wxT("DejaVu Sans"), wxT("No Such Face 42"), wxT("")})
+        EXPECT_EQ(GenericFamilyFontFile(face), wxString()) << face;
+}
+
 } // namespace

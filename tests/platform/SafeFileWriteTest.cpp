@@ -1,10 +1,17 @@
 #include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 #include <wx/dir.h>
@@ -14,6 +21,24 @@
 #include <wx/log.h>
 
 #include "platform/SafeFileWrite.h"
+#include "support/AsNormalUser.h"
+
+namespace
+{
+// The folders (device and inode) that fsync was called for, in this process.
+std::vector<std::pair<dev_t, ino_t>> SyncedFolders;
+} // namespace
+
+// Stands before the C library's fsync in this test program, so that the tests see which folders the
+// writer syncs itself; it calls the library's fsync.
+extern "C" int fsync(int fd)
+{
+    static const auto librarySync = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat status;
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+        SyncedFolders.emplace_back(status.st_dev, status.st_ino);
+    return librarySync(fd);
+}
 
 namespace
 {
@@ -202,6 +227,115 @@ TEST_F(SafeFileWriteTest, KeepsTheModeTheLinkAndEveryName)
         EXPECT_EQ(Entries(folder), c.after);
         EXPECT_EQ(Links(folder), links);
     }
+}
+
+// A file the user made read-only is kept, with a message; root may write it and still replaces it.
+TEST_F(SafeFileWriteTest, AReadOnlyFileIsKeptForAUserWhoMayNotWriteIt)
+{
+    const fs::path folder = fs::path(m_folder.ToStdString()) / "user";
+    fs::create_directory(folder);
+    const std::string found = AsNormalUser(folder, [&folder]() -> std::string {
+        const fs::path path = folder / "label.png";
+        wxString error;
+        if (!WriteFileSafely(path.string(), "kept", 4, &error))
+            return "the first write failed: " + error.ToStdString();
+        ::chmod(path.c_str(), 0444);
+        if (WriteFileSafely(path.string(), "new", 3, &error))
+            return "a read-only file was replaced";
+        const std::string expected = "Cannot write the file '" + path.string() + "': it is read-only.";
+        if (error.ToStdString() != expected || error != ReadOnlyFileMessage(path.string()))
+            return "message: " + error.ToStdString();
+        if (Contents(path.string()) != "kept" || Mode(path) != 0444 || Entries(folder).size() != 1)
+            return "the file or its folder changed";
+        return std::string();
+    });
+    EXPECT_EQ(found, "");
+
+    if (::geteuid() != 0)
+        return;
+    const fs::path path = folder / "label.png";
+    wxString error;
+    ASSERT_TRUE(WriteFileSafely(path.string(), "root", 4, &error)) << error;
+    EXPECT_EQ(Contents(path.string()), "root");
+    EXPECT_EQ(Mode(path), 0444u);
+}
+
+void MakeOld(const fs::path& path)
+{
+    const timespec hourAgo{std::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// A save killed before its rename leaves its temporary file; the next save in the folder removes it, and
+// nothing else: not a temporary file being written (locked) or written lately, nor a link, a folder, a
+// file of another name or of another user.
+TEST_F(SafeFileWriteTest, TheNextSaveRemovesTheTemporaryFileOfAKilledSave)
+{
+    const fs::path folder = fs::path(m_folder.ToStdString());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        wxString error;
+        WriteFileSafely((folder / "label.pdf").string(), "new", 3, &error, [] { ::_exit(0); });
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<std::string> killed = Entries(folder);
+    ASSERT_EQ(killed.size(), 1u);
+    ASSERT_EQ(killed[0].rfind(".quillon-", 0), 0u) << killed[0];
+    MakeOld(folder / killed[0]);
+
+    auto put = [&folder](const char* name, bool old) {
+        const int file = ::open((folder / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(file, 0) << name;
+        ::close(file);
+        if (old)
+            MakeOld(folder / name);
+    };
+    put(".quillon-Fresh123", false);
+    put(".quillon-Locked12", true);
+    const int locked = ::open((folder / ".quillon-Locked12").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+    put("target", true);
+    fs::create_symlink("target", folder / ".quillon-ALink123");
+    MakeOld(folder / ".quillon-ALink123");
+    fs::create_directory(folder / ".quillon-Folder12");
+    MakeOld(folder / ".quillon-Folder12");
+    put(".quillon-Short", true);
+    put(".quillon-Bad_Name", true);
+    put("quillon-NoDot123", true);
+    std::vector<std::string> kept = {".quillon-ALink123", ".quillon-Bad_Name", ".quillon-Folder12",
+                                     ".quillon-Fresh123", ".quillon-Locked12", ".quillon-Short",
+                                     "other.png",         "quillon-NoDot123",  "target"};
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() == 0 && nobody) {
+        put(".quillon-Nobody12", true);
+        ASSERT_EQ(::lchown((folder / ".quillon-Nobody12").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        kept.push_back(".quillon-Nobody12");
+        std::sort(kept.begin(), kept.end());
+    }
+
+    wxString error;
+    ASSERT_TRUE(WriteFileSafely((folder / "other.png").string(), "png", 3, &error)) << error;
+    EXPECT_EQ(Entries(folder), kept);
+    ::close(locked);
+}
+
+// Once the file has its name, the writer syncs the folder it lies in (the folder of a link's target).
+TEST_F(SafeFileWriteTest, SyncsTheFolderAfterTheRename)
+{
+    const fs::path folder = fs::path(m_folder.ToStdString());
+    fs::create_directory(folder / "kept");
+    fs::create_symlink("kept/label.pdf", folder / "label.pdf");
+    struct stat kept;
+    ASSERT_EQ(::stat((folder / "kept").c_str(), &kept), 0);
+    SyncedFolders.clear();
+    wxString error;
+    ASSERT_TRUE(WriteFileSafely((folder / "label.pdf").string(), "new", 3, &error)) << error;
+    const std::vector<std::pair<dev_t, ino_t>> expected = {{kept.st_dev, kept.st_ino}};
+    EXPECT_EQ(SyncedFolders, expected);
 }
 
 } // namespace

@@ -95,17 +95,31 @@ TEST(BarcodeDispatch, Code39FoldsItsDataToUpperCase)
     EXPECT_EQ(barcode->m_data, wxT("ABC"));
 }
 
-TEST(BarcodeDispatch, UpcEanDataIsNormalisedAndTheModuleWidthKept)
+TEST(BarcodeDispatch, UpcEanDrawsItsNormalisedDigitsKeepsTheDataAndTheModuleWidth)
 {
+    // The symbol of "ABCD1234" is the symbol of its digits completed with zeros; the data stays as typed,
+    // so another symbology draws it again.
+    const std::pair<int, const wchar_t*> cases[] = {{SYMBOLOGY_UPCA, L"12340000000"},
+                                                    {SYMBOLOGY_UPCE, L"12340000000"},
+                                                    {SYMBOLOGY_EAN13, L"1234000000000"},
+                                                    {SYMBOLOGY_EAN8, L"12340000000"},
+                                                    {SYMBOLOGY_BOOKLAND, L"12340000000"}};
+    for (const auto& [symbology, digits] : cases) {
+        auto typed = Make(symbology, wxT("ABCD1234"));
+        auto normalised = Make(symbology, digits);
+        EXPECT_EQ(DrawOutput(*typed).pixels, DrawOutput(*normalised).pixels) << symbology;
+        EXPECT_EQ(DrawScreen(*typed).pixels, DrawScreen(*normalised).pixels) << symbology;
+        EXPECT_EQ(typed->m_data, wxT("ABCD1234"));
+    }
+
     auto ean8 = Make(SYMBOLOGY_EAN8, wxT("ABCD1234"));
     DrawOutput(*ean8);
-    EXPECT_EQ(ean8->m_data, wxT("12340000000"));
     EXPECT_DOUBLE_EQ(ean8->m_moduleWidth, 2.0 / 87);
 
     auto ean13 = Make(SYMBOLOGY_EAN13, wxT("400638133393"));
     ean13->m_supplement = wxT("12");
     DrawOutput(*ean13);
-    EXPECT_EQ(ean13->m_data, wxT("4006381333930"));
+    EXPECT_EQ(ean13->m_data, wxT("400638133393"));
     EXPECT_DOUBLE_EQ(ean13->m_moduleWidth, 2.0 / 147);
 
     // The screen keeps its module width in canvas pixels.

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/statbmp.h>
@@ -247,7 +248,8 @@ TEST_F(CanvasEditingTest, ADoubleClickOnASheetCellOpensItsLabelAndSelectsTheObje
 }
 
 // Each edit that changes the design, from a panel, the context menu or a tool, repaints the canvas of the
-// shown window at once: no pointer moves over the canvas after it.
+// shown window at once: no pointer moves over the canvas after it (after the table tool's release, the
+// band it dragged is gone).
 TEST_F(CanvasEditingTest, EveryEditRepaintsTheCanvasWithoutAPointerMove)
 {
     BuildIn(true);
@@ -299,6 +301,19 @@ TEST_F(CanvasEditingTest, EveryEditRepaintsTheCanvasWithoutAPointerMove)
          [&] { Click(ButtonAfter(area, "Line Width:", "+")); }},
         {"the data tool after a picture was selected", [&] { select(3); },
          [&] { m_frame->SelectDatabaseTool(); }},
+        {"the release of the table's outline",
+         [&] {
+             m_frame->SelectTableTool();
+             Press(PixelOf(0.1, 0.1));
+             Move(PixelOf(1.5, 1.5));
+         },
+         [&] { Release(PixelOf(1.5, 1.5)); }},
+        {"the release of a new table line",
+         [&] {
+             Press(PixelOf(0.1, 0.8));
+             Move(PixelOf(1.0, 0.8));
+         },
+         [&] { Release(PixelOf(1.0, 0.8)); }},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
@@ -315,4 +330,43 @@ TEST_F(CanvasEditingTest, EveryEditRepaintsTheCanvasWithoutAPointerMove)
     EXPECT_NE(dynamic_cast<CTTFWithDatasource*>(m_frame->m_objects[2].get()), nullptr);
     EXPECT_EQ(m_frame->m_undoStack.size(), 2u); // one for each conversion
     EXPECT_EQ(m_frame->m_objects[3]->m_state, STATE_IDLE);
+    EXPECT_EQ(m_frame->m_table->m_lines2.size(), 3u); // the outline's two and the new line
+}
+
+// The database wizard closed without loading fields, with Escape or with the window's close button: the
+// tool in use stays, and so does its marker.
+TEST_F(CanvasEditingTest, ACancelledDatabaseWizardLeavesTheMarkerBesideTheToolInUse)
+{
+    BuildIn(true);
+    m_frame->Show();
+    RunEventLoop(100);
+    const std::function<void(wxDialog&)> closes[] = {
+        [](wxDialog& wizard) {
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(&wizard);
+            wizard.HandleWindowEvent(escape);
+        },
+        [](wxDialog& wizard) { wizard.Close(); },
+    };
+    struct Tool {
+        void (wxCorvinaFrame::*choose)();
+        int mode;
+    };
+    for (const std::function<void(wxDialog&)>& close : closes)
+        for (const Tool tool : {Tool{&wxCorvinaFrame::ReturnToSelectTool, TOOL_SELECT},
+                                Tool{&wxCorvinaFrame::SelectTextTool, TOOL_PLACE_TEXT}}) {
+            (m_frame->*tool.choose)();
+            const wxPoint marker = m_frame->m_toolArrow->GetPosition();
+            // Once the wizard is up, the user closes it.
+            m_frame->CallAfter([&close] {
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (auto* wizard = dynamic_cast<wxDialog*>(window); wizard && wizard->IsModal())
+                        close(*wizard);
+            });
+            m_frame->SelectDatabaseTool();
+            EXPECT_TRUE(m_frame->m_columnBindings.empty());
+            EXPECT_EQ(m_frame->m_toolMode, tool.mode);
+            EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), marker);
+        }
 }

@@ -249,6 +249,60 @@ TEST_F(WindowSizingTest, EveryButtonShowsItsWholePictureAndEveryToolCanBeReached
     EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 392));
 }
 
+// A palette scrolled down in a low window, then a window that grows: every tool is reachable again (the
+// select tool at the top of the palette) and the marker stands beside its tool.
+TEST_F(WindowSizingTest, ThePaletteScrollStaysValidWhenTheWindowGrows)
+{
+    wxScrolledWindow* palette = m_frame->m_palettePanel;
+    for (const wxSize grown : {wxSize(1400, 900), wxSize(1000, 700)}) {
+        SCOPED_TRACE(wxString::Format(wxT("%dx%d"), grown.x, grown.y));
+        m_frame->SetSize(0, 0, 1000, 618);
+        Pump();
+        m_frame->SelectTextTool();
+        palette->Scroll(0, palette->GetVirtualSize().y);
+        Pump();
+        m_frame->SetSize(0, 0, grown.x, grown.y);
+        Pump();
+        // The palette shows its content from where its scrolling says it stands; one with room for all
+        // its tools shows them all.
+        const wxPoint origin = palette->CalcScrolledPosition(wxPoint(0, 0));
+        if (palette->GetClientSize().y >= palette->GetVirtualSize().y) {
+            EXPECT_EQ(origin, wxPoint(0, 0));
+            EXPECT_TRUE(wxRect(palette->GetScreenPosition(), palette->GetClientSize())
+                            .Contains(m_frame->m_selectButton->GetScreenRect()));
+        }
+        EXPECT_EQ(m_frame->m_selectButton->GetPosition(), origin + wxPoint(21, 64));
+        EXPECT_EQ(m_frame->m_toolArrow->GetPosition().y - m_frame->m_textButton->GetPosition().y, 72 - 64);
+        palette->Scroll(0, 0);
+        Pump();
+        const wxRect shown(palette->GetScreenPosition(), palette->GetClientSize());
+        EXPECT_TRUE(shown.Contains(m_frame->m_selectButton->GetScreenRect()));
+        EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 392));
+        SavePictureOf(m_frame,
+                      wxString::Format(wxT("window_palette_after_growing_to_%dx%d"), grown.x, grown.y));
+    }
+}
+
+// The status strip's two boxes lie inside the window at 1000 pixels wide and wider, at their designed
+// 500 and 700 pixels where the window has room for them.
+TEST_F(WindowSizingTest, TheStatusBoxesFitTheWindow)
+{
+    for (const int width : {1000, 1024, 1400}) {
+        SCOPED_TRACE(width);
+        m_frame->SetSize(0, 0, width, 768);
+        Pump();
+        const wxRect strip = m_frame->m_statusPanel->GetScreenRect();
+        EXPECT_LE(strip.GetRight(), m_frame->GetScreenRect().GetRight());
+        for (wxTextCtrl* box : {m_frame->m_positionText, m_frame->m_infoText})
+            EXPECT_TRUE(strip.Contains(DrawnRect(box))) << box->GetScreenRect().GetRight();
+        SavePictureOf(m_frame, wxString::Format(wxT("window_status_%d"), width));
+    }
+    m_frame->SetSize(0, 0, 1400, 768);
+    Pump();
+    EXPECT_EQ(m_frame->m_positionText->GetSize().x, 500);
+    EXPECT_EQ(m_frame->m_infoText->GetSize().x, 700);
+}
+
 // GTK tells a static text of the pointer's motion but not of its coming and going: the palette follows
 // the pointer to give the caption under it the hover colour, and takes it back when it leaves.
 TEST_F(WindowSizingTest, PaletteCaptionsTakeTheHoverColourUnderThePointer)

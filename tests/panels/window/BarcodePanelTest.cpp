@@ -13,6 +13,7 @@
 #include "PanelTestHost.h"
 #include "data/DataTestSupport.h"
 #include "objects/CBarcode.h"
+#include "objects/StatusLine.h"
 #include "panels/BarcodePanel.h"
 #include "panels/logic/BarcodePanelRows.h"
 #include "support/BarcodeImage.h"
@@ -256,6 +257,51 @@ TEST(BarcodePanelTest, TwoDimensionalOptionsReachTheSymbol)
     EXPECT_TRUE(barcode->m_gs1Mode);
 }
 
+// A look through the symbologies keeps what the user typed: UPC-A and EAN-13 draw its digits, completed
+// with zeros, and Code 39 draws the text again.
+TEST(BarcodePanelTest, ASymbologyRoundTripKeepsTheData)
+{
+    PanelTestHost host;
+    CBarcode* barcode =
+        host.Add(std::make_unique<CBarcode>(LabelPoint(0.5, 0.5), SYMBOLOGY_CODE39, wxT("ABCD1234")));
+    BuildBarcodePanel(&host, host.area, barcode, true, wxString());
+    const std::pair<int, const char*> steps[] = {
+        {SYMBOLOGY_UPCA, "12340000000"}, {SYMBOLOGY_EAN13, "123400000000"}, {SYMBOLOGY_CODE39, "ABCD1234"}};
+    for (const auto& [symbology, drawn] : steps) {
+        Choose(SymbologyChooser(host), SymbologyItemOf(symbology));
+        const ScanResult scan = DrawAndScan(*barcode);
+        ASSERT_TRUE(scan.ok) << symbology;
+        EXPECT_EQ(scan.text.substr(0, std::string(drawn).size()), drawn) << symbology;
+        EXPECT_EQ(barcode->m_data, "ABCD1234");
+        EXPECT_EQ(BoxAfter(host.area, "Text to encode:")->GetValue(), "ABCD1234");
+    }
+}
+
+// A new barcode switched to Aztec Code draws at the level its row shows, "Auto Select", with no warning;
+// a stored level that is really out of range still gets the builder's warning.
+TEST(BarcodePanelTest, AztecStartsAtTheLevelOfAutoSelect)
+{
+    PanelTestHost host;
+    CBarcode* barcode = host.Add(std::make_unique<CBarcode>(LabelPoint(0.5, 0.5)));
+    barcode->m_data = wxT("Aztec level test");
+    BuildBarcodePanel(&host, host.area, barcode, true, wxString());
+    Choose(SymbologyChooser(host), SymbologyItemOf(SYMBOLOGY_AZTEC));
+    EXPECT_EQ(ChooserAfter(host, "Aztec EC Level:")->GetStringSelection(), "Auto Select");
+    EXPECT_EQ(barcode->m_option1, 5);
+    wxString status;
+    InstallStatusLine([&status](const wxString& text) { status += text; });
+    ScanResult scan = DrawAndScan(*barcode);
+    EXPECT_TRUE(scan.ok);
+    EXPECT_EQ(status, "");
+
+    barcode->m_option1 = 20;
+    scan = DrawAndScan(*barcode);
+    EXPECT_TRUE(scan.ok);
+    EXPECT_NE(status.Find("503: Invalid error correction level - using default instead"), wxNOT_FOUND)
+        << status;
+    InstallStatusLine(nullptr);
+}
+
 TEST(BarcodePanelTest, TheChosenApplicationIdentifierShowsWholeUnderItsChooser)
 {
     PanelTestHost host;
@@ -389,6 +435,12 @@ TEST(BarcodePanelTest, FontChooserTakesOnlyFacesWithAFile)
     host.fontAnswer = wxT("No Such Face 42");
     Click(select);
     EXPECT_EQ(barcode->m_fontFace, "Arial");
+    // The generic families GTK's chooser offers are drawn with the face fontconfig gives them.
+    for (const wxChar* generic : {wxT("Serif"), wxT("Monospace")}) {
+        host.fontAnswer = generic;
+        Click(select);
+        EXPECT_EQ(barcode->m_fontFace, generic);
+    }
     host.fontAnswer = wxT("DejaVu Sans");
     const int repaints = host.repaints;
     Click(select);
