@@ -1,10 +1,13 @@
 #include "objects/JpegDecoder.h"
 
+#include "objects/JpegCoefficients.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <wx/image.h>
 #include <wx/stream.h>
@@ -30,6 +33,10 @@ struct JpegDecode {
     int scan = 0;
     std::uint64_t scanWork = 0, scanWorkBound = 0;
     DecodeOutcome failure = DecodeOutcome::Damaged;
+    // The whole-picture coefficients of a scaled decode, in place of libjpeg's own arrays
+    JpegCoefficients coefficients;
+    int requested = 0;                       // the components whose arrays were requested
+    void (*realize)(j_common_ptr) = nullptr; // libjpeg's own, for its other arrays
     JOCTET buffer[65536];
 };
 
@@ -89,6 +96,60 @@ void OnProgress(j_common_ptr common)
     decode.scanWork += blocks * std::uint64_t(std::max(1, info->Se - info->Ss + 1));
     if (decode.scanWork > decode.scanWorkBound)
         Fail(common, DecodeOutcome::TooManyScans);
+}
+
+jvirt_barray_ptr RequestBlocks(j_common_ptr common, int, boolean preZero, JDIMENSION blocksPerRow,
+                               JDIMENSION rows, JDIMENSION maxAccess)
+{
+    const auto info = reinterpret_cast<j_decompress_ptr>(common);
+    JpegDecode& decode = DecodeOf(common);
+    if (decode.requested >= info->num_components)
+        Fail(common, DecodeOutcome::Damaged);
+    const int size = info->comp_info[decode.requested++].DCT_scaled_size;
+    jvirt_barray_ptr array = nullptr;
+    try {
+        array = decode.coefficients.Request(size, preZero != FALSE, blocksPerRow, rows, maxAccess);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!array)
+        Fail(common, DecodeOutcome::OutOfMemory);
+    return array;
+}
+
+void RealizeArrays(j_common_ptr common)
+{
+    JpegDecode& decode = DecodeOf(common);
+    decode.realize(common);
+    if (!decode.coefficients.Realize())
+        Fail(common, DecodeOutcome::OutOfMemory);
+}
+
+JBLOCKARRAY AccessBlocks(j_common_ptr common, jvirt_barray_ptr array, JDIMENSION start, JDIMENSION count,
+                         boolean writable)
+{
+    JBLOCKARRAY rows = DecodeOf(common).coefficients.Access(array, start, count, writable != FALSE);
+    if (!rows)
+        Fail(common, DecodeOutcome::Damaged);
+    return rows;
+}
+
+// Where a component is decoded at less than full scale, its coefficients are kept in JpegCoefficients,
+// which holds only those its inverse DCT reads. Smoothing between blocks, which reads others, is left
+// out: it only changes pictures whose scans did not all come.
+void KeepOnlyReadCoefficients(JpegDecode& decode)
+{
+    jpeg_decompress_struct& info = decode.info;
+    jpeg_calc_output_dimensions(&info);
+    bool scaled = false;
+    for (int k = 0; k < info.num_components; ++k)
+        scaled = scaled || info.comp_info[k].DCT_scaled_size < DCTSIZE;
+    if (!scaled)
+        return;
+    info.do_block_smoothing = FALSE;
+    decode.realize = info.mem->realize_virt_arrays;
+    info.mem->request_virt_barray = RequestBlocks;
+    info.mem->realize_virt_arrays = RealizeArrays;
+    info.mem->access_virt_barray = AccessBlocks;
 }
 
 void StartSource(j_decompress_ptr) {}
@@ -173,6 +234,7 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     info.scale_num = static_cast<unsigned>(JpegScaleEighths(info.image_width, info.image_height, fitWithin));
     info.scale_denom = 8;
+    KeepOnlyReadCoefficients(decode);
     jpeg_start_decompress(&info); // a progressive file's scans are all read here
     const int factor = BoxFactor(info.output_width, info.output_height, fitWithin);
     reducer.emplace(int(info.output_width), int(info.output_height), factor, 3, false);

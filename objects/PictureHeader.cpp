@@ -6,6 +6,7 @@
 #include <limits>
 #include <wx/stream.h>
 
+#include "objects/JpegCoefficients.h"
 #include "objects/PictureDecoding.h"
 #include "objects/PictureFile.h"
 
@@ -229,13 +230,19 @@ struct JpegComponent {
 // whole sampling units), which a progressive photo sampled 4:4:4 holds at 6 bytes a pixel; rows of
 // samples a few sampling units high, and the output rows, counted at the file's size; a reduction's sums.
 std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* components, int count,
-                              bool multipleScans, int factor)
+                              bool progressive, bool multipleScans, int eighths, int factor)
 {
     int maxH = 1, maxV = 1;
     for (int k = 0; k < count; ++k) {
         maxH = std::max(maxH, components[k].horizontal);
         maxV = std::max(maxV, components[k].vertical);
     }
+    // Scaled, the coefficients the inverse DCT reads (JpegCoefficients), and whole blocks for the rows
+    // libjpeg works on: five sampling units high in a progressive file, for its smoothing.
+    bool compact = false;
+    for (int k = 0; k < count; ++k)
+        compact = compact || JpegComponentDctSize(eighths, maxH, maxV, components[k].horizontal,
+                                                  components[k].vertical) < 8;
     std::uint64_t bytes = Plus(ImageBytes(header, false), BoxSumBytes(header, factor, 3, false));
     for (int k = 0; k < count; ++k) {
         const JpegComponent& c = components[k];
@@ -243,7 +250,11 @@ std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* 
             RoundUp((header.width * c.horizontal + 8 * maxH - 1) / (8 * maxH), c.horizontal);
         const std::uint64_t blocksHigh =
             RoundUp((header.height * c.vertical + 8 * maxV - 1) / (8 * maxV), c.vertical);
-        if (multipleScans)
+        if (multipleScans && compact) {
+            const int size = JpegComponentDctSize(eighths, maxH, maxV, c.horizontal, c.vertical);
+            bytes = Plus(bytes, Times(Times(blocksWide, blocksHigh), JpegKeptBlockBytes(size)));
+            bytes = Plus(bytes, Times(blocksWide, 128 * c.vertical * (progressive ? 5 : 1)));
+        } else if (multipleScans)
             bytes = Plus(bytes, Times(Times(blocksWide, blocksHigh), 128));
         // The main buffer of ten block rows with context, and the upsampler's rows
         bytes = Plus(bytes, Times(blocksWide * 8, 10 * 8 * c.vertical));
@@ -316,8 +327,8 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
             header->decodedHeight = JpegScaledSide(header->height, eighths);
             const int factor = BoxFactor(header->decodedWidth, header->decodedHeight, fitWithin);
             SetBoxed(factor, header);
-            header->decodeBytes =
-                JpegDecodeBytes(*header, components, count, progressive || inScan < count, factor);
+            header->decodeBytes = JpegDecodeBytes(*header, components, count, progressive,
+                                                  progressive || inScan < count, eighths, factor);
             return ImageHeader::Read;
         }
         case 0xC3: // lossless
@@ -378,36 +389,37 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
     }
 }
 
-// The run-length coded pixels of a BMP (RLE8 or RLE4) from the reader's position: true when they reach
-// the picture's last row (moving there by ends of lines and deltas too) before the data or the file ends.
-bool RunsReachLastRow(ForwardReader& in, std::uint64_t rows, unsigned bitsPerPixel)
+// The run-length coded pixels of a BMP (RLE8 or RLE4) from the reader's position, walked as a decoder
+// places them, bottom up: Read when they reach the picture's last row (moving there by ends of lines and
+// deltas too), CutShort when the data or the file ends before, Damaged when a run goes outside the
+// picture, where the toolkit's decoder would write outside its image.
+ImageHeader WalkRuns(ForwardReader& in, std::uint64_t width, std::uint64_t rows, unsigned bitsPerPixel)
 {
-    std::uint64_t row = 0;
+    std::uint64_t x = 0, row = 0;
     unsigned char code[2];
-    while (row + 1 < rows) {
-        if (!in.Next(code, 2))
-            return false;
-        if (code[0] > 0) // a run of one colour
-            continue;
-        switch (code[1]) {
-        case 0: // the end of a line
+    for (;;) {
+        if (!in.Next(code, 2) || (code[0] == 0 && code[1] == 1)) // the end of the data or of the picture
+            return row + 1 >= rows ? ImageHeader::Read : ImageHeader::CutShort;
+        if (code[0] == 0 && code[1] == 0) { // the end of a line
             ++row;
-            break;
-        case 1: // the end of the picture
-            return false;
-        case 2: // a move right and up
+            x = 0;
+            continue;
+        }
+        if (code[0] == 0 && code[1] == 2) { // a move right and up
             if (!in.Next(code, 2))
-                return false;
+                return row + 1 >= rows ? ImageHeader::Read : ImageHeader::CutShort;
+            x += code[0];
             row += code[1];
-            break;
-        default: { // that many pixels as they are, padded to whole 16-bit words
-            const std::uint64_t bytes = (std::uint64_t{code[1]} * bitsPerPixel + 7) / 8;
-            if (!in.Skip(RoundUp(bytes, 2)))
-                return false;
+            continue;
         }
-        }
+        // A run of one colour, or that many pixels as they are, padded to whole 16-bit words
+        const std::uint64_t pixels = code[0] > 0 ? code[0] : code[1];
+        if (row >= rows || x + pixels > width)
+            return ImageHeader::Damaged;
+        x += pixels;
+        if (code[0] == 0 && !in.Skip(RoundUp((pixels * bitsPerPixel + 7) / 8, 2)))
+            return row + 1 >= rows ? ImageHeader::Read : ImageHeader::CutShort;
     }
-    return true;
 }
 
 // BMP, as the toolkit reads it: "BM", the file header, then an info header: the old 12-byte form with
@@ -453,6 +465,7 @@ ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
         return ImageHeader::Unread;
     SetSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height < 0 ? -height : height),
             header);
+    header->type = wxBITMAP_TYPE_BMP;
     const std::uint64_t pixelsAt = LittleEndian(b + 10, 4);
     // Refused for its size first, which says more than the pixels being too few
     const bool checked = header->pixels <= MaxPicturePixels;
@@ -464,10 +477,29 @@ ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
             Plus(pixelsAt, Plus(Times(RoundUp(rowBytes, 4), header->height - 1), rowBytes));
         if (needed > static_cast<std::uint64_t>(in.Length()))
             return ImageHeader::CutShort;
-    } else if (checked && runs && pixelsAt >= at &&
-               !(in.Skip(pixelsAt - at) && RunsReachLastRow(in, header->height, bitsPerPixel)))
-        return ImageHeader::CutShort;
-    header->type = wxBITMAP_TYPE_BMP;
+    } else if (checked && runs) {
+        // Runs are coded bottom up only, after an info header of a known size: the toolkit's decoder
+        // places those of a picture stored top down outside its image.
+        static const std::uint32_t InfoSizes[] = {40, 52, 56, 108, 124};
+        if (height < 0 ||
+            std::find(std::begin(InfoSizes), std::end(InfoSizes), infoBytes) == std::end(InfoSizes))
+            return ImageHeader::Damaged;
+        unsigned char rest[16];
+        if (!in.Next(rest, sizeof rest))
+            return ImageHeader::CutShort;
+        at += sizeof rest;
+        // The toolkit reads the runs where they start or after the palette, whichever is later.
+        const std::uint64_t colours =
+            LittleEndian(rest + 12, 4) > 0 ? LittleEndian(rest + 12, 4) : 1u << bitsPerPixel;
+        if (colours > 256)
+            return ImageHeader::Damaged;
+        const std::uint64_t runsAt = std::max(pixelsAt, 14 + infoBytes + 4 * colours);
+        const ImageHeader walked = in.Skip(runsAt - at)
+                                       ? WalkRuns(in, header->width, header->height, bitsPerPixel)
+                                       : ImageHeader::CutShort;
+        if (walked != ImageHeader::Read)
+            return walked;
+    }
     const bool alpha = bitsPerPixel == 32;
     std::uint64_t bytes = Times(header->pixels, alpha ? 4 : 3);
     const int factor = BoxFactor(header->width, header->height, fitWithin);

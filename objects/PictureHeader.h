@@ -24,6 +24,7 @@ enum class ImageHeader {
     Unsupported,  // a JPEG of a kind libjpeg does not decode: lossless, hierarchical, samples of other
                   // than 8 bits (PictureHeader::unsupported names it)
     CutShort,     // a BMP whose pixel data ends before its picture does
+    Damaged,      // a BMP whose coded pixels go outside the picture
     Unopened,     // the file does not exist or cannot be opened: there is nothing to check, and the
                   // loader fails on it
     NotRegular,   // a folder, named pipe, device or socket: never opened as a picture

@@ -136,6 +136,9 @@ bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxStr
     case ImageHeader::CutShort:
         why = CutShortReason(path);
         break;
+    case ImageHeader::Damaged:
+        why = DecodeFailure(DecodeOutcome::Damaged, header.type, path);
+        break;
     case ImageHeader::Read: {
         const unsigned long long width = header.width, height = header.height;
         if (header.pixels > MaxPicturePixels) {

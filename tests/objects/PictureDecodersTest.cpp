@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <string>
@@ -54,6 +55,89 @@ PictureBytes Rgb565Bmp(int width, int height, std::uint32_t infoBytes)
         }
         bmp.resize(bmp.size() + rowBytes - std::uint32_t(width) * 2, 0);
     }
+    return bmp;
+}
+
+// The header of a BMP of the common 40-byte info header, whose pixels start after the palette.
+PictureBytes BmpHeader(int width, int height, int bitsPerPixel, std::uint32_t compression,
+                       std::uint32_t colours)
+{
+    const std::uint32_t pixelsAt = 14 + 40 + 4 * colours;
+    PictureBytes bmp = {'B', 'M'};
+    Append(bmp, 0, 4); // the file's size, set once known
+    Append(bmp, 0, 4);
+    Append(bmp, pixelsAt, 4);
+    Append(bmp, 40, 4);
+    Append(bmp, std::uint32_t(width), 4);
+    Append(bmp, std::uint32_t(height), 4);
+    Append(bmp, 1, 2);
+    Append(bmp, std::uint32_t(bitsPerPixel), 2);
+    Append(bmp, compression, 4);
+    Append(bmp, 0, 4);
+    Append(bmp, 0, 4);
+    Append(bmp, 0, 4);
+    Append(bmp, colours, 4);
+    Append(bmp, 0, 4);
+    for (std::uint32_t k = 0; k < colours; ++k)
+        Append(bmp, (k * 17 % 256) << 16 | (255 - k * 13 % 256) << 8 | (k * 7 % 256), 4);
+    return bmp;
+}
+
+void SetFileSize(PictureBytes& bmp)
+{
+    for (int k = 0; k < 4; ++k)
+        bmp[2 + size_t(k)] = static_cast<unsigned char>(bmp.size() >> (8 * k));
+}
+
+// A BMP coded in runs (RLE8 of 16 colours, or RLE4 of 8) of the test content, bottom up, a row a line.
+PictureBytes RunsBmp(int width, int height, int bitsPerPixel)
+{
+    const int colours = bitsPerPixel == 8 ? 16 : 8;
+    PictureBytes bmp =
+        BmpHeader(width, height, bitsPerPixel, bitsPerPixel == 8 ? 1 : 2, std::uint32_t(colours));
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width;) {
+            const int index = SampleAt(x, y, 0, width, height) * colours / 256;
+            int run = 1;
+            while (x + run < width && run < 255 &&
+                   SampleAt(x + run, y, 0, width, height) * colours / 256 == index)
+                ++run;
+            bmp.push_back(static_cast<unsigned char>(run));
+            bmp.push_back(static_cast<unsigned char>(bitsPerPixel == 8 ? index : index << 4 | index));
+            x += run;
+        }
+        bmp.insert(bmp.end(), {0, 0});
+    }
+    bmp.insert(bmp.end(), {0, 1});
+    SetFileSize(bmp);
+    return bmp;
+}
+
+// A 32-bit BMP of blue, green, red and alpha.
+PictureBytes AlphaBmp(int width, int height)
+{
+    PictureBytes bmp = BmpHeader(width, height, 32, 0, 0);
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x)
+            for (const int channel : {2, 1, 0, 3})
+                bmp.push_back(static_cast<unsigned char>(SampleAt(x, y, channel, width, height)));
+    SetFileSize(bmp);
+    return bmp;
+}
+
+// The toolkit's BMP of the test content at the bits a pixel given (1, 4 and 8 with a palette; 24).
+PictureBytes ToolkitBmp(int width, int height, int format)
+{
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, SampleAt(x, y, 0, width, height), SampleAt(x, y, 1, width, height),
+                         SampleAt(x, y, 2, width, height));
+    image.SetOption(wxIMAGE_OPTION_BMP_FORMAT, format);
+    wxMemoryOutputStream saved;
+    EXPECT_TRUE(image.SaveFile(saved, wxBITMAP_TYPE_BMP));
+    PictureBytes bmp(saved.GetLength());
+    saved.CopyTo(bmp.data(), bmp.size());
     return bmp;
 }
 
@@ -114,8 +198,9 @@ class PictureDecodersTest : public testing::Test
 
 // Every colour type and depth of PNG (palettes, grey with alpha, 16 bits, transparent colours,
 // interlaced), JPEG baseline and progressive sampled 4:2:0 and 4:4:4, grey, CMYK and arithmetic-coded,
-// and BMP (the toolkit's own, and 16 bits of bit fields after the common 40-byte header, against the same
-// pixels after a fifth-version header) decode to the toolkit's pixels. Reduced while decoding toward a
+// and BMP (the toolkit's own at 1, 4, 8 and 24 bits, RLE8, RLE4, 32 bits with alpha, and 16 bits of bit
+// fields after the common 40-byte header, against the same pixels after a fifth-version header) decode
+// to the toolkit's pixels. Reduced while decoding toward a
 // third of their size, they are of the size their header check states, cover the size asked, and stay
 // close to the toolkit's own reduction of its full decode, where the content is smooth.
 TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
@@ -141,15 +226,6 @@ TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
         spec.arithmetic = arithmetic;
         return MakeJpeg(spec);
     };
-    wxImage toolkitBmp(Width, Height);
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
-            toolkitBmp.SetRGB(x, y, SampleAt(x, y, 0, Width, Height), SampleAt(x, y, 1, Width, Height),
-                              SampleAt(x, y, 2, Width, Height));
-    wxMemoryOutputStream savedBmp;
-    ASSERT_TRUE(toolkitBmp.SaveFile(savedBmp, wxBITMAP_TYPE_BMP));
-    PictureBytes bmp(savedBmp.GetLength());
-    savedBmp.CopyTo(bmp.data(), bmp.size());
     const PictureBytes rgb565 = Rgb565Bmp(Width, Height, 40), rgb565V5 = Rgb565Bmp(Width, Height, 124);
     const struct {
         const wxChar* name;
@@ -187,7 +263,13 @@ TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
         {wxT("grey.jpg"), jpeg(1, 1, false), wxBITMAP_TYPE_JPEG, true},
         {wxT("cmyk.jpg"), jpeg(4, 1, false), wxBITMAP_TYPE_JPEG, true},
         {wxT("arithmetic.jpg"), jpeg(3, 2, true, true), wxBITMAP_TYPE_JPEG, true},
-        {wxT("toolkit.bmp"), bmp, wxBITMAP_TYPE_BMP, true},
+        {wxT("toolkit24.bmp"), ToolkitBmp(Width, Height, wxBMP_24BPP), wxBITMAP_TYPE_BMP, true},
+        {wxT("toolkit8.bmp"), ToolkitBmp(Width, Height, wxBMP_8BPP), wxBITMAP_TYPE_BMP, false},
+        {wxT("toolkit4.bmp"), ToolkitBmp(Width, Height, wxBMP_4BPP), wxBITMAP_TYPE_BMP, false},
+        {wxT("toolkit1.bmp"), ToolkitBmp(Width, Height, wxBMP_1BPP), wxBITMAP_TYPE_BMP, false},
+        {wxT("runs8.bmp"), RunsBmp(Width, Height, 8), wxBITMAP_TYPE_BMP, false},
+        {wxT("runs4.bmp"), RunsBmp(Width, Height, 4), wxBITMAP_TYPE_BMP, false},
+        {wxT("alpha32.bmp"), AlphaBmp(Width, Height), wxBITMAP_TYPE_BMP, true},
         {wxT("rgb565.bmp"), rgb565, wxBITMAP_TYPE_BMP, true, &rgb565V5},
     };
     const wxSize fit(Width / 3, Height / 3);
@@ -225,5 +307,45 @@ TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
         // The toolkit's boxes are of 97 / 33 pixels, ours of 3: a gradient differs by part of a step.
         EXPECT_LE(mean, 4.0) << file.name;
         EXPECT_LE(largest, 32) << file.name;
+    }
+}
+
+// A JPEG scaled while it is decoded keeps of each block only the coefficients the scaled inverse DCT
+// reads (objects/JpegCoefficients), yet gives exactly libjpeg's own scaled pixels, at every scale: for
+// progressive files, whose later scans refine coefficients kept and not kept, sampled 4:4:4 and 4:2:0
+// (whose chroma libjpeg scales at twice the luma's size), grey and arithmetic-coded.
+TEST_F(PictureDecodersTest, ScaledJpegsKeepLibjpegsPixels)
+{
+    constexpr int Width = 97, Height = 61;
+    const struct {
+        const wxChar* name;
+        int components, lumaSampling;
+        bool arithmetic;
+    } files[] = {
+        {wxT("progressive444.jpg"), 3, 1, false},
+        {wxT("progressive420.jpg"), 3, 2, false},
+        {wxT("grey.jpg"), 1, 1, false},
+        {wxT("arithmetic.jpg"), 3, 2, true},
+    };
+    for (const auto& file : files) {
+        JpegSpec spec;
+        spec.width = Width;
+        spec.height = Height;
+        spec.components = file.components;
+        spec.lumaSampling = file.lumaSampling;
+        spec.progressive = true;
+        spec.arithmetic = file.arithmetic;
+        const PictureBytes jpeg = MakeJpeg(spec);
+        const wxString path = Write(file.name, jpeg);
+        for (int eighths = 1; eighths < 8; ++eighths) {
+            int width = 0, height = 0;
+            const std::vector<unsigned char> libjpegs = DecodeJpegScaled(jpeg, eighths, &width, &height);
+            wxImage ours;
+            ASSERT_TRUE(LoadPictureFile(path, wxBITMAP_TYPE_JPEG, &ours, 0, wxSize(width, height)))
+                << file.name << " " << eighths;
+            ASSERT_EQ(ours.GetSize(), wxSize(width, height)) << file.name << " " << eighths;
+            EXPECT_EQ(std::memcmp(ours.GetData(), libjpegs.data(), libjpegs.size()), 0)
+                << file.name << " at " << eighths << "/8";
+        }
     }
 }

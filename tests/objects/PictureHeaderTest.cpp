@@ -250,7 +250,8 @@ Bytes PngWithDataAfterLastRow()
                    PngChunk("IEND", {})});
 }
 
-// An RLE8 BMP of 32767 x 7629 pixels in about a kilobyte: a few runs, then the end of the picture.
+// An RLE8 BMP of 32767 x 7629 pixels in about a kilobyte: three rows in runs, then the end of the
+// picture.
 Bytes RleBmpOfHugeSize()
 {
     Bytes bmp = Bmp(32767, 7629, 8);
@@ -258,8 +259,11 @@ Bytes RleBmpOfHugeSize()
     bmp[46] = 2; // two colours
     bmp.insert(bmp.end(), {0, 0, 0, 0, 255, 255, 255, 0});
     bmp[10] = static_cast<unsigned char>(bmp.size());
-    for (int k = 0; k < 480; ++k)
-        bmp.insert(bmp.end(), {255, static_cast<unsigned char>(k & 1)});
+    for (int row = 0; row < 3; ++row) {
+        for (int run = 0; run < 128; ++run)
+            bmp.insert(bmp.end(), {255, static_cast<unsigned char>(run & 1)});
+        bmp.insert(bmp.end(), {127, 0, 0, 0}); // the row's last 127 pixels, the end of the line
+    }
     bmp.insert(bmp.end(), {0, 1});
     return bmp;
 }

@@ -32,3 +32,7 @@ struct JpegSpec {
     bool flat = false; // every sample mid-grey instead of the test content
 };
 PictureBytes MakeJpeg(const JpegSpec& spec);
+
+// libjpeg's own decode of the JPEG scaled by eighths (1 to 8), into RGB rows; its size in width and
+// height.
+std::vector<unsigned char> DecodeJpegScaled(const PictureBytes& jpeg, int eighths, int* width, int* height);
