@@ -392,7 +392,7 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
 // The run-length coded pixels of a BMP (RLE8 or RLE4) from the reader's position, walked as a decoder
 // places them, bottom up: Read when they reach the picture's last row (moving there by ends of lines and
 // deltas too), CutShort when the data or the file ends before, Damaged when a run goes outside the
-// picture, where the toolkit's decoder would write outside its image.
+// picture, as no encoder writes it (the toolkit's decoder wrote outside its image for it).
 ImageHeader WalkRuns(ForwardReader& in, std::uint64_t width, std::uint64_t rows, unsigned bitsPerPixel)
 {
     std::uint64_t x = 0, row = 0;
@@ -422,13 +422,13 @@ ImageHeader WalkRuns(ForwardReader& in, std::uint64_t width, std::uint64_t rows,
     }
 }
 
-// BMP, as the toolkit reads it: "BM", the file header, then an info header: the old 12-byte form with
-// 16-bit signed sizes, any other with 32-bit signed ones, whatever size it states. A negative height is a
-// picture stored top down. The toolkit takes widths of 1 to 32767 and heights of up to 32767 stored
+// BMP, as the toolkit reads it and BmpDecoder after it: "BM", the file header, then an info header: the
+// old 12-byte form with 16-bit signed sizes, any other with 32-bit signed ones, whatever size it states.
+// A negative height is a picture stored top down. Widths of 1 to 32767 and heights of up to 32767 stored
 // bottom up, and of any size top down; 1, 4, 8, 16, 24 or 32 bits a pixel. Its pixels must reach the
-// last row: the toolkit would decode a file of a few bytes into a picture of hundreds of megabytes. The
-// toolkit decodes into the image, with an alpha plane at 32 bits a pixel; reducing (BmpDecoder), the
-// reduced image and a row of its sums come on top.
+// last row: a file of a few bytes would otherwise decode into a picture of hundreds of megabytes. The
+// decoder holds the image, with an alpha plane at 32 bits a pixel; reducing, the reduced image and a row
+// of its sums come on top.
 ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     unsigned char b[34];
@@ -478,19 +478,18 @@ ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
         if (needed > static_cast<std::uint64_t>(in.Length()))
             return ImageHeader::CutShort;
     } else if (checked && runs) {
-        // Runs are coded bottom up only, after an info header of a known size: the toolkit's decoder
-        // places those of a picture stored top down outside its image.
-        static const std::uint32_t InfoSizes[] = {40, 52, 56, 108, 124};
-        if (height < 0 ||
-            std::find(std::begin(InfoSizes), std::end(InfoSizes), infoBytes) == std::end(InfoSizes))
+        if (height < 0) // runs are coded bottom up only
             return ImageHeader::Damaged;
-        unsigned char rest[16];
-        if (!in.Next(rest, sizeof rest))
-            return ImageHeader::CutShort;
-        at += sizeof rest;
-        // The toolkit reads the runs where they start or after the palette, whichever is later.
-        const std::uint64_t colours =
-            LittleEndian(rest + 12, 4) > 0 ? LittleEndian(rest + 12, 4) : 1u << bitsPerPixel;
+        // The runs start where the file header says, or after the palette where that is later.
+        std::uint64_t colours = 0;
+        if (infoBytes >= 36) {
+            unsigned char rest[16];
+            if (!in.Next(rest, sizeof rest))
+                return ImageHeader::CutShort;
+            at += sizeof rest;
+            colours = LittleEndian(rest + 12, 4);
+        }
+        colours = colours > 0 ? colours : 1u << bitsPerPixel;
         if (colours > 256)
             return ImageHeader::Damaged;
         const std::uint64_t runsAt = std::max(pixelsAt, 14 + infoBytes + 4 * colours);

@@ -9,7 +9,8 @@ class wxInputStream;
 
 // Pictures are PNG, JPEG or BMP, the formats the picture panel offers, told by their contents whatever the
 // file's name says. Nothing else is ever given to a decoder: the toolkit's other image handlers crash on
-// hostile files.
+// hostile files. The three are decoded by the program's own decoders over libpng and libjpeg, and its
+// own BMP decoder.
 //
 // Pictures of more pixels are refused before they are decoded: a 108-megapixel phone photo loads, a page
 // scanned at 2400 pixels per inch does not. Within the bound a picture also needs the memory to decode it

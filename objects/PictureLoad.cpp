@@ -3,7 +3,6 @@
 
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/log.h>
 
 #include "objects/BmpDecoder.h"
 #include "objects/JpegDecoder.h"
@@ -196,7 +195,6 @@ bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std
             *reason = DecodeFailure(DecodeOutcome::Damaged, type, path);
         return false;
     }
-    wxLogNull quiet; // the toolkit's BMP handler speaks of its failures; they are reported by the caller
     const std::uint64_t available = availableBytes > 0 ? availableBytes : AvailablePhysicalMemory();
     const DecodeOutcome outcome = type == wxBITMAP_TYPE_PNG ? DecodePng(stream, fitWithin, image)
                                   : type == wxBITMAP_TYPE_JPEG
