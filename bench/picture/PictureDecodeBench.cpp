@@ -22,6 +22,7 @@
 #include <jpeglib.h>
 
 #include "objects/PictureHeader.h"
+#include "platform/AvailableMemory.h"
 
 namespace
 {
@@ -80,17 +81,6 @@ const BenchPhoto& Photo()
     return photo;
 }
 
-long ResidentKilobytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 struct Measured {
     double milliseconds = 0;
     double peakMegabytes = 0;
@@ -105,7 +95,7 @@ template <typename Decode> Measured InChild(Decode decode)
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
-        const long start = ResidentKilobytes();
+        const long start = long(ResidentMemory() / 1024);
         const auto begin = std::chrono::steady_clock::now();
         const bool ok = decode();
         Measured measured;

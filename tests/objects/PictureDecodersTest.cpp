@@ -186,10 +186,7 @@ class PictureDecodersTest : public testing::Test
   protected:
     wxString Write(const wxString& name, const PictureBytes& bytes)
     {
-        const wxString path = m_folders.Temp() + wxT("/") + name;
-        wxFFile file(path, wxT("wb"));
-        EXPECT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
-        return path;
+        return WritePictureFile(m_folders.Temp(), name, bytes);
     }
 
     ImageFolders m_folders;

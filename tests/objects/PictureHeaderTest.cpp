@@ -20,6 +20,7 @@
 #include <zlib.h>
 
 #include "objects/PictureHeader.h"
+#include "platform/AvailableMemory.h"
 #include "support/ImageFolders.h"
 #include "support/LargePng.h"
 #include "support/PictureMaking.h"
@@ -282,26 +283,11 @@ class PictureHeaderTest : public testing::Test
   protected:
     wxString Write(const wxString& name, const Bytes& bytes)
     {
-        const wxString path = m_folders.Temp() + wxT("/") + name;
-        wxFFile file(path, wxT("wb"));
-        EXPECT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
-        return path;
+        return WritePictureFile(m_folders.Temp(), name, bytes);
     }
 
     ImageFolders m_folders;
 };
-
-// The resident memory of this process, in kilobytes.
-long ResidentKilobytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 struct ChildLoad {
     std::string report;  // why the file was refused, the size it decoded to, or how the child died
@@ -322,7 +308,7 @@ ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budge
     if (child == 0) {
         close(pipeEnds[0]);
         alarm(60); // a hang ends by a signal too
-        const long startKilobytes = ResidentKilobytes();
+        const long startKilobytes = long(ResidentMemory() / 1024);
         const auto start = std::chrono::steady_clock::now();
         wxString reason;
         wxBitmapType type = wxBITMAP_TYPE_INVALID;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <png.h>
+#include <wx/ffile.h>
 
 #include <jpeglib.h>
 
@@ -165,4 +166,13 @@ std::vector<unsigned char> DecodeJpegScaled(const PictureBytes& jpeg, int eighth
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return rgb;
+}
+
+wxString WritePictureFile(const wxString& folder, const wxString& name, const PictureBytes& bytes)
+{
+    const wxString path = folder + wxT("/") + name;
+    wxFFile file(path, wxT("wb"));
+    if (!file.IsOpened() || file.Write(bytes.data(), bytes.size()) != bytes.size())
+        std::abort();
+    return path;
 }

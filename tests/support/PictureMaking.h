@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <vector>
+#include <wx/string.h>
 
 // Pictures made in the tests with libpng and libjpeg, of smooth content (gradients and a soft bump) that a
 // reduction by any filter keeps close.
@@ -36,3 +37,6 @@ PictureBytes MakeJpeg(const JpegSpec& spec);
 // libjpeg's own decode of the JPEG scaled by eighths (1 to 8), into RGB rows; its size in width and
 // height.
 std::vector<unsigned char> DecodeJpegScaled(const PictureBytes& jpeg, int eighths, int* width, int* height);
+
+// Writes the bytes into a file of the name in the folder; its path.
+wxString WritePictureFile(const wxString& folder, const wxString& name, const PictureBytes& bytes);
