@@ -108,9 +108,7 @@ SharedImage KeptPictures::Decoded(const wxString& path, const FileStamp& stamp, 
             *cause = image ? PictureRefusal::None : why;
         return image;
     };
-    if (Find(key, &image) || Find(RefusedKey(file), &image, &refusal))
-        return answer();
-    if ((image = Held(path, stamp, fit)))
+    if (Find(RefusedKey(file), &image, &refusal) || (image = Held(path, stamp, fit)))
         return answer();
 
     // Checked and decoded without the lock: a large photo takes a while, and the other thread may want a
@@ -146,21 +144,25 @@ SharedImage KeptPictures::Decoded(const wxString& path, const FileStamp& stamp, 
     if (reduced != size)
         decoded->Rescale(reduced.x, reduced.y, wxIMAGE_QUALITY_HIGH);
     image = decoded;
-    Keep(key, path, file, image, wxString(), true, whole);
+    Keep(key, path, file, image, wxString(), true, false, whole);
     return answer();
 }
 
 SharedImage KeptPictures::Held(const wxString& path, const FileStamp& stamp, const wxSize& fitWithin)
 {
     const std::string file = PictureFileKey(path, stamp);
-    const SharedImage held = Covering(file, fitWithin);
+    const std::string key = DecodedKey(file, fitWithin);
+    SharedImage held;
+    if (Find(key, &held))
+        return held;
+    held = Covering(file, fitWithin);
     if (!held)
         return nullptr;
     const wxSize size = ReducedPictureSize(held->GetSize(), fitWithin);
     if (size == held->GetSize())
         return held;
     auto reduced = std::make_shared<wxImage>(held->Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH));
-    Keep(DecodedKey(file, fitWithin), path, file, reduced, wxString(), true, false);
+    Keep(key, path, file, reduced, wxString(), true, true);
     return reduced;
 }
 
@@ -171,7 +173,7 @@ void KeptPictures::Release(SharedImage image)
     std::lock_guard<std::mutex> lock(m_lock);
     for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry)
         if (entry->image == image) {
-            if (image.use_count() == 2) // the entry's and this one
+            if (entry->reduced && image.use_count() == 2) // the entry's and this one
                 Erase(entry);
             return;
         }
@@ -247,7 +249,7 @@ SharedImage KeptPictures::Covering(const std::string& file, const wxSize& fitWit
     std::lock_guard<std::mutex> lock(m_lock);
     auto best = m_entries.end();
     for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
-        if (!entry->decoded || entry->file != file || !entry->image ||
+        if (!entry->decoded || entry->reduced || entry->file != file || !entry->image ||
             !(entry->whole || Covers(*entry->image, fitWithin)))
             continue;
         if (best == m_entries.end() || entry->bytes < best->bytes)
@@ -260,7 +262,8 @@ SharedImage KeptPictures::Covering(const std::string& file, const wxSize& fitWit
 }
 
 void KeptPictures::Keep(const std::string& key, const wxString& path, const std::string& file,
-                        const SharedImage& image, const wxString& refusal, bool decoded, bool whole)
+                        const SharedImage& image, const wxString& refusal, bool decoded, bool reduced,
+                        bool whole)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     const std::string pathText = path.utf8_string();
@@ -273,7 +276,7 @@ void KeptPictures::Keep(const std::string& key, const wxString& path, const std:
     }
     const std::size_t bytes =
         ImageBytes(image) + EntryOverhead + key.size() + refusal.length() * sizeof(wxChar);
-    m_entries.push_front(Entry{key, pathText, file, image, refusal, bytes, decoded, whole});
+    m_entries.push_front(Entry{key, pathText, file, image, refusal, bytes, decoded, reduced, whole});
     m_index[key] = m_entries.begin();
     m_bytes += bytes;
     Trim();

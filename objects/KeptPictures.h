@@ -61,7 +61,8 @@ class KeptPictures
     // What Decoded gives from the images held alone, never reading the file: null when no image of that
     // version covers fitWithin.
     SharedImage Held(const wxString& path, const FileStamp& stamp, const wxSize& fitWithin);
-    // Lets go of a decoded image at once when nothing else holds it (a picture's earlier size).
+    // Lets go at once of an image Held reduced, when nothing else holds it (a picture's earlier size); what
+    // was decoded from the file stays for the bound to keep, as further sizes are reduced from it.
     void Release(SharedImage image);
     // Drops the reference given (a picture that leaves the label), keeping the image within the bound
     // while it is among the most recently used, so that undo finds it.
@@ -90,15 +91,18 @@ class KeptPictures
         SharedImage image; // null: the file was refused or could not be decoded
         wxString refusal;  // why it was refused from its header
         std::size_t bytes;
-        bool decoded; // the file's picture as decoded, or reduced from that
+        bool decoded; // the file's picture, as decoded or reduced from that
+        bool reduced; // reduced from a decoded one, not from the file
         bool whole;   // decoded at the file's own size
     };
     bool Find(const std::string& key, SharedImage* image, wxString* refusal = nullptr);
-    // The smallest decoded image of the file version that covers fitWithin, or one at the file's size.
+    // The smallest image decoded from the file version that covers fitWithin, or one at the file's size;
+    // images reduced from those are never reduced again, so a picture is resampled once from its file.
     SharedImage Covering(const std::string& file, const wxSize& fitWithin);
     // Keeps the image, dropping what was made from earlier contents of the same path.
     void Keep(const std::string& key, const wxString& path, const std::string& file, const SharedImage& image,
-              const wxString& refusal = wxString(), bool decoded = false, bool whole = false);
+              const wxString& refusal = wxString(), bool decoded = false, bool reduced = false,
+              bool whole = false);
     // Removes the entry; the one after it.
     std::list<Entry>::iterator Erase(std::list<Entry>::iterator entry);
     // Lets go of the least recently used that nothing else holds until the bytes are within the bound.
