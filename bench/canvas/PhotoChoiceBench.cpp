@@ -8,7 +8,6 @@
 #include <chrono>
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
 #include <jpeglib.h>
 #include <memory>
 #include <string>
@@ -32,6 +31,7 @@
 #include "panels/PanelRows.h"
 #include "panels/PicturePanel.h"
 #include "platform/Prompts.h"
+#include "support/ProcessMemory.h"
 
 namespace
 {
@@ -111,22 +111,6 @@ struct FreshName {
     std::string path;
     bool linked = false;
 };
-
-std::uint64_t StatusKilobytes(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key + ":", 0) == 0)
-            return std::strtoull(line.c_str() + key.size() + 1, nullptr, 10);
-    return 0;
-}
-
-// Starts a new peak: the resident size's high-water mark drops to the present size.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // What a choice cost: milliseconds from the choice to the painted canvas, megabytes of peak memory
 // added, and megabytes still resident once the canvas is painted.
