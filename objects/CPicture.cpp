@@ -47,7 +47,7 @@ CPicture::CPicture(const LabelPoint& position, double width, double height) : m_
 
 CPicture::CPicture(const CPicture& other)
     : CObject(other), m_imagePath(other.m_imagePath), m_width(other.m_width), m_height(other.m_height),
-      m_decodedFrom(other.m_decodedFrom), m_decodedFor(other.m_decodedFor), m_notTaken(other.m_notTaken)
+      m_decodedFrom(other.m_decodedFrom), m_decodedFor(other.m_decodedFor)
 {
 }
 
@@ -107,12 +107,12 @@ bool CPicture::TakeFile(const wxSize& screenSize)
     const bool heldNow = m_decoded && now == m_decodedFrom;
     if (heldNow && m_decodedFor == size)
         return true;
-    if (now == m_notTaken)
-        return heldNow;
     if (const SharedImage held = kept.Held(now.path, now.stamp, size)) {
         Hold(held, now, size);
         return true;
     }
+    if (now == m_notTaken)
+        return heldNow;
     // Grown past what is held: while the screen needs no more, the outputs decode the larger size.
     if (heldNow && screenSize.x > 0 && m_decoded->GetWidth() >= screenSize.x &&
         m_decoded->GetHeight() >= screenSize.y)

@@ -25,7 +25,8 @@ class CPicture : public CObject
     explicit CPicture(const LabelPoint& position, double width = 0.5, double height = 0.5);
     // The undo snapshot: everything the user set (path, position, size and angle) and the version of the
     // file the picture showed, but no image: a picture off the label holds none. It takes its image again
-    // from the kept pictures, or from the file, when it is drawn.
+    // from the kept pictures, or from the file, when it is drawn; a file refused to the picture copied is
+    // tried again once.
     CPicture(const CPicture& other);
     // Leaves the decoded image to the kept pictures' bound.
     ~CPicture() override;
