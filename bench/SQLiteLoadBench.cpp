@@ -26,6 +26,7 @@
 
 #include "data/CSQLiteDB.h"
 #include "data/CStringMemoryPool.h"
+#include "support/ProcessMemory.h"
 
 namespace
 {
@@ -187,23 +188,6 @@ ExactCopy CopyExactly(const TextToCopy& text)
     }
     benchmark::DoNotOptimize(copy.values.get());
     return copy;
-}
-
-// Kilobytes of a "Vm..." line of /proc/self/status.
-std::uint64_t StatusKilobytes(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key + ":", 0) == 0)
-            return std::strtoull(line.c_str() + key.size() + 1, nullptr, 10);
-    return 0;
-}
-
-// Starts a new peak: the resident size's high-water mark drops to the present size.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void BM_SQLiteLoad_Ratio(benchmark::State& state)

@@ -32,7 +32,7 @@ bool IsOfferedImageFile(const wxString& path)
     return false;
 }
 
-bool CanLoadImageFile(const wxString& path, wxString& reason)
+bool CanLoadImageFile(const wxString& path, const wxSize& fitWithin, wxString& reason)
 {
     FileStamp stamp;
     if (!ReadFileStamp(path, &stamp)) { // no such file, or no regular file
@@ -40,7 +40,7 @@ bool CanLoadImageFile(const wxString& path, wxString& reason)
         return false;
     }
     wxString refusal;
-    if (KeptPictures::Shared().Decoded(path, stamp, &refusal))
+    if (KeptPictures::Shared().Decoded(path, stamp, &refusal, fitWithin))
         return true;
     reason =
         !refusal.empty()

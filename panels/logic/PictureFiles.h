@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 // The picture panel's file chooser offers PNG, JPEG and BMP files. The patterns of the file dialog
@@ -9,6 +10,8 @@ extern const wxString ImageFileFilter;
 bool IsOfferedImageFile(const wxString& path);
 
 // Checks that the file can be read as a picture: a PNG, JPEG or BMP by its contents, not too large for one
-// (IsPictureTooLarge, whose reason it gives), before the picture takes it, by decoding it into the kept
-// pictures (KeptPictures), where the picture then finds it; false with the reason.
-bool CanLoadImageFile(const wxString& path, wxString& reason);
+// (IsPictureTooLarge, whose reason it gives), before the picture takes it, by decoding it at the size the
+// picture keeps (fitWithin, CPicture::KeptSize) into the kept pictures (KeptPictures), where the picture
+// then finds it; false with the reason. A refusal that can pass (free memory, permissions) is checked
+// again at each call.
+bool CanLoadImageFile(const wxString& path, const wxSize& fitWithin, wxString& reason);
