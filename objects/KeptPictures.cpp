@@ -1,11 +1,11 @@
 #include "objects/KeptPictures.h"
 
 #include <cmath>
-#include <cstdio>
 #include <malloc.h>
 #include <wx/log.h>
 
 #include "objects/ImageUtils.h"
+#include "objects/PictureDecoding.h"
 
 namespace
 {
@@ -25,19 +25,14 @@ int BrightenAmount(int mode)
     return mode == 1 ? 50 : mode == 2 ? 100 : 0;
 }
 
-bool IsFit(const wxSize& fitWithin)
-{
-    return fitWithin.x > 0 && fitWithin.y > 0;
-}
-
 bool Covers(const wxImage& image, const wxSize& fitWithin)
 {
-    return IsFit(fitWithin) && image.GetWidth() >= fitWithin.x && image.GetHeight() >= fitWithin.y;
+    return IsFitGiven(fitWithin) && image.GetWidth() >= fitWithin.x && image.GetHeight() >= fitWithin.y;
 }
 
 std::string DecodedKey(const std::string& file, const wxSize& fitWithin)
 {
-    return IsFit(fitWithin)
+    return IsFitGiven(fitWithin)
                ? "decoded " + std::to_string(fitWithin.x) + 'x' + std::to_string(fitWithin.y) + ' ' + file
                : "decoded whole " + file;
 }
@@ -45,16 +40,6 @@ std::string DecodedKey(const std::string& file, const wxSize& fitWithin)
 std::string RefusedKey(const std::string& file)
 {
     return "refused " + file;
-}
-
-// A file that cannot be opened may be opened once its permissions change, which its stamp does not show.
-bool CanOpen(const wxString& path)
-{
-    std::FILE* file = std::fopen(path.fn_str(), "rb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
 }
 } // namespace
 
@@ -67,7 +52,7 @@ std::string PictureFileKey(const wxString& path, const FileStamp& stamp)
 
 wxSize ReducedPictureSize(const wxSize& imageSize, const wxSize& fitWithin)
 {
-    if (!IsFit(fitWithin) || imageSize.x < 1 || imageSize.y < 1)
+    if (!IsFitGiven(fitWithin) || imageSize.x < 1 || imageSize.y < 1)
         return imageSize;
     // As the decoding reduces: the larger of the two scales, rounded up
     const double scale = std::max(double(fitWithin.x) / imageSize.x, double(fitWithin.y) / imageSize.y);
@@ -95,7 +80,7 @@ void KeptPictures::SetBound(std::size_t boundBytes)
 SharedImage KeptPictures::Decoded(const wxString& path, const FileStamp& stamp, wxString* reason,
                                   const wxSize& fitWithin, PictureRefusal* cause)
 {
-    const wxSize fit = IsFit(fitWithin) ? fitWithin : wxSize();
+    const wxSize fit = IsFitGiven(fitWithin) ? fitWithin : wxSize();
     const std::string file = PictureFileKey(path, stamp);
     const std::string key = DecodedKey(file, fit);
     SharedImage image;
@@ -116,29 +101,26 @@ SharedImage KeptPictures::Decoded(const wxString& path, const FileStamp& stamp, 
     const std::uint64_t available = m_availableBytes;
     wxBitmapType type = wxBITMAP_TYPE_INVALID;
     ++m_checks;
-    bool refused = IsPictureTooLarge(path, &refusal, available, &type, &why);
+    bool refused = IsPictureTooLarge(path, &refusal, available, &type, &why, fit);
     if (refused && why == PictureRefusal::Passing && ReleaseUnused())
-        refused = IsPictureTooLarge(path, &refusal, available, &type, &why);
+        refused = IsPictureTooLarge(path, &refusal, available, &type, &why, fit);
+    if (!refused && type == wxBITMAP_TYPE_INVALID) {
+        why = PictureRefusal::Passing; // gone since its stamp was read: nothing to check or decode
+        return answer();
+    }
+    auto decoded = std::make_shared<wxImage>();
+    if (!refused) {
+        wxLogNull quiet; // a file that cannot be read keeps the last picture, as the user still sees it
+        ++m_decodes;
+        refused = !LoadPictureFile(path, type, decoded.get(), available, fit, &refusal, &why);
+    }
     if (refused) {
         if (why != PictureRefusal::Passing)
             Keep(RefusedKey(file), path, file, nullptr, refusal); // refused again only once the file changes
         return answer();
     }
-    auto decoded = std::make_shared<wxImage>();
-    bool loaded = false;
-    if (type != wxBITMAP_TYPE_INVALID) { // else no image handler takes the file, or it cannot be opened
-        wxLogNull quiet; // a file that cannot be read keeps the last picture, as the user still sees it
-        ++m_decodes;
-        loaded = LoadPictureFile(path, type, decoded.get(), available, fit);
-    }
-    if (!loaded) {
-        why = CanOpen(path) ? PictureRefusal::Content : PictureRefusal::Passing;
-        if (why == PictureRefusal::Content)
-            Keep(RefusedKey(file), path, file, nullptr);
-        return answer();
-    }
     const wxSize size = decoded->GetSize();
-    const bool whole = !IsFit(fit) || size.x < fit.x || size.y < fit.y;
+    const bool whole = !IsFitGiven(fit) || size.x < fit.x || size.y < fit.y;
     // A decoder that reduces by whole factors may leave more than the size asked for.
     const wxSize reduced = ReducedPictureSize(size, fit);
     if (reduced != size)

@@ -51,11 +51,12 @@ class KeptPictures
     // The file as the stamp finds it, decoded at the size ReducedPictureSize gives for fitWithin (the
     // file's own size when fitWithin is empty). An image of the same version held at a size that covers
     // fitWithin is reduced instead, so a file version is decoded once per size while it is held. Null when
-    // it is refused (the reason then says why, IsPictureTooLarge) or cannot be decoded (the reason stays
-    // empty); the cause says whether that can pass without the file changing. Answers from the file's
-    // contents are kept until the file changes; passing ones (too little free memory, a file that cannot
-    // be opened) are not, so the next call checks again. Free memory refused for lets go first of every
-    // image nothing else holds.
+    // it is refused (IsPictureTooLarge, with the memory of the decode reduced toward fitWithin) or its
+    // decoding fails (LoadPictureFile): the reason then says why, and stays empty only for a file gone
+    // since the stamp was read; the cause says whether that can pass without the file changing. Answers
+    // from the file's contents are kept until the file changes; passing ones (too little free memory, no
+    // permission to read the file) are not, so the next call checks again. Free memory refused for lets go
+    // first of every image nothing else holds.
     SharedImage Decoded(const wxString& path, const FileStamp& stamp, wxString* reason,
                         const wxSize& fitWithin = wxSize(), PictureRefusal* cause = nullptr);
     // What Decoded gives from the images held alone, never reading the file: null when no image of that

@@ -92,12 +92,16 @@ bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t ava
 // ends before the picture does. A fitWithin of positive width and height lets the decoding reduce the
 // picture, keeping its aspect, to any size no smaller than fitWithin in either direction (never larger
 // than the file's own size): the image then has that reduced size, PictureHeader::decodedWidth x
-// decodedHeight. The reason, when given, then says why, naming the picture by the path.
+// decodedHeight. The reason, when given, then says why, naming the picture by the path; the cause, when
+// given, says whether that can pass without the file changing (the decoder ran out of the memory free, as
+// IsPictureTooLarge's memory refusal) or holds for its contents (cut short, damaged, too many scans, a
+// kind not supported); None when it decoded.
 bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std::uint64_t availableBytes = 0,
                    const wxSize& fitWithin = wxSize(), wxString* reason = nullptr,
-                   const wxString& path = wxString());
+                   const wxString& path = wxString(), PictureRefusal* cause = nullptr);
 // DecodePicture for the file, opened once for the check and the decoding, so that the file checked is the
-// file decoded even when it is replaced meanwhile.
+// file decoded even when it is replaced meanwhile. A file that cannot be opened now (no permission, or no
+// longer there) fails with a cause that passes; one that is no regular file with one of its contents.
 bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image,
                      std::uint64_t availableBytes = 0, const wxSize& fitWithin = wxSize(),
-                     wxString* reason = nullptr);
+                     wxString* reason = nullptr, PictureRefusal* cause = nullptr);

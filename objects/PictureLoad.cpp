@@ -92,6 +92,21 @@ wxString DecodeFailure(DecodeOutcome outcome, wxBitmapType type, const wxString&
                                 "PNG or JPEG in an image editor and choose it again."),
                             path, FormatName(type));
 }
+
+// Whether a refusal by IsPictureRefused can pass without the file changing: no permission to read it, or
+// too little free memory for a picture within the pixel bound.
+PictureRefusal RefusalCause(ImageHeader read, const PictureHeader& header)
+{
+    const bool passing =
+        read == ImageHeader::NoPermission || (read == ImageHeader::Read && header.pixels <= MaxPicturePixels);
+    return passing ? PictureRefusal::Passing : PictureRefusal::Content;
+}
+
+void Tell(PictureRefusal* cause, PictureRefusal why)
+{
+    if (cause)
+        *cause = why;
+}
 } // namespace
 
 bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxString& path,
@@ -168,31 +183,27 @@ bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t ava
     const bool refused = IsPictureRefused(read, header, path, availableBytes, reason);
     if (type)
         *type = refused || read != ImageHeader::Read ? wxBITMAP_TYPE_INVALID : header.type;
-    if (cause) {
-        const bool passing = read == ImageHeader::NoPermission ||
-                             (read == ImageHeader::Read && header.pixels <= MaxPicturePixels);
-        *cause = !refused  ? PictureRefusal::None
-                 : passing ? PictureRefusal::Passing
-                           : PictureRefusal::Content;
-    }
+    Tell(cause, refused ? RefusalCause(read, header) : PictureRefusal::None);
     return refused;
 }
 
 bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std::uint64_t availableBytes,
-                   const wxSize& fitWithin, wxString* reason, const wxString& path)
+                   const wxSize& fitWithin, wxString* reason, const wxString& path, PictureRefusal* cause)
 {
     wxString why;
     PictureHeader header;
     const ImageHeader read = ReadPictureHeader(stream, &header, fitWithin);
-    if (IsPictureRefused(read, header, path, availableBytes, &why) || read != ImageHeader::Read ||
-        stream.SeekI(0) != 0) {
+    const bool refused = IsPictureRefused(read, header, path, availableBytes, &why);
+    if (refused || read != ImageHeader::Read || stream.SeekI(0) != 0) {
         if (reason)
             *reason = why;
+        Tell(cause, refused ? RefusalCause(read, header) : PictureRefusal::Content);
         return false;
     }
     if (header.type != type) { // the file changed since it was checked
         if (reason)
             *reason = DecodeFailure(DecodeOutcome::Damaged, type, path);
+        Tell(cause, PictureRefusal::Content);
         return false;
     }
     const std::uint64_t available = availableBytes > 0 ? availableBytes : AvailablePhysicalMemory();
@@ -202,18 +213,26 @@ bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std
                                       : DecodeBmp(stream, fitWithin, image);
     if (outcome != DecodeOutcome::Decoded && reason)
         *reason = DecodeFailure(outcome, type, path);
+    Tell(cause, outcome == DecodeOutcome::Decoded       ? PictureRefusal::None
+                : outcome == DecodeOutcome::OutOfMemory ? PictureRefusal::Passing
+                                                        : PictureRefusal::Content);
     return outcome == DecodeOutcome::Decoded && image->IsOk();
 }
 
 bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image, std::uint64_t availableBytes,
-                     const wxSize& fitWithin, wxString* reason)
+                     const wxSize& fitWithin, wxString* reason, PictureRefusal* cause)
 {
     ImageHeader problem;
     const std::unique_ptr<wxInputStream> stream = OpenPictureFile(path, &problem);
     if (!stream) {
-        if (reason && !IsPictureRefused(problem, PictureHeader(), path, availableBytes, reason))
-            *reason = wxString::Format(wxT("The picture file '%s' does not exist."), path);
+        wxString why;
+        if (!IsPictureRefused(problem, PictureHeader(), path, availableBytes, &why))
+            why = wxString::Format(wxT("The picture file '%s' does not exist."), path);
+        if (reason)
+            *reason = why;
+        // A file gone may come back, under the same stamp it had
+        Tell(cause, problem == ImageHeader::NotRegular ? PictureRefusal::Content : PictureRefusal::Passing);
         return false;
     }
-    return DecodePicture(*stream, type, image, availableBytes, fitWithin, reason, path);
+    return DecodePicture(*stream, type, image, availableBytes, fitWithin, reason, path, cause);
 }

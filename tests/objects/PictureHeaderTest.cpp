@@ -156,20 +156,6 @@ Bytes JpegWith(size_t at, const Bytes& inserted)
     return jpeg;
 }
 
-// The bytes of a JPEG from its marker's first byte `from` up to the next marker that is not in a scan's
-// data (0xFF followed by neither 0x00 nor a restart).
-size_t JpegMarkerAt(const Bytes& jpeg, unsigned char marker, bool last)
-{
-    size_t found = jpeg.size();
-    for (size_t k = 0; k + 1 < jpeg.size(); ++k)
-        if (jpeg[k] == 0xFF && jpeg[k + 1] == marker) {
-            found = k;
-            if (!last)
-                break;
-        }
-    return found;
-}
-
 // A progressive grey JPEG of 4096 x 4096 pixels whose last scan, which sends nothing but "the rest of
 // these blocks is zero", comes 20,000 times: each costs a pass over the picture's 262,144 blocks.
 Bytes JpegScanBomb()
@@ -487,7 +473,8 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 // decoded (12-bit, lossless), a folder, a named pipe or a device (never waited on or read), a file the
 // user may not read, too little free memory, in the unit that shows it, with the advice to scale the
 // picture down only where a smaller one would fit. The memory a reduced decode needs is what counts
-// when it is asked for.
+// when it is asked for. Loading the file tells the same reason and cause; what only the decoding finds
+// (data cut short, too many scans) is of the file's contents.
 TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
 {
     JpegSpec spec;
@@ -552,9 +539,24 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
         }
         wxImage image;
         wxString loadReason;
+        PictureRefusal loadCause = PictureRefusal::None;
         EXPECT_FALSE(LoadPictureFile(file.path, wxBITMAP_TYPE_PNG, &image, file.availableBytes,
-                                     file.fitWithin, &loadReason));
+                                     file.fitWithin, &loadReason, &loadCause));
         EXPECT_EQ(loadReason, reason);
+        EXPECT_EQ(loadCause, cause) << file.path;
+    }
+    // Failures only the decoding finds are of the file's contents
+    Bytes cut = MakeJpeg(spec);
+    cut.resize(JpegMarkerAt(cut, 0xDA, false) + 40);
+    const wxString cutShort = Write(wxT("cut-short.jpg"), cut);
+    for (const wxString& path : {cutShort, Write(wxT("scan-bomb.jpg"), JpegScanBomb())}) {
+        wxImage image;
+        wxString reason;
+        PictureRefusal cause = PictureRefusal::None;
+        EXPECT_FALSE(IsPictureTooLarge(path, &reason, Budget)) << reason;
+        EXPECT_FALSE(LoadPictureFile(path, wxBITMAP_TYPE_JPEG, &image, Budget, wxSize(), &reason, &cause));
+        EXPECT_EQ(cause, PictureRefusal::Content) << reason;
+        EXPECT_NE(reason.Find(path), wxNOT_FOUND) << reason;
     }
     wxImage image;
     wxString reason;

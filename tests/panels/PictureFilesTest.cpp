@@ -1,9 +1,9 @@
 // The check a chosen picture file passes before the picture takes it.
 
-#include <grp.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -13,8 +13,10 @@
 #include "objects/KeptPictures.h"
 #include "objects/PictureHeader.h"
 #include "panels/logic/PictureFiles.h"
+#include "support/AsNormalUser.h"
 #include "support/LargePng.h"
 #include "support/PdfRender.h"
+#include "support/PictureMaking.h"
 
 // A picture of 20,000 x 20,000 pixels is refused from its header, with its size and what to do, before
 // anything decodes it.
@@ -58,72 +60,106 @@ TEST(PictureFilesTest, OtherFormatsAreRefusedWithThePicturesReason)
 
 namespace
 {
-// A grey PNG of side x side pixels.
-bool WriteGreyPng(const wxString& path, int side)
+// An ordinary JPEG whose frame says 12 bits a sample.
+PictureBytes TwelveBitJpeg()
 {
-    wxImage image(side, side);
-    image.SetRGB(wxRect(0, 0, side, side), 90, 90, 90);
-    return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+    PictureBytes jpeg = MakeJpeg(JpegSpec());
+    jpeg[JpegMarkerAt(jpeg, 0xC0, false) + 4] = 12;
+    return jpeg;
 }
 
-// Refused for lack of free memory, the file is checked again when it is chosen again: once memory is
-// free, it passes, though the file has not changed.
-int RefusedForMemoryThenPasses(const wxString& path)
+// A JPEG cut halfway through its scan: its header reads whole, its decoding runs out of data.
+PictureBytes CutShortJpeg()
 {
-    KeptPictures& kept = KeptPictures::Shared();
-    wxString reason;
-    kept.SetAvailableBytes(1 << 20);
-    const bool refused = !CanLoadImageFile(path, wxSize(100, 100), reason) && reason.Contains(wxT("free"));
-    kept.SetAvailableBytes(0);
-    if (!refused)
-        return 1;
-    return CanLoadImageFile(path, wxSize(100, 100), reason) ? 0 : 2;
+    PictureBytes jpeg = MakeJpeg(JpegSpec());
+    const size_t scan = JpegMarkerAt(jpeg, 0xDA, false);
+    jpeg.resize(scan + (jpeg.size() - scan) / 2);
+    return jpeg;
 }
 
-// Refused because it cannot be read, the file passes after chmod 644, which leaves its stamp as it was.
-int RefusedForPermissionThenPasses(const wxString& path)
-{
-    wxString reason;
-    if (chmod(path.fn_str(), 0) != 0 || CanLoadImageFile(path, wxSize(100, 100), reason))
-        return 1;
-    if (chmod(path.fn_str(), 0644) != 0)
-        return 2;
-    return CanLoadImageFile(path, wxSize(100, 100), reason) ? 0 : 3;
-}
+struct Choice {
+    const char* name;
+    std::function<bool(const wxString&)> make; // makes the file at the path
+    const wxChar* expected;                    // a part of the message
+    std::function<bool(const wxString&)> mend; // removes a passing cause; null for the file's contents
+};
 
-// Runs the check in a child process that, started as root, becomes the user nobody (permissions do not
-// refuse root), in a folder it may write; its exit status is the check's result (77: cannot drop root).
-int InChildProcess(int (*check)(const wxString&), const wxString& folder)
+// Chooses the file twice, as a user who sees the message and chooses it again; when the cause can pass,
+// mends it and chooses it a third time. What was found wrong, empty when nothing.
+std::string ChooseAndChooseAgain(const Choice& choice, const wxString& path)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(77);
-        const wxString path = folder + wxT("/picture.png");
-        _exit(WriteGreyPng(path, 1000) ? check(path) : 4);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    const std::string name = std::string(choice.name) + ": ";
+    if (!choice.make(path))
+        return name + "not made";
+    wxString reason, again;
+    if (CanLoadImageFile(path, wxSize(32, 24), reason))
+        return name + "not refused";
+    if (reason.Find(choice.expected) == wxNOT_FOUND || reason.Find(path) == wxNOT_FOUND)
+        return name + "told \"" + reason.utf8_string() + "\"";
+    if (CanLoadImageFile(path, wxSize(32, 24), again) || again != reason)
+        return name + "told otherwise when chosen again: " + again.utf8_string();
+    if (!choice.mend)
+        return std::string();
+    if (!choice.mend(path))
+        return name + "not mended";
+    if (!CanLoadImageFile(path, wxSize(32, 24), again))
+        return name + "still refused once its cause is gone: " + again.utf8_string();
+    return std::string();
 }
 } // namespace
 
-// Refusals that can pass without the file changing are not kept: too little free memory and no
-// permission to read the file each pass once the cause is gone and the file is chosen again.
-TEST(PictureFilesTest, RefusalsForMemoryOrPermissionPassWhenChosenAgain)
+// What a user meets choosing a picture file, checked as a user who is not root (permissions do not refuse
+// root): each refusal names its cause, when the header shows it and when only the decoding does; one for
+// the file's contents holds when the file is chosen again unchanged, those for permission and free memory
+// pass once their cause is gone, though the file's stamp is the same.
+TEST(PictureFilesTest, EachRefusalNamesItsCauseAndPassingOnesPassWhenChosenAgain)
 {
     wxInitAllImageHandlers();
-    const struct {
-        const char* cause;
-        int (*check)(const wxString&);
-    } refusals[] = {{"memory", RefusedForMemoryThenPasses}, {"permission", RefusedForPermissionThenPasses}};
-    for (const auto& refusal : refusals) {
-        SCOPED_TRACE(refusal.cause);
-        char folder[] = "/tmp/quillon-refusal-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        ASSERT_EQ(chmod(folder, 0777), 0);
-        EXPECT_EQ(InChildProcess(refusal.check, wxString::FromUTF8(folder)), 0);
-        wxFileName::Rmdir(wxString::FromUTF8(folder), wxPATH_RMDIR_RECURSIVE);
-    }
+    const auto write = [](const PictureBytes& bytes) {
+        return [bytes](const wxString& path) {
+            wxFFile file(path, wxT("wb"));
+            return file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
+        };
+    };
+    const auto png = write(MakePng(PngSpec()));
+    KeptPictures& kept = KeptPictures::Shared();
+    const Choice choices[] = {
+        {"folder", [](const wxString& path) { return wxMkdir(path); }, wxT("is a folder, not a picture file"),
+         nullptr},
+        {"named pipe", [](const wxString& path) { return mkfifo(path.fn_str(), 0600) == 0; },
+         wxT("is not a regular file (it is a named pipe, a device or a socket)"), nullptr},
+        {"twelve-bit JPEG", write(TwelveBitJpeg()),
+         wxT("is a 12-bit JPEG, a kind of JPEG that cannot be read"), nullptr},
+        {"cut-short JPEG", write(CutShortJpeg()),
+         wxT("its data ends before the picture does, so the file is cut"), nullptr},
+        {"unreadable", [png](const wxString& path) { return png(path) && chmod(path.fn_str(), 0) == 0; },
+         wxT("you have no permission to read it"),
+         [](const wxString& path) { return chmod(path.fn_str(), 0644) == 0; }},
+        {"too little memory",
+         [png, &kept](const wxString& path) {
+             kept.SetAvailableBytes(1 << 20);
+             return png(path);
+         },
+         wxT("is too large for the memory available: 64 x 48 pixels need about 5 MB to decode, and 1 MB are "
+             "free. Close other programs and choose it again."),
+         [&kept](const wxString&) {
+             kept.SetAvailableBytes(0);
+             return true;
+         }},
+        {"gone", [](const wxString&) { return true; }, wxT("does not exist"), nullptr},
+    };
+    char folder[] = "/tmp/quillon-choice-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string found = AsNormalUser(folder, [&]() {
+        std::string wrong;
+        for (const Choice& choice : choices) {
+            const std::string told =
+                ChooseAndChooseAgain(choice, wxString::FromUTF8(folder) + wxT("/") +
+                                                 wxString::FromUTF8(choice.name) + wxT(".png"));
+            wrong += told.empty() ? "" : told + "\n";
+        }
+        return wrong;
+    });
+    EXPECT_EQ(found, "");
+    wxFileName::Rmdir(wxString::FromUTF8(folder), wxPATH_RMDIR_RECURSIVE);
 }

@@ -176,3 +176,15 @@ wxString WritePictureFile(const wxString& folder, const wxString& name, const Pi
         std::abort();
     return path;
 }
+
+size_t JpegMarkerAt(const PictureBytes& jpeg, unsigned char marker, bool last)
+{
+    size_t found = jpeg.size();
+    for (size_t k = 0; k + 1 < jpeg.size(); ++k)
+        if (jpeg[k] == 0xFF && jpeg[k + 1] == marker) {
+            found = k;
+            if (!last)
+                break;
+        }
+    return found;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 #include <wx/string.h>
@@ -33,6 +34,10 @@ struct JpegSpec {
     bool flat = false; // every sample mid-grey instead of the test content
 };
 PictureBytes MakeJpeg(const JpegSpec& spec);
+
+// Where the first (or the last) 0xFF byte followed by the marker byte stands in the JPEG; its size when
+// there is none.
+size_t JpegMarkerAt(const PictureBytes& jpeg, unsigned char marker, bool last);
 
 // libjpeg's own decode of the JPEG scaled by eighths (1 to 8), into RGB rows; its size in width and
 // height.
