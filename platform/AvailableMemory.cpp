@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/sysinfo.h>
-#include <unistd.h>
 
 namespace
 {
@@ -36,16 +35,4 @@ std::uint64_t AvailablePhysicalMemory()
     if (sysinfo(&info) != 0)
         return 0;
     return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
-}
-
-std::uint64_t ResidentMemory()
-{
-    unsigned long long pages = 0, resident = 0;
-    FILE* file = std::fopen("/proc/self/statm", "r");
-    if (!file)
-        return 0;
-    if (std::fscanf(file, "%llu %llu", &pages, &resident) != 2)
-        resident = 0;
-    std::fclose(file);
-    return static_cast<std::uint64_t>(resident) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }

@@ -30,54 +30,18 @@
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
 #include "panels/PicturePanel.h"
+#include "platform/ProcessMemory.h"
 #include "platform/Prompts.h"
-#include "support/ProcessMemory.h"
+#include "support/LargePhoto.h"
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
-constexpr int PhotoWidth = 8000;
-constexpr int PhotoHeight = 6000;
 constexpr double PlacedWidth = 2.0; // inches
-constexpr double PlacedHeight = PlacedWidth * PhotoHeight / PhotoWidth;
+constexpr double PlacedHeight = PlacedWidth * LargePhotoHeight / LargePhotoWidth;
+constexpr double Megabyte = 1 << 20;
 constexpr double ScreenPixelsPerInch = 96.0;
-
-// Writes the photo with libjpeg: colour gradients and fine detail, progressive, no chroma subsampling.
-bool WriteProgressiveJpeg(const char* path)
-{
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return false;
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = PhotoWidth;
-    info.image_height = PhotoHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    for (int c = 0; c < info.num_components; ++c)
-        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(PhotoWidth * 3);
-    for (int y = 0; y < PhotoHeight; ++y) {
-        for (int x = 0; x < PhotoWidth; ++x) {
-            row[3 * x] = static_cast<JSAMPLE>(x / 32);
-            row[3 * x + 1] = static_cast<JSAMPLE>(y / 24);
-            row[3 * x + 2] = static_cast<JSAMPLE>((x * y) % 251);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return std::fclose(file) == 0;
-}
 
 // The photo, written once by a child process so that its pixels do not count in this one's peak.
 struct PhotoFile {
@@ -88,7 +52,7 @@ struct PhotoFile {
     {
         const pid_t child = fork();
         if (child == 0)
-            _exit(WriteProgressiveJpeg(path.c_str()) ? 0 : 1);
+            _exit(WriteLargePhoto(path) ? 0 : 1);
         int status = 0;
         return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
                WEXITSTATUS(status) == 0;
@@ -123,13 +87,13 @@ struct Cost {
 template <typename Work> Cost Measure(Work&& work)
 {
     ResetPeakMemory();
-    const std::uint64_t before = StatusKilobytes("VmRSS");
+    const std::uint64_t before = ResidentMemory();
     const auto start = Clock::now();
     const bool done = work();
     Cost cost;
     cost.ms = done ? std::chrono::duration<double, std::milli>(Clock::now() - start).count() : -1.0;
-    cost.peakMB = static_cast<double>(StatusKilobytes("VmHWM") - before) / 1024.0;
-    cost.keptMB = (static_cast<double>(StatusKilobytes("VmRSS")) - static_cast<double>(before)) / 1024.0;
+    cost.peakMB = static_cast<double>(PeakResidentMemory() - before) / Megabyte;
+    cost.keptMB = (static_cast<double>(ResidentMemory()) - static_cast<double>(before)) / Megabyte;
     return cost;
 }
 

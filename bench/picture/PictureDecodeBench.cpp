@@ -12,21 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include <jpeglib.h>
-
 #include "objects/PictureHeader.h"
-#include "platform/AvailableMemory.h"
+#include "platform/ProcessMemory.h"
+#include "support/LargePhoto.h"
 
 namespace
 {
-constexpr int Width = 8000, Height = 6000;
 const wxSize Placed(1200, 900);
 
 // The photo, written once into a temporary file that is removed when the program ends.
@@ -41,36 +37,8 @@ struct BenchPhoto {
             std::abort();
         close(fd);
         path = name;
-        FILE* file = std::fopen(name, "wb");
-        jpeg_compress_struct info;
-        jpeg_error_mgr errors;
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_compress(&info);
-        jpeg_stdio_dest(&info, file);
-        info.image_width = Width;
-        info.image_height = Height;
-        info.input_components = 3;
-        info.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&info);
-        jpeg_set_quality(&info, 90, TRUE);
-        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
-        jpeg_simple_progression(&info);
-        jpeg_start_compress(&info, TRUE);
-        std::vector<JSAMPLE> row(size_t(Width) * 3);
-        while (info.next_scanline < info.image_height) {
-            const int y = int(info.next_scanline);
-            for (int x = 0; x < Width; ++x) {
-                const int texture = (x * 7 ^ y * 13) & 31; // some detail for the entropy coder
-                row[size_t(x) * 3] = JSAMPLE(x * 200 / Width + texture);
-                row[size_t(x) * 3 + 1] = JSAMPLE(y * 200 / Height + texture);
-                row[size_t(x) * 3 + 2] = JSAMPLE((x + y) * 100 / (Width + Height) + 2 * texture);
-            }
-            JSAMPROW rows[1] = {row.data()};
-            jpeg_write_scanlines(&info, rows, 1);
-        }
-        jpeg_finish_compress(&info);
-        jpeg_destroy_compress(&info);
-        std::fclose(file);
+        if (!WriteLargePhoto(path))
+            std::abort();
     }
     ~BenchPhoto() { std::remove(path.c_str()); }
 };
@@ -95,15 +63,14 @@ template <typename Decode> Measured InChild(Decode decode)
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
-        const long start = long(ResidentMemory() / 1024);
+        ResetPeakMemory();
+        const std::uint64_t start = ResidentMemory();
         const auto begin = std::chrono::steady_clock::now();
         const bool ok = decode();
         Measured measured;
         measured.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-        rusage usage = {};
-        getrusage(RUSAGE_SELF, &usage);
-        measured.peakMegabytes = double(usage.ru_maxrss - start) / 1024;
+        measured.peakMegabytes = double(PeakResidentMemory() - start) / (1 << 20);
         const bool written = write(ends[1], &measured, sizeof measured) == ssize_t(sizeof measured);
         _exit(ok && written ? 0 : 1);
     }
@@ -133,12 +100,12 @@ void PlacedPhoto(benchmark::State& state)
             wxImage image;
             if (!image.LoadFile(path, wxBITMAP_TYPE_JPEG))
                 return false;
-            image.Rescale(Placed.x, Placed.x * Height / Width, wxIMAGE_QUALITY_HIGH);
+            image.Rescale(Placed.x, Placed.x * LargePhotoHeight / LargePhotoWidth, wxIMAGE_QUALITY_HIGH);
             return true;
         });
         full = InChild([&path] {
             wxImage image;
-            return LoadPictureFile(path, wxBITMAP_TYPE_JPEG, &image) && image.GetWidth() == Width;
+            return LoadPictureFile(path, wxBITMAP_TYPE_JPEG, &image) && image.GetWidth() == LargePhotoWidth;
         });
     }
     state.counters["ours_ms"] = ours.milliseconds;

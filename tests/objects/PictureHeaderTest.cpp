@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +19,7 @@
 #include <zlib.h>
 
 #include "objects/PictureHeader.h"
-#include "platform/AvailableMemory.h"
+#include "platform/ProcessMemory.h"
 #include "support/ImageFolders.h"
 #include "support/LargePng.h"
 #include "support/PictureMaking.h"
@@ -294,7 +293,8 @@ ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budge
     if (child == 0) {
         close(pipeEnds[0]);
         alarm(60); // a hang ends by a signal too
-        const long startKilobytes = long(ResidentMemory() / 1024);
+        ResetPeakMemory();
+        const std::uint64_t startBytes = ResidentMemory();
         const auto start = std::chrono::steady_clock::now();
         wxString reason;
         wxBitmapType type = wxBITMAP_TYPE_INVALID;
@@ -316,10 +316,8 @@ ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budge
         const long milliseconds = long(
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                 .count());
-        struct rusage usage = {};
-        getrusage(RUSAGE_SELF, &usage);
-        report = std::to_string(usage.ru_maxrss - startKilobytes) + " " + std::to_string(milliseconds) + " " +
-                 report;
+        report = std::to_string((PeakResidentMemory() - startBytes) / 1024) + " " +
+                 std::to_string(milliseconds) + " " + report;
         const ssize_t written = write(pipeEnds[1], report.data(), report.size());
         _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
     }

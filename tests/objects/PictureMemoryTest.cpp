@@ -16,6 +16,7 @@
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
 #include "platform/FileStamp.h"
+#include "platform/ProcessMemory.h"
 #include "render/RenderTestSupport.h"
 #include "support/ViewStateGuard.h"
 
@@ -25,14 +26,7 @@ namespace
 std::size_t ResidentBytes()
 {
     malloc_trim(0);
-    long pages = 0, resident = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return static_cast<std::size_t>(ResidentMemory());
 }
 
 std::size_t ShownDigest(const CPicture& picture)
