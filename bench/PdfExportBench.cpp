@@ -279,7 +279,7 @@ class PdfExportRun
             wxString text;
             const wxString pattern = EncodeCode128B(m_code->m_data, text);
             m_code->m_text = text;
-            const double h = PdfTextHeight(*m_code);
+            const double h = TextBandHeight(*m_code, m_code->m_text);
             const std::vector<double> elements = ElementsOfWidthPattern(pattern);
             m_code->m_moduleWidth = LinearModuleWidth(*m_code, ElementsWidth(elements), h);
             RecordingTarget codeTarget(*m_code, label);

@@ -282,7 +282,12 @@ double PdfDocument::TextAscent(const wxString& text)
 {
     if (text.empty() || m_fontFamily.empty())
         return 0.0;
+    // Laid out in points under the transform the text will be written under, as Text lays it out.
+    cairo_save(m_cairo);
+    cairo_scale(m_cairo, 1.0 / m_pointsPerUnit, 1.0 / m_pointsPerUnit);
     PangoLayout* layout = LayoutFor(text);
+    pango_cairo_update_layout(m_cairo, layout);
+    cairo_restore(m_cairo);
     return pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE) / m_pointsPerUnit;
 }
 
