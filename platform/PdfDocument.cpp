@@ -9,11 +9,11 @@
 #include <cstring>
 #include <fstream>
 #include <pango/pangocairo.h>
-#include <set>
 #include <sstream>
 #include <wx/defs.h>
 
 #include "platform/FontFiles.h"
+#include "platform/PdfRepeatedKeys.h"
 
 // Collects what cairo writes, so that saving can report a failure to write the file itself.
 struct PdfByteSink {
@@ -436,37 +436,6 @@ bool PdfDocument::ImageRow(const wxString& path, double x, double y, double w, d
     return true;
 }
 
-namespace
-{
-// cairo (1.16) names an image in the resources of a page once for every time it is painted there,
-// "/XObject << /x6 6 0 R /x6 6 0 R >>": a dictionary with repeated keys, which PDF leaves undefined and
-// checkers report. The repeats are overwritten with spaces, so the file keeps its length and every offset
-// in it stays right. A list of another shape is left as it is.
-void BlankRepeatedImageNames(std::vector<unsigned char>& bytes)
-{
-    static const std::string opening = "/XObject <<";
-    const auto end = bytes.end();
-    for (auto at = std::search(bytes.begin(), end, opening.begin(), opening.end()); at != end;
-         at = std::search(at, end, opening.begin(), opening.end())) {
-        at += opening.size();
-        std::set<std::string> names;
-        // Entries " /xN N 0 R", up to " >>" on the same line.
-        while (end - at >= 3 && at[0] == ' ' && at[1] == '/') {
-            auto next = at + 2;
-            while (next != end && *next != '/' && *next != '>' && *next != '\n')
-                ++next;
-            if (next == end || *next == '\n')
-                break;
-            --next; // the space that starts the next entry, or the closing " >>"
-            const auto nameEnd = std::find(at + 2, next, ' ');
-            if (!names.insert(std::string(at + 2, nameEnd)).second)
-                std::fill(at, next, ' ');
-            at = next;
-        }
-    }
-}
-} // namespace
-
 bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
 {
     if (m_pageCount == 0)
@@ -479,6 +448,6 @@ bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
             *error = m_failure;
         return false;
     }
-    BlankRepeatedImageNames(m_bytes);
+    BlankRepeatedDictionaryKeys(m_bytes);
     return WriteFileSafely(path, m_bytes.data(), m_bytes.size(), error);
 }
