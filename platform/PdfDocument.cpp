@@ -7,9 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <pango/pangocairo.h>
-#include <sstream>
 #include <wx/defs.h>
 
 #include "platform/FontFiles.h"
@@ -45,8 +43,8 @@ PdfDocument::~PdfDocument()
         g_object_unref(m_layout);
     cairo_destroy(m_cairo);
     cairo_surface_destroy(m_surface);
-    for (auto& picture : m_pictures)
-        cairo_surface_destroy(picture.second);
+    for (auto& drawing : m_keptDrawings)
+        cairo_surface_destroy(drawing.second);
     for (auto& picture : m_keptPictures)
         cairo_surface_destroy(picture.second);
     for (auto& shaped : m_shapedTexts) {
@@ -293,55 +291,6 @@ double PdfDocument::TextAscent(const wxString& text)
 
 namespace
 {
-
-struct PngReader {
-    const std::string* bytes;
-    size_t at;
-
-    static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length)
-    {
-        auto* reader = static_cast<PngReader*>(closure);
-        if (reader->bytes->size() - reader->at < length)
-            return CAIRO_STATUS_READ_ERROR;
-        std::memcpy(data, reader->bytes->data() + reader->at, length);
-        reader->at += length;
-        return CAIRO_STATUS_SUCCESS;
-    }
-};
-
-bool ReadWholeFile(const wxString& path, std::string* bytes)
-{
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    *bytes = content.str();
-    return !in.bad();
-}
-
-} // namespace
-
-cairo_surface_t* PdfDocument::PictureOf(const wxString& path)
-{
-    std::string bytes;
-    if (!ReadWholeFile(path, &bytes) || bytes.empty())
-        return nullptr;
-    const auto known = m_pictures.find(bytes);
-    if (known != m_pictures.end())
-        return known->second;
-    PngReader reader{&bytes, 0};
-    cairo_surface_t* picture = cairo_image_surface_create_from_png_stream(&PngReader::Read, &reader);
-    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(picture);
-        return nullptr;
-    }
-    m_pictures.emplace(std::move(bytes), picture);
-    return picture;
-}
-
-namespace
-{
 // The image as a cairo surface: alpha premultiplied, and the mask colour, when the image has one,
 // transparent. Null when cairo cannot make it.
 cairo_surface_t* SurfaceOf(const wxImage& image)
@@ -382,18 +331,9 @@ cairo_surface_t* SurfaceOf(const wxImage& image)
 bool PdfDocument::Picture(const wxImage& image, const std::string& key, double x, double y, double w,
                           double h)
 {
-    if (!image.IsOk() || image.GetWidth() < 1 || image.GetHeight() < 1)
+    cairo_surface_t* picture = KeptPicture(image, key);
+    if (!picture)
         return false;
-    cairo_surface_t* picture = nullptr;
-    const auto known = m_keptPictures.find(key);
-    if (known != m_keptPictures.end())
-        picture = known->second;
-    else {
-        picture = SurfaceOf(image);
-        if (!picture)
-            return false;
-        m_keptPictures.emplace(key, picture);
-    }
     if (w <= 0 || h <= 0)
         return true;
     // Painted as the image itself, not as a pattern repeated over the rectangle: a repeating pattern's
@@ -409,15 +349,29 @@ bool PdfDocument::Picture(const wxImage& image, const std::string& key, double x
     return CheckStatus();
 }
 
-bool PdfDocument::ImageRow(const wxString& path, double x, double y, double w, double h, double tileWidth)
+cairo_surface_t* PdfDocument::KeptPicture(const wxImage& image, const std::string& key)
 {
-    cairo_surface_t* picture = PictureOf(path);
+    if (!image.IsOk() || image.GetWidth() < 1 || image.GetHeight() < 1)
+        return nullptr;
+    const auto known = m_keptPictures.find(key);
+    if (known != m_keptPictures.end())
+        return known->second;
+    cairo_surface_t* picture = SurfaceOf(image);
+    if (picture)
+        m_keptPictures.emplace(key, picture);
+    return picture;
+}
+
+bool PdfDocument::PictureRow(const wxImage& image, const std::string& key, double x, double y, double w,
+                             double h, double tileWidth)
+{
+    cairo_surface_t* picture = KeptPicture(image, key);
     if (!picture)
         return false;
     if (w <= 0 || h <= 0 || tileWidth <= 0)
         return true;
-    // Painted as a repeating pattern: cairo keeps one image for all patterns of the same picture, while
-    // drawing the picture itself names it in the page's resources once for every time it is drawn.
+    // One repeating pattern for the row rather than one image a tile: far fewer operations, and cairo
+    // keeps one image for all patterns of the same picture.
     const int pixelWidth = cairo_image_surface_get_width(picture);
     const int pixelHeight = cairo_image_surface_get_height(picture);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
@@ -434,6 +388,55 @@ bool PdfDocument::ImageRow(const wxString& path, double x, double y, double w, d
     cairo_restore(m_cairo);
     cairo_pattern_destroy(pattern);
     return true;
+}
+
+namespace
+{
+// Puts the document's drawing context back when a kept drawing ends, also by an exception.
+struct DrawingContextSwap {
+    cairo_t*& current;
+    cairo_t* kept;
+    ~DrawingContextSwap()
+    {
+        cairo_destroy(current);
+        current = kept;
+    }
+};
+} // namespace
+
+bool PdfDocument::KeptDrawing(const std::string& key, const PdfRect& bounds, double x, double y,
+                              const std::function<void()>& draw)
+{
+    auto known = m_keptDrawings.find(key);
+    if (known == m_keptDrawings.end()) {
+        if (!(bounds.w > 0 && bounds.h > 0))
+            return false;
+        // Recorded in points, as the page is written, so its letters and pictures keep their resolution.
+        const cairo_rectangle_t extents{bounds.x * m_pointsPerUnit, bounds.y * m_pointsPerUnit,
+                                        bounds.w * m_pointsPerUnit, bounds.h * m_pointsPerUnit};
+        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        bool recorded = false;
+        {
+            DrawingContextSwap swap{m_cairo, m_cairo};
+            m_cairo = cairo_create(recording);
+            cairo_scale(m_cairo, m_pointsPerUnit, m_pointsPerUnit);
+            cairo_set_source_rgb(m_cairo, 0, 0, 0);
+            draw();
+            recorded = cairo_status(m_cairo) == CAIRO_STATUS_SUCCESS;
+        }
+        if (!recorded || cairo_surface_status(recording) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(recording);
+            return false;
+        }
+        known = m_keptDrawings.emplace(key, recording).first;
+    }
+    cairo_save(m_cairo);
+    cairo_translate(m_cairo, x, y);
+    cairo_scale(m_cairo, 1.0 / m_pointsPerUnit, 1.0 / m_pointsPerUnit);
+    cairo_set_source_surface(m_cairo, known->second, 0, 0);
+    cairo_paint(m_cairo);
+    cairo_restore(m_cairo);
+    return CheckStatus();
 }
 
 bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)

@@ -3,55 +3,89 @@
 #include "render/TableDraw.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
-#include <mutex>
-#include <wx/filefn.h>
 #include <wx/graphics.h>
-#include <wx/log.h>
 #include <wx/pen.h>
-#include <wx/thread.h>
 
 #include "objects/CTable.h"
-#include "objects/ImageUtils.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
-#include "objects/StatusLine.h"
 #include "objects/ViewState.h"
-#include "platform/Prompts.h"
 
 namespace
 {
-std::mutex promptMutex;
-TablePrompt installedPrompt;
-wxString lastMessage; // the last failure reported, so a repainting canvas does not repeat it
-
-void ReportTableFailure(const wxString& message)
-{
-    TablePrompt prompt;
-    {
-        std::lock_guard<std::mutex> lock(promptMutex);
-        if (message == lastMessage)
-            return;
-        lastMessage = message;
-        prompt = installedPrompt;
-    }
-    if (prompt)
-        prompt(message);
-    else if (wxThread::IsMain())
-        ShowMessage(message, wxT("Message"), wxOK | wxCENTRE);
-    else
-        ShowStatusText(message);
-}
-
-void PatternLoaded()
-{
-    std::lock_guard<std::mutex> lock(promptMutex);
-    lastMessage.clear();
-}
-
 bool IsHighlighted(int state)
 {
     return state == STATE_HOVER || state == STATE_SELECTED || state == STATE_LINE_DRAGGED;
+}
+
+// Fills the band from x to x + width along the x axis, thickness high about it, with copies of the tile,
+// each tileWidth wide, the first at x; extend says what lies beyond the tile's own pixels.
+void FillWithTiles(cairo_t* cr, cairo_surface_t* tile, const wxSize& pixels, double x, double width,
+                   double tileWidth, double thickness, cairo_extend_t extend)
+{
+    // On whole pixels when the band is a whole number of pixels thick (the canvas's is): a tile of that
+    // many pixels is then copied pixel for pixel, without resampling, along a line that runs across or
+    // down, and the band lies within half a pixel of the line's middle.
+    const double top = -std::round(thickness / 2);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_pattern_set_extend(pattern, extend);
+    // A tile as many pixels high as the band needs no smoothing across the band; along it only the last,
+    // squeezed tile is resampled, and that by its nearest pixels, which costs a fraction of smoothing.
+    if (pixels.y == thickness)
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_FAST);
+    cairo_matrix_t placement;
+    cairo_matrix_init_scale(&placement, pixels.x / tileWidth, pixels.y / thickness);
+    cairo_matrix_translate(&placement, -x, -top);
+    cairo_pattern_set_matrix(pattern, &placement);
+    cairo_set_source(cr, pattern);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, top, width, thickness);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+}
+
+// TileBitmapAlongLine with the tile already made for the context, `pixels` its size. On cairo's context
+// (every context of this platform) the whole tiles are one repeating fill and the squeezed last tile a
+// second, rather than one bitmap drawn per tile, which cost a sheet of tables more than its labels.
+void TileAlongLine(wxGraphicsContext* gc, const wxGraphicsBitmap& tile, const wxSize& pixels,
+                   const wxPoint& start, const wxPoint& end, double thickness)
+{
+    if (thickness <= 0 || pixels.x <= 0 || pixels.y <= 0)
+        return;
+    const double tileWidth = pixels.x * thickness / pixels.y;
+    const double dx = end.x - start.x;
+    const double dy = end.y - start.y;
+    const double length = std::hypot(dx, dy);
+    const double angle = std::atan2(dy, dx);
+    if (!(length > 0))
+        return;
+    cairo_t* cr = gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()
+                      ? static_cast<cairo_t*>(gc->GetNativeContext())
+                      : nullptr;
+    auto* surface = cr ? static_cast<cairo_surface_t*>(tile.GetNativeBitmap()) : nullptr;
+    if (!surface) {
+        for (double s = 0; s < length; s += tileWidth) {
+            gc->PushState();
+            gc->Translate(start.x + s * std::cos(angle), start.y + s * std::sin(angle));
+            gc->Rotate(angle);
+            gc->DrawBitmap(tile, 0, -thickness / 2, std::min(length - s, tileWidth), thickness);
+            gc->PopState();
+        }
+        return;
+    }
+    double whole = std::floor(length / tileWidth);
+    if (whole * tileWidth >= length)
+        whole -= 1;
+    cairo_save(cr);
+    cairo_translate(cr, start.x, start.y);
+    cairo_rotate(cr, angle);
+    if (whole > 0)
+        FillWithTiles(cr, surface, pixels, 0, whole * tileWidth, tileWidth, thickness, CAIRO_EXTEND_REPEAT);
+    const double rest = length - whole * tileWidth;
+    FillWithTiles(cr, surface, pixels, whole * tileWidth, rest, rest, thickness, CAIRO_EXTEND_PAD);
+    cairo_restore(cr);
 }
 
 // Tiles every line of both lists, the first list first, with the pen of the style (or the highlight pen
@@ -59,6 +93,9 @@ bool IsHighlighted(int state)
 void DrawTableLines(const CTable& table, wxGraphicsContext* gc, const wxImage& pattern, double thickness,
                     const std::function<wxPoint(const LabelPoint&)>& toPixels, bool highlight)
 {
+    const wxGraphicsBitmap tile = gc->CreateBitmapFromImage(pattern);
+    const wxSize pixels(pattern.GetWidth(), pattern.GetHeight());
+    const wxGraphicsPen stylePen = CTable::MakeLinePen(gc, table.m_lineStyle, table.m_lineWidth);
     for (const auto* list : {&table.m_lines1, &table.m_lines2})
         for (const auto& line : *list) {
             if (!line)
@@ -66,71 +103,26 @@ void DrawTableLines(const CTable& table, wxGraphicsContext* gc, const wxImage& p
             if (highlight && IsHighlighted(line->m_state))
                 gc->SetPen(gc->CreatePen(wxGraphicsPenInfo(ColourTurquoise, thickness)));
             else
-                gc->SetPen(CTable::MakeLinePen(gc, table.m_lineStyle, table.m_lineWidth));
-            TileBitmapAlongLine(gc, pattern, toPixels(line->m_start), toPixels(line->m_end), thickness);
+                gc->SetPen(stylePen);
+            TileAlongLine(gc, tile, pixels, toPixels(line->m_start), toPixels(line->m_end), thickness);
         }
 }
 
-wxImage PatternFor(int style, double thickness)
+// The style's pattern at the thickness in device pixels; none for styles without a picture.
+ScaledPattern PatternFor(int style, double thickness)
 {
     const wxString path = TablePatternPath(style);
-    return path.empty() ? wxImage() : LoadScaledImage(path, thickness, 1);
+    return path.empty() ? ScaledPattern() : LoadScaledImage(path, thickness, 1);
 }
 } // namespace
-
-void InstallTablePrompt(TablePrompt prompt)
-{
-    std::lock_guard<std::mutex> lock(promptMutex);
-    installedPrompt = std::move(prompt);
-    lastMessage.clear();
-}
-
-wxImage LoadScaledImage(const wxString& relativePath, double height, int factor)
-{
-    const wxString path = InterfaceFilePath(relativePath);
-    if (!wxFileExists(path)) {
-        ReportTableFailure(wxString::Format(wxT("Image file does not exist at path: %s"), path));
-        return wxImage();
-    }
-    wxImage image;
-    {
-        wxLogNull quiet;
-        if (!image.LoadFile(path, wxBITMAP_TYPE_PNG)) {
-            ReportTableFailure(wxT("Failed to load image."));
-            return wxImage();
-        }
-    }
-    // Sizes below one pixel cannot be made either, so they count as an invalid height too.
-    const double scaledHeight = factor * height;
-    const int h = static_cast<int>(scaledHeight);
-    const int w =
-        image.GetHeight() > 0 ? static_cast<int>(image.GetWidth() * scaledHeight / image.GetHeight()) : 0;
-    if (height <= 0 || image.GetHeight() == 0 || h < 1 || w < 1) {
-        ReportTableFailure(wxT("Invalid height specified for scaling."));
-        return wxImage();
-    }
-    PatternLoaded();
-    return image.Scale(w, h, wxIMAGE_QUALITY_HIGH);
-}
 
 void TileBitmapAlongLine(wxGraphicsContext* gc, const wxImage& pattern, const wxPoint& start,
                          const wxPoint& end, double thickness)
 {
-    if (!gc || !pattern.IsOk() || thickness <= 0 || pattern.GetWidth() <= 0 || pattern.GetHeight() <= 0)
+    if (!gc || !pattern.IsOk() || pattern.GetWidth() <= 0 || pattern.GetHeight() <= 0)
         return;
-    const double tileWidth = pattern.GetWidth() * thickness / pattern.GetHeight();
-    const double dx = end.x - start.x;
-    const double dy = end.y - start.y;
-    const double length = std::hypot(dx, dy);
-    const double angle = std::atan2(dy, dx);
-    const wxGraphicsBitmap tile = gc->CreateBitmapFromImage(pattern);
-    for (double s = 0; s < length; s += tileWidth) {
-        gc->PushState();
-        gc->Translate(start.x + s * std::cos(angle), start.y + s * std::sin(angle));
-        gc->Rotate(angle);
-        gc->DrawBitmap(tile, 0, -thickness / 2, std::min(length - s, tileWidth), thickness);
-        gc->PopState();
-    }
+    TileAlongLine(gc, gc->CreateBitmapFromImage(pattern), wxSize(pattern.GetWidth(), pattern.GetHeight()),
+                  start, end, thickness);
 }
 
 wxGraphicsPen CTable::MakeLinePen(wxGraphicsContext* gc, int style, double width)
@@ -164,14 +156,20 @@ void CTable::Draw(wxGraphicsContext* gc, double cellX, double cellY)
 {
     if (!gc)
         return;
-    // The band keeps its thickness in screen inches at every zoom.
-    const double thickness = ScreenPPI.x * m_lineWidth;
-    const wxImage pattern = PatternFor(m_lineStyle, thickness);
+    // The band has its printed thickness at the canvas's scale, in either view, so the pattern's period
+    // and amplitude are those of the print: to the nearest whole pixel, so that the pattern is scaled once
+    // to the band and copied along the lines pixel for pixel, and never thinner than a pixel, which a small
+    // sheet view would give a thin line.
+    const double pixelsPerInch = dScreenPixelsPerUnit * (bUseMetric ? 25.4 : 1.0);
+    const double thickness = std::max(1.0, std::round(pixelsPerInch * m_lineWidth));
+    const ScaledPattern pattern = PatternFor(m_lineStyle, thickness);
+    if (!pattern.image)
+        return;
     auto toPixels = [cellX, cellY](const LabelPoint& p) {
         return wxPoint(static_cast<int>(dScreenPixelsPerUnit * p.x + dCanvasOriginX + cellX),
                        static_cast<int>(dScreenPixelsPerUnit * p.y + dCanvasOriginY + cellY));
     };
-    DrawTableLines(*this, gc, pattern, thickness, toPixels, true);
+    DrawTableLines(*this, gc, *pattern.image, thickness, toPixels, true);
 }
 
 void CTable::DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY)
@@ -180,10 +178,12 @@ void CTable::DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY)
         return;
     const double pixelsPerInch = dPrintPixelsPerUnit * (bUseMetric ? 25.4 : 1.0);
     const double thickness = pixelsPerInch * m_lineWidth;
-    const wxImage pattern = PatternFor(m_lineStyle, thickness);
+    const ScaledPattern pattern = PatternFor(m_lineStyle, thickness);
+    if (!pattern.image)
+        return;
     auto toPixels = [cellX, cellY](const LabelPoint& p) {
         return wxPoint(static_cast<int>(dPrintPixelsPerUnit * p.x + cellX),
                        static_cast<int>(dPrintPixelsPerUnit * p.y + cellY));
     };
-    DrawTableLines(*this, gc, pattern, thickness, toPixels, false);
+    DrawTableLines(*this, gc, *pattern.image, thickness, toPixels, false);
 }
