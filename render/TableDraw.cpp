@@ -52,39 +52,30 @@ void FillWithTiles(cairo_t* cr, cairo_surface_t* tile, const wxSize& pixels, dou
 void TileAlongLine(wxGraphicsContext* gc, const wxGraphicsBitmap& tile, const wxSize& pixels,
                    const wxPoint& start, const wxPoint& end, double thickness)
 {
-    if (thickness <= 0 || pixels.x <= 0 || pixels.y <= 0)
-        return;
-    const double tileWidth = pixels.x * thickness / pixels.y;
-    const double dx = end.x - start.x;
-    const double dy = end.y - start.y;
-    const double length = std::hypot(dx, dy);
-    const double angle = std::atan2(dy, dx);
-    if (!(length > 0))
+    TileRun run;
+    if (!TileRunAlong(start.x, start.y, end.x, end.y, thickness, pixels.x, pixels.y, &run))
         return;
     cairo_t* cr = gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()
                       ? static_cast<cairo_t*>(gc->GetNativeContext())
                       : nullptr;
     auto* surface = cr ? static_cast<cairo_surface_t*>(tile.GetNativeBitmap()) : nullptr;
     if (!surface) {
-        for (double s = 0; s < length; s += tileWidth) {
+        for (double s = 0; s < run.length; s += run.tileWidth) {
             gc->PushState();
-            gc->Translate(start.x + s * std::cos(angle), start.y + s * std::sin(angle));
-            gc->Rotate(angle);
-            gc->DrawBitmap(tile, 0, -thickness / 2, std::min(length - s, tileWidth), thickness);
+            gc->Translate(start.x + s * std::cos(run.angle), start.y + s * std::sin(run.angle));
+            gc->Rotate(run.angle);
+            gc->DrawBitmap(tile, 0, -thickness / 2, std::min(run.length - s, run.tileWidth), thickness);
             gc->PopState();
         }
         return;
     }
-    double whole = std::floor(length / tileWidth);
-    if (whole * tileWidth >= length)
-        whole -= 1;
+    const double wholeWidth = run.whole * run.tileWidth;
     cairo_save(cr);
     cairo_translate(cr, start.x, start.y);
-    cairo_rotate(cr, angle);
-    if (whole > 0)
-        FillWithTiles(cr, surface, pixels, 0, whole * tileWidth, tileWidth, thickness, CAIRO_EXTEND_REPEAT);
-    const double rest = length - whole * tileWidth;
-    FillWithTiles(cr, surface, pixels, whole * tileWidth, rest, rest, thickness, CAIRO_EXTEND_PAD);
+    cairo_rotate(cr, run.angle);
+    if (run.whole > 0)
+        FillWithTiles(cr, surface, pixels, 0, wholeWidth, run.tileWidth, thickness, CAIRO_EXTEND_REPEAT);
+    FillWithTiles(cr, surface, pixels, wholeWidth, run.rest, run.rest, thickness, CAIRO_EXTEND_PAD);
     cairo_restore(cr);
 }
 
@@ -115,6 +106,23 @@ ScaledPattern PatternFor(int style, double thickness)
     return path.empty() ? ScaledPattern() : LoadScaledImage(path, thickness, 1);
 }
 } // namespace
+
+bool TileRunAlong(double startX, double startY, double endX, double endY, double thickness, int patternWidth,
+                  int patternHeight, TileRun* run)
+{
+    if (!(thickness > 0) || patternWidth <= 0 || patternHeight <= 0)
+        return false;
+    run->tileWidth = patternWidth * thickness / patternHeight;
+    run->length = std::hypot(endX - startX, endY - startY);
+    run->angle = std::atan2(endY - startY, endX - startX);
+    if (!(run->length > 0))
+        return false;
+    run->whole = std::floor(run->length / run->tileWidth);
+    if (run->whole * run->tileWidth >= run->length)
+        run->whole -= 1;
+    run->rest = run->length - run->whole * run->tileWidth;
+    return true;
+}
 
 void TileBitmapAlongLine(wxGraphicsContext* gc, const wxImage& pattern, const wxPoint& start,
                          const wxPoint& end, double thickness)

@@ -9,7 +9,7 @@
 #include "objects/CTable.h"
 #include "objects/LayoutSettings.h"
 #include "platform/PdfDocument.h"
-#include "render/TablePatterns.h"
+#include "render/TableDraw.h"
 
 namespace
 {
@@ -88,26 +88,19 @@ void CTable::DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double poin
 void CTable::DrawPatternLineToPdf(PdfDocument* pdf, const wxImage& pattern, const std::string& patternKey,
                                   const LabelPoint& start, const LabelPoint& end, double thickness)
 {
-    if (!pdf || thickness <= 0 || !pattern.IsOk() || pattern.GetHeight() <= 0)
+    TileRun run;
+    if (!pdf || !pattern.IsOk() ||
+        !TileRunAlong(start.x, start.y, end.x, end.y, thickness, pattern.GetWidth(), pattern.GetHeight(),
+                      &run))
         return;
-    const double tileWidth = thickness * pattern.GetWidth() / pattern.GetHeight();
-    const double dx = end.x - start.x;
-    const double dy = end.y - start.y;
-    const double length = std::hypot(dx, dy);
-    const double angle = std::atan2(dy, dx);
-    if (!(length > 0))
-        return;
-    // Whole tiles as one row of the picture, then the last one squeezed into what is left of the line.
-    double whole = std::floor(length / tileWidth);
-    if (whole * tileWidth >= length)
-        whole -= 1;
-    const double rest = length - whole * tileWidth;
     pdf->StartTransform();
     // The page turns counter-clockwise for positive angles; the screen's y points down.
-    pdf->Rotate(-angle * 180.0 / M_PI, start.x, start.y);
+    pdf->Rotate(-run.angle * 180.0 / M_PI, start.x, start.y);
+    // Whole tiles as one row of the picture, then the last one squeezed into what is left of the line.
     const double top = start.y - thickness / 2;
-    if (whole > 0)
-        pdf->PictureRow(pattern, patternKey, start.x, top, whole * tileWidth, thickness, tileWidth);
-    pdf->PictureRow(pattern, patternKey, start.x + whole * tileWidth, top, rest, thickness, rest);
+    const double wholeWidth = run.whole * run.tileWidth;
+    if (run.whole > 0)
+        pdf->PictureRow(pattern, patternKey, start.x, top, wholeWidth, thickness, run.tileWidth);
+    pdf->PictureRow(pattern, patternKey, start.x + wholeWidth, top, run.rest, thickness, run.rest);
     pdf->StopTransform();
 }

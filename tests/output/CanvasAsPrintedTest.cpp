@@ -294,7 +294,23 @@ wxImage AsImage(const GreyImage& page)
     return image;
 }
 
-// One barcode alone on a 2 x 1.5 inch label, with the parts of the label that hold its bars' edges and its
+// A 2 x 1.5 inch label for one object at a time.
+class OneObjectAsPrinted : public testing::Test
+{
+  protected:
+    static constexpr double Width = 2.0, Height = 1.5;
+    void SetUp() override
+    {
+        LayoutSettingsGuard::SetStartValues();
+        dLabelWidth = Width;
+        dLabelHeight = Height;
+    }
+
+    LayoutSettingsGuard m_layout;
+    ViewStateGuard m_view;
+};
+
+// One barcode alone on the label, with the parts of the label that hold its bars' edges and its
 // text alone.
 struct BarcodeCase {
     const char* name;
@@ -332,14 +348,8 @@ std::vector<ObjectRow> PartsOf(CBarcode barcode, double h)
 // Bars and texts of every barcode cover the same part of the label on the canvas (sheet view and label
 // view), in the PDF and in the output at 300 pixels an inch (print and the PNG export), to 1% of the bar
 // height or one pixel of the coarser drawing: one text band in every back end.
-TEST(BarcodeAsPrinted, BarsAndTextAgreeOnCanvasPngAndPdf)
+TEST_F(OneObjectAsPrinted, BarsAndTextAgreeOnCanvasPngAndPdf)
 {
-    LayoutSettingsGuard layout;
-    ViewStateGuard view;
-    LayoutSettingsGuard::SetStartValues();
-    constexpr double Width = 2.0, Height = 1.5;
-    dLabelWidth = Width;
-    dLabelHeight = Height;
     for (const BarcodeCase& c : BarcodeCases) {
         SCOPED_TRACE(c.name);
         DesignObjects design;
@@ -403,17 +413,11 @@ TEST(BarcodeAsPrinted, BarsAndTextAgreeOnCanvasPngAndPdf)
 // The band of a wave table's line (its ink, from the crests to the troughs) is as thick on the canvas, in
 // the sheet view and the label view, as in the output, to 5% or half a pixel of the canvas: the band has
 // its printed thickness at every scale.
-TEST(TableAsPrinted, BandIsItsPrintedThicknessOnTheCanvas)
+TEST_F(OneObjectAsPrinted, TableBandIsItsPrintedThicknessOnTheCanvas)
 {
     ImageFolders folders; // the pattern pictures are found under the working folder
     std::vector<wxString> prompts;
     InstallTablePrompt([&prompts](const wxString& message) { prompts.push_back(message); });
-    LayoutSettingsGuard layout;
-    ViewStateGuard view;
-    LayoutSettingsGuard::SetStartValues();
-    constexpr double Width = 2.0, Height = 1.5;
-    dLabelWidth = Width;
-    dLabelHeight = Height;
     CTable table;
     for (double x : {0.2, 1.8})
         table.m_lines1.push_back(std::make_unique<CLine>(LabelPoint(x, 0.1), LabelPoint(x, 1.4)));
