@@ -87,14 +87,17 @@ void DrawTableLines(const CTable& table, wxGraphicsContext* gc, const wxImage& p
     const wxGraphicsBitmap tile = gc->CreateBitmapFromImage(pattern);
     const wxSize pixels(pattern.GetWidth(), pattern.GetHeight());
     const wxGraphicsPen stylePen = CTable::MakeLinePen(gc, table.m_lineStyle, table.m_lineWidth);
+    bool stylePenSet = false; // setting a pen costs a table on the canvas as much as a line
     for (const auto* list : {&table.m_lines1, &table.m_lines2})
         for (const auto& line : *list) {
             if (!line)
                 continue;
-            if (highlight && IsHighlighted(line->m_state))
+            const bool highlighted = highlight && IsHighlighted(line->m_state);
+            if (highlighted)
                 gc->SetPen(gc->CreatePen(wxGraphicsPenInfo(ColourTurquoise, thickness)));
-            else
+            else if (!stylePenSet)
                 gc->SetPen(stylePen);
+            stylePenSet = !highlighted;
             TileAlongLine(gc, tile, pixels, toPixels(line->m_start), toPixels(line->m_end), thickness);
         }
 }

@@ -4,8 +4,8 @@
 
 #include <map>
 #include <mutex>
+#include <unistd.h>
 #include <utility>
-#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/thread.h>
 
@@ -78,15 +78,19 @@ std::string StampKey(const wxString& path, const FileStamp& stamp)
 wxString PatternFilePath(const wxString& relativePath, bool again)
 {
     static std::mutex pathMutex;
+    static std::string foundIn; // the working folder the paths were found from
     static std::map<wxString, wxString> found;
-    const wxString key = relativePath + wxT('\n') + wxGetCwd();
+    char folder[4096];
+    const bool known = getcwd(folder, sizeof folder) != nullptr;
     std::lock_guard<std::mutex> lock(pathMutex);
-    const auto known = found.find(key);
-    if (known != found.end() && !again)
-        return known->second;
-    if (found.size() >= 64)
+    if (!known || foundIn != folder) {
         found.clear();
-    return found[key] = InterfaceFilePath(relativePath);
+        foundIn = known ? folder : "";
+    }
+    const auto path = found.find(relativePath);
+    if (known && path != found.end() && !again)
+        return path->second;
+    return found[relativePath] = InterfaceFilePath(relativePath);
 }
 
 // The file's entry, decoded again when the file changed since. The caller holds patternMutex.

@@ -350,6 +350,7 @@ BENCHMARK(BM_PaintSheetWithPhoto)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_PaintSheetWithTable(benchmark::State& state)
 {
     SetSheet();
+    ScreenPPI = wxSize(96, 96); // the screen's, as the frame takes it from its display
     const TablePatternFolder patterns;
     const std::unique_ptr<Design> design = LoadDesign();
     const std::unique_ptr<CTable> table = OutlineTable(dLabelWidth, dLabelHeight, 0.05);
