@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
@@ -15,6 +17,14 @@
 
 namespace
 {
+// Cairo's context under the graphics context, null on another renderer.
+cairo_t* CairoOf(wxGraphicsContext* gc)
+{
+    return gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()
+               ? static_cast<cairo_t*>(gc->GetNativeContext())
+               : nullptr;
+}
+
 bool IsHighlighted(int state)
 {
     return state == STATE_HOVER || state == STATE_SELECTED || state == STATE_LINE_DRAGGED;
@@ -55,9 +65,7 @@ void TileAlongLine(wxGraphicsContext* gc, const wxGraphicsBitmap& tile, const wx
     TileRun run;
     if (!TileRunAlong(start.x, start.y, end.x, end.y, thickness, pixels.x, pixels.y, &run))
         return;
-    cairo_t* cr = gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()
-                      ? static_cast<cairo_t*>(gc->GetNativeContext())
-                      : nullptr;
+    cairo_t* cr = CairoOf(gc);
     auto* surface = cr ? static_cast<cairo_surface_t*>(tile.GetNativeBitmap()) : nullptr;
     if (!surface) {
         for (double s = 0; s < run.length; s += run.tileWidth) {
@@ -100,6 +108,69 @@ void DrawTableLines(const CTable& table, wxGraphicsContext* gc, const wxImage& p
             stylePenSet = !highlighted;
             TileAlongLine(gc, tile, pixels, toPixels(line->m_start), toPixels(line->m_end), thickness);
         }
+}
+
+// The canvas's table drawn last, as an image of its bands, and what it was drawn from: the sheet view shows
+// the same table in every cell, at the same place from the cell's whole-pixel corner, so the bands are
+// drawn once and each cell shows the image. The canvas paints on the GUI thread only.
+struct CanvasTableImage {
+    std::string key;
+    cairo_surface_t* surface = nullptr;
+    wxPoint corner; // the image's top-left corner from the cell's corner
+    CanvasTableImage() = default;
+    CanvasTableImage(const CanvasTableImage&) = delete;
+    CanvasTableImage& operator=(const CanvasTableImage&) = delete;
+    ~CanvasTableImage()
+    {
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+};
+
+CanvasTableImage& LastCanvasTable()
+{
+    static CanvasTableImage image;
+    return image;
+}
+
+// Draws the table's bands into a new image for the canvas's context; ends maps a point to whole pixels from
+// the cell's corner. False when the image cannot be made.
+bool MakeCanvasTableImage(cairo_t* cr, const CTable& table, const wxImage& pattern, double thickness,
+                          const std::function<wxPoint(const LabelPoint&)>& ends, CanvasTableImage& image)
+{
+    wxRect box;
+    bool first = true;
+    for (const auto* list : {&table.m_lines1, &table.m_lines2})
+        for (const auto& line : *list)
+            if (line)
+                for (const LabelPoint& p : {line->m_start, line->m_end}) {
+                    const wxRect point(ends(p), wxSize(1, 1));
+                    box = first ? point : box.Union(point);
+                    first = false;
+                }
+    if (first)
+        return false;
+    box.Inflate(static_cast<int>(std::ceil(thickness)) + 2);
+    cairo_surface_t* surface =
+        cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR_ALPHA, box.width, box.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_t* drawing = cairo_create(surface);
+    {
+        std::unique_ptr<wxGraphicsContext> gc(
+            wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(drawing));
+        DrawTableLines(
+            table, gc.get(), pattern, thickness,
+            [&](const LabelPoint& p) { return ends(p) - box.GetTopLeft(); }, false);
+    }
+    cairo_destroy(drawing);
+    if (image.surface)
+        cairo_surface_destroy(image.surface);
+    image.surface = surface;
+    image.corner = box.GetTopLeft();
+    return true;
 }
 
 // The style's pattern at the thickness in device pixels; none for styles without a picture.
@@ -180,7 +251,32 @@ void CTable::Draw(wxGraphicsContext* gc, double cellX, double cellY)
         return wxPoint(static_cast<int>(dScreenPixelsPerUnit * p.x + dCanvasOriginX + cellX),
                        static_cast<int>(dScreenPixelsPerUnit * p.y + dCanvasOriginY + cellY));
     };
-    DrawTableLines(*this, gc, *pattern.image, thickness, toPixels, true);
+    cairo_t* cr = CairoOf(gc);
+    if (!cr) {
+        DrawTableLines(*this, gc, *pattern.image, thickness, toPixels, true);
+        return;
+    }
+    const wxPoint corner(static_cast<int>(std::floor(cellX)), static_cast<int>(std::floor(cellY)));
+    auto ends = [&toPixels, corner](const LabelPoint& p) { return toPixels(p) - corner; };
+    std::string key = pattern.key + ' ' + std::to_string(thickness);
+    for (const auto* list : {&m_lines1, &m_lines2})
+        for (const auto& line : *list)
+            if (line)
+                for (const LabelPoint& p : {line->m_start, line->m_end}) {
+                    const wxPoint end = ends(p);
+                    key += ' ' + std::to_string(end.x) + ',' + std::to_string(end.y);
+                }
+    CanvasTableImage& image = LastCanvasTable();
+    if (image.key != key) {
+        image.key.clear();
+        if (!MakeCanvasTableImage(cr, *this, *pattern.image, thickness, ends, image))
+            return;
+        image.key = key;
+    }
+    cairo_save(cr);
+    cairo_set_source_surface(cr, image.surface, corner.x + image.corner.x, corner.y + image.corner.y);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 void CTable::DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY)

@@ -379,3 +379,26 @@ TEST_F(TableDrawTest, PatternIsKeptUntilItsFileChanges)
     EXPECT_NE(changed.key, a.key);
     EXPECT_TRUE(m_prompts.empty());
 }
+
+// The sheet view shows the same table in every cell: a cell elsewhere shows the same bands at its own
+// corner, and a table that changed is drawn anew, not as the one drawn before.
+TEST_F(TableDrawTest, EveryCellShowsItsTableAsDrawnThere)
+{
+    CTable table;
+    AddGrid(table, 1.0);
+    const auto draw = [&table](double cellX, double cellY) {
+        TestCanvas canvas(400, 300);
+        table.Draw(canvas.Context(), cellX, cellY);
+        return canvas.Finish();
+    };
+    const GreyImage first = draw(0, 0);
+    const GreyImage moved = draw(130, 17);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(first.At(x, y), moved.At(x + 130, y + 17)) << x << " " << y;
+    table.m_lines2[1]->m_start.y = table.m_lines2[1]->m_end.y = 1.2;
+    const GreyImage changed = draw(0, 0);
+    EXPECT_TRUE(HasDarkPixel(changed, 60, 118, 140, 122));  // the line now at 1.2 inches
+    EXPECT_FALSE(HasDarkPixel(changed, 60, 140, 140, 160)); // and no longer at 1.5
+    EXPECT_TRUE(HasDarkPixel(first, 60, 140, 140, 160));
+}
