@@ -408,8 +408,6 @@ void wxCorvinaFrame::OnDeleteButton(wxCommandEvent&)
 
 void wxCorvinaFrame::ClearDesign()
 {
-    if (m_table && !m_table->m_pdfImagePath.empty() && wxFileExists(m_table->m_pdfImagePath))
-        wxRemoveFile(m_table->m_pdfImagePath);
     m_objects.clear();
     for (ColumnBinding& binding : m_columnBindings)
         binding.pPool.reset();

@@ -2,7 +2,8 @@
 // columns of an SQLite table, written as part files of 50 sheets through the frame's cell drawing. Two
 // references write the same rectangles and texts, 50 pages a file, in the same run: "cairo" through
 // cairo's PDF surface, and "floor" straight into PDF files. A second case exports the same labels with a
-// 2000 x 1000 PNG logo on each and, in the same run, without it.
+// 2000 x 1000 PNG logo on each and, in the same run, without it; a third with a complete table of wave
+// lines on each and, in the same run, without it.
 
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
@@ -35,6 +36,7 @@
 #include "render/ModuleBlocks.h"
 #include "support/LabelTable.h"
 #include "support/LogoFile.h"
+#include "support/WaveTable.h"
 
 namespace
 {
@@ -115,6 +117,10 @@ class PdfExportRun
     }
     void RemoveLogo() { m_design.pop_back(); }
 
+    // Puts a complete table (the label's outline in the default wave lines) on every label, or takes it
+    // away.
+    void SetTable(bool on) { m_table = on ? OutlineTable(dLabelWidth, dLabelHeight, 0.05) : nullptr; }
+
     bool ExportOurs()
     {
         const PdfExportResult result =
@@ -125,7 +131,7 @@ class PdfExportRun
                                   m_residentAt1000 = ResidentKilobytes();
                               if (r == Records - 1)
                                   m_residentAtEnd = ResidentKilobytes();
-                              DrawLabelCellToPdf(&pdf, m_design, nullptr, x, y, r, 72);
+                              DrawLabelCellToPdf(&pdf, m_design, m_table.get(), x, y, r, 72);
                           });
         m_oursBytes = FolderBytes("ours_");
         return result.Completed();
@@ -274,7 +280,7 @@ class PdfExportRun
             wxString text;
             const wxString pattern = EncodeCode128B(m_code->m_data, text);
             m_code->m_text = text;
-            const double h = PdfTextHeight(*m_code);
+            const double h = TextBandHeight(*m_code, m_code->m_text);
             const std::vector<double> elements = ElementsOfWidthPattern(pattern);
             m_code->m_moduleWidth = LinearModuleWidth(*m_code, ElementsWidth(elements), h);
             RecordingTarget codeTarget(*m_code, label);
@@ -296,6 +302,7 @@ class PdfExportRun
     std::filesystem::path m_folder;
     std::vector<ColumnBinding> m_bindings;
     DesignObjects m_design;
+    std::unique_ptr<CTable> m_table;
     CBarcodeWithDataSource* m_code = nullptr;
     CBarcodeWithDataSource* m_qr = nullptr;
     CTTFWithDatasource* m_text = nullptr;
@@ -395,5 +402,42 @@ void BM_PdfExportWithLogo(benchmark::State& state)
     state.counters["logo_MB"] = static_cast<double>(run.OursBytes()) / 1e6;
 }
 BENCHMARK(BM_PdfExportWithLogo)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The export with a complete table on every label against the same export without it.
+void BM_PdfExportWithTable(benchmark::State& state)
+{
+    if (!StartToolkit()) {
+        state.SkipWithError("needs an X display (run under xvfb-run)");
+        return;
+    }
+    const TablePatternFolder patterns;
+    PdfExportRun run;
+    bool ok = true;
+    using Clock = std::chrono::steady_clock;
+    double with = 0, without = 0;
+    long long withBytes = 0, withoutBytes = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        ok = run.ExportOurs() && ok;
+        const auto afterWithout = Clock::now();
+        withoutBytes = run.OursBytes();
+        run.SetTable(true);
+        ok = run.ExportOurs() && ok;
+        const auto end = Clock::now();
+        withBytes = run.OursBytes();
+        run.SetTable(false);
+        without += std::chrono::duration<double>(afterWithout - start).count();
+        with += std::chrono::duration<double>(end - afterWithout).count();
+    }
+    if (!ok || !patterns.Failure().empty())
+        state.SkipWithError("the export or the table's pattern failed");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["table_labels_per_s"] = with > 0 ? Records * n / with : 0.0;
+    state.counters["no_table_labels_per_s"] = without > 0 ? Records * n / without : 0.0;
+    state.counters["table_rate_ratio"] = with > 0 ? without / with : 0.0;
+    state.counters["table_MB"] = static_cast<double>(withBytes) / 1e6;
+    state.counters["no_table_MB"] = static_cast<double>(withoutBytes) / 1e6;
+}
+BENCHMARK(BM_PdfExportWithTable)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 #include <wx/graphics.h>
@@ -38,18 +39,19 @@ class CTable : public CObject
     CTable() = default;
     CTable(const CTable&) = delete;
 
-    // Screen back end; the cell origin in canvas pixels. Bands ScreenPPI.x * m_lineWidth pixels thick.
+    // Screen back end; the cell origin in canvas pixels. Bands m_lineWidth inches thick at the canvas's
+    // scale, as printed.
     void Draw(wxGraphicsContext* gc, double cellX, double cellY);
     // Printer and image back end; the cell origin in output pixels.
     void DrawForOutput(wxGraphicsContext* gc, double cellX, double cellY);
     // PDF back end on the export worker; the cell origin in document units, pointsPerUnit 72 for inch
-    // and 72 / 25.4 for mm. The pattern goes through a temporary PNG that is removed before it returns;
-    // throws std::runtime_error when that file cannot be written (a full disk), so that the export fails.
+    // and 72 / 25.4 for mm. The pattern is handed to the document from memory; the table is written into
+    // the document once and placed on every label.
     void DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double pointsPerUnit);
-    // One line from start to end (document units) tiled with the PNG at pngPath, thickness in document
-    // units; the tile width follows m_patternBitmap's aspect.
-    void DrawPatternLineToPdf(PdfDocument* pdf, const wxString& pngPath, const LabelPoint& start,
-                              const LabelPoint& end, double thickness);
+    // One line from start to end (document units) tiled with the pattern, thickness in document units;
+    // the tile width follows the pattern's aspect. patternKey names the pattern's contents in the document.
+    static void DrawPatternLineToPdf(PdfDocument* pdf, const wxImage& pattern, const std::string& patternKey,
+                                     const LabelPoint& start, const LabelPoint& end, double thickness);
     // A black pen of the style (TableLineStyle) and the width truncated to whole pixels.
     static wxGraphicsPen MakeLinePen(wxGraphicsContext* gc, int style, double width);
 
@@ -60,10 +62,7 @@ class CTable : public CObject
     void ClearLines();
 
     int m_lineStyle = TABLE_WAVE;
-    double m_lineWidth = 0.1; // inches in both unit modes
-    wxString m_pdfImagePath;  // the pattern's temporary PNG while a PDF table is drawn
-    // The pattern prepared for the PDF. Held as an image, not a bitmap: the PDF worker makes it.
-    wxImage m_patternBitmap;
+    double m_lineWidth = 0.1;                   // inches in both unit modes
     LineList m_lines1;                          // vertical lines, kept sorted by x
     LineList m_lines2;                          // horizontal lines, kept sorted by y
     std::pair<int, int> m_selectedLine{-1, -1}; // list (0 vertical, 1 horizontal) and index; -1 when none

@@ -23,10 +23,18 @@ constexpr size_t MaxTextsPerFont = 1024;
 using FontKey = std::tuple<wxString, double, bool, bool>;
 using TextSizes = std::unordered_map<wxString, std::pair<double, double>, wxStringHash, wxStringEqual>;
 
+// A font that measures texts and the sizes it measured. Its font is made, used and destroyed only under
+// the cache's mutex and never copied out: wxFont counts its references without a lock, and the PDF
+// worker measures too.
+struct MeasuringFont {
+    wxFont font;
+    TextSizes sizes;
+};
+
 // Everything kept, made on first use and released by FontCacheModule before the toolkit goes.
 struct Cache {
     std::map<FontKey, wxFont> drawingFonts;
-    std::map<FontKey, TextSizes> printedSizes;
+    std::map<FontKey, MeasuringFont> printedSizes;
 };
 
 std::mutex& CacheMutex()
@@ -55,16 +63,21 @@ template <typename Map> void Bound(Map& map)
         map.clear();
 }
 
+wxFont MakeFont(const FontKey& key)
+{
+    const auto& [face, pointSize, bold, italic] = key;
+    wxFontInfo info(pointSize);
+    info.FaceName(face).Weight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL).Italic(italic);
+    return wxFont(info);
+}
+
 // The caller holds the cache mutex.
 const wxFont& KeptFont(Cache& cache, const FontKey& key)
 {
     auto found = cache.drawingFonts.find(key);
     if (found == cache.drawingFonts.end()) {
         Bound(cache.drawingFonts);
-        const auto& [face, pointSize, bold, italic] = key;
-        wxFontInfo info(pointSize);
-        info.FaceName(face).Weight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL).Italic(italic);
-        found = cache.drawingFonts.emplace(key, wxFont(info)).first;
+        found = cache.drawingFonts.emplace(key, MakeFont(key)).first;
     }
     return found->second;
 }
@@ -107,15 +120,15 @@ void PrintedTextSize(const wxString& face, double pointSize, bool bold, bool ita
     auto font = cache.printedSizes.find(key);
     if (font == cache.printedSizes.end()) {
         Bound(cache.printedSizes);
-        font = cache.printedSizes.emplace(key, TextSizes()).first;
+        font = cache.printedSizes.emplace(key, MeasuringFont{MakeFont(key), TextSizes()}).first;
     }
-    TextSizes& sizes = font->second;
+    TextSizes& sizes = font->second.sizes;
     auto measured = sizes.find(text);
     if (measured == sizes.end()) {
         if (sizes.size() >= MaxTextsPerFont)
             sizes.clear();
         double width = 0.0, height = 0.0;
-        MeasureOutputText(KeptFont(cache, key), text, &width, &height);
+        MeasureOutputText(font->second.font, text, &width, &height);
         measured = sizes.emplace(text, std::make_pair(width, height)).first;
     }
     *widthPoints = measured->second.first;

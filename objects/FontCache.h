@@ -8,8 +8,9 @@
 // each time cost more than the drawing; a repaint also measures the same texts again, so a font keeps the
 // extents it measured.
 //
-// Toolkit objects: call from the GUI thread (the PDF export's worker measures no text with these). A
-// mutex keeps the cache itself whole all the same. Emptied when wxWidgets shuts down.
+// DrawingFont hands out toolkit objects: call it from the GUI thread. PrintedTextSize hands out numbers
+// only and measures with fonts of its own that never leave the cache, so the PDF export's worker measures
+// its barcodes' texts with it too. One mutex keeps the cache whole. Emptied when wxWidgets shuts down.
 namespace FontCache
 {
 
@@ -18,7 +19,7 @@ wxFont DrawingFont(const wxString& face, double pointSize, bool bold, bool itali
 
 // Width and height in points of the text in the drawing font of pointSize points, laid out as the outputs
 // lay it out (the font's own metrics, no letter on a whole pixel): its size on the label, the same at any
-// resolution. 0 x 0 for an empty text.
+// resolution. 0 x 0 for an empty text. Usable on any thread.
 void PrintedTextSize(const wxString& face, double pointSize, bool bold, bool italic, const wxString& text,
                      double* widthPoints, double* heightPoints);
 

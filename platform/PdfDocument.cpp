@@ -7,13 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <pango/pangocairo.h>
-#include <set>
-#include <sstream>
 #include <wx/defs.h>
 
 #include "platform/FontFiles.h"
+#include "platform/PdfRepeatedKeys.h"
 
 // Collects what cairo writes, so that saving can report a failure to write the file itself.
 struct PdfByteSink {
@@ -45,8 +43,8 @@ PdfDocument::~PdfDocument()
         g_object_unref(m_layout);
     cairo_destroy(m_cairo);
     cairo_surface_destroy(m_surface);
-    for (auto& picture : m_pictures)
-        cairo_surface_destroy(picture.second);
+    for (auto& drawing : m_keptDrawings)
+        cairo_surface_destroy(drawing.second);
     for (auto& picture : m_keptPictures)
         cairo_surface_destroy(picture.second);
     for (auto& shaped : m_shapedTexts) {
@@ -282,57 +280,13 @@ double PdfDocument::TextAscent(const wxString& text)
 {
     if (text.empty() || m_fontFamily.empty())
         return 0.0;
+    // Laid out in points under the transform the text will be written under, as Text lays it out.
+    cairo_save(m_cairo);
+    cairo_scale(m_cairo, 1.0 / m_pointsPerUnit, 1.0 / m_pointsPerUnit);
     PangoLayout* layout = LayoutFor(text);
+    pango_cairo_update_layout(m_cairo, layout);
+    cairo_restore(m_cairo);
     return pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE) / m_pointsPerUnit;
-}
-
-namespace
-{
-
-struct PngReader {
-    const std::string* bytes;
-    size_t at;
-
-    static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length)
-    {
-        auto* reader = static_cast<PngReader*>(closure);
-        if (reader->bytes->size() - reader->at < length)
-            return CAIRO_STATUS_READ_ERROR;
-        std::memcpy(data, reader->bytes->data() + reader->at, length);
-        reader->at += length;
-        return CAIRO_STATUS_SUCCESS;
-    }
-};
-
-bool ReadWholeFile(const wxString& path, std::string* bytes)
-{
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    *bytes = content.str();
-    return !in.bad();
-}
-
-} // namespace
-
-cairo_surface_t* PdfDocument::PictureOf(const wxString& path)
-{
-    std::string bytes;
-    if (!ReadWholeFile(path, &bytes) || bytes.empty())
-        return nullptr;
-    const auto known = m_pictures.find(bytes);
-    if (known != m_pictures.end())
-        return known->second;
-    PngReader reader{&bytes, 0};
-    cairo_surface_t* picture = cairo_image_surface_create_from_png_stream(&PngReader::Read, &reader);
-    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(picture);
-        return nullptr;
-    }
-    m_pictures.emplace(std::move(bytes), picture);
-    return picture;
 }
 
 namespace
@@ -377,18 +331,9 @@ cairo_surface_t* SurfaceOf(const wxImage& image)
 bool PdfDocument::Picture(const wxImage& image, const std::string& key, double x, double y, double w,
                           double h)
 {
-    if (!image.IsOk() || image.GetWidth() < 1 || image.GetHeight() < 1)
+    cairo_surface_t* picture = KeptPicture(image, key);
+    if (!picture)
         return false;
-    cairo_surface_t* picture = nullptr;
-    const auto known = m_keptPictures.find(key);
-    if (known != m_keptPictures.end())
-        picture = known->second;
-    else {
-        picture = SurfaceOf(image);
-        if (!picture)
-            return false;
-        m_keptPictures.emplace(key, picture);
-    }
     if (w <= 0 || h <= 0)
         return true;
     // Painted as the image itself, not as a pattern repeated over the rectangle: a repeating pattern's
@@ -404,15 +349,29 @@ bool PdfDocument::Picture(const wxImage& image, const std::string& key, double x
     return CheckStatus();
 }
 
-bool PdfDocument::ImageRow(const wxString& path, double x, double y, double w, double h, double tileWidth)
+cairo_surface_t* PdfDocument::KeptPicture(const wxImage& image, const std::string& key)
 {
-    cairo_surface_t* picture = PictureOf(path);
+    if (!image.IsOk() || image.GetWidth() < 1 || image.GetHeight() < 1)
+        return nullptr;
+    const auto known = m_keptPictures.find(key);
+    if (known != m_keptPictures.end())
+        return known->second;
+    cairo_surface_t* picture = SurfaceOf(image);
+    if (picture)
+        m_keptPictures.emplace(key, picture);
+    return picture;
+}
+
+bool PdfDocument::PictureRow(const wxImage& image, const std::string& key, double x, double y, double w,
+                             double h, double tileWidth)
+{
+    cairo_surface_t* picture = KeptPicture(image, key);
     if (!picture)
         return false;
     if (w <= 0 || h <= 0 || tileWidth <= 0)
         return true;
-    // Painted as a repeating pattern: cairo keeps one image for all patterns of the same picture, while
-    // drawing the picture itself names it in the page's resources once for every time it is drawn.
+    // One repeating pattern for the row rather than one image a tile: far fewer operations, and cairo
+    // keeps one image for all patterns of the same picture.
     const int pixelWidth = cairo_image_surface_get_width(picture);
     const int pixelHeight = cairo_image_surface_get_height(picture);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
@@ -433,34 +392,52 @@ bool PdfDocument::ImageRow(const wxString& path, double x, double y, double w, d
 
 namespace
 {
-// cairo (1.16) names an image in the resources of a page once for every time it is painted there,
-// "/XObject << /x6 6 0 R /x6 6 0 R >>": a dictionary with repeated keys, which PDF leaves undefined and
-// checkers report. The repeats are overwritten with spaces, so the file keeps its length and every offset
-// in it stays right. A list of another shape is left as it is.
-void BlankRepeatedImageNames(std::vector<unsigned char>& bytes)
-{
-    static const std::string opening = "/XObject <<";
-    const auto end = bytes.end();
-    for (auto at = std::search(bytes.begin(), end, opening.begin(), opening.end()); at != end;
-         at = std::search(at, end, opening.begin(), opening.end())) {
-        at += opening.size();
-        std::set<std::string> names;
-        // Entries " /xN N 0 R", up to " >>" on the same line.
-        while (end - at >= 3 && at[0] == ' ' && at[1] == '/') {
-            auto next = at + 2;
-            while (next != end && *next != '/' && *next != '>' && *next != '\n')
-                ++next;
-            if (next == end || *next == '\n')
-                break;
-            --next; // the space that starts the next entry, or the closing " >>"
-            const auto nameEnd = std::find(at + 2, next, ' ');
-            if (!names.insert(std::string(at + 2, nameEnd)).second)
-                std::fill(at, next, ' ');
-            at = next;
-        }
+// Puts the document's drawing context back when a kept drawing ends, also by an exception.
+struct DrawingContextSwap {
+    cairo_t*& current;
+    cairo_t* kept;
+    ~DrawingContextSwap()
+    {
+        cairo_destroy(current);
+        current = kept;
     }
-}
+};
 } // namespace
+
+bool PdfDocument::KeptDrawing(const std::string& key, const PdfRect& bounds, double x, double y,
+                              const std::function<void()>& draw)
+{
+    auto known = m_keptDrawings.find(key);
+    if (known == m_keptDrawings.end()) {
+        if (!(bounds.w > 0 && bounds.h > 0))
+            return false;
+        // Recorded in points, as the page is written, so its letters and pictures keep their resolution.
+        const cairo_rectangle_t extents{bounds.x * m_pointsPerUnit, bounds.y * m_pointsPerUnit,
+                                        bounds.w * m_pointsPerUnit, bounds.h * m_pointsPerUnit};
+        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        bool recorded = false;
+        {
+            DrawingContextSwap swap{m_cairo, m_cairo};
+            m_cairo = cairo_create(recording);
+            cairo_scale(m_cairo, m_pointsPerUnit, m_pointsPerUnit);
+            cairo_set_source_rgb(m_cairo, 0, 0, 0);
+            draw();
+            recorded = cairo_status(m_cairo) == CAIRO_STATUS_SUCCESS;
+        }
+        if (!recorded || cairo_surface_status(recording) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(recording);
+            return false;
+        }
+        known = m_keptDrawings.emplace(key, recording).first;
+    }
+    cairo_save(m_cairo);
+    cairo_translate(m_cairo, x, y);
+    cairo_scale(m_cairo, 1.0 / m_pointsPerUnit, 1.0 / m_pointsPerUnit);
+    cairo_set_source_surface(m_cairo, known->second, 0, 0);
+    cairo_paint(m_cairo);
+    cairo_restore(m_cairo);
+    return CheckStatus();
+}
 
 bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
 {
@@ -474,6 +451,6 @@ bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
             *error = m_failure;
         return false;
     }
-    BlankRepeatedImageNames(m_bytes);
+    BlankRepeatedDictionaryKeys(m_bytes);
     return WriteFileSafely(path, m_bytes.data(), m_bytes.size(), error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -75,9 +76,18 @@ class PdfDocument
     // document once. The image is only read, so an image shared between threads may be given. False when
     // it cannot be taken (an image not OK, or no memory for it).
     bool Picture(const wxImage& image, const std::string& key, double x, double y, double w, double h);
-    // Fills the rectangle with copies of the PNG picture side by side, each tileWidth wide and h high, the
-    // first at x; the last is cut at the rectangle's right edge. False when the file cannot be read.
-    bool ImageRow(const wxString& path, double x, double y, double w, double h, double tileWidth);
+    // Fills the rectangle with copies of the image side by side, each tileWidth wide and h high, the first
+    // at x; the last is cut at the rectangle's right edge. The key names the image's contents, as for
+    // Picture, and the two share their kept images. False when the image cannot be taken.
+    bool PictureRow(const wxImage& image, const std::string& key, double x, double y, double w, double h,
+                    double tileWidth);
+    // A drawing kept in the document once and placed wherever it is needed: the first call with a key
+    // runs draw, whose drawing calls on this document (in document units, from the drawing's own origin)
+    // make the drawing, kept within bounds; every call then places the drawing with its origin at (x, y).
+    // A sheet of labels with the same table writes the table once, however many labels show it. False
+    // when the drawing cannot be made (bounds empty, or cairo failed).
+    bool KeptDrawing(const std::string& key, const PdfRect& bounds, double x, double y,
+                     const std::function<void()>& draw);
 
     // Finishes the document and writes it; on failure returns false with the reason in error.
     bool SaveAsFile(const wxString& path, wxString* error);
@@ -109,8 +119,8 @@ class PdfDocument
     static constexpr size_t MaxShapedTextLength = 8;
     static constexpr size_t MaxShapedTexts = 4096;
     void KeepShapedText(const ShapedTextKey& key, PangoLayout* layout);
-    // The picture decoded from the PNG file's bytes, shared by every drawing of the same bytes.
-    cairo_surface_t* PictureOf(const wxString& path);
+    // The image as a surface kept under the key; made at the key's first use. Null when it cannot be.
+    cairo_surface_t* KeptPicture(const wxImage& image, const std::string& key);
 
     double m_pointsPerUnit;
     std::vector<unsigned char> m_bytes;
@@ -129,11 +139,12 @@ class PdfDocument
     wxString m_layoutStyle;
     double m_layoutSize = 0.0;
     wxString m_layoutText;
-    // Decoded pictures by their PNG bytes: cairo writes one image for each surface however often it is
-    // drawn, so a table's pattern tiled over every label is stored once.
-    std::map<std::string, cairo_surface_t*> m_pictures;
-    // Pictures handed over from memory, by the key their caller names their contents with.
+    // Pictures handed over from memory, by the key their caller names their contents with: cairo writes
+    // one image for each surface however often it is drawn.
     std::map<std::string, cairo_surface_t*> m_keptPictures;
+    // Kept drawings (recording surfaces) by key: cairo writes each once, as a form, however often it is
+    // painted.
+    std::map<std::string, cairo_surface_t*> m_keptDrawings;
     std::map<ShapedTextKey, ShapedText> m_shapedTexts;
     wxString m_failure;
 };

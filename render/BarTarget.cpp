@@ -5,6 +5,8 @@
 
 #include "objects/CBarcode.h"
 #include "objects/CTruetypeFont.h"
+#include "objects/FontCache.h"
+#include "objects/LayoutSettings.h"
 
 void BarTarget::Bars(const std::vector<BarRect>& bars)
 {
@@ -40,6 +42,14 @@ void ContextBarTarget::Bars(const std::vector<BarRect>& bars)
         path.AddRectangle(device.x, device.y, device.w, device.h);
     }
     m_gc->FillPath(path, wxWINDING_RULE);
+}
+
+double TextBandHeight(const CBarcode& barcode, const wxString& text)
+{
+    double widthPoints = 0, heightPoints = 0;
+    FontCache::PrintedTextSize(barcode.m_fontFace, static_cast<float>(barcode.m_fontSize), false, false, text,
+                               &widthPoints, &heightPoints);
+    return heightPoints * (bUseMetric ? 25.4 / 72.0 : 1.0 / 72.0);
 }
 
 void SnapSpanToPixels(double& start, double& length)

@@ -109,13 +109,11 @@ class PdfBarTarget : public BarTarget
     bool m_turned = false;
 };
 
-// Height of the barcode's human-readable text in label units, as each back end draws it.
-// Screen: the text's height at its printed size, the same in either view and at any zoom.
-double ScreenTextHeight(const CBarcode& barcode, const wxString& text);
-// Output: measured on the output context in the size the output draws it, over the output scale.
-double OutputTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wxString& text);
-// PDF: the point size the document writes the text in, as a length (1/72 inch); measures nothing.
-double PdfTextHeight(const CBarcode& barcode);
+// Height of the barcode's human-readable text band in label units, one measure for the screen, print,
+// image and PDF: the line of the text at its printed size as the font's own metrics lay it out, the size
+// the canvas shows it at. Sets the bars' height, the gap and the text's place alike in every back end.
+// Measures without a window-system object, so the PDF export's worker may call it. 0 for an empty text.
+double TextBandHeight(const CBarcode& barcode, const wxString& text);
 
 // Moves the span [start, start + length) to whole pixels by rounding both of its edges, so that
 // neighbouring bars and spaces keep their widths to within one pixel and share their edges.

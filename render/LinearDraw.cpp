@@ -16,8 +16,7 @@ double PatternModules(const CBarcode& barcode, const wxString& pattern, PatternF
 void DrawLinearOnContext(CBarcode& barcode, wxGraphicsContext* gc, double cellX, double cellY, bool forOutput,
                          const wxString& pattern, PatternForm form)
 {
-    const double h =
-        forOutput ? OutputTextHeight(gc, barcode, barcode.m_text) : ScreenTextHeight(barcode, barcode.m_text);
+    const double h = TextBandHeight(barcode, barcode.m_text);
     barcode.m_moduleWidth = LinearModuleWidth(barcode, PatternModules(barcode, pattern, form), h);
     barcode.GetOutline();
     if (form == PatternForm::NWLetters) {
@@ -36,7 +35,7 @@ void DrawLinearOnContext(CBarcode& barcode, wxGraphicsContext* gc, double cellX,
 void DrawLinearToPdf(CBarcode& barcode, PdfDocument* pdf, double cellX, double cellY, const wxString& pattern,
                      PatternForm form)
 {
-    const double h = PdfTextHeight(barcode);
+    const double h = TextBandHeight(barcode, barcode.m_text);
     barcode.m_moduleWidth = LinearModuleWidth(barcode, PatternModules(barcode, pattern, form), h);
     barcode.GetOutline();
     if (form == PatternForm::NWLetters)

@@ -1,25 +1,10 @@
 #include <wx/brush.h>
-#include <wx/font.h>
 #include <wx/graphics.h>
 
 #include "objects/CBarcode.h"
 #include "objects/CTruetypeFont.h"
-#include "objects/FontCache.h"
 #include "objects/ViewState.h"
 #include "render/BarTarget.h"
-
-// Measured the way OutputBarTarget::Text draws it, in output pixels, and turned into label units.
-double OutputTextHeight(wxGraphicsContext* gc, const CBarcode& barcode, const wxString& text)
-{
-    if (!gc || text.empty())
-        return 0.0;
-    gc->SetFont(FontCache::DrawingFont(barcode.m_fontFace,
-                                       static_cast<float>(OutputPointSize(barcode.m_fontSize)), false, false),
-                *wxBLACK);
-    double width = 0, height = 0;
-    gc->GetTextExtent(text, &width, &height);
-    return height / dPrintPixelsPerUnit;
-}
 
 OutputBarTarget::OutputBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode)
     : ContextBarTarget(gc, barcode), m_cellX(cellX), m_cellY(cellY)

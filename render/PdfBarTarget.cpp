@@ -1,24 +1,9 @@
 #include <wx/log.h>
 
 #include "objects/CBarcode.h"
-#include "objects/LayoutSettings.h"
 #include "platform/PdfDocument.h"
 #include "render/BarStencil.h"
 #include "render/BarTarget.h"
-
-namespace
-{
-// The document places a text by the left end of its baseline; the layout gives the top of the text's
-// box. The baseline lies this share of the point size below the top (the ascent of a Latin face).
-constexpr double BaselineBelowTop = 0.8;
-} // namespace
-
-// Same point size as the text object writes in the PDF, as a length: 1/72 inch per point.
-double PdfTextHeight(const CBarcode& barcode)
-{
-    const double inches = barcode.m_fontSize / 72.0;
-    return bUseMetric ? inches * 25.4 : inches;
-}
 
 PdfBarTarget::PdfBarTarget(PdfDocument* pdf, double cellX, double cellY, const CBarcode& barcode)
     : BarTarget(barcode), m_pdf(pdf), m_cellX(cellX), m_cellY(cellY)
@@ -76,7 +61,8 @@ void PdfBarTarget::Text(const wxString& text, double x, double y, double spreadW
     m_pdf->StartTransform();
     if (turned)
         m_pdf->Rotate(-90.0, left, top);
-    const double baseline = top + BaselineBelowTop * PdfTextHeight(m_barcode);
+    // The other back ends place the top of the text's line at (x, y); the document places the baseline.
+    const double baseline = top + m_pdf->TextAscent(text);
     // Letters spread as the text object spreads them on the other back ends: over 0.95 of the width.
     const size_t n = text.length();
     if (spreadWidth <= 0 || n < 2) {

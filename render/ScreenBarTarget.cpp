@@ -7,12 +7,6 @@
 #include "objects/ViewState.h"
 #include "render/BarTarget.h"
 
-double ScreenTextHeight(const CBarcode& barcode, const wxString& text)
-{
-    CTruetypeFont measure(LabelPoint(0, 0), barcode.m_fontFace, static_cast<float>(barcode.m_fontSize), text);
-    return measure.GetTextExtent().height;
-}
-
 ScreenBarTarget::ScreenBarTarget(wxGraphicsContext* gc, double cellX, double cellY, const CBarcode& barcode)
     : ContextBarTarget(gc, barcode), m_cellX(cellX), m_cellY(cellY)
 {

@@ -18,8 +18,7 @@ void DrawUpcEanOnContext(CBarcode& barcode, wxGraphicsContext* gc, double cellX,
     const UpcEanSymbol symbol = BuildUpcEanSymbol(barcode);
     barcode.GetOutline();
     const double m = UpcEanModuleWidth(barcode, symbol);
-    const wxString& first = symbol.digits.front().text;
-    const double h = forOutput ? OutputTextHeight(gc, barcode, first) : ScreenTextHeight(barcode, first);
+    const double h = TextBandHeight(barcode, symbol.digits.front().text);
     if (forOutput) {
         barcode.m_moduleWidth = m;
         OutputBarTarget target(gc, cellX, cellY, barcode);
@@ -43,7 +42,7 @@ void DrawUpcEanToPdf(CBarcode& barcode, PdfDocument* pdf, double cellX, double c
     const double m = UpcEanModuleWidth(barcode, symbol);
     barcode.m_moduleWidth = m;
     PdfBarTarget target(pdf, cellX, cellY, barcode);
-    PaintUpcEan(barcode, target, symbol, m, PdfTextHeight(barcode));
+    PaintUpcEan(barcode, target, symbol, m, TextBandHeight(barcode, symbol.digits.front().text));
 }
 } // namespace
 

@@ -4,7 +4,8 @@
 // beforehand (each symbol one filled path, the human-readable letters one by one at their spread
 // places, the bound text as one string), and the paint without the two barcodes. A second case paints
 // the same sheet with a 24-megapixel JPEG photo on the label against the same sheet without it, and
-// reports the process's peak memory.
+// reports the process's peak memory. A third paints the sheet with a complete table of wave lines on
+// every label against the same sheet without it.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "platform/ProcessMemory.h"
 #include "render/LinearPainters.h"
 #include "render/ModuleBlocks.h"
+#include "support/WaveTable.h"
 
 namespace
 {
@@ -194,12 +196,14 @@ template <typename Draw> double MillisecondsOf(wxGraphicsContext* gc, Draw draw)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Paints the current sheet with the objects as the canvas does, under the design lock.
-auto SheetPainter(const DesignObjects& objects)
+// Paints the current sheet with the objects, and the table when given, as the canvas does, under the
+// design lock.
+auto SheetPainter(const DesignObjects& objects, CTable* table = nullptr)
 {
-    return [&objects](wxGraphicsContext* context) {
+    return [&objects, table](wxGraphicsContext* context) {
         std::lock_guard<std::mutex> lock(DesignLock());
         DrawSheetOnCanvas(context, 0, [&](double px, double py, int record) {
+            DrawTableOnCanvas(context, table, px, py);
             DrawObjectsOnCanvas(context, objects, px, py, record);
         });
     };
@@ -338,5 +342,34 @@ void BM_PaintSheetWithPhoto(benchmark::State& state)
     state.counters["peak_added_MB"] = PeakMegabytes() - file.peakBefore;
 }
 BENCHMARK(BM_PaintSheetWithPhoto)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The sheet with a complete table on each of its thirty labels against the same sheet without it, both
+// with the data-bound barcodes and text.
+void BM_PaintSheetWithTable(benchmark::State& state)
+{
+    SetSheet();
+    ScreenPPI = wxSize(96, 96); // the screen's, as the frame takes it from its display
+    const TablePatternFolder patterns;
+    const std::unique_ptr<Design> design = LoadDesign();
+    const std::unique_ptr<CTable> table = OutlineTable(dLabelWidth, dLabelHeight, 0.05);
+    wxBitmap bitmap(1552, 930, 24);
+    wxMemoryDC dc(bitmap);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    const auto withTable = SheetPainter(design->objects, table.get());
+    const auto withoutTable = SheetPainter(design->objects);
+    MillisecondsOf(gc.get(), withoutTable); // the barcodes built once, as for both paints
+    double with = 0.0, without = 0.0;
+    for (auto _ : state) {
+        with += MillisecondsOf(gc.get(), withTable);
+        without += MillisecondsOf(gc.get(), withoutTable);
+    }
+    if (!patterns.Failure().empty())
+        state.SkipWithError("the table's pattern could not be loaded");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["table_paint_ms"] = with / n;
+    state.counters["no_table_paint_ms"] = without / n;
+    state.counters["table_ratio"] = without > 0.0 ? with / without : 0.0;
+}
+BENCHMARK(BM_PaintSheetWithTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

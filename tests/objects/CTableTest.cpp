@@ -20,8 +20,6 @@ TEST(CTable, DefaultTableHasTheStartValues)
     const auto table = MakeDefaultTable();
     EXPECT_EQ(table->m_lineStyle, TABLE_WAVE);
     EXPECT_DOUBLE_EQ(table->m_lineWidth, 0.1);
-    EXPECT_TRUE(table->m_pdfImagePath.empty());
-    EXPECT_FALSE(table->m_patternBitmap.IsOk());
     EXPECT_TRUE(table->m_lines1.empty() && table->m_lines2.empty());
     EXPECT_EQ(table->m_selectedLine, std::make_pair(-1, -1));
     EXPECT_EQ(TablePatternPath(TABLE_SCALLOP), wxT("\\image\\scallop.png"));

@@ -1,7 +1,8 @@
 // The canvas shows a label as it prints: every object of one label, drawn as the canvas draws it at two
 // scales in each view, covers the same part of the label as in the output at 300 pixels an inch. Texts
 // and the human-readable texts of the barcodes have their printed size on the canvas, so the bars, the
-// text bands and the spread lines are laid out alike.
+// text bands and the spread lines are laid out alike. The PDF lays bars and texts out as they do, and the
+// table's bands have their printed thickness on the canvas.
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,17 @@
 #include "data/CTTFWithDatasource.h"
 #include "objects/CBarcode.h"
 #include "objects/CPicture.h"
+#include "objects/CTable.h"
 #include "objects/CTruetypeFont.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
+#include "platform/PdfDocument.h"
+#include "render/BarTarget.h"
+#include "render/TableDraw.h"
+#include "render/UpcEanLayout.h"
 #include "support/DrawOnBitmap.h"
+#include "support/ImageFolders.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/PdfRender.h"
 #include "support/ViewStateGuard.h"
@@ -256,9 +263,7 @@ TEST_F(CanvasAsPrintedTest, EveryObjectCoversThePartOfTheLabelItPrintsOn)
             const auto* barcode = dynamic_cast<const CBarcode*>(m_design[k].get());
             if (!barcode)
                 continue;
-            // The human-readable text alone has its printed size. (Where the text band starts differs by the
-            // output's own measure of the text's height: it measures it hinted at its resolution, some 2%
-            // more than the font's own height at 300 pixels an inch, 1% more at 600.)
+            // The human-readable text alone has its printed size.
             SCOPED_TRACE("human-readable text");
             const double h = CTruetypeFont(LabelPoint(0, 0), barcode->m_fontFace,
                                            static_cast<float>(barcode->m_fontSize), barcode->m_text)
@@ -274,6 +279,171 @@ TEST_F(CanvasAsPrintedTest, EveryObjectCoversThePartOfTheLabelItPrintsOn)
                         Allowance(printedHeight, view.scale));
         }
     }
+}
+
+// The page of a PDF rendered at 300 pixels an inch, as an image.
+wxImage AsImage(const GreyImage& page)
+{
+    wxImage image(page.width, page.height);
+    unsigned char* rgb = image.GetData();
+    for (const uint8_t grey : page.pixels) {
+        *rgb++ = grey;
+        *rgb++ = grey;
+        *rgb++ = grey;
+    }
+    return image;
+}
+
+// A 2 x 1.5 inch label for one object at a time.
+class OneObjectAsPrinted : public testing::Test
+{
+  protected:
+    static constexpr double Width = 2.0, Height = 1.5;
+    void SetUp() override
+    {
+        LayoutSettingsGuard::SetStartValues();
+        dLabelWidth = Width;
+        dLabelHeight = Height;
+    }
+
+    LayoutSettingsGuard m_layout;
+    ViewStateGuard m_view;
+};
+
+// One barcode alone on the label, with the parts of the label that hold its bars' edges and its
+// text alone.
+struct BarcodeCase {
+    const char* name;
+    int symbology;
+    const wchar_t* data;
+    int textPosition;
+};
+const BarcodeCase BarcodeCases[] = {
+    {"Code 128, text below", SYMBOLOGY_CODE128, L"QS-000012", TEXT_BELOW},
+    {"Code 128, text beside", SYMBOLOGY_CODE128, L"QS-000012", TEXT_RIGHT},
+    {"UPC-A", SYMBOLOGY_UPCA, L"03600029145", TEXT_BELOW},
+    {"GS1-128", SYMBOLOGY_GS1_128, L"(01)09506000134352", TEXT_BELOW},
+};
+
+// The parts of a barcode at (X, Y), W x H with the text band 2h: the bars, and the text on its own,
+// split in the middle of the blank between them. A UPC-A's digits stand beside its long bars: there the
+// parts are the bars above the digits, the foot of the left half's short bars, and the left half's digits.
+std::vector<ObjectRow> PartsOf(CBarcode barcode, double h)
+{
+    const double X = barcode.m_origin.x, Y = barcode.m_origin.y, W = barcode.m_width, H = barcode.m_height;
+    constexpr double Margin = 0.05;
+    if (barcode.m_symbology == SYMBOLOGY_UPCA) {
+        const double m = UpcEanModuleWidth(barcode, BuildUpcEanSymbol(barcode));
+        return {{"bars", {X - Margin, Y - Margin, X + W + Margin, Y + H - 1.5 * h}},
+                {"short bars' foot", {X + 21 * m, Y + H - 1.5 * h, X + 53 * m, Y + H - 0.95 * h}},
+                {"left digits", {X + 21 * m, Y + H - 0.9 * h, X + 53 * m, Y + H + Margin}}};
+    }
+    if (barcode.m_textPosition == TEXT_RIGHT)
+        return {{"bars", {X - Margin, Y - Margin, X + W - 1.9 * h, Y + H + Margin}},
+                {"text", {X + W - 1.9 * h, Y - Margin, X + W + Margin, Y + H + 0.3}}};
+    return {{"bars", {X - Margin, Y - Margin, X + W + Margin, Y + H - 1.5 * h}},
+            {"text", {X - Margin, Y + H - 1.5 * h, X + W + 0.2, Y + H + Margin}}};
+}
+
+// Bars and texts of every barcode cover the same part of the label on the canvas (sheet view and label
+// view), in the PDF and in the output at 300 pixels an inch (print and the PNG export), to 1% of the bar
+// height or one pixel of the coarser drawing: one text band in every back end.
+TEST_F(OneObjectAsPrinted, BarsAndTextAgreeOnCanvasPngAndPdf)
+{
+    for (const BarcodeCase& c : BarcodeCases) {
+        SCOPED_TRACE(c.name);
+        DesignObjects design;
+        design.push_back(std::make_unique<CBarcode>(LabelPoint(0.3, 0.3), c.symbology, wxString(c.data)));
+        auto& barcode = static_cast<CBarcode&>(*design.back());
+        barcode.m_textPosition = c.textPosition;
+
+        dPrintPixelsPerUnit = OutputPixelsPerInch;
+        const wxImage output = DrawOnBitmap(
+            static_cast<int>(Width * OutputPixelsPerInch), static_cast<int>(Height * OutputPixelsPerInch),
+            [&](wxGraphicsContext* gc) { DrawLabelCellForOutput(gc, design, nullptr, 0, 0, 0); });
+        const std::string path = TemporaryPath("_barcode.pdf");
+        {
+            PdfDocument pdf(wxLANDSCAPE, Width, Height, wxT("in"));
+            pdf.AddPage();
+            DrawLabelCellToPdf(&pdf, design, nullptr, 0, 0, 0, 72);
+            ASSERT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), nullptr));
+        }
+        const wxImage pdfPage = AsImage(RenderPdfPage(path, static_cast<int>(OutputPixelsPerInch)));
+        std::remove(path.c_str());
+
+        const double h =
+            TextBandHeight(barcode, barcode.m_text.empty() ? wxString(wxT("0")) : barcode.m_text);
+        const double barHeight = c.textPosition == TEXT_RIGHT ? barcode.m_height : barcode.m_height - 2 * h;
+        const std::vector<ObjectRow> parts = PartsOf(barcode, h);
+        const Drawing printed{output, 0, 0, OutputPixelsPerInch};
+        struct Shown {
+            std::string name;
+            wxImage image;
+            double originX, originY, scale;
+        };
+        std::vector<Shown> shown;
+        shown.push_back({"PDF", pdfPage, 0, 0, OutputPixelsPerInch});
+        for (const auto& [labelView, scale] : {std::make_pair(false, 72.0), std::make_pair(true, 200.0)}) {
+            ViewStateGuard::Set(labelView, scale, 5, 4);
+            shown.push_back(
+                {(labelView ? "label view at " : "sheet view at ") + std::to_string(int(scale)),
+                 DrawOnBitmap(static_cast<int>(std::ceil(Width * scale + 20)),
+                              static_cast<int>(std::ceil(Height * scale + 20)),
+                              [&](wxGraphicsContext* gc) { DrawObjectsOnCanvas(gc, design, 7, 3, 0); }),
+                 12, 7, scale});
+        }
+        for (const Shown& view : shown) {
+            const Drawing drawing{view.image, view.originX, view.originY, view.scale};
+            for (const ObjectRow& part : parts) {
+                SCOPED_TRACE(view.name + ", " + part.name);
+                const InkBox on = InkInSlot(drawing, part.slot);
+                const InkBox off = InkInSlot(printed, part.slot);
+                ASSERT_FALSE(on.empty || off.empty);
+                const double allowance =
+                    std::max(0.01 * barHeight, 1 / std::min(view.scale, OutputPixelsPerInch));
+                EXPECT_NEAR(on.left, off.left, allowance);
+                EXPECT_NEAR(on.right, off.right, allowance);
+                EXPECT_NEAR(on.top, off.top, allowance);
+                EXPECT_NEAR(on.bottom, off.bottom, allowance);
+            }
+        }
+    }
+}
+
+// The band of a wave table's line (its ink, from the crests to the troughs) is as thick on the canvas, in
+// the sheet view and the label view, as in the output, to 5% or half a pixel of the canvas: the band has
+// its printed thickness at every scale.
+TEST_F(OneObjectAsPrinted, TableBandIsItsPrintedThicknessOnTheCanvas)
+{
+    ImageFolders folders; // the pattern pictures are found under the working folder
+    std::vector<wxString> prompts;
+    InstallTablePrompt([&prompts](const wxString& message) { prompts.push_back(message); });
+    CTable table;
+    for (double x : {0.2, 1.8})
+        table.m_lines1.push_back(std::make_unique<CLine>(LabelPoint(x, 0.1), LabelPoint(x, 1.4)));
+    for (double y : {0.3, 1.2})
+        table.m_lines2.push_back(std::make_unique<CLine>(LabelPoint(0.1, y), LabelPoint(1.9, y)));
+    const Slot band{0.4, 0.1, 1.6, 0.5}; // the upper horizontal line's band and nothing else
+    dPrintPixelsPerUnit = OutputPixelsPerInch;
+    const wxImage output = DrawOnBitmap(static_cast<int>(Width * OutputPixelsPerInch),
+                                        static_cast<int>(Height * OutputPixelsPerInch),
+                                        [&](wxGraphicsContext* gc) { table.DrawForOutput(gc, 0, 0); });
+    const InkBox printed = InkInSlot(Drawing{output, 0, 0, OutputPixelsPerInch}, band);
+    ASSERT_FALSE(printed.empty);
+    const double thickness = printed.bottom - printed.top;
+    EXPECT_GT(thickness, 0.5 * table.m_lineWidth);
+    for (const auto& [labelView, scale] : {std::make_pair(false, 72.0), std::make_pair(true, 200.0)}) {
+        SCOPED_TRACE(scale);
+        ViewStateGuard::Set(labelView, scale, 5, 4);
+        const wxImage canvas =
+            DrawOnBitmap(static_cast<int>(Width * scale + 20), static_cast<int>(Height * scale + 20),
+                         [&](wxGraphicsContext* gc) { DrawTableOnCanvas(gc, &table, 7, 3); });
+        const InkBox shown = InkInSlot(Drawing{canvas, 12, 7, scale}, band);
+        ASSERT_FALSE(shown.empty);
+        EXPECT_NEAR(shown.bottom - shown.top, thickness, std::max(0.05 * thickness, 0.5 / scale));
+    }
+    InstallTablePrompt(nullptr);
+    EXPECT_TRUE(prompts.empty());
 }
 
 } // namespace

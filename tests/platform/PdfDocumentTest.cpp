@@ -1,6 +1,11 @@
+#include <algorithm>
 #include <cairo.h>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <wx/defs.h>
 #include <wx/image.h>
 
@@ -124,6 +129,66 @@ TEST(PdfDocument, DrawsPicturesFromMemoryStretchedAndKeepsEachKeyOnce)
     std::remove(path.c_str());
     EXPECT_LT(sameKey - once, 11 * 2000) << once << " " << sameKey;
     EXPECT_GT(ownKeys - once, 11 * 45000) << once << " " << ownKeys;
+}
+
+// The pixels of the PPM file (P6, 8 bits) that pdfimages writes for an RGB image; empty when it cannot be
+// read.
+std::vector<unsigned char> PpmPixels(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    if (!(in >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255)
+        return {};
+    in.get(); // the one white-space character before the pixels
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    return in ? pixels : std::vector<unsigned char>();
+}
+
+// The cleanup of the repeated keys cairo writes touches dictionaries only. A picture whose pixels hold what
+// reads like a resource dictionary with a repeated key, or with entries that are no names, is stored
+// verbatim (noise does not compress) and comes back byte for byte, from a file that qpdf finds without
+// fault or warning: the picture's real repeated key, drawn twice, is gone all the same.
+TEST(PdfDocument, RepeatedKeyCleanupLeavesPictureDataAlone)
+{
+    for (const std::string payload :
+         {"/XObject << /x1 1 0 R /x1 1 0 R >>", "/XObject << // >>", "/XObject << /> >>"}) {
+        SCOPED_TRACE(payload);
+        wxImage noise(256, 128);
+        unsigned char* rgb = noise.GetData();
+        const size_t bytes = 256 * 128 * 3;
+        unsigned state = 4711;
+        for (size_t i = 0; i < bytes; ++i) {
+            state = state * 1103515245u + 12345u;
+            rgb[i] = static_cast<unsigned char>(state >> 16);
+        }
+        // One copy, which the compressor stores as it is, like the noise around it.
+        std::copy(payload.begin(), payload.end(), rgb + 1001);
+
+        const std::string path = TemporaryPath(".pdf");
+        PdfDocument pdf(wxPORTRAIT, 3, 3, wxT("in"));
+        pdf.AddPage();
+        ASSERT_TRUE(pdf.Picture(noise, "noise", 0.5, 0.5, 1, 0.5));
+        ASSERT_TRUE(pdf.Picture(noise, "noise", 1.5, 2, 1, 0.5));
+        wxString error;
+        ASSERT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), &error)) << error;
+
+        std::ifstream in(path, std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_NE(file.find(payload), std::string::npos); // stored as given
+        int status = -1;
+        const std::string check = RunAndCapture("qpdf --check '" + path + "' 2>&1", &status);
+        EXPECT_EQ(status, 0) << check;
+        const std::string images = TemporaryPath("_images");
+        RunAndCapture("pdfimages '" + path + "' '" + images + "'", &status);
+        EXPECT_EQ(status, 0);
+        const std::vector<unsigned char> back = PpmPixels(images + "-000.ppm");
+        ASSERT_EQ(back.size(), bytes);
+        EXPECT_TRUE(std::equal(back.begin(), back.end(), rgb));
+        std::remove((images + "-000.ppm").c_str());
+        std::remove(path.c_str());
+    }
 }
 
 TEST(PdfDocument, ReportsAFileThatCannotBeWritten)

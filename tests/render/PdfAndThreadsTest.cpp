@@ -1,5 +1,5 @@
-// The PDF back end: its text band matches the point size the text is written in, and it can run on the
-// export's worker thread, reaching the status line only through the GUI thread.
+// The PDF back end: its text band is the text's line at its printed size, as on the canvas, and it can run
+// on the export's worker thread, reaching the status line only through the GUI thread.
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "objects/LayoutSettings.h"
 #include "objects/StatusLine.h"
 #include "platform/PdfDocument.h"
+#include "render/BarTarget.h"
 #include "support/BarcodeImage.h"
 #include "support/PdfRender.h"
 
@@ -34,9 +35,11 @@ GreyImage DrawPdfPage(double pointSize, bool metric, int& top, int& bottom, int&
     EXPECT_TRUE(WriteBarcodePdf(*barcode, path, 0.25 * unit, nullptr));
     const GreyImage page = RenderPdfPage(path, Dpi);
     std::remove(path.c_str());
-    bUseMetric = false;
     const double pixelsPerUnit = Dpi / unit;
-    const double h = pointSize / 72.0 * Dpi; // the text height in pixels
+    // The text's line height in pixels: some 1.13 times the point size for the barcode's face.
+    const double h = TextBandHeight(*barcode, barcode->m_text) * pixelsPerUnit;
+    bUseMetric = false;
+    EXPECT_NEAR(h, 1.13 * pointSize / 72.0 * Dpi, 0.05 * pointSize / 72.0 * Dpi);
     top = static_cast<int>(std::lround(barcode->m_origin.y * pixelsPerUnit));
     bottom = top + static_cast<int>(std::lround(barcode->m_height * pixelsPerUnit));
     barsBottom = static_cast<int>(std::lround(bottom - 2 * h));
@@ -45,9 +48,9 @@ GreyImage DrawPdfPage(double pointSize, bool metric, int& top, int& bottom, int&
 }
 } // namespace
 
-// The band below the bars is 2h with h the point size as a length, the size the text is written in; the
-// text lies in the lower half of it and never reaches the bars, in inches and in millimetres.
-TEST(PdfBackEnd, TextBandFitsThePointSize)
+// The band below the bars is 2h with h the height of the text's line, as the canvas measures it; the text
+// lies in the lower half of it and never reaches the bars, in inches and in millimetres.
+TEST(PdfBackEnd, TextBandIsTheTextsLine)
 {
     for (const bool metric : {false, true})
         for (const double points : {10.0, 18.0}) {

@@ -1,5 +1,6 @@
-// The table in the three back ends: bands along each line in its direction, the tile arithmetic, the
-// pens, pattern failures, and the PDF's temporary pattern file.
+// The table in the three back ends: bands along each line in its direction at their printed thickness, the
+// tile arithmetic, the pens, pattern failures, the pattern kept once decoded, and the PDF's table written
+// once from memory.
 
 #include <cstdlib>
 #include <fstream>
@@ -111,7 +112,7 @@ TEST_F(TableDrawTest, PatternStylesDrawAlongTheLinesOnScreenAndOutput)
             CTable table;
             table.m_lineStyle = style;
             AddGrid(table, 1.0);
-            ExpectGrid(DrawOnCanvas(table, output), 100, output ? 10 : 9.6);
+            ExpectGrid(DrawOnCanvas(table, output), 100, 10);
         }
     EXPECT_TRUE(m_prompts.empty());
 }
@@ -139,17 +140,19 @@ TEST_F(TableDrawTest, StylesWithoutPictureDrawNothing)
     }
 }
 
-// The band is the line width in inches at the device's resolution: 9.6 pixels on a 96 ppi screen
-// whatever the zoom, 60 pixels on a 600 ppi printer, also when the label is in millimetres.
-TEST_F(TableDrawTest, BandThicknessFollowsInchesOfTheDevice)
+// The band is the line width in inches at the device's scale: on the canvas at its scale (the printed
+// thickness at every zoom: 5 pixels at 50 pixels an inch, 15 at 150), 60 pixels on a 600 ppi printer,
+// also when the label is in millimetres.
+TEST_F(TableDrawTest, BandThicknessIsThePrintedThicknessOnEveryDevice)
 {
     const struct {
         bool output;
         bool metric;
         double perUnit; // screen or output pixels per label unit
         double band;
-    } cases[] = {{false, false, 50, 9.6},
-                 {false, false, 150, 9.6},
+    } cases[] = {{false, false, 50, 5},
+                 {false, false, 150, 15},
+                 {false, true, 150 / 25.4, 15},
                  {true, false, 600, 60},
                  {true, true, 600 / 25.4, 60}};
     for (const auto& c : cases) {
@@ -223,9 +226,9 @@ TEST_F(TableDrawTest, PenFollowsTheStyle)
     }
 }
 
-// The PDF shows the grid on two pages in a row, in inches and in millimetres, drawn on a worker thread;
-// the temporary pattern file is gone after each drawing.
-TEST_F(TableDrawTest, PdfShowsTheGridAndRemovesItsPattern)
+// The PDF shows the grid on two pages in a row, in inches and in millimetres, drawn on a worker thread,
+// with no temporary file.
+TEST_F(TableDrawTest, PdfShowsTheGridOnEveryPage)
 {
     for (bool metric : {false, true}) {
         SCOPED_TRACE(metric ? "mm" : "inch");
@@ -242,7 +245,6 @@ TEST_F(TableDrawTest, PdfShowsTheGridAndRemovesItsPattern)
         });
         worker.join();
         EXPECT_EQ(TemporaryPictures(), 0u);
-        EXPECT_TRUE(table.m_pdfImagePath.empty());
         const std::string path = TemporaryPath("_table.pdf");
         ASSERT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), nullptr));
         for (int page = 1; page <= 2; ++page)
@@ -252,31 +254,27 @@ TEST_F(TableDrawTest, PdfShowsTheGridAndRemovesItsPattern)
     EXPECT_TRUE(m_prompts.empty());
 }
 
-// On a full disk the pattern cannot be written for the PDF: the draw throws for the export to report,
-// rather than leave the lines out of a document that reads as complete.
-TEST_F(TableDrawTest, PdfOnAFullDiskFailsWithTheReason)
+// The pattern goes to the PDF from memory: a full disk does not stop the table from being drawn.
+TEST_F(TableDrawTest, PdfTableNeedsNoFile)
 {
     CTable table;
     AddGrid(table, 1.0);
     PdfDocument pdf(wxPORTRAIT, 2.5, 2.5, wxT("in"));
     pdf.AddPage();
-    std::string what;
     {
         FileSizeLimit full(0);
         ASSERT_TRUE(full.Active());
-        try {
-            table.DrawToPdf(&pdf, 0, 0, 72);
-        } catch (const std::runtime_error& failure) {
-            what = failure.what();
-        }
+        EXPECT_NO_THROW(table.DrawToPdf(&pdf, 0, 0, 72));
     }
-    EXPECT_NE(what.find("File too large"), std::string::npos) << what;
     EXPECT_EQ(TemporaryPictures(), 0u);
-    EXPECT_TRUE(table.m_pdfImagePath.empty());
+    const std::string path = TemporaryPath("_full.pdf");
+    ASSERT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), nullptr));
+    ExpectGrid(RenderPdfPage(path, 100), 100, 10);
+    std::remove(path.c_str());
 }
 
-// A sheet of twelve labels with a table each, over three pages, stores the pattern picture once for the
-// whole document, and the table adds little to each page: the tiles only refer to it.
+// A sheet of twelve labels with a table each, over three pages, stores the table once for the whole
+// document, with its pattern picture once, and each label only refers to it.
 TEST_F(TableDrawTest, PdfStoresThePatternOnceForTheDocument)
 {
     CTable table;
@@ -306,11 +304,13 @@ TEST_F(TableDrawTest, PdfStoresThePatternOnceForTheDocument)
     const std::string expanded = "qpdf --qdf --object-streams=disable '" + tables + "' - | grep -a -c ";
     EXPECT_EQ(std::atoi(RunAndCapture(expanded + "'/Subtype /Image'").c_str()), 2);
     EXPECT_EQ(std::atoi(RunAndCapture(expanded + "'/SMask '").c_str()), 1);
+    EXPECT_EQ(std::atoi(RunAndCapture(expanded + "'/Subtype /Form'").c_str()), 1);
+    EXPECT_EQ(std::atoi(RunAndCapture(expanded + "'/PatternType'").c_str()), 8); // a row of each line
     const auto size = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         return static_cast<long>(in.tellg());
     };
-    EXPECT_LE(size(tables) - size(plain), 3 * 50 * 1024);
+    EXPECT_LE(size(tables) - size(plain), 8 * 1024);
     std::remove(tables.c_str());
     std::remove(plain.c_str());
     EXPECT_EQ(TemporaryPictures(), 0u);
@@ -329,22 +329,76 @@ TEST_F(TableDrawTest, MissingPatternIsReportedOnceAndDrawsNothing)
     }
     ASSERT_EQ(m_prompts.size(), 1u);
     EXPECT_EQ(m_prompts[0], wxT("Image file does not exist at path: ") + m_temp + wxT("/image/wave.png"));
-    EXPECT_TRUE(LoadScaledImage(wxT("\\image\\wave.png"), 10, 1).IsOk() == false);
+    EXPECT_FALSE(LoadScaledImage(wxT("\\image\\wave.png"), 10, 1).image);
     EXPECT_EQ(m_prompts.size(), 1u);
 }
 
 // Heights that give no pixel are refused with their message; a good height keeps the picture's aspect.
 TEST_F(TableDrawTest, ScaledPatternKeepsItsAspect)
 {
-    const wxImage wave = LoadScaledImage(wxT("\\image\\wave.png"), 9.6, 1);
-    ASSERT_TRUE(wave.IsOk());
-    EXPECT_EQ(wave.GetHeight(), 9);
-    EXPECT_EQ(wave.GetWidth(), 19); // 48 x 24 picture
+    const ScaledPattern wave = LoadScaledImage(wxT("\\image\\wave.png"), 9.6, 1);
+    ASSERT_TRUE(wave.image);
+    EXPECT_EQ(wave.image->GetHeight(), 9);
+    EXPECT_EQ(wave.image->GetWidth(), 19); // 48 x 24 picture
     for (double height : {0.0, -1.0, 0.4}) {
         m_prompts.clear();
         InstallTablePrompt([this](const wxString& message) { m_prompts.push_back(message); });
-        EXPECT_FALSE(LoadScaledImage(wxT("\\image\\wave.png"), height, 1).IsOk()) << height;
+        EXPECT_FALSE(LoadScaledImage(wxT("\\image\\wave.png"), height, 1).image) << height;
         ASSERT_EQ(m_prompts.size(), 1u) << height;
         EXPECT_EQ(m_prompts[0], wxT("Invalid height specified for scaling.")) << height;
     }
+}
+
+// The pattern file is decoded once and each size scaled once: every cell of every paint gets the same
+// image, until the file changes on disk.
+TEST_F(TableDrawTest, PatternIsKeptUntilItsFileChanges)
+{
+    wxSetWorkingDirectory(m_temp);
+    ASSERT_TRUE(wxMkdir(m_temp + wxT("/image")));
+    const wxString file = m_temp + wxT("/image/wave.png");
+    wxImage first(40, 20);
+    first.SetRGB(wxRect(0, 0, 40, 20), 0, 0, 0);
+    ASSERT_TRUE(first.SaveFile(file, wxBITMAP_TYPE_PNG));
+    const ScaledPattern a = LoadScaledImage(wxT("\\image\\wave.png"), 10, 1);
+    const ScaledPattern b = LoadScaledImage(wxT("\\image\\wave.png"), 10, 1);
+    ASSERT_TRUE(a.image);
+    EXPECT_EQ(a.image, b.image);
+    EXPECT_EQ(a.key, b.key);
+    const ScaledPattern thicker = LoadScaledImage(wxT("\\image\\wave.png"), 20, 1);
+    ASSERT_TRUE(thicker.image);
+    EXPECT_EQ(thicker.image->GetWidth(), 40);
+    EXPECT_NE(thicker.key, a.key);
+
+    wxImage second(60, 20); // another picture under the same name
+    second.SetRGB(wxRect(0, 0, 60, 20), 255, 255, 255);
+    ASSERT_TRUE(wxRemoveFile(file));
+    ASSERT_TRUE(second.SaveFile(file, wxBITMAP_TYPE_PNG));
+    const ScaledPattern changed = LoadScaledImage(wxT("\\image\\wave.png"), 10, 1);
+    ASSERT_TRUE(changed.image);
+    EXPECT_EQ(changed.image->GetWidth(), 30);
+    EXPECT_NE(changed.key, a.key);
+    EXPECT_TRUE(m_prompts.empty());
+}
+
+// The sheet view shows the same table in every cell: a cell elsewhere shows the same bands at its own
+// corner, and a table that changed is drawn anew, not as the one drawn before.
+TEST_F(TableDrawTest, EveryCellShowsItsTableAsDrawnThere)
+{
+    CTable table;
+    AddGrid(table, 1.0);
+    const auto draw = [&table](double cellX, double cellY) {
+        TestCanvas canvas(400, 300);
+        table.Draw(canvas.Context(), cellX, cellY);
+        return canvas.Finish();
+    };
+    const GreyImage first = draw(0, 0);
+    const GreyImage moved = draw(130, 17);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(first.At(x, y), moved.At(x + 130, y + 17)) << x << " " << y;
+    table.m_lines2[1]->m_start.y = table.m_lines2[1]->m_end.y = 1.2;
+    const GreyImage changed = draw(0, 0);
+    EXPECT_TRUE(HasDarkPixel(changed, 60, 118, 140, 122));  // the line now at 1.2 inches
+    EXPECT_FALSE(HasDarkPixel(changed, 60, 140, 140, 160)); // and no longer at 1.5
+    EXPECT_TRUE(HasDarkPixel(first, 60, 140, 140, 160));
 }
