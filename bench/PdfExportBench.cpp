@@ -30,6 +30,7 @@
 #include "objects/ViewState.h"
 #include "objects/linear/Code128.h"
 #include "platform/PdfDocument.h"
+#include "platform/ProcessMemory.h"
 #include "render/BarTarget.h"
 #include "render/LinearPainters.h"
 #include "render/ModuleBlocks.h"
@@ -45,13 +46,7 @@ constexpr int Records = 10000;
 // Resident memory of the process now, in kilobytes.
 long ResidentKilobytes()
 {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    return static_cast<long>(ResidentMemory() / 1024);
 }
 
 // What the peers draw for one label, in label units from the cell's corner: the rectangles our export

@@ -26,6 +26,7 @@
 
 #include "data/CSQLiteDB.h"
 #include "data/CStringMemoryPool.h"
+#include "platform/ProcessMemory.h"
 
 namespace
 {
@@ -189,23 +190,6 @@ ExactCopy CopyExactly(const TextToCopy& text)
     return copy;
 }
 
-// Kilobytes of a "Vm..." line of /proc/self/status.
-std::uint64_t StatusKilobytes(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key + ":", 0) == 0)
-            return std::strtoull(line.c_str() + key.size() + 1, nullptr, 10);
-    return 0;
-}
-
-// Starts a new peak: the resident size's high-water mark drops to the present size.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void BM_SQLiteLoad_Ratio(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -214,14 +198,14 @@ void BM_SQLiteLoad_Ratio(benchmark::State& state)
     double source = 0.0, bare = 0.0, fresh = 0.0, copied = 0.0, memoryRatio = 0.0, copyPeak = 0.0;
     for (auto _ : state) {
         ResetPeakMemory();
-        const std::uint64_t before = StatusKilobytes("VmRSS");
+        const std::uint64_t before = ResidentMemory();
         const auto start = Clock::now();
         std::uint64_t held = 0;
         {
             const std::vector<ColumnBinding> loaded = LoadThroughTheSource();
             const auto middle = Clock::now();
             source += std::chrono::duration<double, std::milli>(middle - start).count();
-            const double peak = static_cast<double>(StatusKilobytes("VmHWM") - before) * 1024.0;
+            const double peak = static_cast<double>(PeakResidentMemory() - before);
             memoryRatio = std::max(memoryRatio, peak / static_cast<double>(textBytes));
             for (const ColumnBinding& binding : loaded)
                 held += binding.pPool->GetUsed() + binding.pPool->GetValueCount() * sizeof(std::uint64_t);
@@ -233,13 +217,12 @@ void BM_SQLiteLoad_Ratio(benchmark::State& state)
         fresh += FreshMemoryMilliseconds(held);
 
         ResetPeakMemory();
-        const std::uint64_t beforeCopy = StatusKilobytes("VmRSS");
+        const std::uint64_t beforeCopy = ResidentMemory();
         const auto copyStart = Clock::now();
         {
             const ExactCopy copy = CopyExactly(sameText);
             copied += std::chrono::duration<double, std::milli>(Clock::now() - copyStart).count();
-            copyPeak =
-                std::max(copyPeak, static_cast<double>(StatusKilobytes("VmHWM") - beforeCopy) * 1024.0);
+            copyPeak = std::max(copyPeak, static_cast<double>(PeakResidentMemory() - beforeCopy));
         }
     }
     const double iterations = static_cast<double>(state.iterations());

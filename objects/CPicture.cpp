@@ -22,6 +22,22 @@ int NearestPixels(double pixels)
 {
     return pixels > 0 && pixels < 1e9 ? static_cast<int>(std::lround(pixels)) : 0;
 }
+
+// A placed size in label units as pixels at PicturePixelsPerInch; none under half a pixel.
+wxSize PlacedPixels(double width, double height)
+{
+    const double pixelsPerUnit = PicturePixelsPerInch / (bUseMetric ? MillimetresPerInch : 1.0);
+    return wxSize(NearestPixels(pixelsPerUnit * width), NearestPixels(pixelsPerUnit * height));
+}
+
+// The path made absolute: an absolute path stays itself, a relative one of the program ("\image\logo.png")
+// is taken from the working directory. A relative path starts with a backslash, which on this platform is
+// no separator, so it is told from an absolute one before the separators are turned.
+wxString AbsolutePicturePath(const wxString& path)
+{
+    wxFileName name(path);
+    return name.IsAbsolute() ? name.GetFullPath() : InterfaceFilePath(path);
+}
 } // namespace
 
 CPicture::CPicture(const LabelPoint& position, double width, double height) : m_width(width), m_height(height)
@@ -30,60 +46,121 @@ CPicture::CPicture(const LabelPoint& position, double width, double height) : m_
 }
 
 CPicture::CPicture(const CPicture& other)
-    : CObject(other), m_imagePath(other.m_imagePath), m_bitmap(other.m_bitmap), m_width(other.m_width),
-      m_height(other.m_height), m_decoded(other.m_decoded), m_decodedFrom(other.m_decodedFrom),
-      m_notTaken(other.m_notTaken), m_shownFrom(other.m_shownFrom), m_outputBitmap(other.m_outputBitmap),
-      m_outputFrom(other.m_outputFrom)
+    : CObject(other), m_imagePath(other.m_imagePath), m_width(other.m_width), m_height(other.m_height),
+      m_decodedFrom(other.m_decodedFrom), m_decodedFor(other.m_decodedFor)
 {
+}
+
+CPicture::~CPicture()
+{
+    KeptPictures::Shared().LetGo(std::move(m_decoded));
 }
 
 bool CPicture::MadeFrom::operator==(const MadeFrom& other) const
 {
-    return file == other.file && mode == other.mode && width == other.width && height == other.height;
+    return file == other.file && source == other.source && mode == other.mode && width == other.width &&
+           height == other.height;
 }
 
 void CPicture::SetImagePath(const wxString& path)
 {
     m_imagePath = path;
-    m_notTaken = FileVersion(); // a file chosen again tells again why it is refused
+    m_notTaken = FileVersion(); // a file chosen again is checked again and tells again why it is refused
     LoadBitmap(0);
 }
 
-bool CPicture::TakeFile()
+wxSize CPicture::KeptSize() const
+{
+    const wxSize pixels = PlacedPixels(m_width, m_height);
+    return wxSize(std::max(1, pixels.x), std::max(1, pixels.y));
+}
+
+void CPicture::Hold(const SharedImage& image, const FileVersion& file, const wxSize& size)
+{
+    SharedImage earlier = std::move(m_decoded);
+    m_decoded = image;
+    m_decodedFrom = file;
+    m_decodedFor = size;
+    if (earlier != image)
+        KeptPictures::Shared().Release(std::move(earlier));
+}
+
+bool CPicture::TakeFile(const wxSize& screenSize)
 {
     if (m_imagePath.empty())
         return false;
     ResolvePath();
+    const wxSize size = KeptSize();
+    KeptPictures& kept = KeptPictures::Shared();
     FileVersion now;
     now.path = m_imagePath;
-    if (!ReadFileStamp(m_imagePath, &now.stamp))
-        return false; // a file that is gone keeps the last picture, as the user still sees it
-    if (m_decoded && now == m_decodedFrom)
+    if (!ReadFileStamp(m_imagePath, &now.stamp)) {
+        // A file that is gone keeps its last picture, as the user still sees it: an undo copy, or a picture
+        // of another size, finds it among the kept pictures.
+        if (m_decodedFrom.path != m_imagePath)
+            return false;
+        if (!m_decoded || m_decodedFor != size)
+            if (const SharedImage held = kept.Held(m_decodedFrom.path, m_decodedFrom.stamp, size))
+                Hold(held, m_decodedFrom, size);
+        return m_decoded != nullptr;
+    }
+    const bool heldNow = m_decoded && now == m_decodedFrom;
+    if (heldNow && m_decodedFor == size)
         return true;
+    if (const SharedImage held = kept.Held(now.path, now.stamp, size)) {
+        Hold(held, now, size);
+        return true;
+    }
     if (now == m_notTaken)
-        return false;
+        return heldNow;
+    // Grown past what is held: while the screen needs no more, the outputs decode the larger size.
+    if (heldNow && screenSize.x > 0 && m_decoded->GetWidth() >= screenSize.x &&
+        m_decoded->GetHeight() >= screenSize.y)
+        return true;
     wxString refusal;
-    SharedImage decoded = KeptPictures::Shared().Decoded(m_imagePath, now.stamp, &refusal);
+    const SharedImage decoded = kept.Decoded(m_imagePath, now.stamp, &refusal, size);
     if (!decoded) {
         m_notTaken = now;
         if (!refusal.empty())
             ShowStatusText(refusal);
-        return false;
+        return heldNow;
     }
-    m_decoded = std::move(decoded);
-    m_decodedFrom = now;
+    Hold(decoded, now, size);
     return true;
+}
+
+SharedImage CPicture::PdfImage(FileVersion* from) const
+{
+    const wxSize size = KeptSize();
+    KeptPictures& kept = KeptPictures::Shared();
+    FileVersion now;
+    now.path = AbsolutePicturePath(m_imagePath);
+    if (!m_imagePath.empty() && ReadFileStamp(now.path, &now.stamp) && !(now == m_notTaken)) {
+        if (m_decoded && now == m_decodedFrom && m_decodedFor == size) {
+            *from = now;
+            return m_decoded;
+        }
+        if (SharedImage image = kept.Decoded(now.path, now.stamp, nullptr, size)) {
+            *from = now;
+            return image;
+        }
+    }
+    *from = m_decodedFrom;
+    if (m_decoded || m_decodedFrom.path.empty())
+        return m_decoded;
+    return kept.Held(m_decodedFrom.path, m_decodedFrom.stamp, size); // an undo copy of a file now gone
 }
 
 void CPicture::LoadBitmap(int mode)
 {
-    if (!TakeFile())
-        return;
     MadeFrom wanted;
-    wanted.file = m_decodedFrom;
     wanted.mode = mode;
     wanted.width = static_cast<int>(dScreenPixelsPerUnit * m_width);
     wanted.height = static_cast<int>(dScreenPixelsPerUnit * m_height);
+    if (!TakeFile(wxSize(wanted.width, wanted.height)))
+        return;
+    wanted.file = m_decodedFrom;
+    wanted.source = m_decoded->GetSize();
     if (wanted == m_shownFrom)
         return;
     if (wanted.width < 1 || wanted.height < 1) {
@@ -104,14 +181,7 @@ void CPicture::LoadBitmap(int mode)
 
 void CPicture::ResolvePath()
 {
-    // A relative path of the program starts with a backslash, which on this platform is no separator,
-    // so it is told from an absolute one before the separators are turned.
-    wxFileName name(m_imagePath);
-    if (name.IsAbsolute()) {
-        m_imagePath = name.GetFullPath();
-        return;
-    }
-    m_imagePath = InterfaceFilePath(m_imagePath);
+    m_imagePath = AbsolutePicturePath(m_imagePath);
 }
 
 std::vector<LabelPoint> CPicture::GetOutline()
@@ -129,6 +199,7 @@ void CPicture::Draw(wxGraphicsContext* gc, double cellX, double cellY)
     const double p = dPrintPixelsPerUnit;
     MadeFrom wanted;
     wanted.file = m_decodedFrom;
+    wanted.source = m_decoded ? m_decoded->GetSize() : wxSize();
     wanted.mode = 0;
     wanted.width = NearestPixels(p * m_width);
     wanted.height = NearestPixels(p * m_height);
@@ -156,18 +227,16 @@ void CPicture::DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double an
 {
     if (!pdf)
         return;
-    TakeFile();
-    if (!m_decoded)
+    const wxSize pixels = PlacedPixels(m_width, m_height);
+    if (pixels.x < 1 || pixels.y < 1)
         return;
-    const double unitsPerInch = bUseMetric ? MillimetresPerInch : 1.0;
-    const int width =
-        std::min(m_decoded->GetWidth(), NearestPixels(PdfPicturePixelsPerInch * m_width / unitsPerInch));
-    const int height =
-        std::min(m_decoded->GetHeight(), NearestPixels(PdfPicturePixelsPerInch * m_height / unitsPerInch));
-    if (width < 1 || height < 1)
+    FileVersion file;
+    const SharedImage decoded = PdfImage(&file);
+    if (!decoded)
         return;
-    const FileVersion& file = m_decodedFrom;
-    const SharedImage placed = KeptPictures::Shared().Scaled(m_decoded, file.path, file.stamp, width, height);
+    const int width = std::min(decoded->GetWidth(), pixels.x);
+    const int height = std::min(decoded->GetHeight(), pixels.y);
+    const SharedImage placed = KeptPictures::Shared().Scaled(decoded, file.path, file.stamp, width, height);
     GetOutline();
     bool drawn = false;
     if (placed) {

@@ -11,30 +11,42 @@
 class PdfDocument;
 class wxGraphicsContext;
 
-// A PDF holds a picture at its own resolution up to this many pixels per inch of its placed size.
-constexpr double PdfPicturePixelsPerInch = 600.0;
+// No output uses more of a picture than this many pixels per inch of its placed size: a picture is kept
+// at its own resolution up to that, and a PDF holds it so.
+constexpr double PicturePixelsPerInch = 600.0;
 
 // A picture file placed on the label: top-left corner at the position, size in label units, turned by
-// the angle about its centre. The picture holds its file's decoded image, taken again only when the file
-// changed on disk; the canvas shows it at the screen's scale, the outputs at their own resolution, each
-// image made once from the decoded one and kept (KeptPictures).
+// the angle about its centre. The picture holds its file's image decoded at KeptSize, taken again when the
+// file changed on disk or the picture's size did; the canvas shows it at the screen's scale, the outputs
+// at their own resolution, each image made once from the decoded one and kept (KeptPictures).
 class CPicture : public CObject
 {
   public:
     explicit CPicture(const LabelPoint& position, double width = 0.5, double height = 0.5);
-    // The undo snapshot: everything the user set (path, picture, position, size and angle); the copy
-    // shares the picture's pixel data and what it was made from.
+    // The undo snapshot: everything the user set (path, position, size and angle) and the version of the
+    // file the picture showed, but no image: a picture off the label holds none. It takes its image again
+    // from the kept pictures, or from the file, when it is drawn; a file refused to the picture copied is
+    // tried again once.
     CPicture(const CPicture& other);
+    // Leaves the decoded image to the kept pictures' bound.
+    ~CPicture() override;
 
-    // Stores the path and loads the picture plainly; a refusal of the file is told again.
+    // Stores the path and loads the picture plainly; the file is checked again, as it is when chosen again,
+    // and a refusal of it is told again.
     void SetImagePath(const wxString& path);
     // Makes m_bitmap the file's picture scaled to the picture's size on the screen and, for the screen's
     // looks, brightened by the mode after scaling (0 plain, 1 by 50, 2 by 100). Nothing is done when the
     // file, mode and size are those of the picture shown; the file is decoded only when it changed on disk
-    // since the picture took it. A file that is gone or cannot be read keeps the previous picture; so does
-    // one refused from its header (IsPictureTooLarge), which is not decoded and shows why in the status
-    // line, once for each version of the file. A size below one screen pixel leaves none.
+    // since the picture took it, and again when the picture grows past what it holds and the screen needs
+    // more (the outputs take the larger size themselves). A file that is gone keeps the previous picture,
+    // as does one that cannot be read or is refused from its header (IsPictureTooLarge), which is not
+    // decoded and shows why in the status line, once until the file changes or is chosen again. A size
+    // below one screen pixel leaves none.
     void LoadBitmap(int mode);
+    // The size the picture's image is kept at: PicturePixelsPerInch of its placed size (label units are
+    // inches or millimetres by bUseMetric; the angle changes nothing), at least 1 x 1 pixels. The decoding
+    // reduces the file to the smallest size of its aspect that covers it (ReducedPictureSize).
+    wxSize KeptSize() const;
     // Makes m_imagePath absolute: an absolute path stays itself, a relative one ("\image\logo.png")
     // is taken from the working directory.
     void ResolvePath();
@@ -46,10 +58,11 @@ class CPicture : public CObject
     // picture.
     void Draw(wxGraphicsContext* gc, double cellX, double cellY);
     // PDF output on the export worker; the cell origin in document units. Places the decoded picture at
-    // its own resolution, or scaled down to PdfPicturePixelsPerInch of its placed size when it has more
+    // its own resolution, or scaled down to PicturePixelsPerInch of its placed size when it has more
     // pixels, straight from memory; the document keeps each file and size once. Uses no window-system
-    // object. Nothing without a picture; throws std::runtime_error, naming the file, when the document
-    // cannot take the picture, so that the document is not taken for complete.
+    // object and changes nothing of the picture that the canvas reads. Nothing without a picture; throws
+    // std::runtime_error, naming the file, when the document cannot take the picture, so that the document is
+    // not taken for complete.
     void DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double angleDegrees);
 
     wxString m_imagePath;
@@ -64,22 +77,32 @@ class CPicture : public CObject
         FileStamp stamp;
         bool operator==(const FileVersion& other) const { return path == other.path && stamp == other.stamp; }
     };
-    // What a bitmap was made from: the version of the file, the look and the size in pixels.
+    // What a bitmap was made from: the version of the file and the size it was held at, the look and the
+    // size in pixels.
     struct MadeFrom {
         FileVersion file;
+        wxSize source;
         int mode = -1;
         int width = 0;
         int height = 0;
         bool operator==(const MadeFrom& other) const;
     };
 
-    // Takes the file as it is on disk now into m_decoded, decoding it only when it changed since it was
-    // taken; true when m_decoded is the file's present contents. A file that is gone, refused or not
-    // decodable leaves m_decoded as it was.
-    bool TakeFile();
+    // Takes the file as it is on disk now into m_decoded at KeptSize, decoding it only when it changed
+    // since it was taken or when the picture grew past what m_decoded holds (unless the screen's size,
+    // when given, is covered: then the outputs take the larger size). True when m_decoded holds the
+    // file's present contents, or the last contents of a file that is gone. A file that is gone, refused
+    // or not decodable leaves m_decoded as it was.
+    bool TakeFile(const wxSize& screenSize = wxSize());
+    // Makes m_decoded the image, letting the kept pictures drop the one it held at another size.
+    void Hold(const SharedImage& image, const FileVersion& file, const wxSize& size);
+    // The image the PDF places, at KeptSize, and the version it shows, taken as TakeFile would take it but
+    // without changing the picture (the export's worker draws it while the canvas may paint it).
+    SharedImage PdfImage(FileVersion* from) const;
 
-    SharedImage m_decoded; // the file's picture in use, as decoded
+    SharedImage m_decoded; // the file's picture in use, decoded for m_decodedFor
     FileVersion m_decodedFrom;
+    wxSize m_decodedFor;
     FileVersion m_notTaken; // the version last refused or not decoded, which is not tried again
     MadeFrom m_shownFrom;   // what m_bitmap was made from
     // The picture at its size in output pixels, for print and image output on the GUI thread.

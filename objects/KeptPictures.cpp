@@ -1,9 +1,11 @@
 #include "objects/KeptPictures.h"
 
+#include <cmath>
+#include <malloc.h>
 #include <wx/log.h>
 
 #include "objects/ImageUtils.h"
-#include "objects/PictureHeader.h"
+#include "objects/PictureDecoding.h"
 
 namespace
 {
@@ -22,6 +24,23 @@ int BrightenAmount(int mode)
 {
     return mode == 1 ? 50 : mode == 2 ? 100 : 0;
 }
+
+bool Covers(const wxImage& image, const wxSize& fitWithin)
+{
+    return IsFitGiven(fitWithin) && image.GetWidth() >= fitWithin.x && image.GetHeight() >= fitWithin.y;
+}
+
+std::string DecodedKey(const std::string& file, const wxSize& fitWithin)
+{
+    return IsFitGiven(fitWithin)
+               ? "decoded " + std::to_string(fitWithin.x) + 'x' + std::to_string(fitWithin.y) + ' ' + file
+               : "decoded whole " + file;
+}
+
+std::string RefusedKey(const std::string& file)
+{
+    return "refused " + file;
+}
 } // namespace
 
 std::string PictureFileKey(const wxString& path, const FileStamp& stamp)
@@ -29,6 +48,18 @@ std::string PictureFileKey(const wxString& path, const FileStamp& stamp)
     return std::to_string(stamp.device) + ':' + std::to_string(stamp.inode) + ':' +
            std::to_string(stamp.size) + ':' + std::to_string(stamp.modifiedSeconds) + '.' +
            std::to_string(stamp.modifiedNanoseconds) + ':' + path.utf8_string();
+}
+
+wxSize ReducedPictureSize(const wxSize& imageSize, const wxSize& fitWithin)
+{
+    if (!IsFitGiven(fitWithin) || imageSize.x < 1 || imageSize.y < 1)
+        return imageSize;
+    // As the decoding reduces: the larger of the two scales, rounded up
+    const double scale = std::max(double(fitWithin.x) / imageSize.x, double(fitWithin.y) / imageSize.y);
+    if (scale >= 1.0)
+        return imageSize;
+    return wxSize(std::max(1, int(std::ceil(imageSize.x * scale))),
+                  std::max(1, int(std::ceil(imageSize.y * scale))));
 }
 
 KeptPictures::KeptPictures(std::size_t boundBytes) : m_bound(boundBytes) {}
@@ -46,36 +77,95 @@ void KeptPictures::SetBound(std::size_t boundBytes)
     Trim();
 }
 
-SharedImage KeptPictures::Decoded(const wxString& path, const FileStamp& stamp, wxString* reason)
+SharedImage KeptPictures::Decoded(const wxString& path, const FileStamp& stamp, wxString* reason,
+                                  const wxSize& fitWithin, PictureRefusal* cause)
 {
+    const wxSize fit = IsFitGiven(fitWithin) ? fitWithin : wxSize();
     const std::string file = PictureFileKey(path, stamp);
-    const std::string key = "decoded " + file;
+    const std::string key = DecodedKey(file, fit);
     SharedImage image;
     wxString refusal;
-    if (Find(key, &image, &refusal)) {
+    PictureRefusal why = PictureRefusal::Content;
+    const auto answer = [&]() {
         if (reason)
             *reason = refusal;
+        if (cause)
+            *cause = image ? PictureRefusal::None : why;
         return image;
-    }
-    // Decoded without the lock: a large photo takes a while, and the other thread may want a kept one.
+    };
+    if (Find(RefusedKey(file), &image, &refusal) || (image = Held(path, stamp, fit)))
+        return answer();
+
+    // Checked and decoded without the lock: a large photo takes a while, and the other thread may want a
+    // kept one.
+    const std::uint64_t available = m_availableBytes;
     wxBitmapType type = wxBITMAP_TYPE_INVALID;
     ++m_checks;
-    if (IsPictureTooLarge(path, &refusal, 0, &type)) {
-        Keep(key, path, file, nullptr, refusal); // refused again only once the file changes
-        if (reason)
-            *reason = refusal;
-        return nullptr;
+    bool refused = IsPictureTooLarge(path, &refusal, available, &type, &why, fit);
+    if (refused && why == PictureRefusal::Passing && ReleaseUnused())
+        refused = IsPictureTooLarge(path, &refusal, available, &type, &why, fit);
+    if (!refused && type == wxBITMAP_TYPE_INVALID) {
+        why = PictureRefusal::Passing; // gone since its stamp was read: nothing to check or decode
+        return answer();
     }
-    std::shared_ptr<wxImage> decoded;
-    if (type != wxBITMAP_TYPE_INVALID) { // else no image handler takes the file
+    auto decoded = std::make_shared<wxImage>();
+    if (!refused) {
         wxLogNull quiet; // a file that cannot be read keeps the last picture, as the user still sees it
-        decoded = std::make_shared<wxImage>();
         ++m_decodes;
-        if (!LoadPictureFile(path, type, decoded.get()))
-            decoded.reset();
+        refused = !LoadPictureFile(path, type, decoded.get(), available, fit, &refusal, &why);
     }
-    Keep(key, path, file, decoded);
-    return decoded;
+    if (refused) {
+        if (why != PictureRefusal::Passing)
+            Keep(RefusedKey(file), path, file, nullptr, refusal); // refused again only once the file changes
+        return answer();
+    }
+    const wxSize size = decoded->GetSize();
+    const bool whole = !IsFitGiven(fit) || size.x < fit.x || size.y < fit.y;
+    // A decoder that reduces by whole factors may leave more than the size asked for.
+    const wxSize reduced = ReducedPictureSize(size, fit);
+    if (reduced != size)
+        decoded->Rescale(reduced.x, reduced.y, wxIMAGE_QUALITY_HIGH);
+    image = decoded;
+    Keep(key, path, file, image, wxString(), true, false, whole);
+    return answer();
+}
+
+SharedImage KeptPictures::Held(const wxString& path, const FileStamp& stamp, const wxSize& fitWithin)
+{
+    const std::string file = PictureFileKey(path, stamp);
+    const std::string key = DecodedKey(file, fitWithin);
+    SharedImage held;
+    if (Find(key, &held))
+        return held;
+    held = Covering(file, fitWithin);
+    if (!held)
+        return nullptr;
+    const wxSize size = ReducedPictureSize(held->GetSize(), fitWithin);
+    if (size == held->GetSize())
+        return held;
+    auto reduced = std::make_shared<wxImage>(held->Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH));
+    Keep(key, path, file, reduced, wxString(), true, true);
+    return reduced;
+}
+
+void KeptPictures::Release(SharedImage image)
+{
+    if (!image)
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry)
+        if (entry->image == image) {
+            if (entry->reduced && image.use_count() == 2) // the entry's and this one
+                Erase(entry);
+            return;
+        }
+}
+
+void KeptPictures::LetGo(SharedImage image)
+{
+    image.reset();
+    std::lock_guard<std::mutex> lock(m_lock);
+    Trim();
 }
 
 SharedImage KeptPictures::Scaled(const SharedImage& decoded, const wxString& path, const FileStamp& stamp,
@@ -86,7 +176,10 @@ SharedImage KeptPictures::Scaled(const SharedImage& decoded, const wxString& pat
     if (decoded->GetWidth() == width && decoded->GetHeight() == height)
         return decoded;
     const std::string file = PictureFileKey(path, stamp);
-    const std::string key = "scaled " + std::to_string(width) + 'x' + std::to_string(height) + ' ' + file;
+    // The source's size is part of the key: the same file is held at several sizes.
+    const std::string key = "scaled " + std::to_string(width) + 'x' + std::to_string(height) + " from " +
+                            std::to_string(decoded->GetWidth()) + 'x' + std::to_string(decoded->GetHeight()) +
+                            ' ' + file;
     SharedImage image;
     if (Find(key, &image))
         return image;
@@ -133,33 +226,74 @@ bool KeptPictures::Find(const std::string& key, SharedImage* image, wxString* re
     return true;
 }
 
+SharedImage KeptPictures::Covering(const std::string& file, const wxSize& fitWithin)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto best = m_entries.end();
+    for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
+        if (!entry->decoded || entry->reduced || entry->file != file || !entry->image ||
+            !(entry->whole || Covers(*entry->image, fitWithin)))
+            continue;
+        if (best == m_entries.end() || entry->bytes < best->bytes)
+            best = entry;
+    }
+    if (best == m_entries.end())
+        return nullptr;
+    m_entries.splice(m_entries.begin(), m_entries, best);
+    return best->image;
+}
+
 void KeptPictures::Keep(const std::string& key, const wxString& path, const std::string& file,
-                        const SharedImage& image, const wxString& refusal)
+                        const SharedImage& image, const wxString& refusal, bool decoded, bool reduced,
+                        bool whole)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     const std::string pathText = path.utf8_string();
     for (auto entry = m_entries.begin(); entry != m_entries.end();) {
         // The same key was made meanwhile on the other thread; another stamp of the path is gone by.
-        if (entry->key == key || (entry->path == pathText && entry->file != file)) {
-            m_bytes -= entry->bytes;
-            m_index.erase(entry->key);
-            entry = m_entries.erase(entry);
-        } else
+        if (entry->key == key || (entry->path == pathText && entry->file != file))
+            entry = Erase(entry);
+        else
             ++entry;
     }
     const std::size_t bytes =
         ImageBytes(image) + EntryOverhead + key.size() + refusal.length() * sizeof(wxChar);
-    m_entries.push_front(Entry{key, pathText, file, image, refusal, bytes});
+    m_entries.push_front(Entry{key, pathText, file, image, refusal, bytes, decoded, reduced, whole});
     m_index[key] = m_entries.begin();
     m_bytes += bytes;
     Trim();
 }
 
+std::list<KeptPictures::Entry>::iterator KeptPictures::Erase(std::list<Entry>::iterator entry)
+{
+    m_bytes -= entry->bytes;
+    m_index.erase(entry->key);
+    return m_entries.erase(entry);
+}
+
 void KeptPictures::Trim()
 {
-    while (m_bytes > m_bound && m_entries.size() > 1) {
-        m_bytes -= m_entries.back().bytes;
-        m_index.erase(m_entries.back().key);
-        m_entries.pop_back();
+    for (auto entry = m_entries.end(); m_bytes > m_bound && entry != m_entries.begin();) {
+        --entry;
+        if (entry->image.use_count() <= 1) // held by nothing but the store
+            entry = Erase(entry);
     }
+}
+
+bool KeptPictures::ReleaseUnused()
+{
+    bool released = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (auto entry = m_entries.begin(); entry != m_entries.end();) {
+            if (entry->image && entry->image.use_count() == 1) {
+                entry = Erase(entry);
+                released = true;
+            } else
+                ++entry;
+        }
+    }
+    if (released)
+        malloc_trim(0); // freed pages go back to the system, whose free memory the check reads
+    return released;
 }

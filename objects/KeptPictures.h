@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -10,24 +11,31 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "objects/PictureHeader.h"
 #include "platform/FileStamp.h"
 
 // An image that is never changed once made, shared between pictures, their undo copies and threads.
 using SharedImage = std::shared_ptr<const wxImage>;
 
-// What kept pictures may hold together: a decoded 108-megapixel photo (about 330 MB) and the screen images
-// of a sheet of other pictures. A single picture larger than this is still kept, alone.
+// What the decoded pictures and the images made from them may hold together, those in use included: a
+// sheet of pictures at their outputs' resolution, with room for the pictures tried and let go.
 constexpr std::size_t KeptPictureBytes = std::size_t{512} << 20;
 
 // Names one version of a file's contents: its path and stamp.
 std::string PictureFileKey(const wxString& path, const FileStamp& stamp);
 
+// The size a decoded picture of imageSize pixels is reduced to for fitWithin: the smallest of its aspect
+// that covers fitWithin in both directions, never larger than imageSize; imageSize itself when fitWithin
+// is empty.
+wxSize ReducedPictureSize(const wxSize& imageSize, const wxSize& fitWithin);
+
 // Decoded picture files and the images made from them (scaled to a size, and the screen's brightened
 // looks), keyed by the file's path and stamp, so that a file is checked and decoded again only when it
-// changed on disk. The least recently used go first when the bytes exceed the bound, and what was made
-// from a file's earlier contents goes when its new contents are kept. One lock guards the store; the
-// images are shared read-only, never copied by value across threads (wxImage counts its references
-// without a lock).
+// changed on disk. Every image the store made counts in its bytes while it lives: the least recently
+// used that nothing else holds go first when the bytes exceed the bound; images held by pictures stay and
+// are found again. What was made from a file's earlier contents goes when its new contents are kept. One
+// lock guards the store; the images are shared read-only, never copied by value across threads (wxImage
+// counts its references without a lock).
 class KeptPictures
 {
   public:
@@ -36,14 +44,33 @@ class KeptPictures
     static KeptPictures& Shared();
     // Changes the bound, letting go at once of the least recently used beyond it.
     void SetBound(std::size_t boundBytes);
+    // The free memory the checks take as available, in bytes; 0, the start, reads the system's figure at
+    // each check.
+    void SetAvailableBytes(std::uint64_t bytes) { m_availableBytes = bytes; }
 
-    // The file as the stamp finds it, decoded. Null when it is refused from its header (the reason then
-    // says why, IsPictureTooLarge) or cannot be decoded (the reason stays empty). Either answer is kept
-    // like a picture, until the file changes.
-    SharedImage Decoded(const wxString& path, const FileStamp& stamp, wxString* reason);
-    // The file's decoded picture (what Decoded gave for the path and stamp) scaled with high quality to
-    // width x height; the decoded picture itself at its own size. Made from the decoded picture given, so
-    // a picture that holds its decoded image is not decoded again when the store has let it go.
+    // The file as the stamp finds it, decoded at the size ReducedPictureSize gives for fitWithin (the
+    // file's own size when fitWithin is empty). An image of the same version held at a size that covers
+    // fitWithin is reduced instead, so a file version is decoded once per size while it is held. Null when
+    // it is refused (IsPictureTooLarge, with the memory of the decode reduced toward fitWithin) or its
+    // decoding fails (LoadPictureFile): the reason then says why, and stays empty only for a file gone
+    // since the stamp was read; the cause says whether that can pass without the file changing. Answers
+    // from the file's contents are kept until the file changes; passing ones (too little free memory, no
+    // permission to read the file) are not, so the next call checks again. Free memory refused for lets go
+    // first of every image nothing else holds.
+    SharedImage Decoded(const wxString& path, const FileStamp& stamp, wxString* reason,
+                        const wxSize& fitWithin = wxSize(), PictureRefusal* cause = nullptr);
+    // What Decoded gives from the images held alone, never reading the file: null when no image of that
+    // version covers fitWithin.
+    SharedImage Held(const wxString& path, const FileStamp& stamp, const wxSize& fitWithin);
+    // Lets go at once of an image Held reduced, when nothing else holds it (a picture's earlier size); what
+    // was decoded from the file stays for the bound to keep, as further sizes are reduced from it.
+    void Release(SharedImage image);
+    // Drops the reference given (a picture that leaves the label), keeping the image within the bound
+    // while it is among the most recently used, so that undo finds it.
+    void LetGo(SharedImage image);
+    // The file's decoded picture scaled with high quality to width x height; the decoded picture itself at
+    // its own size. Made from the decoded picture given, so a picture that holds its decoded image is not
+    // decoded again when the store has let it go.
     SharedImage Scaled(const SharedImage& decoded, const wxString& path, const FileStamp& stamp, int width,
                        int height);
     // A look of the file's picture on the screen, made from its scaled image: brightened by the mode's
@@ -65,16 +92,27 @@ class KeptPictures
         SharedImage image; // null: the file was refused or could not be decoded
         wxString refusal;  // why it was refused from its header
         std::size_t bytes;
+        bool decoded; // the file's picture, as decoded or reduced from that
+        bool reduced; // reduced from a decoded one, not from the file
+        bool whole;   // decoded at the file's own size
     };
     bool Find(const std::string& key, SharedImage* image, wxString* refusal = nullptr);
+    // The smallest image decoded from the file version that covers fitWithin, or one at the file's size;
+    // images reduced from those are never reduced again, so a picture is resampled once from its file.
+    SharedImage Covering(const std::string& file, const wxSize& fitWithin);
     // Keeps the image, dropping what was made from earlier contents of the same path.
     void Keep(const std::string& key, const wxString& path, const std::string& file, const SharedImage& image,
-              const wxString& refusal = wxString());
-
-    // Lets go of the least recently used until the bytes are within the bound, keeping at least one.
+              const wxString& refusal = wxString(), bool decoded = false, bool reduced = false,
+              bool whole = false);
+    // Removes the entry; the one after it.
+    std::list<Entry>::iterator Erase(std::list<Entry>::iterator entry);
+    // Lets go of the least recently used that nothing else holds until the bytes are within the bound.
     void Trim();
+    // Lets go of every image nothing else holds; true when that freed any.
+    bool ReleaseUnused();
 
     std::size_t m_bound;
+    std::atomic<std::uint64_t> m_availableBytes{0};
     mutable std::mutex m_lock;
     std::list<Entry> m_entries; // the most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> m_index;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <wx/image.h>
-#include <wx/log.h>
-#include <wx/wfstream.h>
+#include <wx/stream.h>
 
-#include "platform/AvailableMemory.h"
+#include "objects/JpegCoefficients.h"
+#include "objects/PictureDecoding.h"
+#include "objects/PictureFile.h"
 
 namespace
 {
@@ -32,11 +32,6 @@ std::uint64_t RoundUp(std::uint64_t value, std::uint64_t multiple)
     return (value + multiple - 1) / multiple * multiple;
 }
 
-std::uint64_t Megabytes(std::uint64_t bytes)
-{
-    return bytes / (1 << 20) + (bytes % (1 << 20) != 0);
-}
-
 std::uint32_t BigEndian(const unsigned char* p, int bytes)
 {
     std::uint32_t value = 0;
@@ -53,10 +48,8 @@ std::uint32_t LittleEndian(const unsigned char* p, int bytes)
     return value;
 }
 
-// What every decode holds besides what grows with the picture: the decoder's state and tables, the
-// toolkit's image and stream objects, the decoder's code as it is paged in. Measured peaks of 36-megapixel
-// decodes stay within 1 MB of the estimates below without it (progressive JPEG sampled 4:4:4: 311 MB, of
-// which 206 MB coefficients; 16-bit RGBA PNG: 277 MB; 24-bit BMP: 104 MB).
+// What every decode holds besides what grows with the picture: the decoder's state and tables, its
+// input buffer, the image and stream objects, the decoder's code as it is paged in.
 constexpr std::uint64_t DecoderBaseBytes = std::uint64_t{4} << 20;
 
 // Reads a stream forward from its start through a buffer of its own, so that walking a file's segments
@@ -81,6 +74,8 @@ class ForwardReader
         return true;
     }
     bool Byte(unsigned char* into) { return Next(into, 1); }
+    // The stream's length in bytes; wxInvalidOffset when it is not known.
+    wxFileOffset Length() const { return m_stream.GetLength(); }
     // Moves on by the count of bytes; a move past the end shows at the next read.
     bool Skip(std::uint64_t bytes)
     {
@@ -118,36 +113,47 @@ class ForwardReader
 
 void SetSize(std::uint64_t width, std::uint64_t height, PictureHeader* header)
 {
-    header->width = width;
-    header->height = height;
+    header->width = header->decodedWidth = width;
+    header->height = header->decodedHeight = height;
     header->pixels = Times(width, height);
 }
 
-// The toolkit's decoder always makes 3 bytes of red, green and blue a pixel.
-std::uint64_t ImageBytes(const PictureHeader& header)
+// The size a reduction by boxes of the factor makes.
+void SetBoxed(int factor, PictureHeader* header)
 {
-    return Times(header.pixels, 3);
+    header->decodedWidth = BoxedSide(header->decodedWidth, factor);
+    header->decodedHeight = BoxedSide(header->decodedHeight, factor);
 }
 
-// PNG, as libpng reads it for the toolkit: the signature, then chunks up to IEND. The size is the first
-// IHDR's; unknown chunks before it are skipped. The decoder keeps the image and a row pointer a line, and
-// for a picture with an alpha channel or a transparent colour (tRNS before the image data) also reads
-// every row at 4 bytes a pixel into a second buffer and adds an alpha plane: 8 bytes a pixel in all,
-// whatever the depth (16-bit samples are reduced a row at a time). Texts and colour profiles are kept
-// until the decode ends: compressed ones (zTXt, iTXt, iCCP) expand to at most libpng's chunk limit of
-// 8,000,000 bytes each, for at most its 1000 cached chunks. A file cut short before IEND is refused:
-// the toolkit's stream reader then hands libpng stale bytes.
-ImageHeader ReadPng(ForwardReader& in, PictureHeader* header)
+// A decoded picture is 3 bytes of red, green and blue a pixel, and one of alpha when it has one.
+std::uint64_t ImageBytes(const PictureHeader& header, bool alpha)
+{
+    return Times(Times(header.decodedWidth, header.decodedHeight), alpha ? 4 : 3);
+}
+
+// The sums a box reduction keeps, 4 bytes a channel: a row of reduced pixels, or all of them when the
+// rows come interlaced.
+std::uint64_t BoxSumBytes(const PictureHeader& header, int factor, int channels, bool interlaced)
+{
+    if (factor == 1)
+        return 0;
+    return Times(Times(header.decodedWidth, interlaced ? header.decodedHeight : 1), 4 * channels);
+}
+
+// PNG, as libpng reads it: the signature, then chunks up to IEND. The size is the first IHDR's; unknown
+// chunks before it are skipped. The decoder (PngDecoder) holds the image, with an alpha plane for a
+// picture with an alpha channel or a transparent colour (tRNS before the image data), and libpng's current
+// and previous rows at the file's width, at most 8 bytes a pixel each; reducing, the sums of a reduced
+// row, or of every reduced pixel for an interlaced picture. Texts and profiles are never read. A file cut
+// short before IEND is refused.
+ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     static const unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    constexpr std::uint64_t ChunkLimit = 8000000;
-    constexpr std::uint64_t CachedChunks = 1000;
     unsigned char b[13];
     if (!in.Next(b, 8) || !std::equal(Signature, Signature + 8, b))
         return ImageHeader::Unread;
-    bool sawHeader = false, sawData = false, transparency = false;
+    bool sawHeader = false, sawData = false, transparency = false, interlaced = false;
     int colourType = 0;
-    std::uint64_t compressedTexts = 0, keptTextBytes = 0;
     for (;;) {
         unsigned char chunk[8];
         if (!in.Next(chunk, 8))
@@ -164,6 +170,7 @@ ImageHeader ReadPng(ForwardReader& in, PictureHeader* header)
                 return ImageHeader::Unread;
             SetSize(width, height, header);
             colourType = b[9];
+            interlaced = b[12] != 0;
             sawHeader = true;
             if (!in.Skip(4))
                 return ImageHeader::Unread;
@@ -177,10 +184,6 @@ ImageHeader ReadPng(ForwardReader& in, PictureHeader* header)
             sawData = true;
         } else if (named("tRNS"))
             transparency = transparency || !sawData;
-        else if (named("zTXt") || named("iTXt") || named("iCCP"))
-            ++compressedTexts;
-        else if (named("tEXt") || named("sPLT") || named("eXIf"))
-            keptTextBytes = Plus(keptTextBytes, length);
         if (!in.Skip(std::uint64_t{length} + 4))
             return ImageHeader::Unread;
     }
@@ -188,15 +191,11 @@ ImageHeader ReadPng(ForwardReader& in, PictureHeader* header)
         return ImageHeader::Unread;
     header->type = wxBITMAP_TYPE_PNG;
     const bool alpha = (colourType & 4) != 0 || transparency;
-    std::uint64_t bytes = Plus(ImageBytes(*header), Times(header->height, sizeof(void*)));
-    if (alpha)
-        bytes = Plus(bytes, Times(header->pixels, 5));
-    // libpng's current and previous rows, at most 8 bytes a pixel
+    const int factor = BoxFactor(header->width, header->height, fitWithin);
+    SetBoxed(factor, header);
+    std::uint64_t bytes = ImageBytes(*header, alpha);
+    bytes = Plus(bytes, BoxSumBytes(*header, factor, alpha ? 4 : 3, interlaced));
     bytes = Plus(bytes, Times(header->width, 16));
-    // The texts, and the buffer the last compressed one was expanded in
-    const std::uint64_t expanded = std::min(compressedTexts, CachedChunks);
-    bytes = Plus(bytes, Times(Plus(expanded, expanded > 0), ChunkLimit));
-    bytes = Plus(bytes, Times(keptTextBytes, 2));
     header->decodeBytes = Plus(bytes, DecoderBaseBytes);
     return ImageHeader::Read;
 }
@@ -225,42 +224,53 @@ struct JpegComponent {
     int vertical = 1;
 };
 
-// The memory libjpeg and the toolkit hold for a JPEG: the image at 3 bytes a pixel; for a progressive
-// file, or one whose first scan leaves components out, every component's coefficients (128 bytes a
-// block of 8 x 8 samples, padded to whole sampling units), which a progressive photo sampled 4:4:4 holds
-// at 6 bytes a pixel; and rows of samples a few sampling units high.
+// The memory libjpeg and the decoder (JpegDecoder) hold for a JPEG: the image at 3 bytes a pixel at the
+// size decoded; for a progressive file, or one whose first scan leaves components out, every component's
+// coefficients at the file's size, whatever the scale (128 bytes a block of 8 x 8 samples, padded to
+// whole sampling units), which a progressive photo sampled 4:4:4 holds at 6 bytes a pixel; rows of
+// samples a few sampling units high, and the output rows, counted at the file's size; a reduction's sums.
 std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* components, int count,
-                              bool multipleScans)
+                              bool progressive, bool multipleScans, int eighths, int factor)
 {
     int maxH = 1, maxV = 1;
     for (int k = 0; k < count; ++k) {
         maxH = std::max(maxH, components[k].horizontal);
         maxV = std::max(maxV, components[k].vertical);
     }
-    std::uint64_t bytes = ImageBytes(header);
+    // Scaled, the coefficients the inverse DCT reads (JpegCoefficients), and whole blocks for the rows
+    // libjpeg works on: five sampling units high in a progressive file, for its smoothing.
+    bool compact = false;
+    for (int k = 0; k < count; ++k)
+        compact = compact || JpegComponentDctSize(eighths, maxH, maxV, components[k].horizontal,
+                                                  components[k].vertical) < 8;
+    std::uint64_t bytes = Plus(ImageBytes(header, false), BoxSumBytes(header, factor, 3, false));
     for (int k = 0; k < count; ++k) {
         const JpegComponent& c = components[k];
         const std::uint64_t blocksWide =
             RoundUp((header.width * c.horizontal + 8 * maxH - 1) / (8 * maxH), c.horizontal);
         const std::uint64_t blocksHigh =
             RoundUp((header.height * c.vertical + 8 * maxV - 1) / (8 * maxV), c.vertical);
-        if (multipleScans)
+        if (multipleScans && compact) {
+            const int size = JpegComponentDctSize(eighths, maxH, maxV, c.horizontal, c.vertical);
+            bytes = Plus(bytes, Times(Times(blocksWide, blocksHigh), JpegKeptBlockBytes(size)));
+            bytes = Plus(bytes, Times(blocksWide, 128 * c.vertical * (progressive ? 5 : 1)));
+        } else if (multipleScans)
             bytes = Plus(bytes, Times(Times(blocksWide, blocksHigh), 128));
         // The main buffer of ten block rows with context, and the upsampler's rows
         bytes = Plus(bytes, Times(blocksWide * 8, 10 * 8 * c.vertical));
         bytes = Plus(bytes, Times(RoundUp(header.width, 8 * maxH), maxV));
     }
-    // The output row and the toolkit's row copy, at 4 bytes a pixel for CMYK
+    // The output row, at 4 bytes a pixel for CMYK, and its conversion to RGB
     bytes = Plus(bytes, Times(header.width, 8));
     return Plus(bytes, DecoderBaseBytes);
 }
 
-// JPEG, as libjpeg reads it for the toolkit: SOI, then markers up to the first scan (SOS). Stray bytes
-// before a marker are skipped, as libjpeg does; the size is the first frame header's (a second one before
-// the scan is an error to libjpeg). Segments are skipped by their lengths as libjpeg skips them. The
-// kinds of frame libjpeg does not decode (lossless, hierarchical), a second SOI, the end of the image
-// before a scan, and reserved markers are refused, as libjpeg fails on them.
-ImageHeader ReadJpeg(ForwardReader& in, PictureHeader* header)
+// JPEG, as libjpeg reads it: SOI, then markers up to the first scan (SOS). Stray bytes before a marker
+// are skipped, as libjpeg does; the size is the first frame header's (a second one before the scan is an
+// error to libjpeg). Segments are skipped by their lengths as libjpeg skips them. The kinds of frame
+// libjpeg does not decode (lossless, hierarchical, samples of 12 or 16 bits) are Unsupported; a second
+// SOI, the end of the image before a scan, and reserved markers are refused, as libjpeg fails on them.
+ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     constexpr int MaxComponents = 10;        // libjpeg's MAX_COMPONENTS
     constexpr std::uint32_t MaxSide = 65500; // libjpeg's JPEG_MAX_DIMENSION
@@ -285,8 +295,12 @@ ImageHeader ReadJpeg(ForwardReader& in, PictureHeader* header)
             count = b[7];
             if (height == 0 || width == 0 || count == 0 ||
                 length != 8 + 3 * static_cast<std::uint32_t>(count) || count > MaxComponents ||
-                precision != 8 || width > MaxSide || height > MaxSide)
+                width > MaxSide || height > MaxSide || (precision != 8 && precision != 12 && precision != 16))
                 return ImageHeader::Unread;
+            if (precision != 8) {
+                header->unsupported = wxString::Format(wxT("%u-bit"), precision);
+                return ImageHeader::Unsupported;
+            }
             for (int k = 0; k < count; ++k) {
                 if (!in.Next(b, 3))
                     return ImageHeader::Unread;
@@ -308,9 +322,27 @@ ImageHeader ReadJpeg(ForwardReader& in, PictureHeader* header)
             if (BigEndian(b, 2) != 6 + 2 * static_cast<std::uint32_t>(inScan) || inScan < 1 || inScan > 4)
                 return ImageHeader::Unread;
             header->type = wxBITMAP_TYPE_JPEG;
-            header->decodeBytes = JpegDecodeBytes(*header, components, count, progressive || inScan < count);
+            const int eighths = JpegScaleEighths(header->width, header->height, fitWithin);
+            header->decodedWidth = JpegScaledSide(header->width, eighths);
+            header->decodedHeight = JpegScaledSide(header->height, eighths);
+            const int factor = BoxFactor(header->decodedWidth, header->decodedHeight, fitWithin);
+            SetBoxed(factor, header);
+            header->decodeBytes = JpegDecodeBytes(*header, components, count, progressive,
+                                                  progressive || inScan < count, eighths, factor);
             return ImageHeader::Read;
         }
+        case 0xC3: // lossless
+        case 0xC7:
+        case 0xCB:
+        case 0xCF:
+            header->unsupported = wxT("lossless");
+            return ImageHeader::Unsupported;
+        case 0xC5: // hierarchical
+        case 0xC6:
+        case 0xCD:
+        case 0xCE:
+            header->unsupported = wxT("hierarchical");
+            return ImageHeader::Unsupported;
         case 0xC4: // tables, restart interval, application data, comments, number of lines
         case 0xCC:
         case 0xDB:
@@ -357,30 +389,75 @@ ImageHeader ReadJpeg(ForwardReader& in, PictureHeader* header)
     }
 }
 
-// BMP, as the toolkit reads it: "BM", the file header, then an info header: the old 12-byte form with
-// 16-bit signed sizes, any other with 32-bit signed ones, whatever size it states. A negative height is a
-// picture stored top down. The toolkit takes widths of 1 to 32767 and heights of up to 32767 stored
-// bottom up, and of any size top down; 1, 4, 8, 16, 24 or 32 bits a pixel. It decodes into the image,
-// with an alpha plane at 32 bits a pixel.
-ImageHeader ReadBmp(ForwardReader& in, PictureHeader* header)
+// The run-length coded pixels of a BMP (RLE8 or RLE4) from the reader's position, walked as a decoder
+// places them, bottom up: Read when they reach the picture's last row (moving there by ends of lines and
+// deltas too), CutShort when the data or the file ends before, Damaged when a run goes outside the
+// picture, as no encoder writes it (the toolkit's decoder wrote outside its image for it).
+ImageHeader WalkRuns(ForwardReader& in, std::uint64_t width, std::uint64_t rows, unsigned bitsPerPixel)
 {
-    unsigned char b[30];
+    std::uint64_t x = 0, row = 0;
+    unsigned char code[2];
+    for (;;) {
+        if (!in.Next(code, 2) || (code[0] == 0 && code[1] == 1)) // the end of the data or of the picture
+            return row + 1 >= rows ? ImageHeader::Read : ImageHeader::CutShort;
+        if (code[0] == 0 && code[1] == 0) { // the end of a line
+            ++row;
+            x = 0;
+            continue;
+        }
+        if (code[0] == 0 && code[1] == 2) { // a move right and up
+            if (!in.Next(code, 2))
+                return row + 1 >= rows ? ImageHeader::Read : ImageHeader::CutShort;
+            x += code[0];
+            row += code[1];
+            continue;
+        }
+        // A run of one colour, or that many pixels as they are, padded to whole 16-bit words
+        const std::uint64_t pixels = code[0] > 0 ? code[0] : code[1];
+        if (row >= rows || x + pixels > width)
+            return ImageHeader::Damaged;
+        x += pixels;
+        if (code[0] == 0 && !in.Skip(RoundUp((pixels * bitsPerPixel + 7) / 8, 2)))
+            return row + 1 >= rows ? ImageHeader::Read : ImageHeader::CutShort;
+    }
+}
+
+// BMP, as the toolkit reads it and BmpDecoder after it: "BM", the file header, then an info header: the
+// old 12-byte form with 16-bit signed sizes, any other with 32-bit signed ones, whatever size it states.
+// A negative height is a picture stored top down. Widths of 1 to 32767 and heights of up to 32767 stored
+// bottom up, and of any size top down; 1, 4, 8, 16, 24 or 32 bits a pixel. Its pixels must reach the
+// last row: a file of a few bytes would otherwise decode into a picture of hundreds of megabytes. The
+// decoder holds the image, with an alpha plane at 32 bits a pixel; reducing, the reduced image and a row
+// of its sums come on top.
+ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
+{
+    unsigned char b[34];
     if (!in.Next(b, 18) || b[0] != 'B' || b[1] != 'M')
         return ImageHeader::Unread;
     std::int64_t width, height;
-    unsigned bitsPerPixel;
-    if (LittleEndian(b + 14, 4) == 12) {
+    unsigned bitsPerPixel, compression = 0;
+    std::uint64_t at; // the reader's position
+    const std::uint32_t infoBytes = LittleEndian(b + 14, 4);
+    if (infoBytes == 12) {
         if (!in.Next(b + 18, 8))
             return ImageHeader::Unread;
         width = static_cast<std::int16_t>(LittleEndian(b + 18, 2));
         height = static_cast<std::int16_t>(LittleEndian(b + 20, 2));
         bitsPerPixel = LittleEndian(b + 24, 2);
+        at = 26;
     } else {
         if (!in.Next(b + 18, 12))
             return ImageHeader::Unread;
         width = static_cast<std::int32_t>(LittleEndian(b + 18, 4));
         height = static_cast<std::int32_t>(LittleEndian(b + 22, 4));
         bitsPerPixel = LittleEndian(b + 28, 2);
+        at = 30;
+        if (infoBytes >= 20) {
+            if (!in.Next(b + 30, 4))
+                return ImageHeader::Unread;
+            compression = LittleEndian(b + 30, 4);
+            at = 34;
+        }
     }
     static const unsigned Depths[] = {1, 4, 8, 16, 24, 32};
     if (width < 1 || width > 32767 || height == 0 || height > 32767 ||
@@ -389,15 +466,54 @@ ImageHeader ReadBmp(ForwardReader& in, PictureHeader* header)
     SetSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height < 0 ? -height : height),
             header);
     header->type = wxBITMAP_TYPE_BMP;
-    std::uint64_t bytes = ImageBytes(*header);
-    if (bitsPerPixel == 32)
-        bytes = Plus(bytes, header->pixels);
+    const std::uint64_t pixelsAt = LittleEndian(b + 10, 4);
+    // Refused for its size first, which says more than the pixels being too few
+    const bool checked = header->pixels <= MaxPicturePixels;
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6; // bit fields too
+    const bool runs = (compression == 1 && bitsPerPixel == 8) || (compression == 2 && bitsPerPixel == 4);
+    if (checked && uncompressed && in.Length() != wxInvalidOffset) {
+        const std::uint64_t rowBytes = (header->width * bitsPerPixel + 7) / 8;
+        const std::uint64_t needed =
+            Plus(pixelsAt, Plus(Times(RoundUp(rowBytes, 4), header->height - 1), rowBytes));
+        if (needed > static_cast<std::uint64_t>(in.Length()))
+            return ImageHeader::CutShort;
+    } else if (checked && runs) {
+        if (height < 0) // runs are coded bottom up only
+            return ImageHeader::Damaged;
+        // The runs start where the file header says, or after the palette where that is later.
+        std::uint64_t colours = 0;
+        if (infoBytes >= 36) {
+            unsigned char rest[16];
+            if (!in.Next(rest, sizeof rest))
+                return ImageHeader::CutShort;
+            at += sizeof rest;
+            colours = LittleEndian(rest + 12, 4);
+        }
+        colours = colours > 0 ? colours : 1u << bitsPerPixel;
+        if (colours > 256)
+            return ImageHeader::Damaged;
+        const std::uint64_t runsAt = std::max(pixelsAt, 14 + infoBytes + 4 * colours);
+        const ImageHeader walked = in.Skip(runsAt - at)
+                                       ? WalkRuns(in, header->width, header->height, bitsPerPixel)
+                                       : ImageHeader::CutShort;
+        if (walked != ImageHeader::Read)
+            return walked;
+    }
+    const bool alpha = bitsPerPixel == 32;
+    std::uint64_t bytes = Times(header->pixels, alpha ? 4 : 3);
+    const int factor = BoxFactor(header->width, header->height, fitWithin);
+    if (factor > 1) {
+        SetBoxed(factor, header);
+        bytes =
+            Plus(bytes, Plus(ImageBytes(*header, alpha), BoxSumBytes(*header, factor, alpha ? 4 : 3, false)));
+        bytes = Plus(bytes, Times(header->width, 4));
+    }
     header->decodeBytes = Plus(bytes, DecoderBaseBytes);
     return ImageHeader::Read;
 }
 } // namespace
 
-ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header)
+ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin)
 {
     *header = PictureHeader();
     // The signatures the image handlers of the three formats look for
@@ -406,114 +522,18 @@ ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header)
         stream.Read(start, sizeof start);
     ForwardReader in(stream);
     if (std::memcmp(start, "\x89PNG", 4) == 0)
-        return ReadPng(in, header);
+        return ReadPng(in, fitWithin, header);
     if (start[0] == 0xFF && start[1] == 0xD8)
-        return ReadJpeg(in, header);
+        return ReadJpeg(in, fitWithin, header);
     if (start[0] == 'B' && start[1] == 'M')
-        return ReadBmp(in, header);
+        return ReadBmp(in, fitWithin, header);
     return ImageHeader::NotOffered;
 }
 
-ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header)
+ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header, const wxSize& fitWithin)
 {
     *header = PictureHeader();
-    wxLogNull quiet; // a file that cannot be opened is the loader's to report
-    wxFFileInputStream stream(path);
-    if (!stream.IsOk())
-        return ImageHeader::Unopened;
-    return ReadPictureHeader(stream, header);
-}
-
-bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxString& path,
-                      std::uint64_t availableBytes, wxString* reason)
-{
-    wxString why;
-    switch (read) {
-    case ImageHeader::Unopened:
-        return false;
-    case ImageHeader::NotOffered:
-        why =
-            wxString::Format(wxT("The file '%s' is not a PNG, JPEG or BMP picture, and pictures can only be "
-                                 "one of these. Save it as PNG or JPEG in an image editor and choose it "
-                                 "again."),
-                             path);
-        break;
-    case ImageHeader::Unread:
-        why =
-            wxString::Format(wxT("The picture '%s' cannot be read: its PNG, JPEG or BMP header is damaged or "
-                                 "cut short. Save it again as PNG or JPEG in an image editor and choose it "
-                                 "again."),
-                             path);
-        break;
-    case ImageHeader::Read: {
-        const unsigned long long width = header.width, height = header.height;
-        if (header.pixels > MaxPicturePixels) {
-            why = wxString::Format(
-                wxT("The picture '%s' is too large: %llu x %llu pixels, more than %llu million "
-                    "in all. Scale it down in an image editor and choose it again."),
-                path, width, height, static_cast<unsigned long long>(MaxPicturePixels / 1000000));
-            break;
-        }
-        const std::uint64_t available = availableBytes > 0 ? availableBytes : AvailablePhysicalMemory();
-        if (available == 0 || header.decodeBytes <= available)
-            return false;
-        why = wxString::Format(
-            wxT("The picture '%s' is too large for the memory available: %llu x %llu pixels "
-                "need about %llu MB to decode, and %llu MB are free. Close other programs, or "
-                "scale it down in an image editor and choose it again."),
-            path, width, height, static_cast<unsigned long long>(Megabytes(header.decodeBytes)),
-            static_cast<unsigned long long>(Megabytes(available)));
-        break;
-    }
-    }
-    if (reason)
-        *reason = why;
-    return true;
-}
-
-bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t availableBytes,
-                       wxBitmapType* type, PictureRefusal* cause)
-{
-    PictureHeader header;
-    const ImageHeader read = ReadPictureHeader(path, &header);
-    const bool refused = IsPictureRefused(read, header, path, availableBytes, reason);
-    if (type)
-        *type = refused || read != ImageHeader::Read ? wxBITMAP_TYPE_INVALID : header.type;
-    if (cause) {
-        const bool forMemory = refused && read == ImageHeader::Read && header.pixels <= MaxPicturePixels;
-        *cause = !refused    ? PictureRefusal::None
-                 : forMemory ? PictureRefusal::Passing
-                             : PictureRefusal::Content;
-    }
-    return refused;
-}
-
-bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std::uint64_t availableBytes)
-{
-    PictureHeader header;
-    const ImageHeader read = ReadPictureHeader(stream, &header);
-    if (read != ImageHeader::Read || header.type != type ||
-        IsPictureRefused(read, header, wxString(), availableBytes, nullptr) || stream.SeekI(0) != 0)
-        return false;
-    // The decoders' own warnings are not the user's; a failure is reported by the caller.
-    image->SetLoadFlags(image->GetLoadFlags() & ~wxImage::Load_Verbose);
-    return image->LoadFile(stream, type) && image->IsOk();
-}
-
-bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image, std::uint64_t availableBytes,
-                     const wxSize& fitWithin)
-{
-    wxLogNull quiet;
-    wxFFileInputStream stream(path);
-    if (!stream.IsOk() || !DecodePicture(stream, type, image, availableBytes))
-        return false;
-    if (fitWithin.x > 0 && fitWithin.y > 0) {
-        // The smallest size of the picture's aspect that still covers fitWithin
-        const double scale =
-            std::max(double(fitWithin.x) / image->GetWidth(), double(fitWithin.y) / image->GetHeight());
-        if (scale < 1.0)
-            image->Rescale(std::max(1, int(std::ceil(image->GetWidth() * scale))),
-                           std::max(1, int(std::ceil(image->GetHeight() * scale))), wxIMAGE_QUALITY_HIGH);
-    }
-    return true;
+    ImageHeader problem;
+    const std::unique_ptr<wxInputStream> stream = OpenPictureFile(path, &problem);
+    return stream ? ReadPictureHeader(*stream, header, fitWithin) : problem;
 }

@@ -9,7 +9,8 @@ class wxInputStream;
 
 // Pictures are PNG, JPEG or BMP, the formats the picture panel offers, told by their contents whatever the
 // file's name says. Nothing else is ever given to a decoder: the toolkit's other image handlers crash on
-// hostile files.
+// hostile files. The three are decoded by the program's own decoders over libpng and libjpeg, and its
+// own BMP decoder.
 //
 // Pictures of more pixels are refused before they are decoded: a 108-megapixel phone photo loads, a page
 // scanned at 2400 pixels per inch does not. Within the bound a picture also needs the memory to decode it
@@ -17,11 +18,18 @@ class wxInputStream;
 constexpr std::uint64_t MaxPicturePixels = 250000000;
 
 enum class ImageHeader {
-    Read,       // a PNG, JPEG or BMP whose size and decoding needs are known
-    NotOffered, // not a PNG, JPEG or BMP by its contents
-    Unread,     // a PNG, JPEG or BMP by its signature whose header is damaged or cut short: its decoder
-                // fails on it, or would have to guess
-    Unopened,   // the file cannot be opened: there is nothing to check, and the loader fails on it
+    Read,         // a PNG, JPEG or BMP whose size and decoding needs are known
+    NotOffered,   // not a PNG, JPEG or BMP by its contents
+    Unread,       // a PNG, JPEG or BMP by its signature whose header is damaged or cut short: its decoder
+                  // fails on it, or would have to guess
+    Unsupported,  // a JPEG of a kind libjpeg does not decode: lossless, hierarchical, samples of other
+                  // than 8 bits (PictureHeader::unsupported names it)
+    CutShort,     // a BMP whose pixel data ends before its picture does
+    Damaged,      // a BMP whose coded pixels go outside the picture
+    Unopened,     // the file does not exist or cannot be opened: there is nothing to check, and the
+                  // loader fails on it
+    NotRegular,   // a folder, named pipe, device or socket: never opened as a picture
+    NoPermission, // a file the user may not read
 };
 
 struct PictureHeader {
@@ -29,24 +37,35 @@ struct PictureHeader {
     std::uint64_t width = 0;                   // the size the decoder makes, 1 to 2^31
     std::uint64_t height = 0;
     std::uint64_t pixels = 0; // width x height
-    // The most memory the toolkit's decoder holds at once for this file, measured per format and depth:
-    // the decoded image, and the decoder's own buffers (a progressive JPEG keeps every coefficient, a PNG
-    // with transparency a second copy of its rows, compressed PNG texts up to 8 MB each). Saturates at
-    // the largest number rather than wrapping.
+    // The size the decode asked for makes: width x height, or less when a fitWithin lets it reduce.
+    std::uint64_t decodedWidth = 0;
+    std::uint64_t decodedHeight = 0;
+    // The most memory the decoder holds at once for the decode asked for, measured per format and depth:
+    // the decoded image, and the decoder's own buffers (a progressive JPEG keeps every coefficient at the
+    // file's own size, however much it is scaled; a PNG two rows at the file's width). Saturates at the
+    // largest number rather than wrapping.
     std::uint64_t decodeBytes = 0;
+    // The kind of JPEG, when Unsupported: "lossless", "hierarchical", "12-bit"...
+    wxString unsupported;
 };
 
 // Reads the format, size and decoding needs of the picture in a seekable stream, from its start, exactly as
 // its decoder will read them (a JPEG's stray bytes before a marker are skipped and its first frame header
 // is the size; a PNG's first IHDR; a BMP's info header, a negative height being a picture stored top
-// down), without decoding pixels. The stream's position is left anywhere.
-ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header);
-ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header);
+// down), without decoding pixels. A BMP's pixel data is checked to reach its last row. The decoding
+// needs are those of a decode reduced toward fitWithin when one of positive width and height is given
+// (LoadPictureFile). The stream's position is left anywhere.
+ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header,
+                              const wxSize& fitWithin = wxSize());
+// ReadPictureHeader for the file, which is opened only when it is a regular file the user may read.
+ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header,
+                              const wxSize& fitWithin = wxSize());
 
-// True when a picture with this header must not be decoded: not PNG, JPEG or BMP, a damaged header, more
-// than MaxPicturePixels, or more than the memory can decode (availableBytes, or what the system reports
-// when 0). The reason then names the file and what to do. An unopened file is not refused: the loader
-// fails on it.
+// True when a picture with this header must not be decoded: not PNG, JPEG or BMP, a damaged or
+// unsupported header, data cut short, not a regular file, no permission to read it, more than
+// MaxPicturePixels, or more than the memory can decode (availableBytes, or what the system reports when
+// 0). The reason then names the file, the cause and what to do. A file that does not exist is not
+// refused: the loader fails on it.
 bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxString& path,
                       std::uint64_t availableBytes, wxString* reason);
 
@@ -59,20 +78,30 @@ enum class PictureRefusal {
     Passing, // free memory or the file's permissions
 };
 
-// IsPictureRefused for the file. The type, when given, receives the format to decode it as (PNG, JPEG or
+// IsPictureRefused for the file, decoded toward fitWithin when one is given (the memory it needs then is
+// that of the reduced decode). The type, when given, receives the format to decode it as (PNG, JPEG or
 // BMP), or wxBITMAP_TYPE_INVALID when it must not be decoded or cannot be opened; the cause, when given,
 // says why it was refused.
 bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t availableBytes = 0,
-                       wxBitmapType* type = nullptr, PictureRefusal* cause = nullptr);
+                       wxBitmapType* type = nullptr, PictureRefusal* cause = nullptr,
+                       const wxSize& fitWithin = wxSize());
 
-// Decodes the picture in the stream as the type, with that type's image handler alone, after checking
-// its header again from the same stream: false without decoding when it is not of that type or is refused
-// (IsPictureRefused), and when the decoder fails.
-bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image,
-                   std::uint64_t availableBytes = 0);
+// Decodes the picture in the stream as the type, with that type's decoder alone (objects/PngDecoder,
+// JpegDecoder, BmpDecoder), after checking its header again from the same stream: false without decoding
+// when it is not of that type or is refused (IsPictureRefused), and when the decoder fails or the data
+// ends before the picture does. A fitWithin of positive width and height lets the decoding reduce the
+// picture, keeping its aspect, to any size no smaller than fitWithin in either direction (never larger
+// than the file's own size): the image then has that reduced size, PictureHeader::decodedWidth x
+// decodedHeight. The reason, when given, then says why, naming the picture by the path; the cause, when
+// given, says whether that can pass without the file changing (the decoder ran out of the memory free, as
+// IsPictureTooLarge's memory refusal) or holds for its contents (cut short, damaged, too many scans, a
+// kind not supported); None when it decoded.
+bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std::uint64_t availableBytes = 0,
+                   const wxSize& fitWithin = wxSize(), wxString* reason = nullptr,
+                   const wxString& path = wxString(), PictureRefusal* cause = nullptr);
 // DecodePicture for the file, opened once for the check and the decoding, so that the file checked is the
-// file decoded even when it is replaced meanwhile. A fitWithin of positive width and height lets the
-// decoding reduce the picture, keeping its aspect, to any size no smaller than fitWithin in either
-// direction (never larger than the file's own size): the image then has that reduced size.
+// file decoded even when it is replaced meanwhile. A file that cannot be opened now (no permission, or no
+// longer there) fails with a cause that passes; one that is no regular file with one of its contents.
 bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image,
-                     std::uint64_t availableBytes = 0, const wxSize& fitWithin = wxSize());
+                     std::uint64_t availableBytes = 0, const wxSize& fitWithin = wxSize(),
+                     wxString* reason = nullptr, PictureRefusal* cause = nullptr);

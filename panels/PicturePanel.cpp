@@ -76,7 +76,7 @@ void BuildPicturePanel(PanelHost* host, wxWindow* area, CPicture* picture)
             return;
         // A file that cannot be read would leave the old picture under the new path: keep both instead.
         wxString reason;
-        if (!CanLoadImageFile(chosen, reason)) {
+        if (!CanLoadImageFile(chosen, picture->KeptSize(), reason)) {
             ShowMessage(reason, wxT("Error"), wxOK | wxICON_ERROR, host->GetFrameWindow());
             return;
         }

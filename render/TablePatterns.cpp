@@ -10,6 +10,7 @@
 #include <wx/thread.h>
 
 #include "objects/ImageUtils.h"
+#include "objects/KeptPictures.h"
 #include "objects/StatusLine.h"
 #include "platform/FileStamp.h"
 #include "platform/Prompts.h"
@@ -65,13 +66,6 @@ std::map<wxString, PatternFile>& PatternFiles()
     return files;
 }
 
-std::string StampKey(const wxString& path, const FileStamp& stamp)
-{
-    return std::to_string(stamp.device) + ':' + std::to_string(stamp.inode) + ':' +
-           std::to_string(stamp.size) + ':' + std::to_string(stamp.modifiedSeconds) + '.' +
-           std::to_string(stamp.modifiedNanoseconds) + ':' + path.utf8_string();
-}
-
 // Where the pattern file is read (InterfaceFilePath), found once for each working folder: finding it
 // costs a table on the canvas more than drawing its lines. `again` finds it anew, for a file that is not
 // where it was found.
@@ -98,7 +92,7 @@ PatternFile& DecodedFile(const wxString& path, const FileStamp& stamp)
 {
     PatternFile& file = PatternFiles()[path];
     if (file.key.empty() || file.stamp != stamp) {
-        file = PatternFile{stamp, StampKey(path, stamp), nullptr, {}};
+        file = PatternFile{stamp, PictureFileKey(path, stamp), nullptr, {}};
         auto image = std::make_shared<wxImage>();
         wxLogNull quiet;
         if (image->LoadFile(path, wxBITMAP_TYPE_PNG))

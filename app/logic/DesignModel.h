@@ -17,8 +17,9 @@ using DesignObjects = std::deque<std::unique_ptr<CObject>>;
 using UndoStack = std::deque<DesignObjects>;
 
 // An independent copy of the design: each object by its class's copy constructor, mouse state idle.
-// Pictures share their pixel data and data-bound objects share the loaded column values (both are
-// read-only once loaded), so a snapshot costs about the size of the design, not of its data.
+// Pictures keep their file's name and version but no image (they take it again when drawn), and
+// data-bound objects share the loaded column values (read-only once loaded), so a snapshot costs about
+// the size of the design, not of its data.
 // Objects of any other type are left out.
 DesignObjects SnapshotObjects(const DesignObjects& design);
 

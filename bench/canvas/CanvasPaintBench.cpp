@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/dcmemory.h>
@@ -30,6 +29,7 @@
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
 #include "objects/linear/Code128.h"
+#include "platform/ProcessMemory.h"
 #include "render/LinearPainters.h"
 #include "render/ModuleBlocks.h"
 #include "support/WaveTable.h"
@@ -283,9 +283,7 @@ wxString WritePhoto()
 
 double PeakMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return static_cast<double>(PeakResidentMemory()) / (1 << 20);
 }
 
 // The photo, written once: the benchmark library runs the case more than once to settle its iteration

@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 
 #include "objects/KeptPictures.h"
+#include "objects/PictureHeader.h"
 #include "platform/FileStamp.h"
 
 namespace
@@ -32,19 +33,19 @@ bool IsOfferedImageFile(const wxString& path)
     return false;
 }
 
-bool CanLoadImageFile(const wxString& path, wxString& reason)
+bool CanLoadImageFile(const wxString& path, const wxSize& fitWithin, wxString& reason)
 {
+    const wxString missing = wxString::Format(wxT("The picture file '%s' does not exist."), path);
     FileStamp stamp;
-    if (!ReadFileStamp(path, &stamp)) { // no such file, or no regular file
-        reason = wxString::Format(wxT("The picture file '%s' does not exist."), path);
+    if (!ReadFileStamp(path, &stamp)) {
+        // No regular file: a folder, named pipe or device is named as such by the check
+        if (!IsPictureTooLarge(path, &reason))
+            reason = missing;
         return false;
     }
     wxString refusal;
-    if (KeptPictures::Shared().Decoded(path, stamp, &refusal))
+    if (KeptPictures::Shared().Decoded(path, stamp, &refusal, fitWithin))
         return true;
-    reason =
-        !refusal.empty()
-            ? refusal
-            : wxString::Format(wxT("The file '%s' could not be read as a picture (PNG, JPEG or BMP)."), path);
+    reason = !refusal.empty() ? refusal : missing; // gone since its stamp was read
     return false;
 }

@@ -126,7 +126,7 @@ TEST(SnapshotTest, CopiesAreIndependentKeepTheSettingsAndAreIdle)
     EXPECT_DOUBLE_EQ(pictureCopy->m_width, 0.75);
     EXPECT_DOUBLE_EQ(pictureCopy->m_position.x, 0.5);
     EXPECT_DOUBLE_EQ(pictureCopy->m_angle, -12.0);
-    EXPECT_TRUE(pictureCopy->m_bitmap.IsSameAs(static_cast<CPicture*>(design[1].get())->m_bitmap));
+    EXPECT_FALSE(pictureCopy->m_bitmap.IsOk()); // a snapshot holds no image
 
     static_cast<CBarcode*>(design[0].get())->m_data = wxT("changed");
     EXPECT_EQ(copy->m_data, wxT("123456"));

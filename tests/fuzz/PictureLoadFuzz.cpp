@@ -1,7 +1,8 @@
 // Fuzz target of the picture load path. Any bytes are a picture file: its header is read and checked as
-// the kept pictures check a file, and what the check accepts is decoded as its type, as they decode it.
-// A decoded picture must have the size the header stated, and the memory the decode held at its peak must
-// stay within the header's estimate; either fault aborts, and libFuzzer keeps the input.
+// the kept pictures check a file, and what the check accepts is decoded as its type, as they decode it:
+// at full size, then reduced toward a size taken from the input's last bytes. A decoded picture must have
+// the size the header stated for that decode, and the memory the decode held at its peak must stay
+// within the header's estimate for it; either fault aborts, and libFuzzer keeps the input.
 
 #include <cinttypes>
 #include <cstdint>
@@ -56,15 +57,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+namespace
+{
+// Decodes the input as the header check for the fit accepts it, and aborts on a fault.
+void CheckDecode(const std::uint8_t* data, size_t size, const wxSize& fitWithin)
 {
     wxMemoryInputStream stream(data, size);
     PictureHeader header;
-    const ImageHeader read = ReadPictureHeader(stream, &header);
+    const ImageHeader read = ReadPictureHeader(stream, &header, fitWithin);
     if (IsPictureRefused(read, header, wxT("input"), Budget, nullptr))
-        return 0;
+        return;
     if (read != ImageHeader::Read || header.pixels != header.width * header.height ||
-        header.decodeBytes < header.pixels * 3) {
+        header.decodedWidth < 1 || header.decodedWidth > header.width || header.decodedHeight < 1 ||
+        header.decodedHeight > header.height ||
+        header.decodeBytes < header.decodedWidth * header.decodedHeight * 3) {
         std::fprintf(stderr, "header accepted but not read whole: %" PRIu64 " x %" PRIu64 "\n", header.width,
                      header.height);
         std::abort();
@@ -72,20 +78,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     wxImage image;
     live = peak = 0;
     counting = true;
-    const bool decoded = DecodePicture(stream, header.type, &image, Budget);
+    const bool decoded = DecodePicture(stream, header.type, &image, Budget, fitWithin);
     counting = false;
-    if (decoded && (static_cast<std::uint64_t>(image.GetWidth()) != header.width ||
-                    static_cast<std::uint64_t>(image.GetHeight()) != header.height)) {
-        std::fprintf(stderr, "decoded %d x %d, the header said %" PRIu64 " x %" PRIu64 " (type %d)\n",
-                     image.GetWidth(), image.GetHeight(), header.width, header.height, header.type);
+    if (decoded && (static_cast<std::uint64_t>(image.GetWidth()) != header.decodedWidth ||
+                    static_cast<std::uint64_t>(image.GetHeight()) != header.decodedHeight)) {
+        std::fprintf(stderr,
+                     "decoded %d x %d, the header said %" PRIu64 " x %" PRIu64 " (type %d, fit %d x %d)\n",
+                     image.GetWidth(), image.GetHeight(), header.decodedWidth, header.decodedHeight,
+                     header.type, fitWithin.x, fitWithin.y);
         std::abort();
     }
     if (peak > 0 && static_cast<std::uint64_t>(peak) > header.decodeBytes) {
         std::fprintf(stderr,
                      "the decode held %" PRId64 " bytes, the header estimated %" PRIu64 " for %" PRIu64
-                     " x %" PRIu64 " (type %d)\n",
-                     peak, header.decodeBytes, header.width, header.height, header.type);
+                     " x %" PRIu64 " (type %d, fit %d x %d)\n",
+                     peak, header.decodeBytes, header.width, header.height, header.type, fitWithin.x,
+                     fitWithin.y);
         std::abort();
     }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    CheckDecode(data, size, wxSize());
+    if (size >= 2)
+        CheckDecode(data, size, wxSize(1 + data[size - 1] % 64, 1 + data[size - 2] % 64));
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "support/LargePng.h"
 #include "support/LargeTiff.h"
 #include "support/PdfRender.h"
+#include "support/PictureMaking.h"
 
 namespace
 {
@@ -271,7 +272,7 @@ TEST_F(CPictureTest, DecodedOnceUntilTheFileChangesOnDisk)
 // A 48-megapixel photo loads within several seconds. Refused from the header within a second each, nothing
 // decoded, the picture keeping what it showed and the status line saying why: 400 megapixels in a PNG, a TIFF
 // named .png (not a format pictures have, under 1 MB on disk), an animated cursor, and a picture more than
-// the available memory can decode.
+// the available memory can decode; and a JPEG cut short, which only its decoding finds.
 TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
 {
     const wxString photo = m_temp + wxT("/photo.jpg");
@@ -332,5 +333,16 @@ TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
         }
     }
     EXPECT_EQ(KeptPictures::Shared().Decodes(), decodes);
+    // A JPEG whose header reads whole but whose data ends early is refused by its decoding, as cut short.
+    PictureBytes cut = MakeJpeg(JpegSpec());
+    cut.resize(JpegMarkerAt(cut, 0xDA, false) + 40);
+    const wxString cutShort = WritePictureFile(m_temp, wxT("cut.jpg"), cut);
+    picture.SetImagePath(cutShort);
+    picture.LoadBitmap(1);
+    EXPECT_NEAR(ShownRed(picture), 200, 2);
+    EXPECT_NE(status.Find(wxT("its data ends before the picture does, so the file is cut short")),
+              wxNOT_FOUND)
+        << status;
+    EXPECT_NE(status.Find(cutShort), wxNOT_FOUND) << status;
     InstallStatusLine(nullptr);
 }

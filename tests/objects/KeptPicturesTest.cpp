@@ -86,3 +86,35 @@ TEST_F(KeptPicturesTest, ScaledImagesAndLooksAreMadeOncePerSize)
     EXPECT_EQ(kept.BrightenedPixels(), 40 * 30);
     EXPECT_EQ(kept.Decodes(), 1);
 }
+
+// A file version is decoded once per size while it is held: smaller sizes are reduced from what was
+// decoded, a larger one is decoded again, and a picture at its own size serves every larger request.
+// Images in use count in the bytes beyond the bound and are found again; once let go, nothing stays.
+TEST_F(KeptPicturesTest, SmallerSizesComeFromWhatIsHeldLargerOnesFromTheFile)
+{
+    FileStamp stamp;
+    const wxString path = Picture(wxT("a.png"), 400, &stamp);
+    KeptPictures kept(1); // nothing that is not in use stays
+    SharedImage large = kept.Decoded(path, stamp, nullptr, wxSize(200, 100));
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->GetSize(), wxSize(200, 200));
+    EXPECT_GE(kept.Bytes(), 200u * 200 * 3);
+    SharedImage small = kept.Decoded(path, stamp, nullptr, wxSize(50, 40));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->GetSize(), wxSize(50, 50));
+    EXPECT_TRUE(kept.Decoded(path, stamp, nullptr, wxSize(200, 100)) == large);
+    EXPECT_EQ(kept.Decodes(), 1);
+    SharedImage larger = kept.Decoded(path, stamp, nullptr, wxSize(300, 300));
+    ASSERT_TRUE(larger);
+    EXPECT_EQ(larger->GetSize(), wxSize(300, 300));
+    EXPECT_EQ(kept.Decodes(), 2);
+    SharedImage whole = kept.Decoded(path, stamp, nullptr, wxSize(800, 100));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->GetSize(), wxSize(400, 400));
+    EXPECT_TRUE(kept.Decoded(path, stamp, nullptr, wxSize(500, 500)) == whole);
+    EXPECT_EQ(kept.Decodes(), 3);
+
+    for (SharedImage* image : {&large, &small, &larger, &whole})
+        kept.LetGo(std::move(*image));
+    EXPECT_EQ(kept.Bytes(), 0u);
+}

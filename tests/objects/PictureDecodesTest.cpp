@@ -69,8 +69,8 @@ class PictureDecodesTest : public testing::Test
 };
 } // namespace
 
-// The kept pictures bounded below the size of one decoded picture let it go at once; the picture in use
-// still holds it, so its looks, a zoom, the outputs and an undo copy decode nothing again.
+// The kept pictures bounded below the size of one decoded picture still count it and find it while the
+// picture in use holds it, so its looks, a zoom, the outputs and an undo copy decode nothing again.
 TEST_F(PictureDecodesTest, PictureLargerThanTheBoundChangesLookWithOneDecode)
 {
     KeptPictures& kept = KeptPictures::Shared();
@@ -81,7 +81,7 @@ TEST_F(PictureDecodesTest, PictureLargerThanTheBoundChangesLookWithOneDecode)
     picture.SetImagePath(path);
     ASSERT_TRUE(picture.m_bitmap.IsOk());
     EXPECT_EQ(kept.Decodes(), decodes + 1);
-    EXPECT_LE(kept.Bytes(), 100000u);
+    EXPECT_GE(kept.Bytes(), 360000u);
     picture.LoadBitmap(1);
     picture.LoadBitmap(2);
     dScreenPixelsPerUnit = 150.0;

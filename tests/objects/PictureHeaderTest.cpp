@@ -2,19 +2,27 @@
 // decoded, sized as their decoders size them, and hostile files of any format are refused before any
 // decoder sees them, or decoded within what their header stated.
 
+#include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 #include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/stopwatch.h>
 #include <wx/zstream.h>
+#include <zlib.h>
 
 #include "objects/PictureHeader.h"
+#include "platform/ProcessMemory.h"
 #include "support/ImageFolders.h"
+#include "support/LargePng.h"
+#include "support/PictureMaking.h"
 
 namespace
 {
@@ -22,6 +30,8 @@ using Bytes = std::vector<unsigned char>;
 
 // What the load path may use in these tests, whatever the machine has free.
 constexpr std::uint64_t Budget = std::uint64_t{256} << 20;
+// Free memory as a large machine has it, so that only a file's content stops its decode.
+constexpr std::uint64_t Plenty = std::uint64_t{64} << 30;
 
 void Append32(Bytes& bytes, std::uint32_t value, bool bigEndian)
 {
@@ -145,48 +155,169 @@ Bytes JpegWith(size_t at, const Bytes& inserted)
     return jpeg;
 }
 
+// A progressive grey JPEG of 4096 x 4096 pixels whose last scan, which sends nothing but "the rest of
+// these blocks is zero", comes 20,000 times: each costs a pass over the picture's 262,144 blocks.
+Bytes JpegScanBomb()
+{
+    JpegSpec spec;
+    spec.width = spec.height = 4096;
+    spec.components = 1;
+    spec.lumaSampling = 1;
+    spec.progressive = true;
+    spec.flat = true;
+    Bytes jpeg = MakeJpeg(spec);
+    const size_t scan = JpegMarkerAt(jpeg, 0xDA, true);
+    const Bytes last(jpeg.begin() + long(scan), jpeg.end() - 2); // without the end of the image
+    jpeg.resize(jpeg.size() - 2);
+    for (int k = 0; k < 20000; ++k)
+        jpeg.insert(jpeg.end(), last.begin(), last.end());
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
+// A 166-byte-class progressive JPEG: a 16 x 16 one whose frame is made to say 65500 x 3816 pixels and
+// whose first scan ends after a few bytes. libjpeg would fill the rest of 250 megapixels with grey.
+Bytes TinyJpegOfHugeFrame()
+{
+    JpegSpec spec;
+    spec.width = spec.height = 16;
+    spec.lumaSampling = 1;
+    spec.progressive = true;
+    Bytes jpeg = MakeJpeg(spec);
+    const size_t frame = JpegMarkerAt(jpeg, 0xC2, false);
+    jpeg[frame + 5] = 3816 >> 8;
+    jpeg[frame + 6] = 3816 & 0xFF;
+    jpeg[frame + 7] = 65500 >> 8;
+    jpeg[frame + 8] = 65500 & 0xFF;
+    const size_t scan = JpegMarkerAt(jpeg, 0xDA, false);
+    jpeg.resize(scan + 2 + 12 + 4); // the scan header of three components and 4 bytes of its data
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
+// A 100 x 100 PNG whose compressed image data goes on after its last row with 10,000 blocks of a
+// megabyte of zeros each: 10 MB that would inflate to 10 GB.
+Bytes PngWithDataAfterLastRow()
+{
+    z_stream zlib = {};
+    deflateInit(&zlib, 9);
+    Bytes compressed;
+    const auto deflateAll = [&zlib, &compressed](Bytes input) {
+        zlib.next_in = input.data();
+        zlib.avail_in = uInt(input.size());
+        unsigned char out[65536];
+        do {
+            zlib.next_out = out;
+            zlib.avail_out = sizeof out;
+            deflate(&zlib, Z_FULL_FLUSH); // each block stands alone: it can be repeated
+            compressed.insert(compressed.end(), out, out + (sizeof out - zlib.avail_out));
+        } while (zlib.avail_out == 0);
+    };
+    Bytes rows;
+    for (int y = 0; y < 100; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < 300; ++x)
+            rows.push_back(static_cast<unsigned char>(x + y));
+    }
+    deflateAll(rows);
+    const size_t imageEnd = compressed.size();
+    deflateAll(Bytes(1 << 20, 0));
+    deflateEnd(&zlib);
+    const Bytes zeros(compressed.begin() + long(imageEnd), compressed.end());
+    for (int k = 1; k < 10000; ++k)
+        compressed.insert(compressed.end(), zeros.begin(), zeros.end());
+    Bytes header;
+    Append32(header, 100, true);
+    Append32(header, 100, true);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    return Joined({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+                   PngChunk("IHDR", header),
+                   PngChunk("IDAT", compressed),
+                   PngChunk("IEND", {})});
+}
+
+// An RLE8 BMP of 32767 x 7629 pixels in about a kilobyte: three rows in runs, then the end of the
+// picture.
+Bytes RleBmpOfHugeSize()
+{
+    Bytes bmp = Bmp(32767, 7629, 8);
+    bmp[30] = 1; // RLE8
+    bmp[46] = 2; // two colours
+    bmp.insert(bmp.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    bmp[10] = static_cast<unsigned char>(bmp.size());
+    for (int row = 0; row < 3; ++row) {
+        for (int run = 0; run < 128; ++run)
+            bmp.insert(bmp.end(), {255, static_cast<unsigned char>(run & 1)});
+        bmp.insert(bmp.end(), {127, 0, 0, 0}); // the row's last 127 pixels, the end of the line
+    }
+    bmp.insert(bmp.end(), {0, 1});
+    return bmp;
+}
+
+// A 62-byte BMP of 32767 x 7629 pixels at one bit a pixel: its header and palette, no pixels.
+Bytes TinyBmpOfHugeSize()
+{
+    Bytes bmp = Bmp(32767, 7629, 1);
+    bmp.insert(bmp.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    bmp[10] = 62;
+    return bmp;
+}
+
 class PictureHeaderTest : public testing::Test
 {
   protected:
     wxString Write(const wxString& name, const Bytes& bytes)
     {
-        const wxString path = m_folders.Temp() + wxT("/") + name;
-        wxFFile file(path, wxT("wb"));
-        EXPECT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
-        return path;
+        return WritePictureFile(m_folders.Temp(), name, bytes);
     }
 
     ImageFolders m_folders;
 };
 
+struct ChildLoad {
+    std::string report;  // why the file was refused, the size it decoded to, or how the child died
+    long addedKilobytes; // the child's peak resident memory above what it began with
+    long milliseconds;   // the check and the decode
+};
+
 // Runs the program's load path on the file in a child process, as the kept pictures do: the header check,
-// then the decode as the checked type. Tells why the file was refused, or the size it decoded to next to
-// the size its header stated; a child that dies tells its signal.
-std::string LoadInChild(const wxString& path)
+// then the decode as the checked type, with the memory given as free. Tells why the file was refused, or
+// the size it decoded to next to the size its header stated, the memory the child added at its peak and
+// the time taken; a child that dies tells its signal.
+ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budget)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
-        return "no pipe";
+        return {"no pipe", 0, 0};
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
         alarm(60); // a hang ends by a signal too
+        ResetPeakMemory();
+        const std::uint64_t startBytes = ResidentMemory();
+        const auto start = std::chrono::steady_clock::now();
         wxString reason;
         wxBitmapType type = wxBITMAP_TYPE_INVALID;
         std::string report;
-        if (IsPictureTooLarge(path, &reason, Budget, &type)) {
+        if (IsPictureTooLarge(path, &reason, availableBytes, &type)) {
             report = "refused: " + reason.utf8_string();
         } else {
             PictureHeader header;
             ReadPictureHeader(path, &header);
             wxImage image;
-            if (type != wxBITMAP_TYPE_INVALID && LoadPictureFile(path, type, &image, Budget))
+            if (type != wxBITMAP_TYPE_INVALID &&
+                LoadPictureFile(path, type, &image, availableBytes, wxSize(), &reason))
                 report = "decoded " + std::to_string(image.GetWidth()) + "x" +
                          std::to_string(image.GetHeight()) + " of " + std::to_string(header.width) + "x" +
                          std::to_string(header.height);
             else
-                report = "not decoded";
+                report = "not decoded: " + reason.utf8_string();
         }
+        const long milliseconds = long(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count());
+        report = std::to_string((PeakResidentMemory() - startBytes) / 1024) + " " +
+                 std::to_string(milliseconds) + " " + report;
         const ssize_t written = write(pipeEnds[1], report.data(), report.size());
         _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
     }
@@ -199,10 +330,16 @@ std::string LoadInChild(const wxString& path)
     close(pipeEnds[0]);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child)
-        return "no child";
+        return {"no child", 0, 0};
     if (WIFSIGNALED(status))
-        return "died by signal " + std::to_string(WTERMSIG(status));
-    return report;
+        return {"died by signal " + std::to_string(WTERMSIG(status)), 0, 0};
+    ChildLoad load = {"", 0, 0};
+    size_t used = 0;
+    load.addedKilobytes = std::stol(report, &used);
+    report.erase(0, used);
+    load.milliseconds = std::stol(report, &used);
+    load.report = report.substr(used + 1);
+    return load;
 }
 } // namespace
 
@@ -259,14 +396,18 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // Hostile files, all named .png: those that crash the toolkit's other decoders (a GIF whose code size
 // writes far outside its table, a PNM whose maximum value is 0), those whose header and decoder disagree
 // on the size (an IFF with two bitmap headers, a GIF whose frames follow a stray byte, digits glued to a
-// PNM's magic, an XPM whose size first shows in a comment), sizes that overflow a product, a 1 x 1 PNG
-// whose comments expand to hundreds of megabytes, and a JPEG with stray bytes, which loads. Each is
-// refused with its reason or decoded at the size its header stated, in a child process that must not
-// die by a signal.
-TEST_F(PictureHeaderTest, HostileFilesAreRefusedOrDecodedWithinTheirHeader)
+// PNM's magic, an XPM whose size first shows in a comment), sizes that overflow a product; files that cost
+// a decoder work or memory out of all proportion (a progressive JPEG of 20,000 scans, PNG image data going
+// on for 10 GB after the last row, a 1 x 1 PNG with 250 compressed comments, a tiny progressive JPEG
+// whose frame says 250 megapixels, BMPs of 250 megapixels in a kilobyte, coded in runs or not at all);
+// and a JPEG with stray bytes, which loads. With memory free as on a large machine, each is refused with
+// its cause or decoded at the size its header stated, in a child process that must not die by a signal,
+// and answers within 2 seconds and 200 MB.
+TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
         wxT("is not a PNG, JPEG or BMP picture, and pictures can only be one of these");
+    const wxString cutShort = wxT("its data ends before the picture does, so the file is cut short");
     Bytes twoBitmapHeaders = Text("FORM");
     Append32(twoBitmapHeaders, 52, true);
     for (const char* part : {"ILBM", "BMHD"})
@@ -301,18 +442,125 @@ TEST_F(PictureHeaderTest, HostileFilesAreRefusedOrDecodedWithinTheirHeader)
          wxT("2147483647 x 2147483647 pixels, more than 250 million in all")},
         {wxT("top-down-bmp.png"), Bmp(1, INT32_MIN),
          wxT("1 x 2147483648 pixels, more than 250 million in all")},
-        {wxT("expanding-comments.png"), PngWithCompressedComments(40),
-         wxT("1 x 1 pixels need about 317 MB to decode, and 256 MB are free")},
         {wxT("cut-short.png"), WithoutEnd(PngHeaderOnly(10, 10)),
          wxT("its PNG, JPEG or BMP header is damaged or cut short")},
+        {wxT("scan-bomb-jpeg.png"), JpegScanBomb(), wxT("has far more scans than any picture needs")},
+        {wxT("data-after-last-row.png"), PngWithDataAfterLastRow(), wxT("decoded 100x100 of 100x100")},
+        {wxT("compressed-comments.png"), PngWithCompressedComments(250), wxT("decoded 1x1 of 1x1")},
+        {wxT("tiny-huge-jpeg.png"), TinyJpegOfHugeFrame(), cutShort},
+        {wxT("huge-rle-bmp.png"), RleBmpOfHugeSize(), cutShort},
+        {wxT("tiny-huge-bmp.png"), TinyBmpOfHugeSize(), cutShort},
         {wxT("stray-bytes-jpeg.png"), JpegWith(2, {0x00, 0x12, 0x34}), wxT("decoded 16x8 of 16x8")},
     };
     for (const auto& file : files) {
         const wxString path = Write(file.name, file.bytes);
-        const wxString report = wxString::FromUTF8(LoadInChild(path));
+        const ChildLoad load = LoadInChild(path, Plenty);
+        const wxString report = wxString::FromUTF8(load.report);
+        std::printf("%s (%zu bytes): %ld ms, %ld MB added: %s\n", wxString(file.name).utf8_string().c_str(),
+                    file.bytes.size(), load.milliseconds, load.addedKilobytes / 1024, load.report.c_str());
         EXPECT_NE(report.Find(file.expected), wxNOT_FOUND) << file.name << ": " << report;
         if (report.StartsWith(wxT("refused"))) {
             EXPECT_NE(report.Find(path), wxNOT_FOUND) << report;
         }
+        EXPECT_LT(load.milliseconds, 2000) << file.name;
+        EXPECT_LT(load.addedKilobytes, 200 * 1024) << file.name;
     }
+}
+
+// Refusals name their cause, and say whether it can pass without the file changing: a JPEG of a kind not
+// decoded (12-bit, lossless), a folder, a named pipe or a device (never waited on or read), a file the
+// user may not read, too little free memory, in the unit that shows it, with the advice to scale the
+// picture down only where a smaller one would fit. The memory a reduced decode needs is what counts
+// when it is asked for. Loading the file tells the same reason and cause; what only the decoding finds
+// (data cut short, too many scans) is of the file's contents.
+TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
+{
+    JpegSpec spec;
+    Bytes twelveBit = MakeJpeg(spec);
+    twelveBit[JpegMarkerAt(twelveBit, 0xC0, false) + 4] = 12;
+    Bytes lossless = MakeJpeg(spec);
+    lossless[JpegMarkerAt(lossless, 0xC0, false) + 1] = 0xC3;
+    const wxString folder = m_folders.Temp() + wxT("/folder.png");
+    ASSERT_TRUE(wxMkdir(folder));
+    const wxString pipe = m_folders.Temp() + wxT("/pipe.png");
+    ASSERT_EQ(mkfifo(pipe.fn_str(), 0600), 0);
+    const wxString unreadable = Write(wxT("unreadable.png"), Saved(wxImage(4, 4), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(chmod(unreadable.fn_str(), 0), 0);
+    const bool permissionsHold = access(unreadable.fn_str(), R_OK) != 0; // not so for the superuser
+    const wxString pixel = Write(wxT("pixel.png"), Saved(wxImage(1, 1), wxBITMAP_TYPE_PNG));
+    const wxString large = m_folders.Temp() + wxT("/large.png");
+    ASSERT_TRUE(WriteWhitePng(large, 4000)); // 48 MB decoded at full size
+    const wxString scaleDown = wxT("or scale it down in an image editor");
+    const struct {
+        wxString path;
+        std::uint64_t availableBytes;
+        wxSize fitWithin;
+        const wxChar* expected; // empty: not refused
+        PictureRefusal cause;
+    } files[] = {
+        {Write(wxT("twelve-bit.jpg"), twelveBit), Budget, wxSize(),
+         wxT("is a 12-bit JPEG, a kind of JPEG that cannot be read here"), PictureRefusal::Content},
+        {Write(wxT("lossless.jpg"), lossless), Budget, wxSize(), wxT("is a lossless JPEG"),
+         PictureRefusal::Content},
+        {folder, Budget, wxSize(), wxT("is a folder, not a picture file"), PictureRefusal::Content},
+        {pipe, Budget, wxSize(), wxT("is not a regular file (it is a named pipe, a device or a socket)"),
+         PictureRefusal::Content},
+        {wxT("/dev/zero"), Budget, wxSize(), wxT("is not a regular file"), PictureRefusal::Content},
+        {unreadable, Budget, wxSize(), permissionsHold ? wxT("you have no permission to read it") : wxT(""),
+         permissionsHold ? PictureRefusal::Passing : PictureRefusal::None},
+        {pixel, 1, wxSize(),
+         wxT("1 x 1 pixels need about 5 MB to decode, and 1 byte is free. Close other "
+             "programs and choose it again."),
+         PictureRefusal::Passing},
+        {pixel, 512 << 10, wxSize(), wxT("and 512 KB are free. Close other programs and choose it again."),
+         PictureRefusal::Passing},
+        {large, 20 << 20, wxSize(), wxT("4000 x 4000 pixels need about 50 MB to decode, and 20 MB are free"),
+         PictureRefusal::Passing},
+        {large, 20 << 20, wxSize(400, 300), wxT(""), PictureRefusal::None},
+        {m_folders.Temp() + wxT("/none.png"), Budget, wxSize(), wxT(""), PictureRefusal::None},
+    };
+    for (const auto& file : files) {
+        wxString reason;
+        PictureRefusal cause = PictureRefusal::Content;
+        const wxStopWatch watch;
+        const bool refused =
+            IsPictureTooLarge(file.path, &reason, file.availableBytes, nullptr, &cause, file.fitWithin);
+        EXPECT_LT(watch.Time(), 1000) << file.path;
+        EXPECT_EQ(refused, *file.expected != 0) << file.path << ": " << reason;
+        EXPECT_EQ(cause, file.cause) << file.path;
+        if (!refused)
+            continue;
+        EXPECT_NE(reason.Find(file.expected), wxNOT_FOUND) << reason;
+        EXPECT_NE(reason.Find(file.path), wxNOT_FOUND) << reason;
+        if (reason.Find(wxT("need about")) != wxNOT_FOUND) {
+            EXPECT_EQ(reason.Find(scaleDown) != wxNOT_FOUND, file.availableBytes > (8 << 20)) << reason;
+        }
+        wxImage image;
+        wxString loadReason;
+        PictureRefusal loadCause = PictureRefusal::None;
+        EXPECT_FALSE(LoadPictureFile(file.path, wxBITMAP_TYPE_PNG, &image, file.availableBytes,
+                                     file.fitWithin, &loadReason, &loadCause));
+        EXPECT_EQ(loadReason, reason);
+        EXPECT_EQ(loadCause, cause) << file.path;
+    }
+    // Failures only the decoding finds are of the file's contents
+    Bytes cut = MakeJpeg(spec);
+    cut.resize(JpegMarkerAt(cut, 0xDA, false) + 40);
+    const wxString cutShort = Write(wxT("cut-short.jpg"), cut);
+    for (const wxString& path : {cutShort, Write(wxT("scan-bomb.jpg"), JpegScanBomb())}) {
+        wxImage image;
+        wxString reason;
+        PictureRefusal cause = PictureRefusal::None;
+        EXPECT_FALSE(IsPictureTooLarge(path, &reason, Budget)) << reason;
+        EXPECT_FALSE(LoadPictureFile(path, wxBITMAP_TYPE_JPEG, &image, Budget, wxSize(), &reason, &cause));
+        EXPECT_EQ(cause, PictureRefusal::Content) << reason;
+        EXPECT_NE(reason.Find(path), wxNOT_FOUND) << reason;
+    }
+    wxImage image;
+    wxString reason;
+    EXPECT_FALSE(LoadPictureFile(m_folders.Temp() + wxT("/none.png"), wxBITMAP_TYPE_PNG, &image, 0, wxSize(),
+                                 &reason));
+    EXPECT_NE(reason.Find(wxT("does not exist")), wxNOT_FOUND) << reason;
+    ASSERT_TRUE(LoadPictureFile(large, wxBITMAP_TYPE_PNG, &image, 20 << 20, wxSize(400, 300)));
+    EXPECT_EQ(image.GetSize(), wxSize(400, 400));
 }

@@ -1,0 +1,162 @@
+#include "objects/JpegCoefficients.h"
+
+#include <algorithm>
+#include <new>
+
+namespace
+{
+// The rows and columns of a block the inverse DCT of the size reads.
+std::vector<int> ReadLines(int dctScaledSize)
+{
+    switch (dctScaledSize) {
+    case 1:
+        return {0};
+    case 2:
+        return {0, 1, 3, 5, 7};
+    case 4:
+        return {0, 1, 2, 3, 5, 6, 7};
+    default: {
+        std::vector<int> lines;
+        for (int k = 0; k < std::min(dctScaledSize, DCTSIZE); ++k)
+            lines.push_back(k);
+        return lines;
+    }
+    }
+}
+} // namespace
+
+int JpegKeptCoefficients(int dctScaledSize)
+{
+    const size_t lines = ReadLines(dctScaledSize).size();
+    return static_cast<int>(lines * lines);
+}
+
+int JpegKeptBlockBytes(int dctScaledSize)
+{
+    return 2 * JpegKeptCoefficients(dctScaledSize) + 8;
+}
+
+int JpegComponentDctSize(int eighths, int maxHorizontal, int maxVertical, int horizontal, int vertical)
+{
+    int size = eighths;
+    while (size < DCTSIZE && (maxHorizontal * eighths) % (horizontal * size * 2) == 0 &&
+           (maxVertical * eighths) % (vertical * size * 2) == 0)
+        size *= 2;
+    return size;
+}
+
+struct JpegCoefficients::Array {
+    std::vector<int> kept;  // the indexes of the coefficients kept, in a block's natural order
+    std::vector<int> known; // those of the others, known only as zero or not
+    bool preZero = false;
+    JDIMENSION blocksPerRow = 0, rows = 0, maxAccess = 0;
+    std::vector<JCOEF> store;          // kept.size() coefficients a block, row after row
+    std::vector<std::uint64_t> others; // a block's other coefficients that are not zero, a bit each
+    std::vector<JCOEF> window;         // whole blocks of the rows handed out, DCTSIZE2 coefficients each
+    std::vector<JBLOCKROW> windowRows;
+    JDIMENSION windowStart = 0, windowCount = 0;
+    JDIMENSION written = 0; // the rows before it have been written
+    bool dirty = false;
+
+    JCOEF* Stored(JDIMENSION row) { return store.data() + size_t(row) * blocksPerRow * kept.size(); }
+    std::uint64_t* Others(JDIMENSION row) { return others.data() + size_t(row) * blocksPerRow; }
+
+    void Flush()
+    {
+        if (!dirty)
+            return;
+        for (JDIMENSION r = 0; r < windowCount; ++r) {
+            JCOEF* into = Stored(windowStart + r);
+            std::uint64_t* nonZero = Others(windowStart + r);
+            const JBLOCKROW blocks = windowRows[r];
+            for (JDIMENSION b = 0; b < blocksPerRow; ++b) {
+                for (const int k : kept)
+                    *into++ = blocks[b][k];
+                std::uint64_t bits = 0;
+                for (const int k : known)
+                    bits |= std::uint64_t{blocks[b][k] != 0} << k;
+                nonZero[b] = bits;
+            }
+        }
+        dirty = false;
+    }
+
+    void Load(JDIMENSION start)
+    {
+        windowStart = start;
+        windowCount = std::min(maxAccess, rows - start);
+        std::fill(window.begin(), window.end(), 0);
+        for (JDIMENSION r = 0; r < windowCount; ++r) {
+            const JCOEF* from = Stored(start + r);
+            const std::uint64_t* nonZero = Others(start + r);
+            const JBLOCKROW blocks = windowRows[r];
+            for (JDIMENSION b = 0; b < blocksPerRow; ++b) {
+                for (const int k : kept)
+                    blocks[b][k] = *from++;
+                for (std::uint64_t bits = nonZero[b]; bits != 0; bits &= bits - 1)
+                    blocks[b][__builtin_ctzll(bits)] = 1; // any value but zero
+            }
+        }
+    }
+};
+
+JpegCoefficients::JpegCoefficients() = default;
+JpegCoefficients::~JpegCoefficients() = default;
+
+jvirt_barray_ptr JpegCoefficients::Request(int dctScaledSize, bool preZero, JDIMENSION blocksPerRow,
+                                           JDIMENSION rows, JDIMENSION maxAccess)
+{
+    auto array = std::make_unique<Array>();
+    const std::vector<int> lines = ReadLines(dctScaledSize);
+    for (const int row : lines)
+        for (const int column : lines)
+            array->kept.push_back(row * DCTSIZE + column);
+    for (int k = 0; k < DCTSIZE2; ++k)
+        if (std::find(array->kept.begin(), array->kept.end(), k) == array->kept.end())
+            array->known.push_back(k);
+    array->preZero = preZero;
+    array->blocksPerRow = blocksPerRow;
+    array->rows = rows;
+    array->maxAccess = std::min(maxAccess, rows);
+    m_arrays.push_back(std::move(array));
+    return reinterpret_cast<jvirt_barray_ptr>(m_arrays.back().get());
+}
+
+bool JpegCoefficients::Realize()
+{
+    try {
+        for (const auto& array : m_arrays) {
+            array->store.assign(size_t(array->blocksPerRow) * array->rows * array->kept.size(), 0);
+            array->others.assign(size_t(array->blocksPerRow) * array->rows, 0);
+            array->window.resize(size_t(array->blocksPerRow) * array->maxAccess * DCTSIZE2);
+            array->windowRows.resize(array->maxAccess);
+            for (JDIMENSION r = 0; r < array->maxAccess; ++r)
+                array->windowRows[r] = reinterpret_cast<JBLOCKROW>(
+                    array->window.data() + size_t(r) * array->blocksPerRow * DCTSIZE2);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+JBLOCKARRAY JpegCoefficients::Access(jvirt_barray_ptr handle, JDIMENSION start, JDIMENSION count,
+                                     bool writable)
+{
+    Array* array = reinterpret_cast<Array*>(handle);
+    if (count > array->maxAccess || start > array->rows || count > array->rows - start ||
+        array->windowRows.empty())
+        return nullptr;
+    if (!writable && !array->preZero && start + count > array->written)
+        return nullptr;
+    if (array->windowCount == 0 || start < array->windowStart ||
+        start + count > array->windowStart + array->windowCount) {
+        array->Flush();
+        array->Load(start);
+    }
+    if (writable) {
+        array->dirty = true;
+        array->written = std::max(array->written, start + count);
+    }
+    return array->windowRows.data() + (start - array->windowStart);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+
+// libjpeg keeps every coefficient of a progressive JPEG (128 bytes a block of 8 x 8 samples) until its
+// last scan has come. Decoding it scaled, the inverse DCT of each component reads only some of them:
+// the DC alone at 1/8, the top left N x N at N/8 (N = 3, 5, 6, 7), all but row and column 4 at 4/8, and
+// rows and columns 0, 1, 3, 5 and 7 at 2/8. These arrays stand in for libjpeg's whole-picture
+// coefficient arrays (its memory manager's virtual block arrays) and keep only those, and of the others
+// whether they are zero, which is all a later scan refining them needs to be read right; they hand
+// libjpeg whole blocks for the rows it works on.
+
+// The coefficients of a block the inverse DCT of the scaled size (1 to 16) reads: 1 to 64.
+int JpegKeptCoefficients(int dctScaledSize);
+// The bytes a block takes in these arrays: its kept coefficients, and a bit for each other.
+int JpegKeptBlockBytes(int dctScaledSize);
+// libjpeg's inverse DCT size of a component at the scale of eighths given (jpeg_calc_output_dimensions):
+// chroma sampled at a fraction of the luma is scaled up by the DCT where that is exact.
+int JpegComponentDctSize(int eighths, int maxHorizontal, int maxVertical, int horizontal, int vertical);
+
+class JpegCoefficients
+{
+  public:
+    JpegCoefficients();
+    ~JpegCoefficients();
+
+    // The next component's array (libjpeg requests them in component order), of blocksPerRow x rows
+    // blocks, rows handed out at most maxAccess at once.
+    jvirt_barray_ptr Request(int dctScaledSize, bool preZero, JDIMENSION blocksPerRow, JDIMENSION rows,
+                             JDIMENSION maxAccess);
+    // Takes the memory of every array requested; false when it cannot be had.
+    bool Realize();
+    // The rows from start, count of them, as whole blocks; they stay valid until the array's next access.
+    // Null for an access outside the array, or a read of rows never written (libjpeg's own arrays fail
+    // on both).
+    JBLOCKARRAY Access(jvirt_barray_ptr array, JDIMENSION start, JDIMENSION count, bool writable);
+
+  private:
+    struct Array;
+    std::vector<std::unique_ptr<Array>> m_arrays;
+};

@@ -1,0 +1,272 @@
+#include "objects/JpegDecoder.h"
+
+#include "objects/JpegCoefficients.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
+#include <wx/image.h>
+#include <wx/stream.h>
+
+// jpeglib.h needs size_t and FILE declared first
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace
+{
+// libjpeg reports errors through a callback that must not return: it jumps back to the decode, past
+// libjpeg's own frames and the callbacks below, none of which holds an object with a destructor. What
+// lives across the jump (the reducer) is owned by DecodeJpeg's frame, above the jump's target.
+struct JpegDecode {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    jpeg_source_mgr source{};
+    jpeg_progress_mgr progress{};
+    std::jmp_buf jump{};
+    wxInputStream* stream = nullptr;
+    bool created = false;
+    // The work of the scans so far, in coefficients visited, and its bound (ScanWorkBound)
+    int scan = 0;
+    std::uint64_t scanWork = 0, scanWorkBound = 0;
+    DecodeOutcome failure = DecodeOutcome::Damaged;
+    // The whole-picture coefficients of a scaled decode, in place of libjpeg's own arrays
+    JpegCoefficients coefficients;
+    int requested = 0;                       // the components whose arrays were requested
+    void (*realize)(j_common_ptr) = nullptr; // libjpeg's own, for its other arrays
+    JOCTET buffer[65536];
+};
+
+JpegDecode& DecodeOf(j_common_ptr info)
+{
+    return *static_cast<JpegDecode*>(info->client_data);
+}
+
+[[noreturn]] void Fail(j_common_ptr info, DecodeOutcome failure)
+{
+    JpegDecode& decode = DecodeOf(info);
+    decode.failure = failure;
+    std::longjmp(decode.jump, 1);
+}
+
+[[noreturn]] void ExitOnError(j_common_ptr info)
+{
+    switch (info->err->msg_code) {
+    case JERR_BAD_PRECISION:
+    case JERR_ARITH_NOTIMPL:
+    case JERR_NOT_COMPILED:
+    case JERR_SOF_UNSUPPORTED:
+        Fail(info, DecodeOutcome::Unsupported);
+    case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE: // more than the memory bound
+        Fail(info, DecodeOutcome::OutOfMemory);
+    default:
+        Fail(info, DecodeOutcome::Damaged);
+    }
+}
+
+// Warnings let libjpeg go on, except the one of a scan whose data ends early: libjpeg would fill the
+// rest of the picture with grey.
+void OnMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER)
+        Fail(info, DecodeOutcome::CutShort);
+}
+
+void Quiet(j_common_ptr) {}
+
+// Charges each scan, as it starts, the coefficients it visits in every block of its components: a scan
+// that refines coefficients visits all of its band in each block, whatever the data says.
+void OnProgress(j_common_ptr common)
+{
+    const auto info = reinterpret_cast<j_decompress_ptr>(common);
+    JpegDecode& decode = DecodeOf(common);
+    if (info->input_scan_number > MaxJpegScans)
+        Fail(common, DecodeOutcome::TooManyScans);
+    if (info->input_scan_number == decode.scan || info->comps_in_scan < 1)
+        return;
+    decode.scan = info->input_scan_number;
+    std::uint64_t blocks = 0;
+    for (int k = 0; k < info->comps_in_scan; ++k)
+        blocks +=
+            std::uint64_t{info->cur_comp_info[k]->width_in_blocks} * info->cur_comp_info[k]->height_in_blocks;
+    decode.scanWork += blocks * std::uint64_t(std::max(1, info->Se - info->Ss + 1));
+    if (decode.scanWork > decode.scanWorkBound)
+        Fail(common, DecodeOutcome::TooManyScans);
+}
+
+jvirt_barray_ptr RequestBlocks(j_common_ptr common, int, boolean preZero, JDIMENSION blocksPerRow,
+                               JDIMENSION rows, JDIMENSION maxAccess)
+{
+    const auto info = reinterpret_cast<j_decompress_ptr>(common);
+    JpegDecode& decode = DecodeOf(common);
+    if (decode.requested >= info->num_components)
+        Fail(common, DecodeOutcome::Damaged);
+    const int size = info->comp_info[decode.requested++].DCT_scaled_size;
+    jvirt_barray_ptr array = nullptr;
+    try {
+        array = decode.coefficients.Request(size, preZero != FALSE, blocksPerRow, rows, maxAccess);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!array)
+        Fail(common, DecodeOutcome::OutOfMemory);
+    return array;
+}
+
+void RealizeArrays(j_common_ptr common)
+{
+    JpegDecode& decode = DecodeOf(common);
+    decode.realize(common);
+    if (!decode.coefficients.Realize())
+        Fail(common, DecodeOutcome::OutOfMemory);
+}
+
+JBLOCKARRAY AccessBlocks(j_common_ptr common, jvirt_barray_ptr array, JDIMENSION start, JDIMENSION count,
+                         boolean writable)
+{
+    JBLOCKARRAY rows = DecodeOf(common).coefficients.Access(array, start, count, writable != FALSE);
+    if (!rows)
+        Fail(common, DecodeOutcome::Damaged);
+    return rows;
+}
+
+// Where a component is decoded at less than full scale, its coefficients are kept in JpegCoefficients,
+// which holds only those its inverse DCT reads. Smoothing between blocks, which reads others, is left
+// out: it only changes pictures whose scans did not all come.
+void KeepOnlyReadCoefficients(JpegDecode& decode)
+{
+    jpeg_decompress_struct& info = decode.info;
+    jpeg_calc_output_dimensions(&info);
+    bool scaled = false;
+    for (int k = 0; k < info.num_components; ++k)
+        scaled = scaled || info.comp_info[k].DCT_scaled_size < DCTSIZE;
+    if (!scaled)
+        return;
+    info.do_block_smoothing = FALSE;
+    decode.realize = info.mem->realize_virt_arrays;
+    info.mem->request_virt_barray = RequestBlocks;
+    info.mem->realize_virt_arrays = RealizeArrays;
+    info.mem->access_virt_barray = AccessBlocks;
+}
+
+void StartSource(j_decompress_ptr) {}
+
+// At the end of the file an end-of-image marker is handed on, as libjpeg's own sources do: between
+// scans it ends the picture, inside one libjpeg warns that the data ended early (OnMessage).
+boolean FillSource(j_decompress_ptr info)
+{
+    JpegDecode& decode = DecodeOf(reinterpret_cast<j_common_ptr>(info));
+    size_t got = decode.stream->Read(decode.buffer, sizeof decode.buffer).LastRead();
+    if (got == 0) {
+        decode.buffer[0] = 0xFF;
+        decode.buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    decode.source.next_input_byte = decode.buffer;
+    decode.source.bytes_in_buffer = got;
+    return TRUE;
+}
+
+void SkipSource(j_decompress_ptr info, long bytes)
+{
+    JpegDecode& decode = DecodeOf(reinterpret_cast<j_common_ptr>(info));
+    if (bytes <= 0)
+        return;
+    if (static_cast<size_t>(bytes) <= decode.source.bytes_in_buffer) {
+        decode.source.next_input_byte += bytes;
+        decode.source.bytes_in_buffer -= static_cast<size_t>(bytes);
+        return;
+    }
+    const wxFileOffset beyond = bytes - static_cast<wxFileOffset>(decode.source.bytes_in_buffer);
+    decode.source.bytes_in_buffer = 0;
+    if (decode.stream->SeekI(beyond, wxFromCurrent) == wxInvalidOffset)
+        decode.stream->SeekI(0, wxFromEnd); // the next fill ends the data
+}
+
+void TermSource(j_decompress_ptr) {}
+
+// The toolkit's conversion of Adobe's inverted CMYK, kept so that a CMYK photo looks as it did.
+void CmykToRgb(const JSAMPLE* cmyk, JSAMPLE* rgb, JDIMENSION width)
+{
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const int k = cmyk[3];
+        for (int c = 0; c < 3; ++c) {
+            const int value = (255 - k) + k * (255 - cmyk[c]) / 255;
+            rgb[c] = static_cast<JSAMPLE>(value > 255 ? 0 : 255 - value);
+        }
+    }
+}
+
+DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t memoryBound,
+                  std::optional<BoxReducer>& reducer)
+{
+    jpeg_decompress_struct& info = decode.info;
+    info.err = jpeg_std_error(&decode.errors);
+    decode.errors.error_exit = ExitOnError;
+    decode.errors.emit_message = OnMessage;
+    decode.errors.output_message = Quiet;
+    info.client_data = &decode;
+    if (setjmp(decode.jump))
+        return decode.failure;
+    jpeg_create_decompress(&info);
+    decode.created = true;
+    decode.source.init_source = StartSource;
+    decode.source.fill_input_buffer = FillSource;
+    decode.source.skip_input_data = SkipSource;
+    decode.source.resync_to_restart = jpeg_resync_to_restart;
+    decode.source.term_source = TermSource;
+    info.src = &decode.source;
+    decode.progress.progress_monitor = OnProgress;
+    info.progress = &decode.progress;
+    if (memoryBound > 0)
+        info.mem->max_memory_to_use =
+            static_cast<long>(std::min<std::uint64_t>(memoryBound, std::numeric_limits<long>::max()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
+        return DecodeOutcome::Damaged;
+    for (int k = 0; k < info.num_components; ++k)
+        decode.scanWorkBound +=
+            std::uint64_t{info.comp_info[k].width_in_blocks} * info.comp_info[k].height_in_blocks;
+    decode.scanWorkBound *= 64 * JpegScanPasses;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    info.scale_num = static_cast<unsigned>(JpegScaleEighths(info.image_width, info.image_height, fitWithin));
+    info.scale_denom = 8;
+    KeepOnlyReadCoefficients(decode);
+    jpeg_start_decompress(&info); // a progressive file's scans are all read here
+    const int factor = BoxFactor(info.output_width, info.output_height, fitWithin);
+    reducer.emplace(int(info.output_width), int(info.output_height), factor, 3, false);
+    if (!reducer->IsOk())
+        return DecodeOutcome::OutOfMemory;
+    // Rows from libjpeg's pool, which jpeg_destroy_decompress frees on every path
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               info.output_width * JDIMENSION(info.output_components), 1);
+    JSAMPARRAY rgb = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                      info.output_width * 3, 1)
+                          : row;
+    while (info.output_scanline < info.output_height) {
+        jpeg_read_scanlines(&info, row, 1);
+        if (cmyk)
+            CmykToRgb(row[0], rgb[0], info.output_width);
+        reducer->Row(rgb[0]);
+    }
+    // Whatever follows the last row is not read: jpeg_finish_decompress would read on to the end.
+    return DecodeOutcome::Decoded;
+}
+} // namespace
+
+DecodeOutcome DecodeJpeg(wxInputStream& stream, const wxSize& fitWithin, std::uint64_t memoryBound,
+                         wxImage* image)
+{
+    auto decode = std::make_unique<JpegDecode>();
+    decode->stream = &stream;
+    std::optional<BoxReducer> reducer;
+    const DecodeOutcome outcome = Run(*decode, fitWithin, memoryBound, reducer);
+    if (decode->created)
+        jpeg_destroy_decompress(&decode->info);
+    if (outcome == DecodeOutcome::Decoded)
+        reducer->Finish(image);
+    return outcome;
+}

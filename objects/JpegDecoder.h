@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <wx/gdicmn.h>
+
+#include "objects/PictureDecoding.h"
+
+class wxImage;
+class wxInputStream;
+
+// Decodes the JPEG in the stream, from its start, with libjpeg: into RGB (CMYK converted as the toolkit
+// converts it), scaled while decoding (by eighths, JpegScaleEighths) and then reduced by boxes
+// (BoxFactor) when fitWithin is given. A progressive file of more than MaxJpegScans scans, and one whose
+// data ends inside a scan, are not decoded; libjpeg holds at most memoryBound bytes when it is not 0.
+// The image is set only when the outcome is Decoded; every error path frees what the decoder took.
+DecodeOutcome DecodeJpeg(wxInputStream& stream, const wxSize& fitWithin, std::uint64_t memoryBound,
+                         wxImage* image);

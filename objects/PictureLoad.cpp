@@ -1,0 +1,238 @@
+// The checks and messages of loading a picture file, and the decoding by format (the declarations are in
+// objects/PictureHeader.h).
+
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include "objects/BmpDecoder.h"
+#include "objects/JpegDecoder.h"
+#include "objects/PictureFile.h"
+#include "objects/PictureHeader.h"
+#include "objects/PngDecoder.h"
+#include "platform/AvailableMemory.h"
+
+namespace
+{
+// What a decode needs whatever the picture's size; with less free, scaling the picture down cannot help.
+constexpr std::uint64_t LeastDecodeBytes = std::uint64_t{4} << 20;
+
+unsigned long long Megabytes(std::uint64_t bytes)
+{
+    return bytes / (1 << 20) + (bytes % (1 << 20) != 0);
+}
+
+// Free memory as it reads best, rounded down: "1 byte is free", "512 KB are free", "5 MB are free".
+wxString FreeMemory(std::uint64_t bytes)
+{
+    const auto count = static_cast<unsigned long long>(bytes);
+    if (bytes == 1)
+        return wxT("1 byte is free");
+    if (bytes < 1024)
+        return wxString::Format(wxT("%llu bytes are free"), count);
+    if (bytes < (1 << 20))
+        return wxString::Format(wxT("%llu KB are free"), count >> 10);
+    return wxString::Format(wxT("%llu MB are free"), count >> 20);
+}
+
+const wxChar* FormatName(wxBitmapType type)
+{
+    return type == wxBITMAP_TYPE_PNG ? wxT("PNG") : type == wxBITMAP_TYPE_JPEG ? wxT("JPEG") : wxT("BMP");
+}
+
+wxString CutShortReason(const wxString& path)
+{
+    return wxString::Format(wxT("The picture '%s' cannot be read: its data ends before the picture does, so "
+                                "the file is cut short. Copy or save it again whole and choose it again."),
+                            path);
+}
+
+wxString UnsupportedReason(const wxString& path, const wxString& kind)
+{
+    return wxString::Format(wxT("The picture '%s' is a %s JPEG, a kind of JPEG that cannot be read here. "
+                                "Save it as an ordinary 8-bit JPEG or as PNG in an image editor and choose "
+                                "it again."),
+                            path, kind);
+}
+
+wxString MemoryReason(const wxString& path, const wxString& size, std::uint64_t needed,
+                      std::uint64_t available)
+{
+    // Scaling down helps only where a smaller picture would fit in what is free.
+    const wxString advice = available > LeastDecodeBytes
+                                ? wxT("Close other programs, or scale it down in an image editor and choose "
+                                      "it again.")
+                                : wxT("Close other programs and choose it again.");
+    return wxString::Format(wxT("The picture '%s' is too large for the memory available: %s need about "
+                                "%llu MB to decode, and %s. %s"),
+                            path, size, Megabytes(needed), FreeMemory(available), advice);
+}
+
+wxString DecodeFailure(DecodeOutcome outcome, wxBitmapType type, const wxString& path)
+{
+    switch (outcome) {
+    case DecodeOutcome::Decoded:
+        return wxString();
+    case DecodeOutcome::CutShort:
+        return CutShortReason(path);
+    case DecodeOutcome::Unsupported:
+        return UnsupportedReason(path, wxT("arithmetic-coded"));
+    case DecodeOutcome::TooManyScans:
+        return wxString::Format(wxT("The picture '%s' cannot be read: its progressive JPEG data has far more "
+                                    "scans than any picture needs. Save it again as PNG or JPEG in an image "
+                                    "editor and choose it again."),
+                                path);
+    case DecodeOutcome::OutOfMemory:
+        return wxString::Format(wxT("The picture '%s' is too large for the memory available: decoding it "
+                                    "needed more than is free. Close other programs and choose it again."),
+                                path);
+    case DecodeOutcome::Damaged:
+        break;
+    }
+    return wxString::Format(wxT("The picture '%s' cannot be read: its %s data is damaged. Save it again as "
+                                "PNG or JPEG in an image editor and choose it again."),
+                            path, FormatName(type));
+}
+
+// Whether a refusal by IsPictureRefused can pass without the file changing: no permission to read it, or
+// too little free memory for a picture within the pixel bound.
+PictureRefusal RefusalCause(ImageHeader read, const PictureHeader& header)
+{
+    const bool passing =
+        read == ImageHeader::NoPermission || (read == ImageHeader::Read && header.pixels <= MaxPicturePixels);
+    return passing ? PictureRefusal::Passing : PictureRefusal::Content;
+}
+
+void Tell(PictureRefusal* cause, PictureRefusal why)
+{
+    if (cause)
+        *cause = why;
+}
+} // namespace
+
+bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxString& path,
+                      std::uint64_t availableBytes, wxString* reason)
+{
+    wxString why;
+    switch (read) {
+    case ImageHeader::Unopened:
+        return false;
+    case ImageHeader::NotRegular:
+        why = wxString::Format(wxDirExists(path) ? wxT("'%s' is a folder, not a picture file. Choose a PNG, "
+                                                       "JPEG or BMP file.")
+                                                 : wxT("'%s' is not a regular file (it is a named pipe, a "
+                                                       "device or a socket), and pictures are read only "
+                                                       "from files. Choose a PNG, JPEG or BMP file."),
+                               path);
+        break;
+    case ImageHeader::NoPermission:
+        why = wxString::Format(wxT("The picture file '%s' cannot be read: you have no permission to read "
+                                   "it. Allow reading it, or copy it to a folder of your own, and choose it "
+                                   "again."),
+                               path);
+        break;
+    case ImageHeader::NotOffered:
+        why =
+            wxString::Format(wxT("The file '%s' is not a PNG, JPEG or BMP picture, and pictures can only be "
+                                 "one of these. Save it as PNG or JPEG in an image editor and choose it "
+                                 "again."),
+                             path);
+        break;
+    case ImageHeader::Unread:
+        why =
+            wxString::Format(wxT("The picture '%s' cannot be read: its PNG, JPEG or BMP header is damaged or "
+                                 "cut short. Save it again as PNG or JPEG in an image editor and choose it "
+                                 "again."),
+                             path);
+        break;
+    case ImageHeader::Unsupported:
+        why = UnsupportedReason(path, header.unsupported);
+        break;
+    case ImageHeader::CutShort:
+        why = CutShortReason(path);
+        break;
+    case ImageHeader::Damaged:
+        why = DecodeFailure(DecodeOutcome::Damaged, header.type, path);
+        break;
+    case ImageHeader::Read: {
+        const unsigned long long width = header.width, height = header.height;
+        if (header.pixels > MaxPicturePixels) {
+            why = wxString::Format(
+                wxT("The picture '%s' is too large: %llu x %llu pixels, more than %llu million "
+                    "in all. Scale it down in an image editor and choose it again."),
+                path, width, height, static_cast<unsigned long long>(MaxPicturePixels / 1000000));
+            break;
+        }
+        const std::uint64_t available = availableBytes > 0 ? availableBytes : AvailablePhysicalMemory();
+        if (available == 0 || header.decodeBytes <= available)
+            return false;
+        why = MemoryReason(path, wxString::Format(wxT("%llu x %llu pixels"), width, height),
+                           header.decodeBytes, available);
+        break;
+    }
+    }
+    if (reason)
+        *reason = why;
+    return true;
+}
+
+bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t availableBytes,
+                       wxBitmapType* type, PictureRefusal* cause, const wxSize& fitWithin)
+{
+    PictureHeader header;
+    const ImageHeader read = ReadPictureHeader(path, &header, fitWithin);
+    const bool refused = IsPictureRefused(read, header, path, availableBytes, reason);
+    if (type)
+        *type = refused || read != ImageHeader::Read ? wxBITMAP_TYPE_INVALID : header.type;
+    Tell(cause, refused ? RefusalCause(read, header) : PictureRefusal::None);
+    return refused;
+}
+
+bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std::uint64_t availableBytes,
+                   const wxSize& fitWithin, wxString* reason, const wxString& path, PictureRefusal* cause)
+{
+    wxString why;
+    PictureHeader header;
+    const ImageHeader read = ReadPictureHeader(stream, &header, fitWithin);
+    const bool refused = IsPictureRefused(read, header, path, availableBytes, &why);
+    if (refused || read != ImageHeader::Read || stream.SeekI(0) != 0) {
+        if (reason)
+            *reason = why;
+        Tell(cause, refused ? RefusalCause(read, header) : PictureRefusal::Content);
+        return false;
+    }
+    if (header.type != type) { // the file changed since it was checked
+        if (reason)
+            *reason = DecodeFailure(DecodeOutcome::Damaged, type, path);
+        Tell(cause, PictureRefusal::Content);
+        return false;
+    }
+    const std::uint64_t available = availableBytes > 0 ? availableBytes : AvailablePhysicalMemory();
+    const DecodeOutcome outcome = type == wxBITMAP_TYPE_PNG ? DecodePng(stream, fitWithin, image)
+                                  : type == wxBITMAP_TYPE_JPEG
+                                      ? DecodeJpeg(stream, fitWithin, available, image)
+                                      : DecodeBmp(stream, fitWithin, image);
+    if (outcome != DecodeOutcome::Decoded && reason)
+        *reason = DecodeFailure(outcome, type, path);
+    Tell(cause, outcome == DecodeOutcome::Decoded       ? PictureRefusal::None
+                : outcome == DecodeOutcome::OutOfMemory ? PictureRefusal::Passing
+                                                        : PictureRefusal::Content);
+    return outcome == DecodeOutcome::Decoded && image->IsOk();
+}
+
+bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image, std::uint64_t availableBytes,
+                     const wxSize& fitWithin, wxString* reason, PictureRefusal* cause)
+{
+    ImageHeader problem;
+    const std::unique_ptr<wxInputStream> stream = OpenPictureFile(path, &problem);
+    if (!stream) {
+        wxString why;
+        if (!IsPictureRefused(problem, PictureHeader(), path, availableBytes, &why))
+            why = wxString::Format(wxT("The picture file '%s' does not exist."), path);
+        if (reason)
+            *reason = why;
+        // A file gone may come back, under the same stamp it had
+        Tell(cause, problem == ImageHeader::NotRegular ? PictureRefusal::Content : PictureRefusal::Passing);
+        return false;
+    }
+    return DecodePicture(*stream, type, image, availableBytes, fitWithin, reason, path, cause);
+}

@@ -1,0 +1,188 @@
+#include "objects/PngDecoder.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <png.h>
+#include <wx/image.h>
+#include <wx/stream.h>
+
+namespace
+{
+// Adam7: where each pass's pixels start and how far apart they are
+constexpr int PassX[7] = {0, 4, 0, 2, 0, 1, 0};
+constexpr int PassStepX[7] = {8, 8, 4, 4, 2, 2, 1};
+constexpr int PassY[7] = {0, 0, 4, 0, 2, 0, 1};
+constexpr int PassStepY[7] = {8, 8, 8, 4, 4, 2, 2};
+
+int PassSide(int side, int start, int step)
+{
+    return side > start ? (side - start + step - 1) / step : 0;
+}
+
+// libpng reports errors through a callback that must not return: it jumps back to Run, past libpng's
+// frames and the callbacks below, none of which holds an object with a destructor. What lives across the
+// jump (the reducer) is owned by this struct, freed after the jump.
+struct PngDecode {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    wxSize fitWithin;
+    std::optional<BoxReducer> reducer;
+    int width = 0;
+    bool interlaced = false;
+    long rowsLeft = 0; // the rows libpng is still to hand over, of every pass
+    bool done = false;
+    DecodeOutcome failure = DecodeOutcome::Damaged;
+    unsigned char buffer[65536];
+
+    ~PngDecode() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+PngDecode& DecodeOf(png_structp png)
+{
+    return *static_cast<PngDecode*>(png_get_progressive_ptr(png));
+}
+
+void OnError(png_structp png, png_const_charp message)
+{
+    // libpng's words for image data that ends at a chunk other than IDAT before the last row
+    if (std::strcmp(message, "Not enough compressed data") == 0)
+        static_cast<PngDecode*>(png_get_error_ptr(png))->failure = DecodeOutcome::CutShort;
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+void OnInfo(png_structp png, png_infop info)
+{
+    PngDecode& decode = DecodeOf(png);
+    png_set_expand(png); // palettes, grey of under 8 bits, a transparent colour as an alpha channel
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_read_update_info(png, info);
+    const int width = int(png_get_image_width(png, info)), height = int(png_get_image_height(png, info));
+    decode.width = width;
+    decode.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    decode.rowsLeft = height;
+    if (decode.interlaced) {
+        decode.rowsLeft = 0;
+        for (int pass = 0; pass < 7; ++pass)
+            if (PassSide(width, PassX[pass], PassStepX[pass]) > 0)
+                decode.rowsLeft += PassSide(height, PassY[pass], PassStepY[pass]);
+    }
+    const int channels = png_get_channels(png, info);
+    if (channels != 3 && channels != 4)
+        png_error(png, "unexpected channels");
+    decode.reducer.emplace(width, height,
+                           BoxFactor(std::uint64_t(width), std::uint64_t(height), decode.fitWithin), channels,
+                           decode.interlaced);
+    if (!decode.reducer->IsOk()) {
+        decode.failure = DecodeOutcome::OutOfMemory;
+        png_error(png, "out of memory");
+    }
+}
+
+// Rows of an interlaced picture come pass by pass, each holding its pass's pixels only.
+void OnRow(png_structp png, png_bytep row, png_uint_32 number, int pass)
+{
+    PngDecode& decode = DecodeOf(png);
+    if (!row || decode.done)
+        return;
+    if (decode.interlaced)
+        decode.reducer->Pixels(PassY[pass] + int(number) * PassStepY[pass], PassX[pass], PassStepX[pass],
+                               PassSide(decode.width, PassX[pass], PassStepX[pass]), row);
+    else
+        decode.reducer->Row(row);
+    // Nothing after the last row is handed to libpng; what it holds of the current buffer it stops
+    // inflating at the first byte of it ("Extra compressed data").
+    if (--decode.rowsLeft == 0)
+        decode.done = true;
+}
+
+bool Named(const unsigned char* chunk, const char* name)
+{
+    return std::memcmp(chunk + 4, name, 4) == 0;
+}
+
+// Hands libpng the bytes of the stream, false at its end.
+bool Feed(PngDecode& decode, wxInputStream& stream, std::uint64_t bytes)
+{
+    while (bytes > 0 && !decode.done) {
+        const size_t piece = size_t(std::min<std::uint64_t>(bytes, sizeof decode.buffer));
+        const size_t got = stream.Read(decode.buffer, piece).LastRead();
+        if (got > 0)
+            png_process_data(decode.png, decode.info, decode.buffer, got);
+        if (got < piece)
+            return false;
+        bytes -= got;
+    }
+    return true;
+}
+
+// The chunks libpng needs for the pixels. Any other critical chunk is one libpng fails on; ancillary
+// ones are skipped unread.
+DecodeOutcome Run(PngDecode& decode, wxInputStream& stream)
+{
+    if (setjmp(png_jmpbuf(decode.png)))
+        return decode.failure;
+    if (!Feed(decode, stream, 8))
+        return DecodeOutcome::CutShort;
+    int colourType = -1;
+    while (!decode.done) {
+        unsigned char chunk[8];
+        if (stream.Read(chunk, 8).LastRead() != 8)
+            return DecodeOutcome::CutShort;
+        const std::uint32_t length = png_get_uint_32(chunk);
+        if (length > PNG_UINT_31_MAX)
+            return DecodeOutcome::Damaged;
+        const bool critical = (chunk[4] & 0x20) == 0;
+        if (critical && !Named(chunk, "IHDR") && !Named(chunk, "PLTE") && !Named(chunk, "IDAT") &&
+            !Named(chunk, "IEND"))
+            return DecodeOutcome::Damaged;
+        // A suggested palette of a picture in full colour plays no part; a palette longer than 256
+        // colours, or a transparency longer than one a colour, is no valid one.
+        const bool palette = Named(chunk, "PLTE"), transparency = Named(chunk, "tRNS");
+        if (palette && colourType == PNG_COLOR_TYPE_PALETTE && length > 3 * 256)
+            return DecodeOutcome::Damaged;
+        const bool needed = (critical && (!palette || colourType == PNG_COLOR_TYPE_PALETTE)) ||
+                            (transparency && length <= 256);
+        if (!needed) {
+            if (stream.SeekI(wxFileOffset(length) + 4, wxFromCurrent) == wxInvalidOffset)
+                return DecodeOutcome::CutShort;
+            continue;
+        }
+        if (Named(chunk, "IHDR")) {
+            unsigned char header[13 + 4];
+            if (length != 13 || stream.Read(header, sizeof header).LastRead() != sizeof header)
+                return DecodeOutcome::Damaged;
+            colourType = header[9];
+            png_process_data(decode.png, decode.info, chunk, 8);
+            png_process_data(decode.png, decode.info, header, sizeof header);
+            continue;
+        }
+        png_process_data(decode.png, decode.info, chunk, 8);
+        if (!Feed(decode, stream, std::uint64_t(length) + 4))
+            return DecodeOutcome::CutShort;
+        if (Named(chunk, "IEND") && !decode.done)
+            return DecodeOutcome::CutShort;
+    }
+    return DecodeOutcome::Decoded;
+}
+} // namespace
+
+DecodeOutcome DecodePng(wxInputStream& stream, const wxSize& fitWithin, wxImage* image)
+{
+    auto decode = std::make_unique<PngDecode>();
+    decode->fitWithin = fitWithin;
+    decode->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, decode.get(), OnError, OnWarning);
+    if (!decode->png || !(decode->info = png_create_info_struct(decode->png)))
+        return DecodeOutcome::OutOfMemory;
+    // The sizes the header check allows; libpng's own default stops at a million pixels a side.
+    png_set_user_limits(decode->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_set_progressive_read_fn(decode->png, decode.get(), OnInfo, OnRow, nullptr);
+    const DecodeOutcome outcome = Run(*decode, stream);
+    if (outcome == DecodeOutcome::Decoded)
+        decode->reducer->Finish(image);
+    return outcome;
+}

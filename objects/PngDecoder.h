@@ -1,0 +1,17 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include "objects/PictureDecoding.h"
+
+class wxImage;
+class wxInputStream;
+
+// Decodes the PNG in the stream, from its start, with libpng's progressive reader: into RGB, with an
+// alpha channel when the file has transparency (an alpha channel or a transparent colour), 16-bit samples
+// reduced to 8 as the toolkit reduces them; reduced by boxes (BoxFactor) as the rows come when fitWithin
+// is given. Only what the picture needs reaches libpng: the critical chunks and the transparency; texts,
+// profiles and every other ancillary chunk are skipped unread, and the image data is read only up to the
+// last row. A file whose data ends before the last row is CutShort. The image is set only when the
+// outcome is Decoded; every error path frees what the decoder took.
+DecodeOutcome DecodePng(wxInputStream& stream, const wxSize& fitWithin, wxImage* image);
