@@ -2,7 +2,6 @@
 // decoded, sized as their decoders size them, and hostile files of any format are refused before any
 // decoder sees them, or decoded within what their header stated.
 
-#include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,6 +19,7 @@
 
 #include "objects/PictureHeader.h"
 #include "platform/ProcessMemory.h"
+#include "support/CpuTime.h"
 #include "support/ImageFolders.h"
 #include "support/LargePng.h"
 #include "support/PictureMaking.h"
@@ -277,13 +277,13 @@ class PictureHeaderTest : public testing::Test
 struct ChildLoad {
     std::string report;  // why the file was refused, the size it decoded to, or how the child died
     long addedKilobytes; // the child's peak resident memory above what it began with
-    long milliseconds;   // the check and the decode
+    long milliseconds;   // processor time of the check and the decode
 };
 
 // Runs the program's load path on the file in a child process, as the kept pictures do: the header check,
 // then the decode as the checked type, with the memory given as free. Tells why the file was refused, or
 // the size it decoded to next to the size its header stated, the memory the child added at its peak and
-// the time taken; a child that dies tells its signal.
+// the processor time taken; a child that dies tells its signal.
 ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budget)
 {
     int pipeEnds[2];
@@ -295,7 +295,7 @@ ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budge
         alarm(60); // a hang ends by a signal too
         ResetPeakMemory();
         const std::uint64_t startBytes = ResidentMemory();
-        const auto start = std::chrono::steady_clock::now();
+        const long startMilliseconds = ProcessCpuMilliseconds();
         wxString reason;
         wxBitmapType type = wxBITMAP_TYPE_INVALID;
         std::string report;
@@ -313,9 +313,7 @@ ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budge
             else
                 report = "not decoded: " + reason.utf8_string();
         }
-        const long milliseconds = long(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                .count());
+        const long milliseconds = ProcessCpuMilliseconds() - startMilliseconds;
         report = std::to_string((PeakResidentMemory() - startBytes) / 1024) + " " +
                  std::to_string(milliseconds) + " " + report;
         const ssize_t written = write(pipeEnds[1], report.data(), report.size());
