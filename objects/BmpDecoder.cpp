@@ -47,66 +47,63 @@ struct BmpLayout {
     std::vector<unsigned char> palette; // red, green, blue of each entry
 };
 
-// A block from malloc, as the image takes its pixels; freed unless handed on.
-struct Block {
-    unsigned char* data = nullptr;
-
-    Block() = default;
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    ~Block() { std::free(data); }
-    bool Allocate(size_t bytes)
-    {
-        std::free(data);
-        data = static_cast<unsigned char*>(std::calloc(bytes, 1));
-        return data != nullptr;
-    }
-    unsigned char* Release()
-    {
-        unsigned char* taken = data;
-        data = nullptr;
-        return taken;
-    }
-};
-
-// The picture's full-size pixels, decoded into rgb (3 bytes a pixel, rows top down) and alpha (a byte a
-// pixel, for 32 bits a pixel without bit fields, and only where some pixel's alpha is not zero).
+// The pixels decoded row by row, in the order the file stores them, each handed to the reduction at
+// once: memory follows the reduced picture, whatever size the header states. Rows stored bottom up come
+// last first, so their reduction keeps the sums of every reduced pixel (a box's rows may come in any
+// order); rows stored top down keep one row of sums.
 class BmpPixels
 {
   public:
-    BmpPixels(const BmpLayout& layout, wxInputStream& stream) : m_layout(layout), m_stream(stream) {}
-
-    DecodeOutcome Decode(Block* rgb, Block* alpha)
+    BmpPixels(const BmpLayout& layout, wxInputStream& stream, int factor)
+        : m_layout(layout), m_stream(stream), m_factor(factor),
+          m_channels(layout.bitsPerPixel == 32 && layout.compression == 0 ? 4 : 3),
+          m_reducer(layout.width, layout.height, factor, m_channels, !layout.topDown),
+          m_line(size_t(layout.width) * size_t(m_channels)), m_placedFirst(layout.width)
     {
-        const size_t pixels = size_t(m_layout.width) * size_t(m_layout.height);
-        if (!rgb->Allocate(pixels * 3))
+    }
+
+    DecodeOutcome Decode(wxImage* image)
+    {
+        if (!m_reducer.IsOk())
             return DecodeOutcome::OutOfMemory;
-        if (m_layout.compression == 1 || m_layout.compression == 2)
-            return Runs(rgb->data);
-        if (m_layout.bitsPerPixel == 32 && m_layout.compression == 0 && !alpha->Allocate(pixels))
-            return DecodeOutcome::OutOfMemory;
-        // A row is padded to whole 32-bit words; the last one's padding may be missing.
-        const size_t rowBytes = (size_t(m_layout.width) * m_layout.bitsPerPixel + 7) / 8;
-        const size_t stride = (rowBytes + 3) / 4 * 4;
-        std::vector<unsigned char> row(stride);
-        bool anyAlpha = false;
-        for (int k = 0; k < m_layout.height; ++k) {
-            const size_t got = m_stream.Read(row.data(), stride).LastRead();
-            if (got < (k + 1 == m_layout.height ? rowBytes : stride))
-                return DecodeOutcome::CutShort;
-            const int y = m_layout.topDown ? k : m_layout.height - 1 - k;
-            unsigned char* out = rgb->data + size_t(y) * size_t(m_layout.width) * 3;
-            unsigned char* outAlpha =
-                alpha->data ? alpha->data + size_t(y) * size_t(m_layout.width) : nullptr;
-            for (int x = 0; x < m_layout.width; ++x)
-                Pixel(row.data(), x, out + size_t(x) * 3, outAlpha ? outAlpha + x : nullptr, &anyAlpha);
-        }
-        if (!anyAlpha) // the toolkit's rule: an alpha all zero is no alpha
-            std::free(alpha->Release());
+        const bool runs = m_layout.compression == 1 || m_layout.compression == 2;
+        const DecodeOutcome outcome = runs ? Runs() : Rows();
+        if (outcome != DecodeOutcome::Decoded)
+            return outcome;
+        m_reducer.Finish(image);
+        if (m_channels == 4 && !m_anyAlpha) // the toolkit's rule: an alpha all zero is no alpha
+            image->ClearAlpha();
         return DecodeOutcome::Decoded;
     }
 
   private:
+    // Row y, counted from the top, of the line's pixels from first to end.
+    void Put(int y, int first, int end)
+    {
+        const unsigned char* from = &m_line[size_t(first) * size_t(m_channels)];
+        if (m_layout.topDown)
+            m_reducer.Row(from);
+        else
+            m_reducer.Pixels(y, first, 1, end - first, from);
+    }
+
+    // Uncompressed rows, padded to whole 32-bit words; the last one's padding may be missing.
+    DecodeOutcome Rows()
+    {
+        const size_t rowBytes = (size_t(m_layout.width) * m_layout.bitsPerPixel + 7) / 8;
+        const size_t stride = (rowBytes + 3) / 4 * 4;
+        std::vector<unsigned char> row(stride);
+        for (int k = 0; k < m_layout.height; ++k) {
+            const size_t got = m_stream.Read(row.data(), stride).LastRead();
+            if (got < (k + 1 == m_layout.height ? rowBytes : stride))
+                return DecodeOutcome::CutShort;
+            for (int x = 0; x < m_layout.width; ++x)
+                Pixel(row.data(), x, &m_line[size_t(x) * size_t(m_channels)]);
+            Put(m_layout.topDown ? k : m_layout.height - 1 - k, 0, m_layout.width);
+        }
+        return DecodeOutcome::Decoded;
+    }
+
     void Colour(unsigned index, unsigned char* out) const
     {
         if (size_t(index) * 3 + 3 <= m_layout.palette.size())
@@ -115,8 +112,7 @@ class BmpPixels
             std::memset(out, 0, 3);
     }
 
-    void Pixel(const unsigned char* row, int x, unsigned char* out, unsigned char* alpha,
-               bool* anyAlpha) const
+    void Pixel(const unsigned char* row, int x, unsigned char* out)
     {
         const unsigned bits = m_layout.bitsPerPixel;
         if (bits <= 8) {
@@ -134,41 +130,66 @@ class BmpPixels
         out[0] = m_layout.red.Of(pixel);
         out[1] = m_layout.green.Of(pixel);
         out[2] = m_layout.blue.Of(pixel);
-        if (alpha) {
-            *alpha = static_cast<unsigned char>(pixel >> 24);
-            *anyAlpha = *anyAlpha || *alpha != 0;
+        if (m_channels == 4) {
+            out[3] = static_cast<unsigned char>(pixel >> 24);
+            m_anyAlpha = m_anyAlpha || out[3] != 0;
         }
     }
 
+    // Hands over the row the runs are on (row, counted from the bottom), and moves to the row given.
+    // Pixels the runs skip are black: reducing, they add nothing to the sums, so only the part of a row
+    // the runs placed is handed over; unreduced, every row is written whole.
+    void MoveTo(long next)
+    {
+        if (m_row < m_layout.height && (m_placedEnd > m_placedFirst || m_factor == 1)) {
+            const int first = m_factor == 1 ? 0 : m_placedFirst,
+                      end = m_factor == 1 ? m_layout.width : m_placedEnd;
+            Put(int(m_layout.height - 1 - m_row), first, end);
+            std::fill(m_line.begin() + first * 3, m_line.begin() + end * 3, 0);
+        }
+        m_placedFirst = m_layout.width;
+        m_placedEnd = 0;
+        if (m_factor == 1)
+            for (long row = m_row + 1; row < std::min<long>(next, m_layout.height); ++row)
+                Put(int(m_layout.height - 1 - row), 0, m_layout.width);
+        m_row = next;
+    }
+
     // RLE8 and RLE4, bottom up: runs that leave the picture are refused, not placed.
-    DecodeOutcome Runs(unsigned char* rgb)
+    DecodeOutcome Runs()
     {
         const bool four = m_layout.compression == 2;
-        long x = 0, row = 0;
+        long x = 0;
         unsigned char code[2];
-        const auto put = [&](unsigned index) {
-            Colour(index, rgb + (size_t(m_layout.height - 1 - row) * size_t(m_layout.width) + size_t(x)) * 3);
-            ++x;
+        const auto put = [&](unsigned index) { Colour(index, &m_line[size_t(x++) * 3]); };
+        const auto end = [&] {
+            if (m_row + 1 < m_layout.height)
+                return DecodeOutcome::CutShort;
+            MoveTo(m_layout.height);
+            return DecodeOutcome::Decoded;
         };
         for (;;) {
             if (m_stream.Read(code, 2).LastRead() != 2 || (code[0] == 0 && code[1] == 1))
-                return row + 1 >= m_layout.height ? DecodeOutcome::Decoded : DecodeOutcome::CutShort;
+                return end();
             if (code[0] == 0 && code[1] == 0) {
-                ++row;
+                MoveTo(m_row + 1);
                 x = 0;
                 continue;
             }
             if (code[0] == 0 && code[1] == 2) {
                 unsigned char move[2];
                 if (m_stream.Read(move, 2).LastRead() != 2)
-                    return row + 1 >= m_layout.height ? DecodeOutcome::Decoded : DecodeOutcome::CutShort;
+                    return end();
                 x += move[0];
-                row += move[1];
+                if (move[1] > 0)
+                    MoveTo(m_row + move[1]);
                 continue;
             }
             const long count = code[0] > 0 ? code[0] : code[1];
-            if (row >= m_layout.height || x + count > m_layout.width)
+            if (m_row >= m_layout.height || x + count > m_layout.width)
                 return DecodeOutcome::Damaged;
+            m_placedFirst = std::min(m_placedFirst, int(x));
+            m_placedEnd = std::max(m_placedEnd, int(x + count));
             if (code[0] > 0) { // one index, or two alternating for RLE4
                 for (long k = 0; k < count; ++k)
                     put(four ? (k % 2 == 0 ? code[1] >> 4 : code[1] & 15) : code[1]);
@@ -177,7 +198,7 @@ class BmpPixels
             const size_t bytes = size_t(four ? (count + 1) / 2 : count);
             unsigned char indexes[256];
             if (m_stream.Read(indexes, (bytes + 1) / 2 * 2).LastRead() != (bytes + 1) / 2 * 2)
-                return row + 1 >= m_layout.height ? DecodeOutcome::Decoded : DecodeOutcome::CutShort;
+                return end();
             for (long k = 0; k < count; ++k)
                 put(four ? (k % 2 == 0 ? indexes[k / 2] >> 4 : indexes[k / 2] & 15) : indexes[k]);
         }
@@ -185,6 +206,13 @@ class BmpPixels
 
     const BmpLayout& m_layout;
     wxInputStream& m_stream;
+    const int m_factor;
+    const int m_channels; // 4 for 32 bits a pixel without bit fields, whose fourth byte is alpha
+    BoxReducer m_reducer;
+    std::vector<unsigned char> m_line; // the current row's pixels, full width
+    bool m_anyAlpha = false;
+    long m_row = 0;                     // the row the runs are on, counted from the bottom
+    int m_placedFirst, m_placedEnd = 0; // the part of that row the runs placed
 };
 
 // Reads the headers and the palette, and leaves the stream where the pixels start: at their offset, or
@@ -225,7 +253,12 @@ DecodeOutcome ReadLayout(wxInputStream& stream, BmpLayout* layout)
     if (!(compression == 0 || runs || (compression == 3 && (bits == 16 || bits == 32))) ||
         (runs && layout->topDown))
         return DecodeOutcome::Damaged;
-    if (compression == 3) {
+    const std::uint32_t pixelsAt = Little(head + 10, 4);
+    if (compression == 3 && bits == 16 && infoBytes == 40 && pixelsAt == 14 + 40) {
+        // Pixels right after the common header leave no room for masks: ImageMagick writes its RGB565
+        // so, and reads it as 5-6-5.
+        layout->red = Field(0xF800), layout->green = Field(0x07E0), layout->blue = Field(0x001F);
+    } else if (compression == 3) {
         if (infoBytes == 40) { // the masks follow the common header
             if (stream.Read(head + 54, 12).LastRead() != 12)
                 return DecodeOutcome::CutShort;
@@ -254,56 +287,23 @@ DecodeOutcome ReadLayout(wxInputStream& stream, BmpLayout* layout)
             layout->palette.insert(layout->palette.end(), {entry[2], entry[1], entry[0]});
         }
     }
-    const std::uint32_t pixelsAt = Little(head + 10, 4);
     if (pixelsAt > at && stream.SeekI(pixelsAt - at, wxFromCurrent) == wxInvalidOffset)
         return DecodeOutcome::CutShort;
     return DecodeOutcome::Decoded;
 }
 
-bool Reduce(int width, int height, const Block& rgb, const Block& alpha, int factor, wxImage* image)
-{
-    BoxReducer reducer(width, height, factor, alpha.data ? 4 : 3, false);
-    if (!reducer.IsOk())
-        return false;
-    std::vector<unsigned char> row(alpha.data ? size_t(width) * 4 : 0);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* from = rgb.data + size_t(y) * size_t(width) * 3;
-        if (!alpha.data) {
-            reducer.Row(from);
-            continue;
-        }
-        for (int x = 0; x < width; ++x) {
-            std::memcpy(&row[size_t(x) * 4], from + size_t(x) * 3, 3);
-            row[size_t(x) * 4 + 3] = alpha.data[size_t(y) * size_t(width) + size_t(x)];
-        }
-        reducer.Row(row.data());
-    }
-    reducer.Finish(image);
-    return true;
-}
 } // namespace
 
 DecodeOutcome DecodeBmp(wxInputStream& stream, const wxSize& fitWithin, wxImage* image)
 {
     BmpLayout layout;
-    DecodeOutcome outcome = ReadLayout(stream, &layout);
+    const DecodeOutcome outcome = ReadLayout(stream, &layout);
     if (outcome != DecodeOutcome::Decoded)
         return outcome;
-    Block rgb, alpha;
     try {
-        outcome = BmpPixels(layout, stream).Decode(&rgb, &alpha);
-        if (outcome != DecodeOutcome::Decoded)
-            return outcome;
         const int factor = BoxFactor(std::uint64_t(layout.width), std::uint64_t(layout.height), fitWithin);
-        if (factor > 1)
-            return Reduce(layout.width, layout.height, rgb, alpha, factor, image)
-                       ? DecodeOutcome::Decoded
-                       : DecodeOutcome::OutOfMemory;
+        return BmpPixels(layout, stream, factor).Decode(image);
     } catch (const std::bad_alloc&) {
         return DecodeOutcome::OutOfMemory;
     }
-    image->Create(layout.width, layout.height, rgb.Release());
-    if (alpha.data)
-        image->SetAlpha(alpha.Release());
-    return DecodeOutcome::Decoded;
 }

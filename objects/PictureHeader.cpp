@@ -145,7 +145,7 @@ std::uint64_t BoxSumBytes(const PictureHeader& header, int factor, int channels,
 // picture with an alpha channel or a transparent colour (tRNS before the image data), and libpng's current
 // and previous rows at the file's width, at most 8 bytes a pixel each; reducing, the sums of a reduced
 // row, or of every reduced pixel for an interlaced picture. Texts and profiles are never read. A file cut
-// short before IEND is refused.
+// short before IEND is refused: as cut short once its image data began.
 ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     static const unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -156,8 +156,8 @@ ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
     int colourType = 0;
     for (;;) {
         unsigned char chunk[8];
-        if (!in.Next(chunk, 8))
-            return ImageHeader::Unread;
+        if (!in.Next(chunk, 8)) // the file ends before IEND: in or after the image data, it is cut short
+            return sawData ? ImageHeader::CutShort : ImageHeader::Unread;
         const std::uint32_t length = BigEndian(chunk, 4);
         if (length > 0x7FFFFFFF) // libpng's limit of every PNG number
             return ImageHeader::Unread;
@@ -427,8 +427,9 @@ ImageHeader WalkRuns(ForwardReader& in, std::uint64_t width, std::uint64_t rows,
 // A negative height is a picture stored top down. Widths of 1 to 32767 and heights of up to 32767 stored
 // bottom up, and of any size top down; 1, 4, 8, 16, 24 or 32 bits a pixel. Its pixels must reach the
 // last row: a file of a few bytes would otherwise decode into a picture of hundreds of megabytes. The
-// decoder holds the image, with an alpha plane at 32 bits a pixel; reducing, the reduced image and a row
-// of its sums come on top.
+// decoder reduces the rows as they come: it holds the image at the size decoded, with an alpha plane at
+// 32 bits a pixel, a row of the file's pixels, and reducing, the sums of a reduced row, or of every
+// reduced pixel for rows stored bottom up.
 ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     unsigned char b[34];
@@ -500,14 +501,11 @@ ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
             return walked;
     }
     const bool alpha = bitsPerPixel == 32;
-    std::uint64_t bytes = Times(header->pixels, alpha ? 4 : 3);
     const int factor = BoxFactor(header->width, header->height, fitWithin);
-    if (factor > 1) {
-        SetBoxed(factor, header);
-        bytes =
-            Plus(bytes, Plus(ImageBytes(*header, alpha), BoxSumBytes(*header, factor, alpha ? 4 : 3, false)));
-        bytes = Plus(bytes, Times(header->width, 4));
-    }
+    SetBoxed(factor, header);
+    std::uint64_t bytes = ImageBytes(*header, alpha);
+    bytes = Plus(bytes, BoxSumBytes(*header, factor, alpha ? 4 : 3, height > 0));
+    bytes = Plus(bytes, Times(header->width, 8));
     header->decodeBytes = Plus(bytes, DecoderBaseBytes);
     return ImageHeader::Read;
 }

@@ -24,7 +24,8 @@ enum class ImageHeader {
                   // fails on it, or would have to guess
     Unsupported,  // a JPEG of a kind libjpeg does not decode: lossless, hierarchical, samples of other
                   // than 8 bits (PictureHeader::unsupported names it)
-    CutShort,     // a BMP whose pixel data ends before its picture does
+    CutShort,     // a BMP whose pixel data ends before its picture does; a PNG that ends before IEND once
+                  // its image data began
     Damaged,      // a BMP whose coded pixels go outside the picture
     Unopened,     // the file does not exist or cannot be opened: there is nothing to check, and the
                   // loader fails on it

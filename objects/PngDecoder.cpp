@@ -44,11 +44,10 @@ PngDecode& DecodeOf(png_structp png)
     return *static_cast<PngDecode*>(png_get_progressive_ptr(png));
 }
 
-void OnError(png_structp png, png_const_charp message)
+// Any error of libpng is one of the data: the header check refused a file that ends before IEND, so image
+// data that ends before the last row, in a whole file, is damaged.
+void OnError(png_structp png, png_const_charp)
 {
-    // libpng's words for image data that ends at a chunk other than IDAT before the last row
-    if (std::strcmp(message, "Not enough compressed data") == 0)
-        static_cast<PngDecode*>(png_get_error_ptr(png))->failure = DecodeOutcome::CutShort;
     png_longjmp(png, 1);
 }
 
@@ -164,8 +163,8 @@ DecodeOutcome Run(PngDecode& decode, wxInputStream& stream)
         png_process_data(decode.png, decode.info, chunk, 8);
         if (!Feed(decode, stream, std::uint64_t(length) + 4))
             return DecodeOutcome::CutShort;
-        if (Named(chunk, "IEND") && !decode.done)
-            return DecodeOutcome::CutShort;
+        if (Named(chunk, "IEND") && !decode.done) // a whole file whose image data ends early
+            return DecodeOutcome::Damaged;
     }
     return DecodeOutcome::Decoded;
 }

@@ -12,6 +12,7 @@ class wxInputStream;
 // reduced to 8 as the toolkit reduces them; reduced by boxes (BoxFactor) as the rows come when fitWithin
 // is given. Only what the picture needs reaches libpng: the critical chunks and the transparency; texts,
 // profiles and every other ancillary chunk are skipped unread, and the image data is read only up to the
-// last row. A file whose data ends before the last row is CutShort. The image is set only when the
-// outcome is Decoded; every error path frees what the decoder took.
+// last row. A stream that ends before the last row is CutShort; image data that ends early in a whole
+// file, as every other error libpng finds, is Damaged. The image is set only when the outcome is Decoded;
+// every error path frees what the decoder took.
 DecodeOutcome DecodePng(wxInputStream& stream, const wxSize& fitWithin, wxImage* image);

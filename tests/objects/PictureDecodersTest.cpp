@@ -24,11 +24,11 @@ void Append(PictureBytes& bytes, std::uint32_t value, int count)
 }
 
 // A 16-bit BMP of red, green and blue in 5, 6 and 5 bits (bit fields) after an info header of the size
-// given: 40 bytes and the three masks (as ImageMagick writes RGB565), or the 124 bytes of the fifth
-// version, which holds the masks.
-PictureBytes Rgb565Bmp(int width, int height, std::uint32_t infoBytes)
+// given: 40 bytes and the three masks, or 40 bytes and the pixels at once (as ImageMagick writes RGB565),
+// or the 124 bytes of the fifth version, which holds the masks.
+PictureBytes Rgb565Bmp(int width, int height, std::uint32_t infoBytes, bool masksAfterHeader = true)
 {
-    const std::uint32_t masksAfter = infoBytes == 40 ? 12 : 0;
+    const std::uint32_t masksAfter = infoBytes == 40 && masksAfterHeader ? 12 : 0;
     const std::uint32_t rowBytes = (std::uint32_t(width) * 2 + 3) / 4 * 4;
     const std::uint32_t pixelsAt = 14 + infoBytes + masksAfter;
     PictureBytes bmp = {'B', 'M'};
@@ -196,10 +196,10 @@ class PictureDecodersTest : public testing::Test
 // Every colour type and depth of PNG (palettes, grey with alpha, 16 bits, transparent colours,
 // interlaced), JPEG baseline and progressive sampled 4:2:0 and 4:4:4, grey, CMYK and arithmetic-coded,
 // and BMP (the toolkit's own at 1, 4, 8 and 24 bits, RLE8, RLE4, 32 bits with alpha, and 16 bits of bit
-// fields after the common 40-byte header, against the same pixels after a fifth-version header) decode
-// to the toolkit's pixels. Reduced while decoding toward a
-// third of their size, they are of the size their header check states, cover the size asked, and stay
-// close to the toolkit's own reduction of its full decode, where the content is smooth.
+// fields after the common 40-byte header, with or without the masks after it, against the same pixels
+// after a fifth-version header) decode to the toolkit's pixels. Reduced while decoding toward a third of
+// their size, they are of the size their header check states, cover the size asked, and stay close to
+// the toolkit's own reduction of its full decode, where the content is smooth.
 TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
 {
     constexpr int Width = 97, Height = 61;
@@ -268,6 +268,7 @@ TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
         {wxT("runs4.bmp"), RunsBmp(Width, Height, 4), wxBITMAP_TYPE_BMP, false},
         {wxT("alpha32.bmp"), AlphaBmp(Width, Height), wxBITMAP_TYPE_BMP, true},
         {wxT("rgb565.bmp"), rgb565, wxBITMAP_TYPE_BMP, true, &rgb565V5},
+        {wxT("rgb565-no-masks.bmp"), Rgb565Bmp(Width, Height, 40, false), wxBITMAP_TYPE_BMP, true, &rgb565V5},
     };
     const wxSize fit(Width / 3, Height / 3);
     for (const auto& file : files) {

@@ -2,6 +2,7 @@
 // decoded, sized as their decoders size them, and hostile files of any format are refused before any
 // decoder sees them, or decoded within what their header stated.
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -254,6 +255,43 @@ Bytes RleBmpOfHugeSize()
     return bmp;
 }
 
+// RleBmpOfHugeSize whose runs then reach the picture's last row: deltas over the empty rows, each 255
+// rows up, and a run in the last row.
+Bytes RleBmpToLastRow()
+{
+    Bytes bmp = RleBmpOfHugeSize();
+    bmp.resize(bmp.size() - 2); // without the end of the picture
+    for (int row = 3; row < 7628; row += 255)
+        bmp.insert(bmp.end(), {0, 2, 0, static_cast<unsigned char>(std::min(255, 7628 - row))});
+    bmp.insert(bmp.end(), {255, 1, 0, 1});
+    return bmp;
+}
+
+// A PNG of the test content whose file ends 20 bytes into its image data.
+Bytes PngCutInImageData()
+{
+    PngSpec spec;
+    Bytes png = MakePng(spec);
+    const Bytes idat = Text("IDAT");
+    png.resize(size_t(std::search(png.begin(), png.end(), idat.begin(), idat.end()) - png.begin()) + 4 + 20);
+    return png;
+}
+
+// A whole PNG whose compressed image data ends before the picture's last row.
+Bytes PngWithImageDataShort()
+{
+    Bytes png = PngHeaderOnly(10, 10);
+    const Bytes rows(3 * 31, 0); // 3 of its 10 rows, a filter byte and 30 samples each
+    uLongf size = compressBound(uLong(rows.size()));
+    Bytes data(size);
+    compress(data.data(), &size, rows.data(), uLong(rows.size()));
+    data.resize(size);
+    const Bytes idat = PngChunk("IDAT", data);
+    png.erase(png.end() - 24, png.end() - 12); // the empty IDAT, before IEND
+    png.insert(png.end() - 12, idat.begin(), idat.end());
+    return png;
+}
+
 // A 62-byte BMP of 32767 x 7629 pixels at one bit a pixel: its header and palette, no pixels.
 Bytes TinyBmpOfHugeSize()
 {
@@ -281,10 +319,11 @@ struct ChildLoad {
 };
 
 // Runs the program's load path on the file in a child process, as the kept pictures do: the header check,
-// then the decode as the checked type, with the memory given as free. Tells why the file was refused, or
-// the size it decoded to next to the size its header stated, the memory the child added at its peak and
-// the processor time taken; a child that dies tells its signal.
-ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budget)
+// then the decode as the checked type toward fitWithin, with the memory given as free. Tells why the file
+// was refused, or the size it decoded to next to the size its header stated, the memory the child added
+// at its peak and the processor time taken; a child that dies tells its signal.
+ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budget,
+                      const wxSize& fitWithin = wxSize())
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -299,14 +338,14 @@ ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budge
         wxString reason;
         wxBitmapType type = wxBITMAP_TYPE_INVALID;
         std::string report;
-        if (IsPictureTooLarge(path, &reason, availableBytes, &type)) {
+        if (IsPictureTooLarge(path, &reason, availableBytes, &type, nullptr, fitWithin)) {
             report = "refused: " + reason.utf8_string();
         } else {
             PictureHeader header;
             ReadPictureHeader(path, &header);
             wxImage image;
             if (type != wxBITMAP_TYPE_INVALID &&
-                LoadPictureFile(path, type, &image, availableBytes, wxSize(), &reason))
+                LoadPictureFile(path, type, &image, availableBytes, fitWithin, &reason))
                 report = "decoded " + std::to_string(image.GetWidth()) + "x" +
                          std::to_string(image.GetHeight()) + " of " + std::to_string(header.width) + "x" +
                          std::to_string(header.height);
@@ -397,10 +436,12 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // PNM's magic, an XPM whose size first shows in a comment), sizes that overflow a product; files that cost
 // a decoder work or memory out of all proportion (a progressive JPEG of 20,000 scans, PNG image data going
 // on for 10 GB after the last row, a 1 x 1 PNG with 250 compressed comments, a tiny progressive JPEG
-// whose frame says 250 megapixels, BMPs of 250 megapixels in a kilobyte, coded in runs or not at all);
-// and a JPEG with stray bytes, which loads. With memory free as on a large machine, each is refused with
-// its cause or decoded at the size its header stated, in a child process that must not die by a signal,
-// and answers within 2 seconds and 200 MB.
+// whose frame says 250 megapixels, BMPs of 250 megapixels in a kilobyte, coded in runs or not at all,
+// runs whose deltas reach the last row of such a BMP); a JPEG with stray bytes, which loads; a PNG cut
+// inside its image data, and a whole one whose image data ends early. With memory free as on a large
+// machine, each is refused with its cause or decoded (at the size a placed picture asks for where given)
+// in a child process that must not die by a signal, and answers within 2 seconds of processor time and
+// 200 MB; reduced while decoding, within 64 MB.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
@@ -416,10 +457,12 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
     twoBitmapHeaders.insert(twoBitmapHeaders.end(),
                             {'B', 'M', 'H', 'D', 0, 0, 0, 20, 0x4E, 0x20, 0x4E, 0x20});
     twoBitmapHeaders.resize(68, 0);
+    const wxSize placed(945, 591); // as large as a placed picture asks for
     const struct {
         const wxChar* name;
         Bytes bytes;
         const wxChar* expected;
+        wxSize fitWithin = wxSize(); // the size the load asks for: the file's own when not given
     } files[] = {
         {wxT("crash-gif.png"),
          {'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 4, 0, 4, 0,
@@ -440,8 +483,7 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          wxT("2147483647 x 2147483647 pixels, more than 250 million in all")},
         {wxT("top-down-bmp.png"), Bmp(1, INT32_MIN),
          wxT("1 x 2147483648 pixels, more than 250 million in all")},
-        {wxT("cut-short.png"), WithoutEnd(PngHeaderOnly(10, 10)),
-         wxT("its PNG, JPEG or BMP header is damaged or cut short")},
+        {wxT("cut-short.png"), WithoutEnd(PngHeaderOnly(10, 10)), cutShort},
         {wxT("scan-bomb-jpeg.png"), JpegScanBomb(), wxT("has far more scans than any picture needs")},
         {wxT("data-after-last-row.png"), PngWithDataAfterLastRow(), wxT("decoded 100x100 of 100x100")},
         {wxT("compressed-comments.png"), PngWithCompressedComments(250), wxT("decoded 1x1 of 1x1")},
@@ -449,10 +491,13 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("huge-rle-bmp.png"), RleBmpOfHugeSize(), cutShort},
         {wxT("tiny-huge-bmp.png"), TinyBmpOfHugeSize(), cutShort},
         {wxT("stray-bytes-jpeg.png"), JpegWith(2, {0x00, 0x12, 0x34}), wxT("decoded 16x8 of 16x8")},
+        {wxT("rle-to-last-row-bmp.png"), RleBmpToLastRow(), wxT("decoded 2731x636 of 32767x7629"), placed},
+        {wxT("cut-in-image-data.png"), PngCutInImageData(), cutShort},
+        {wxT("image-data-short.png"), PngWithImageDataShort(), wxT("its PNG data is damaged")},
     };
     for (const auto& file : files) {
         const wxString path = Write(file.name, file.bytes);
-        const ChildLoad load = LoadInChild(path, Plenty);
+        const ChildLoad load = LoadInChild(path, Plenty, file.fitWithin);
         const wxString report = wxString::FromUTF8(load.report);
         std::printf("%s (%zu bytes): %ld ms, %ld MB added: %s\n", wxString(file.name).utf8_string().c_str(),
                     file.bytes.size(), load.milliseconds, load.addedKilobytes / 1024, load.report.c_str());
@@ -462,6 +507,10 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         }
         EXPECT_LT(load.milliseconds, 2000) << file.name;
         EXPECT_LT(load.addedKilobytes, 200 * 1024) << file.name;
+        // Reduced while decoding, a picture holds about its reduced size, whatever its header says
+        if (file.fitWithin != wxSize()) {
+            EXPECT_LT(load.addedKilobytes, 64 * 1024) << file.name;
+        }
     }
 }
 
