@@ -197,6 +197,7 @@ TEST_F(PendingEditsTest, ThePanelFollowsTheUnitAndBoxesPassedThroughChangeNothin
     wxScrolledWindow* area = m_frame->m_propertyScroller;
     area->Scroll(0, 3);
     const wxPoint scroll = area->GetViewStart();
+    ASSERT_GT(scroll.y, 0);
 
     SwitchUnitInTheDialog(*m_frame, false);
     EXPECT_EQ(shown("Width:"), "1.00");
