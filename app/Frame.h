@@ -200,6 +200,10 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
     void OnExportPdf(wxCommandEvent& event);
     void OnExportImages(wxCommandEvent& event);
     void BuildSheetPanel();
+    // After the settings changed (the dialog's OK, a settings file opened): the sheet or object panel the
+    // area shows is built again from what it shows, in the unit now in force, keeping its scroll, so that
+    // no box shows or writes back a length of the other unit.
+    void ShowSettingsInPropertyArea();
     void BuildExportPanel();
     void ShowTableProperties();
     // Builds the property panel of a selected object into the properties area (empties it for null).
@@ -370,6 +374,11 @@ class wxCorvinaFrame : public wxFrame, public PanelHost, public LayoutHost
 // Absolute path of an interface file named relative to the working directory ("\image\qor.ico"), or
 // the empty text after a message when no such file exists.
 wxString ResolveIconPath(const wxString& relativePath);
+
+// The top of palette slot k (1, the select tool, to 8, the table tool) on the unscrolled palette, in
+// pixels: 12 + 52 (k - 1). A slot holds a button at GTK's size with the separator marker below it, so that
+// every tool shows in a window of the starting size, 1000 x 618.
+int PaletteSlotTop(int slot);
 
 // The interface picture of a toolbar or palette button id ("\image\new.png"), empty for another id.
 const wxChar* ButtonImagePath(int id);

@@ -1,6 +1,7 @@
 // Construction and destruction of the main window and the page keys. The buttons' pictures, their hover
 // looks and the clearing of the design belong to the toolbar and palette (FrameTools.cpp).
 #include <algorithm>
+#include <gtk/gtk.h>
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
@@ -273,19 +274,22 @@ void wxCorvinaFrame::BuildPalette()
     // The palette scrolls when the window is too low for all its tools.
     m_palettePanel = MakeScrolledPanel(this, ColourTeal);
     m_middleSizer->Add(m_palettePanel, 0, wxEXPAND);
+    // GTK's overlay scroll bar shows only while the pointer moves over it: the palette keeps a bar of its
+    // own, so that a low window shows that there are tools below.
+    if (GtkWidget* scrolled = m_palettePanel->GetHandle(); GTK_IS_SCROLLED_WINDOW(scrolled))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), FALSE);
 
     const int icon = ButtonIconSize.GetHeight();
-    m_toolArrow = MakeMarker(m_palettePanel, wxT("\\image\\arrow1.png"), wxSize(18, 18),
-                             wxPoint(3, static_cast<int>(icon * 2.25)));
-    m_toolSeparator = MakeMarker(m_palettePanel, wxT("\\image\\separator.png"), wxSize(128, 6),
-                                 wxPoint(0, static_cast<int>(icon * 3.25)));
+    m_toolArrow = MakeMarker(m_palettePanel, wxT("\\image\\arrow1.png"), wxSize(18, 18), wxPoint(3, 0));
+    m_toolSeparator =
+        MakeMarker(m_palettePanel, wxT("\\image\\separator.png"), wxSize(128, 6), wxPoint(3, 0));
 
     const wxFont captionFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                              wxString());
     for (const PaletteSpec& spec : PaletteTools) {
         wxBitmapButton*& button = this->*spec.button;
-        AddImageButton(m_palettePanel, ButtonImagePath(spec.id), button, ButtonIconSize,
-                       wxPoint(21, 2 * spec.slot * icon));
+        const int top = PaletteSlotTop(spec.slot);
+        AddImageButton(m_palettePanel, ButtonImagePath(spec.id), button, ButtonIconSize, wxPoint(21, top));
         if (button) {
             button->SetId(spec.id);
             button->Bind(wxEVT_ENTER_WINDOW, &wxCorvinaFrame::OnButtonEnter, this);
@@ -293,7 +297,7 @@ void wxCorvinaFrame::BuildPalette()
         }
         wxStaticText*& caption = this->*spec.caption;
         caption = new wxStaticText(m_palettePanel, spec.captionId, spec.captionText,
-                                   wxPoint(icon + 42, static_cast<int>(icon * (2 * spec.slot + 0.5))));
+                                   wxPoint(icon + 42, top + icon / 2));
         caption->SetForegroundColour(ColourCharcoal);
         caption->SetFont(captionFont);
         caption->Bind(wxEVT_LEFT_DOWN, &wxCorvinaFrame::OnCaptionClick, this);
@@ -320,6 +324,7 @@ void wxCorvinaFrame::BuildPalette()
     // Built unscrolled: every control stands at its home.
     for (wxWindow* control : m_palettePanel->GetChildren())
         m_paletteHomes.emplace_back(control, control->GetPosition());
+    ReturnToSelectTool(); // the markers beside the select tool
     m_palettePanel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         // Once the toolkit has fitted the scrolling to the new size.

@@ -103,6 +103,11 @@ class IntClientData : public wxClientData
 
 } // namespace
 
+int PaletteSlotTop(int slot)
+{
+    return 12 + 52 * (slot - 1);
+}
+
 const wxChar* ButtonImagePath(int id)
 {
     const ButtonLook* look = LookOf(id);
@@ -224,11 +229,12 @@ void wxCorvinaFrame::OnCaptionClick(wxMouseEvent& event)
 void wxCorvinaFrame::MoveToolMarkers(int slot)
 {
     const int icon = ButtonIconSize.GetHeight();
+    const int top = PaletteSlotTop(slot);
     // Places on the palette as a whole; the window positions of its children follow its scrolling.
     if (m_toolArrow)
-        PlaceOnPalette(m_toolArrow, wxPoint(3, static_cast<int>(icon * (2 * slot + 0.25))));
+        PlaceOnPalette(m_toolArrow, wxPoint(3, top + icon / 4));
     if (m_toolSeparator)
-        PlaceOnPalette(m_toolSeparator, wxPoint(3, static_cast<int>(icon * (2 * slot + 1.25))));
+        PlaceOnPalette(m_toolSeparator, wxPoint(3, top + icon * 5 / 4));
 }
 
 void wxCorvinaFrame::ReturnToSelectTool()

@@ -4,6 +4,7 @@
 
 #include "objects/CTruetypeFont.h"
 #include "objects/Geometry.h"
+#include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/StatusLine.h"
 
@@ -33,6 +34,13 @@ void CBarcode::SetHeight(double height)
     m_textHeight = text.GetTextExtent().height;
     m_textGap = 0.1 * height;
     m_barHeight = height - 0.1 * height - m_textHeight;
+}
+
+void CBarcode::SizeAsNewInUnitInForce()
+{
+    m_width = InchesInLabelUnits(NewBarcodeWidth);
+    m_height = InchesInLabelUnits(NewBarcodeHeight);
+    LayOutNewText();
 }
 
 std::vector<LabelPoint> CBarcode::GetOutline()

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include "objects/CObject.h"
+#include "objects/SharedConstants.h"
 
 class wxGraphicsContext;
 class PdfDocument;
@@ -72,6 +73,9 @@ class CBarcode : public CObject
 
     // Sets the height and lays out the text anew: text height measured, gap 0.1 x height, bars the rest.
     void SetHeight(double height);
+    // The size of a new barcode in the unit in force (NewBarcodeWidth x NewBarcodeHeight inches, taken
+    // as millimetres while bUseMetric is set), its text laid out as at construction.
+    void SizeAsNewInUnitInForce();
     // Refreshes centre and pivot to the rectangle's centre, about which the drawing turns the symbol;
     // returns the corners of what is drawn, turned, in canvas pixels: the rectangle, or a two-dimensional
     // symbol's own box (DrawnHeight).
@@ -191,8 +195,8 @@ class CBarcode : public CObject
     wchar_t m_checkDigit = 0;
     bool m_code39Check = false;
     bool m_gs1Mode = false;
-    double m_width = 1.0;
-    double m_height = 0.8;
+    double m_width = NewBarcodeWidth;
+    double m_height = NewBarcodeHeight;
 
     // Two-dimensional symbol record; the builders define what each option means.
     unsigned char m_moduleMatrix[ModuleMatrixRows][ModuleMatrixColumns] = {};

@@ -15,3 +15,8 @@ double dSheetTopMargin = 1.0;
 double dSheetBottomMargin = 1.0;
 double dSheetHorizontalSpace = 0.0;
 double dSheetVerticalSpace = 0.0;
+
+double InchesInLabelUnits(double inches)
+{
+    return bUseMetric ? inches * 25.4 : inches;
+}

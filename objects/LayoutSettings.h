@@ -20,3 +20,6 @@ extern double dSheetTopMargin;
 extern double dSheetBottomMargin;
 extern double dSheetHorizontalSpace;
 extern double dSheetVerticalSpace;
+
+// A length given in inches, in the unit in force: in millimetres while bUseMetric is set.
+double InchesInLabelUnits(double inches);

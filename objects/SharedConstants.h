@@ -22,6 +22,10 @@ extern const wxString SampleTextFace;
 extern const wxString SampleText;
 extern const int SampleTextSize;   // points of a text placed with the text tool
 extern const int DefaultSymbology; // Code 39
+// Sizes of new objects in inches; the placing tools give them in the unit in force (InchesInLabelUnits).
+constexpr double NewBarcodeWidth = 1.0;
+constexpr double NewBarcodeHeight = 0.8;
+constexpr double NewPictureSize = 0.5;
 
 // Drawing colour of an object in the given interaction state; black for idle and unknown states.
 wxColour StateColour(int state);

@@ -118,8 +118,13 @@ void BindTypedNumber(wxTextCtrl* box, PanelHost* host, double low, double high, 
             host->RepaintFrame();
     };
     box->Bind(wxEVT_TEXT_ENTER, [take](wxCommandEvent&) { take(); });
-    box->Bind(wxEVT_KILL_FOCUS, [take](wxFocusEvent& event) {
-        take();
+    // A box the focus passes through without typing may show a value that is no longer the object's
+    // (a change of unit, a drag): it shows the stored value again instead of writing its own back.
+    box->Bind(wxEVT_KILL_FOCUS, [box, format, stored, take](wxFocusEvent& event) {
+        if (box->IsModified())
+            take();
+        else
+            box->ChangeValue(format(stored()));
         event.Skip();
     });
 }

@@ -74,8 +74,9 @@ struct StepButtons {
 StepButtons AddStepButtons(wxWindow* parent, wxSizer* row, bool minusFirst = false, int width = 25);
 
 // A typed number applied on Enter and when the box loses the focus: read in the C locale, clamped to
-// [low, high], handed to `apply`, and shown again with `format`; a text that is no number
-// gives the stored value back to the box. `apply` returns nothing; the frame is repainted afterwards.
+// [low, high], handed to `apply`, and shown again with `format`; a text that is no number gives the
+// stored value back to the box, and so does the focus leaving a box the user did not type into. `apply`
+// returns nothing; the frame is repainted afterwards.
 void BindTypedNumber(wxTextCtrl* box, PanelHost* host, double low, double high, wxString (*format)(double),
                      std::function<double()> stored, std::function<void(double)> apply);
 

@@ -45,8 +45,7 @@ struct CanvasBackend {
 
     void Picture(CPicture& picture)
     {
-        if (!picture.m_bitmap.IsOk())
-            return;
+        // An undo copy holds no bitmap yet: LoadBitmap below takes it from the kept pictures or the file.
         picture.GetOutline(); // refreshes the pivot
         const double ppu = dScreenPixelsPerUnit;
         const double pivotX = ppu * picture.m_pivot.x + x + dCanvasOriginX;

@@ -42,6 +42,8 @@ void ConvertObject(CObject& object, double factor)
         picture->m_height *= factor;
     } else if (auto text = dynamic_cast<CTruetypeFont*>(&object)) {
         ScalePoint(text->m_position, factor); // data-bound texts included
+        text->m_width *= factor;
+        text->m_height *= factor;
     } else if (auto barcode = dynamic_cast<CBarcode*>(&object)) {
         ScalePoint(barcode->m_origin, factor); // data-bound barcodes included
         barcode->m_width *= factor;

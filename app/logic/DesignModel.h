@@ -32,8 +32,9 @@ bool Undo(DesignObjects& design, UndoStack& undoStack, UndoStack& redoStack);
 bool Redo(DesignObjects& design, UndoStack& undoStack, UndoStack& redoStack);
 
 // Converts every stored length of the design between inches and millimetres (toInch: divide by 25.4,
-// otherwise multiply): positions of pictures and texts, picture sizes, and barcode origins, sizes, bar
-// heights and text gaps. Point sizes and derived values (pivots, outlines, module widths) stay.
+// otherwise multiply): positions of pictures and texts, picture sizes, the boxes texts show, and barcode
+// origins, sizes, bar heights and text gaps. Point sizes and derived values (pivots, outlines, module
+// widths) stay.
 void ConvertDesignUnits(DesignObjects& design, bool toInch);
 
 // The whole model on a change of unit: the table's lines, the design and every snapshot of both stacks,

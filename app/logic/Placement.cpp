@@ -5,13 +5,12 @@
 #include "data/CTTFWithDatasource.h"
 #include "data/ColumnBinding.h"
 #include "objects/CPicture.h"
+#include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
 
 namespace
 {
-
-constexpr double NewPictureSize = 0.5;
 
 // Makes a data-bound object with `make` that owns a copy of the field's store, with the field's name in
 // square brackets as its formula.
@@ -45,7 +44,8 @@ LabelPoint LabelPointAtPixel(int x, int y)
 
 std::unique_ptr<CPicture> MakePlacedPicture(const LabelPoint& u)
 {
-    auto picture = std::make_unique<CPicture>(LabelPoint(u.x, u.y), NewPictureSize, NewPictureSize);
+    const double size = InchesInLabelUnits(NewPictureSize);
+    auto picture = std::make_unique<CPicture>(LabelPoint(u.x, u.y), size, size);
     picture->SetImagePath(DefaultLogoPath);
     return picture;
 }
@@ -58,7 +58,9 @@ std::unique_ptr<CTruetypeFont> MakePlacedText(const LabelPoint& u)
 
 std::unique_ptr<CBarcode> MakePlacedBarcode(const LabelPoint& u)
 {
-    return std::make_unique<CBarcode>(LabelPoint(u.x, u.y), DefaultSymbology, DefaultBarcodeData);
+    auto barcode = std::make_unique<CBarcode>(LabelPoint(u.x, u.y), DefaultSymbology, DefaultBarcodeData);
+    barcode->SizeAsNewInUnitInForce();
+    return barcode;
 }
 
 std::unique_ptr<CStringMemoryPool> CloneFieldStore(const std::vector<ColumnBinding>& bindings, int fieldIndex,
@@ -86,12 +88,23 @@ std::unique_ptr<CTTFWithDatasource> MakePlacedBoundText(const LabelPoint& u,
                                                         const std::vector<ColumnBinding>& bindings,
                                                         int fieldIndex, wxString& warning)
 {
-    return MakeBoundObject(MakeTTFWithDatasource, u, bindings, fieldIndex, warning);
+    std::unique_ptr<CTTFWithDatasource> text =
+        MakeBoundObject(MakeTTFWithDatasource, u, bindings, fieldIndex, warning);
+    if (text) {
+        // The box its panel shows is given in inches.
+        text->m_width = InchesInLabelUnits(text->m_width);
+        text->m_height = InchesInLabelUnits(text->m_height);
+    }
+    return text;
 }
 
 std::unique_ptr<CBarcodeWithDataSource> MakePlacedBoundBarcode(const LabelPoint& u,
                                                                const std::vector<ColumnBinding>& bindings,
                                                                int fieldIndex, wxString& warning)
 {
-    return MakeBoundObject(MakeBarcodeWithDataSource, u, bindings, fieldIndex, warning);
+    std::unique_ptr<CBarcodeWithDataSource> barcode =
+        MakeBoundObject(MakeBarcodeWithDataSource, u, bindings, fieldIndex, warning);
+    if (barcode)
+        barcode->SizeAsNewInUnitInForce();
+    return barcode;
 }

@@ -2,12 +2,14 @@
 
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CTTFWithDatasource.h"
+#include "objects/LayoutSettings.h"
 
 std::unique_ptr<CBarcodeWithDataSource> BarcodeFromBoundText(const CTTFWithDatasource& text)
 {
     std::unique_ptr<CBarcodeWithDataSource> barcode =
         MakeBarcodeWithDataSource(text.m_position, CopyStores(text.m_pools));
     barcode->m_formula = text.m_formula;
+    barcode->SizeAsNewInUnitInForce();
     return barcode;
 }
 
@@ -16,5 +18,8 @@ std::unique_ptr<CTTFWithDatasource> TextFromBoundBarcode(const CBarcodeWithDataS
     std::unique_ptr<CTTFWithDatasource> text =
         MakeTTFWithDatasource(barcode.m_origin, CopyStores(barcode.m_pools));
     text->m_formula = barcode.m_formula;
+    // The box its panel shows is given in inches.
+    text->m_width = InchesInLabelUnits(text->m_width);
+    text->m_height = InchesInLabelUnits(text->m_height);
     return text;
 }

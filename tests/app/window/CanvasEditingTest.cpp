@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <wx/dialog.h>
@@ -7,7 +8,9 @@
 #include <wx/textctrl.h>
 
 #include "PanelTestHost.h"
+#include "app/logic/HitTest.h"
 #include "app/window/CanvasEvents.h"
+#include "app/window/SettingsDialogDriver.h"
 #include "data/CTTFWithDatasource.h"
 #include "data/DataTestSupport.h"
 #include "objects/CBarcode.h"
@@ -73,7 +76,7 @@ TEST_F(CanvasEditingTest, EachPlacingToolPlacesAtThePressReturnsToSelectAndUndoe
     const Case cases[] = {{&wxCorvinaFrame::SelectImageTool, TOOL_PLACE_PICTURE, "picture"},
                           {&wxCorvinaFrame::SelectTextTool, TOOL_PLACE_TEXT, "text"},
                           {&wxCorvinaFrame::SelectBarcodeTool, TOOL_PLACE_BARCODE, "barcode"}};
-    const wxPoint selectMarker(3, 72); // beside the select tool
+    const wxPoint selectMarker(3, 20); // beside the select tool
     const wxImage empty = Paint();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +105,115 @@ TEST_F(CanvasEditingTest, EachPlacingToolPlacesAtThePressReturnsToSelectAndUndoe
     for (int k = 0; k < 3; ++k)
         Command(ID_UNDO);
     EXPECT_TRUE(m_frame->m_objects.empty());
+}
+
+// A picture and then a text placed, then Undo and Redo: the picture that the undo copies bring back is
+// painted pixel for pixel as it was placed, in the label view and in the first cell of the sheet view,
+// and a press on it takes it.
+TEST_F(CanvasEditingTest, UndoAndRedoPaintThePictureAsItWasPlaced)
+{
+    BuildIn(true);
+    for (const bool labelView : {true, false}) {
+        SCOPED_TRACE(labelView ? "label view" : "sheet view");
+        LayOut(labelView);
+        const LabelPoint cell = labelView ? LabelPoint(0, 0) : LabelCellOrigin(0, 0);
+        auto at = [&cell](double x, double y) { return PixelOf(cell.x + x, cell.y + y); };
+        // The picture's pixels on a paint.
+        auto pictureOn = [&](const wxImage& paint) {
+            const wxPoint from = at(0.25, 0.25);
+            const wxPoint to = at(0.75, 0.75);
+            return paint.GetSubImage(wxRect(from, wxSize(to.x - from.x, to.y - from.y)));
+        };
+        auto same = [](const wxImage& a, const wxImage& b) {
+            return a.GetSize() == b.GetSize() &&
+                   std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+        };
+        const wxImage empty = pictureOn(Paint());
+        m_frame->SelectImageTool();
+        Press(at(0.25, 0.25));
+        Release(at(0.25, 0.25));
+        m_frame->SelectTextTool();
+        Press(at(0.25, 1.25));
+        Release(at(0.25, 1.25));
+        ASSERT_EQ(m_frame->m_objects.size(), 2u);
+        const wxImage placed = pictureOn(Paint());
+        ASSERT_FALSE(same(placed, empty));
+
+        Command(ID_UNDO);
+        ASSERT_EQ(m_frame->m_objects.size(), 1u);
+        EXPECT_TRUE(same(pictureOn(Paint()), placed));
+        Command(ID_REDO);
+        ASSERT_EQ(m_frame->m_objects.size(), 2u);
+        EXPECT_TRUE(same(pictureOn(Paint()), placed));
+        Move(at(0.5, 0.5));
+        Press(at(0.5, 0.5));
+        Release(at(0.5, 0.5));
+        EXPECT_EQ(m_frame->m_selectedIndex, 0);
+
+        m_frame->EmptyPropertyPanel();
+        m_frame->m_objects.clear();
+        m_frame->m_undoStack.clear();
+        m_frame->m_redoStack.clear();
+        m_frame->m_selectedIndex = -1;
+    }
+}
+
+// New objects are as large on the label in millimetres as in inches: the barcode and the picture of
+// the placing tools, a barcode placed from a data field and one made by "Change to barcode", and the box
+// a data-bound text's panel shows; a barcode shows its bars within its rectangle.
+TEST_F(CanvasEditingTest, NewObjectsHaveTheSameSizeInEitherUnit)
+{
+    BuildIn(true);
+    m_frame->m_columnBindings.emplace_back(0, wxT("SKU"), COLUMN_TEXT);
+    m_frame->m_columnBindings.back().pPool = MakeTextStore({wxT("12-34")});
+    m_frame->m_pendingFieldIndex = 0;
+    const wxPoint press = PixelOf(0.1, 0.1);
+    auto placeWith = [this, press](int tool) {
+        m_frame->m_toolMode = tool;
+        Press(press);
+        Release(press);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        double width; // inches
+        double height;
+    };
+    const Case cases[] = {
+        {"barcode tool", [&] { placeWith(TOOL_PLACE_BARCODE); }, 1.0, 0.8},
+        {"image tool", [&] { placeWith(TOOL_PLACE_PICTURE); }, 0.5, 0.5},
+        {"data-bound barcode", [&] { placeWith(TOOL_PLACE_BOUND_BARCODE); }, 1.0, 0.8},
+        {"Change to barcode",
+         [&] {
+             placeWith(TOOL_PLACE_FIELD);
+             m_frame->m_selectedIndex = 0;
+             m_frame->ConvertSelectedTextToBarcode();
+         },
+         1.0, 0.8},
+        {"data-bound text", [&] { placeWith(TOOL_PLACE_FIELD); }, 1.0, 0.618},
+    };
+    for (const bool metric : {false, true}) {
+        if (metric)
+            SwitchUnitInTheDialog(*m_frame, true);
+        LayOut(true);
+        const double unitsPerInch = metric ? 25.4 : 1.0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(wxString::Format(wxT("%s in %s"), c.what, metric ? wxT("mm") : wxT("inches")));
+            m_frame->EmptyPropertyPanel();
+            m_frame->m_objects.clear();
+            c.make();
+            ASSERT_EQ(m_frame->m_objects.size(), 1u);
+            ObjectRect rect;
+            if (auto* text = dynamic_cast<CTruetypeFont*>(m_frame->m_objects[0].get()))
+                rect = ObjectRect{text->m_position.x, text->m_position.y, text->m_width, text->m_height};
+            else
+                ASSERT_TRUE(GetObjectRect(*m_frame->m_objects[0], rect));
+            EXPECT_NEAR(rect.width, c.width * unitsPerInch, 1e-9);
+            EXPECT_NEAR(rect.height, c.height * unitsPerInch, 1e-9);
+            if (dynamic_cast<CBarcode*>(m_frame->m_objects[0].get()))
+                EXPECT_GT(DarkPixels(Paint(), rect.x, rect.y, rect.width, rect.height), 200);
+        }
+    }
 }
 
 TEST_F(CanvasEditingTest, ABoundPlacementWithoutItsFieldPlacesNothingButKeepsItsUndoStep)

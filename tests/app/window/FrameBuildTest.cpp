@@ -24,7 +24,7 @@ struct ButtonPlace {
     int y;
 };
 
-// Toolbar slot k at x = 128 + 64 k, y 10; palette slot k at (21, 64 k).
+// Toolbar slot k at x = 128 + 64 k, y 10; palette slot k at (21, 12 + 52 (k - 1)).
 const ButtonPlace Buttons[] = {
     {&wxCorvinaFrame::m_newButton, ID_NEW, 128, 10},
     {&wxCorvinaFrame::m_openButton, ID_OPEN_SETTINGS, 192, 10},
@@ -37,14 +37,14 @@ const ButtonPlace Buttons[] = {
     {&wxCorvinaFrame::m_deleteButton, ID_DELETE, 640, 10},
     {&wxCorvinaFrame::m_settingsButton, ID_SETTINGS, 704, 10},
     {&wxCorvinaFrame::m_helpButton, ID_HELP, 768, 10},
-    {&wxCorvinaFrame::m_selectButton, ID_SELECT_TOOL, 21, 64},
-    {&wxCorvinaFrame::m_sheetButton, ID_SHEET_VIEW, 21, 128},
-    {&wxCorvinaFrame::m_labelButton, ID_LABEL_VIEW, 21, 192},
-    {&wxCorvinaFrame::m_databaseButton, ID_DATABASE_TOOL, 21, 256},
-    {&wxCorvinaFrame::m_imageButton, ID_IMAGE_TOOL, 21, 320},
-    {&wxCorvinaFrame::m_textButton, ID_TEXT_TOOL, 21, 384},
-    {&wxCorvinaFrame::m_barcodeButton, ID_BARCODE_TOOL, 21, 448},
-    {&wxCorvinaFrame::m_tableButton, ID_TABLE_TOOL, 21, 512},
+    {&wxCorvinaFrame::m_selectButton, ID_SELECT_TOOL, 21, 12},
+    {&wxCorvinaFrame::m_sheetButton, ID_SHEET_VIEW, 21, 64},
+    {&wxCorvinaFrame::m_labelButton, ID_LABEL_VIEW, 21, 116},
+    {&wxCorvinaFrame::m_databaseButton, ID_DATABASE_TOOL, 21, 168},
+    {&wxCorvinaFrame::m_imageButton, ID_IMAGE_TOOL, 21, 220},
+    {&wxCorvinaFrame::m_textButton, ID_TEXT_TOOL, 21, 272},
+    {&wxCorvinaFrame::m_barcodeButton, ID_BARCODE_TOOL, 21, 324},
+    {&wxCorvinaFrame::m_tableButton, ID_TABLE_TOOL, 21, 376},
 };
 
 void Click(wxWindow* button)
@@ -79,17 +79,17 @@ TEST_F(FrameTest, BuildsEveryButtonCaptionAndMarkerWithoutAMessage)
     EXPECT_EQ(m_frame->m_tableCaption->GetLabel(), wxT("Table"));
     ASSERT_NE(m_frame->m_toolArrow, nullptr);
     ASSERT_NE(m_frame->m_toolSeparator, nullptr);
-    EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 72));
-    EXPECT_EQ(m_frame->m_toolSeparator->GetPosition(), wxPoint(0, 104));
-    EXPECT_EQ(m_frame->m_barcodeCaption->GetPosition(), wxPoint(74, 464));
+    EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 20));
+    EXPECT_EQ(m_frame->m_toolSeparator->GetPosition(), wxPoint(3, 52));
+    EXPECT_EQ(m_frame->m_barcodeCaption->GetPosition(), wxPoint(74, 340));
     EXPECT_TRUE(m_frame->GetIcon().IsOk());
     EXPECT_NE(m_frame->m_table, nullptr);
 
     // Choosing the text tool moves the markers beside it.
     Click(m_frame->m_textButton);
     EXPECT_EQ(m_frame->m_toolMode, TOOL_PLACE_TEXT);
-    EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 392));
-    EXPECT_EQ(m_frame->m_toolSeparator->GetPosition(), wxPoint(3, 424));
+    EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 280));
+    EXPECT_EQ(m_frame->m_toolSeparator->GetPosition(), wxPoint(3, 312));
 }
 
 TEST_F(FrameTest, AFolderWithoutPicturesStillGivesAWindowThatPaintsAndPages)

@@ -13,6 +13,8 @@
 
 #include "PanelTestHost.h"
 #include "app/window/FrameFixture.h"
+#include "app/window/SettingsDialogDriver.h"
+#include "data/CTTFWithDatasource.h"
 #include "layout/SheetLayout.h"
 #include "objects/CBarcode.h"
 #include "objects/LayoutSettings.h"
@@ -44,19 +46,6 @@ class FrameSettingsTest : public FrameTest
         return nullptr;
     }
 
-    // Runs the toolbar's settings button; the open dialog switches the unit and is confirmed.
-    void SwitchUnitInTheDialog(bool metric)
-    {
-        wxTheApp->CallAfter([metric] {
-            for (wxWindow* window : wxTopLevelWindows)
-                if (auto* dialog = dynamic_cast<SettingsDialog*>(window); dialog && dialog->IsModal()) {
-                    SelectRadio(metric ? dialog->MetricButton() : dialog->ImperialButton());
-                    Click(dialog->FindWindow(wxID_OK));
-                }
-        });
-        Click(m_frame->m_settingsButton);
-    }
-
     PromptRecorder m_prompts; // takes over the message boxes from the fixture's recorder
     wxString m_path;
 };
@@ -66,17 +55,21 @@ TEST_F(FrameSettingsTest, TheDialogsUnitSwitchConvertsTheDesignTheHistoryAndTheS
     m_frame->m_objects.push_back(std::make_unique<CBarcode>(LabelPoint(1.0, 0.5), SYMBOLOGY_CODE128, "A"));
     m_frame->PushUndo();
     m_frame->m_objects.push_back(std::make_unique<CBarcode>(LabelPoint(0.2, 0.1), SYMBOLOGY_CODE128, "B"));
+    m_frame->m_objects.push_back(MakeTTFWithDatasource(LabelPoint(0.5, 1.5), DataBoundStores()));
     Click(m_frame->m_sheetButton);
     ASSERT_NE(SheetPanel(), nullptr);
     EXPECT_EQ(SheetPanel()->Field(0)->GetValue(), "8.50");
 
-    SwitchUnitInTheDialog(true);
+    SwitchUnitInTheDialog(*m_frame, true);
     EXPECT_TRUE(bUseMetric);
     EXPECT_NEAR(dSheetWidth, 215.9, 1e-9);
     EXPECT_NEAR(dLabelWidth, 50.8, 1e-9);
     const auto* first = static_cast<CBarcode*>(m_frame->m_objects[0].get());
     EXPECT_NEAR(first->m_origin.x, 25.4, 1e-9);
     EXPECT_NEAR(first->m_width, 25.4, 1e-9);
+    const auto* text = static_cast<CTTFWithDatasource*>(m_frame->m_objects[2].get());
+    EXPECT_NEAR(text->m_position.y, 38.1, 1e-9);
+    EXPECT_NEAR(text->m_width, 25.4, 1e-9); // the box its panel shows
     ASSERT_EQ(m_frame->m_undoStack.size(), 1u);
     EXPECT_NEAR(static_cast<CBarcode*>(m_frame->m_undoStack[0][0].get())->m_origin.y, 12.7, 1e-9);
     // The sheet panel shows the new unit, so that Confirm does not store the old values.
@@ -90,7 +83,7 @@ TEST_F(FrameSettingsTest, TheDialogsUnitSwitchConvertsTheDesignTheHistoryAndTheS
     EXPECT_NEAR(static_cast<CBarcode*>(m_frame->m_objects[0].get())->m_origin.x, 25.4, 1e-9);
     m_frame->OnRedo(undo);
 
-    SwitchUnitInTheDialog(false);
+    SwitchUnitInTheDialog(*m_frame, false);
     EXPECT_FALSE(bUseMetric);
     EXPECT_NEAR(dSheetWidth, 8.5, 1e-9);
     EXPECT_NEAR(static_cast<CBarcode*>(m_frame->m_objects[1].get())->m_origin.x, 0.2, 1e-9);

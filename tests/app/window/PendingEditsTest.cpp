@@ -2,15 +2,19 @@
 // canvas takes another object, or none; and the panel shows what the context menu changes.
 
 #include <functional>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "PanelTestHost.h"
 #include "app/window/CanvasEvents.h"
+#include "app/window/SettingsDialogDriver.h"
 #include "data/DataTestSupport.h"
 #include "objects/CBarcode.h"
 #include "objects/CTruetypeFont.h"
+#include "objects/LayoutSettings.h"
+#include "support/PromptRecorder.h"
 
 namespace
 {
@@ -169,4 +173,58 @@ TEST_F(PendingEditsTest, ATypedTextIsAppliedWhenACaptionChoosesATool)
     m_frame->m_textCaption->HandleWindowEvent(click);
     EXPECT_EQ(m_frame->m_toolMode, TOOL_PLACE_TEXT);
     EXPECT_EQ(static_cast<CTruetypeFont&>(*m_frame->m_objects[0]).m_text, wxT("typed"));
+}
+
+// The panel of a selected barcode after the unit changed, through the settings dialog or a settings file:
+// it shows the lengths in the unit in force, at the scroll it had, and the focus passing through Width
+// and Height (Tab) before a press on the canvas leaves the barcode where and as large as it was.
+TEST_F(PendingEditsTest, ThePanelFollowsTheUnitAndBoxesPassedThroughChangeNothing)
+{
+    BuildIn(true);
+    PromptRecorder prompts;
+    const wxString inches = wxFileName::CreateTempFileName(wxT("quillonsettings"));
+    prompts.fileAnswer = inches;
+    Click(m_frame->m_saveButton); // a settings file in inches, for the end
+    auto made = std::make_unique<CBarcode>(LabelPoint(0.2, 0.2), SYMBOLOGY_CODE128, wxT("QS-1234"));
+    made->m_width = 1.0;
+    made->SetHeight(0.8);
+    const CBarcode& barcode = *made;
+    SelectOnly(std::move(made));
+    auto shown = [this](const char* box) { return BoxAfter(m_frame->m_propertyPanel, box)->GetValue(); };
+    SwitchUnitInTheDialog(*m_frame, true);
+    ASSERT_TRUE(bUseMetric);
+    EXPECT_EQ(shown("Width:"), "25.40");
+    wxScrolledWindow* area = m_frame->m_propertyScroller;
+    area->Scroll(0, 3);
+    const wxPoint scroll = area->GetViewStart();
+    ASSERT_GT(scroll.y, 0);
+
+    SwitchUnitInTheDialog(*m_frame, false);
+    EXPECT_EQ(shown("Width:"), "1.00");
+    EXPECT_EQ(shown("Height:"), "0.80");
+    SwitchUnitInTheDialog(*m_frame, true);
+    EXPECT_EQ(shown("Width:"), "25.40");
+    EXPECT_EQ(shown("Height:"), "20.32");
+    EXPECT_EQ(shown("X:"), "5.08");
+    EXPECT_EQ(area->GetViewStart(), scroll);
+
+    LoseFocus(BoxAfter(m_frame->m_propertyPanel, "Width:"));
+    LoseFocus(BoxAfter(m_frame->m_propertyPanel, "Height:"));
+    Move(PixelOf(60.0, 40.0));
+    Press(PixelOf(60.0, 40.0));
+    Release(PixelOf(60.0, 40.0));
+    EXPECT_NEAR(barcode.m_width, 25.4, 1e-9);
+    EXPECT_NEAR(barcode.m_height, 20.32, 1e-9);
+    EXPECT_NEAR(barcode.m_origin.x, 5.08, 1e-9);
+    EXPECT_NEAR(barcode.m_origin.y, 5.08, 1e-9);
+
+    // A settings file in inches, opened while the barcode's panel shows.
+    Press(PixelOf(10.0, 10.0));
+    Release(PixelOf(10.0, 10.0));
+    ASSERT_EQ(m_frame->m_selectedIndex, 0);
+    Click(m_frame->m_openButton);
+    EXPECT_FALSE(bUseMetric);
+    EXPECT_EQ(shown("Width:"), "1.00");
+    EXPECT_EQ(shown("Y:"), "0.20");
+    wxRemoveFile(inches);
 }

@@ -231,22 +231,34 @@ TEST_F(WindowSizingTest, EveryButtonShowsItsWholePictureAndEveryToolCanBeReached
         ADD_FAILURE() << "palette: " << fault;
     SavePictureOf(m_frame, wxT("window_1024x768"));
 
-    // In a 1000 x 618 window the palette scrolls down to the last tool.
+    // At the program's starting size, 1000 x 618, every tool shows without scrolling.
     m_frame->SetSize(0, 0, 1000, 618);
     Pump();
     wxScrolledWindow* palette = m_frame->m_palettePanel;
+    const wxRect whole(palette->GetScreenPosition(), palette->GetClientSize());
+    for (wxWindow* control : m_frame->m_palettePanel->GetChildren())
+        EXPECT_TRUE(whole.Contains(DrawnRect(control))) << Describe(control);
+    SavePictureOf(m_frame, wxT("window_1000x618"));
+
+    // In a lower window the palette shows a scroll bar, which brings the last tool into view.
+    m_frame->SetSize(0, 0, 1000, 450);
+    Pump();
+    GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(palette->GetHandle()));
+    EXPECT_FALSE(gtk_scrolled_window_get_overlay_scrolling(GTK_SCROLLED_WINDOW(palette->GetHandle())));
+    EXPECT_TRUE(gtk_widget_get_mapped(bar));
+    EXPECT_GT(gtk_widget_get_allocated_width(bar), 1);
     palette->Scroll(0, palette->GetVirtualSize().y);
     Pump();
     const wxRect shown(palette->GetScreenPosition(), palette->GetClientSize());
     EXPECT_TRUE(shown.Contains(m_frame->m_tableButton->GetScreenRect()));
     EXPECT_TRUE(shown.Contains(m_frame->m_tableCaption->GetScreenRect()));
-    SavePictureOf(m_frame, wxT("window_1000x618_palette_scrolled"));
+    SavePictureOf(m_frame, wxT("window_1000x450_palette_scrolled"));
     // A tool chosen while the palette is scrolled puts its markers beside it.
     m_frame->SelectTextTool();
-    EXPECT_EQ(m_frame->m_toolArrow->GetPosition().y - m_frame->m_textButton->GetPosition().y, 72 - 64);
+    EXPECT_EQ(m_frame->m_toolArrow->GetPosition().y - m_frame->m_textButton->GetPosition().y, 8);
     palette->Scroll(0, 0);
     Pump();
-    EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 392));
+    EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 280));
 }
 
 // A palette scrolled down in a low window, then a window that grows: every tool is reachable again (the
@@ -256,7 +268,7 @@ TEST_F(WindowSizingTest, ThePaletteScrollStaysValidWhenTheWindowGrows)
     wxScrolledWindow* palette = m_frame->m_palettePanel;
     for (const wxSize grown : {wxSize(1400, 900), wxSize(1000, 700)}) {
         SCOPED_TRACE(wxString::Format(wxT("%dx%d"), grown.x, grown.y));
-        m_frame->SetSize(0, 0, 1000, 618);
+        m_frame->SetSize(0, 0, 1000, 450);
         Pump();
         m_frame->SelectTextTool();
         palette->Scroll(0, palette->GetVirtualSize().y);
@@ -271,13 +283,13 @@ TEST_F(WindowSizingTest, ThePaletteScrollStaysValidWhenTheWindowGrows)
             EXPECT_TRUE(wxRect(palette->GetScreenPosition(), palette->GetClientSize())
                             .Contains(m_frame->m_selectButton->GetScreenRect()));
         }
-        EXPECT_EQ(m_frame->m_selectButton->GetPosition(), origin + wxPoint(21, 64));
-        EXPECT_EQ(m_frame->m_toolArrow->GetPosition().y - m_frame->m_textButton->GetPosition().y, 72 - 64);
+        EXPECT_EQ(m_frame->m_selectButton->GetPosition(), origin + wxPoint(21, 12));
+        EXPECT_EQ(m_frame->m_toolArrow->GetPosition().y - m_frame->m_textButton->GetPosition().y, 8);
         palette->Scroll(0, 0);
         Pump();
         const wxRect shown(palette->GetScreenPosition(), palette->GetClientSize());
         EXPECT_TRUE(shown.Contains(m_frame->m_selectButton->GetScreenRect()));
-        EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 392));
+        EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), wxPoint(3, 280));
         SavePictureOf(m_frame,
                       wxString::Format(wxT("window_palette_after_growing_to_%dx%d"), grown.x, grown.y));
     }

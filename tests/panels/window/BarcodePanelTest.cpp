@@ -196,6 +196,26 @@ TEST(BarcodePanelTest, LinearEditsChangeTheObjectAndStillScan)
     EXPECT_EQ(host.repaints, repaints + 2);
 }
 
+// The focus passing through a number box the user did not type into writes nothing back, even where the
+// box shows a value the barcode no longer has: the box shows the barcode's value again.
+TEST(BarcodePanelTest, ANumberBoxPassedThroughWritesNothingBack)
+{
+    PanelTestHost host;
+    CBarcode* barcode = host.Add(std::make_unique<CBarcode>(LabelPoint(1, 1)));
+    BuildBarcodePanel(&host, host.area, barcode, true, wxString());
+    barcode->m_origin = LabelPoint(25.4, 12.7);
+    barcode->m_width = 50.8;
+    barcode->SetHeight(20.32);
+    for (const char* caption : {"X:", "Y:", "Width:", "Height:"})
+        LoseFocus(BoxAfter(host.area, caption));
+    EXPECT_EQ(barcode->m_origin.x, 25.4);
+    EXPECT_EQ(barcode->m_origin.y, 12.7);
+    EXPECT_EQ(barcode->m_width, 50.8);
+    EXPECT_EQ(barcode->m_height, 20.32);
+    EXPECT_EQ(BoxAfter(host.area, "Width:")->GetValue(), "50.80");
+    EXPECT_EQ(BoxAfter(host.area, "Height:")->GetValue(), "20.32");
+}
+
 TEST(BarcodePanelTest, TwoDimensionalOptionsReachTheSymbol)
 {
     PanelTestHost host;
