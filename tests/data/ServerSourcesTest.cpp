@@ -120,6 +120,25 @@ TEST(ServerSourcesTest, DecimalsKeepTheirPointUnderACommaLocale)
     }
 }
 
+// Unsigned integers load whole past the signed range of their size (MariaDB's; PostgreSQL has none).
+TEST(ServerSourcesTest, UnsignedIntegersLoadWhole)
+{
+    REQUIRE_SERVERS();
+    for (const Server& s : Servers) {
+        if (s.type == DB_POSTGRESQL)
+            continue;
+        SCOPED_TRACE(s.name);
+        auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
+        ASSERT_TRUE(db->m_hDbc);
+        int rows = 0;
+        const std::vector<ColumnBinding> b = Load(*db, wxT("SELECT n, m FROM counters ORDER BY id"), rows);
+        ASSERT_EQ(b.size(), 2u);
+        EXPECT_EQ(Values(b[0]),
+                  (std::vector<wxString>{wxT("18446744073709551615"), wxT("9223372036854775808")}));
+        EXPECT_EQ(Values(b[1]), (std::vector<wxString>{wxT("4294967295"), wxT("0")}));
+    }
+}
+
 TEST(ServerSourcesTest, AnInjectedTableNameStaysAName)
 {
     REQUIRE_SERVERS();
