@@ -8,8 +8,9 @@
 #include "data/ColumnBinding.h"
 
 // A Microsoft Access file (.mdb, .accdb) read through ODBC with the "MDBTools" driver, made for one
-// operation of the wizard. Every column is typed COLUMN_INTEGER and read as text of at most 511
-// characters. ODBC diagnostics go to the standard error stream as "ODBC Error [state]: message".
+// operation of the wizard. Every column is typed COLUMN_INTEGER and every value read whole as the
+// driver's text, however long. ODBC diagnostics go to the standard error stream as "ODBC Error [state]:
+// message".
 class CAccessDB
 {
   public:

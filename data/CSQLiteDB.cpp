@@ -26,20 +26,30 @@ wxString FromSQLite(const void* text)
     return text ? wxString::FromUTF8(static_cast<const char*>(text)) : wxString();
 }
 
+// How long a read waits for another program's write to end (a writer holds its lock a moment, while
+// it commits) before it gives up.
+constexpr int LockWaitMilliseconds = 5000;
+
 // Failures that concern the file rather than the query: every message names the file.
 wxString CannotRead(const wxString& path, const wxString& reason)
 {
     return wxString::Format(wxT("Cannot read SQLite database \"%s\": %s"), path, reason);
 }
 
-wxString CannotRead(const wxString& path, sqlite3* db)
+// A lock that outlasts the wait is another program's: the library's "database is locked" would not say
+// so, nor what to do.
+wxString CannotRead(const wxString& path, sqlite3* db, int code)
 {
+    if ((code & 0xff) == SQLITE_BUSY)
+        return CannotRead(path, wxT("another program is using it. Close that program or wait until it has ")
+                                    wxT("finished, then try again."));
     return CannotRead(path, FromSQLite(sqlite3_errmsg(db)));
 }
 
 bool IsFileError(int code)
 {
     switch (code & 0xff) {
+    case SQLITE_BUSY:
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_IOERR:
@@ -67,6 +77,8 @@ Database Open(const wxString& path, wxString& error)
     if (rc != SQLITE_OK) {
         error = CannotRead(path, db ? FromSQLite(sqlite3_errmsg(db)) : FromSQLite(sqlite3_errstr(rc)));
         owned.reset();
+    } else {
+        sqlite3_busy_timeout(db, LockWaitMilliseconds);
     }
     return owned;
 }
@@ -80,7 +92,7 @@ Statement Prepare(sqlite3* db, const wxString& path, const wxString& sql, wxStri
     const int rc = sqlite3_prepare_v2(db, sql.utf8_str(), -1, &statement, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(statement);
-        error = IsFileError(rc) ? CannotRead(path, db)
+        error = IsFileError(rc) ? CannotRead(path, db, rc)
                                 : wxString::Format(wxT("SQLite Error: %s"), FromSQLite(sqlite3_errmsg(db)));
         return Statement();
     }
@@ -95,7 +107,7 @@ bool NextRow(sqlite3_stmt* statement, const wxString& path, wxString& error)
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)
-        error = CannotRead(path, sqlite3_db_handle(statement));
+        error = CannotRead(path, sqlite3_db_handle(statement), rc);
     return false;
 }
 
@@ -107,70 +119,51 @@ wxString QuoteIdentifier(const wxString& name)
     return wxT("\"") + quoted + wxT("\"");
 }
 
-// The bytes a store keeps for column j of the current row. A text store takes the value read by the
-// storage class the column had in the first row (so that SQLite converts later rows to that class) as
+// The bytes a store keeps for column j of the current row, read by the value's own storage class
+// (`valueClass`, taken before any read converts the value). A text store takes an integer in decimal, a
+// float with two decimals, a text as stored, a blob's bytes as text and a NULL as empty text, each as
 // UTF-8 with its zero byte; a binary store takes the raw bytes. `scratch` holds converted text.
 struct StoredValue {
     const void* data;
     std::uint64_t length;
-    bool known; // false for a storage class that no first row has
 };
 
-StoredValue ValueToStore(sqlite3_stmt* statement, int j, int firstRowClass, bool binary, std::string& scratch)
+StoredValue ValueToStore(sqlite3_stmt* statement, int j, int valueClass, bool binary, std::string& scratch)
 {
     if (binary) {
         const void* bytes = sqlite3_column_blob(statement, j);
         const int length = sqlite3_column_bytes(statement, j);
-        return {bytes, bytes ? static_cast<std::uint64_t>(length) : 0, true};
+        return {bytes, bytes ? static_cast<std::uint64_t>(length) : 0};
     }
-    switch (firstRowClass) {
+    switch (valueClass) {
     case SQLITE_INTEGER:
         scratch = std::to_string(static_cast<long long>(sqlite3_column_int64(statement, j)));
-        return {scratch.c_str(), scratch.size() + 1, true};
+        return {scratch.c_str(), scratch.size() + 1};
     case SQLITE_FLOAT:
         // C locale whatever the process locale: the decimal point is always a point.
         scratch = LengthText(sqlite3_column_double(statement, j)).utf8_string();
-        return {scratch.c_str(), scratch.size() + 1, true};
-    case SQLITE_TEXT:
-    case SQLITE_BLOB: // a blob under a text column: its bytes as text, ended by the zero byte SQLite adds
-    case SQLITE_NULL: {
-        // SQLite ends every text it returns with a zero byte, which the store keeps with the value.
+        return {scratch.c_str(), scratch.size() + 1};
+    case SQLITE_NULL:
+        return {"", 1};
+    default: {
+        // A text, or a blob's bytes: SQLite ends either with a zero byte, which the store keeps.
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, j));
         if (!text)
-            return {"", 1, true};
-        return {text, static_cast<std::uint64_t>(sqlite3_column_bytes(statement, j)) + 1, true};
+            return {"", 1};
+        return {text, static_cast<std::uint64_t>(sqlite3_column_bytes(statement, j)) + 1};
     }
-    default:
-        return {nullptr, 0, false};
     }
 }
 
 // The length ValueToStore gives, found without reading the value where SQLite knows it: the bytes of a
 // text or blob, with the text's zero byte.
-std::uint64_t StoredLength(sqlite3_stmt* statement, int j, int firstRowClass, bool binary,
-                           std::string& scratch)
+std::uint64_t StoredLength(sqlite3_stmt* statement, int j, int valueClass, bool binary, std::string& scratch)
 {
-    switch (binary ? SQLITE_BLOB : firstRowClass) {
-    case SQLITE_TEXT:
-    case SQLITE_BLOB:
-    case SQLITE_NULL:
-        // A NULL counts 0 bytes; any other value the bytes of its text (or blob) form.
-        return static_cast<std::uint64_t>(sqlite3_column_bytes(statement, j)) + (binary ? 0 : 1);
-    default:
-        return ValueToStore(statement, j, firstRowClass, binary, scratch).length;
-    }
-}
-
-// The storage class of every column in the first row (0 for all when there is none), then back to the
-// start of the result.
-std::vector<int> FirstRowClasses(sqlite3_stmt* statement, int columns)
-{
-    std::vector<int> classes(columns, 0);
-    if (sqlite3_step(statement) == SQLITE_ROW)
-        for (int j = 0; j < columns; ++j)
-            classes[j] = sqlite3_column_type(statement, j);
-    sqlite3_reset(statement);
-    return classes;
+    if (binary)
+        return static_cast<std::uint64_t>(sqlite3_column_bytes(statement, j));
+    if (valueClass == SQLITE_TEXT || valueClass == SQLITE_BLOB)
+        return static_cast<std::uint64_t>(sqlite3_column_bytes(statement, j)) + 1;
+    return ValueToStore(statement, j, valueClass, binary, scratch).length;
 }
 
 // An open file and its prepared query; the statement is finalized before the file is closed.
@@ -276,14 +269,13 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
     }
     // The counting run also measures what every column's values take in a store, so that the wizard
     // makes each store as large as its values, no larger.
-    const std::vector<int> firstRowClass = FirstRowClasses(statement, columns);
     std::vector<std::uint64_t> bytes(columns, 0);
     std::string scratch;
     int rows = 0;
     while (NextRow(statement, m_strPath, failure)) {
         ++rows;
         for (int j = 0; j < columns; ++j)
-            bytes[j] += StoredLength(statement, j, firstRowClass[j],
+            bytes[j] += StoredLength(statement, j, sqlite3_column_type(statement, j),
                                      described[j].nColumnType == COLUMN_BINARY, scratch);
     }
     if (!failure.empty()) {
@@ -309,7 +301,6 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
     }
     sqlite3_stmt* s = run.statement.get();
     const int columns = sqlite3_column_count(s);
-    const std::vector<int> firstRowClass = FirstRowClasses(s, columns);
 
     // The bindings each result column feeds, matched once rather than per row.
     struct Target {
@@ -327,14 +318,14 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
     }
     std::string scratch;
     while (NextRow(s, m_strPath, failure))
-        for (int j = 0; j < columns; ++j)
+        for (int j = 0; j < columns; ++j) {
+            // Taken once: a read for one store may convert the value that the next store reads.
+            const int valueClass = sqlite3_column_type(s, j);
             for (const Target& target : targets[j]) {
-                const StoredValue value = ValueToStore(s, j, firstRowClass[j], target.binary, scratch);
-                if (value.known)
-                    target.pool->Append(value.data, value.length);
-                else
-                    wxLogError(wxT("Unknown column type encountered."));
+                const StoredValue value = ValueToStore(s, j, valueClass, target.binary, scratch);
+                target.pool->Append(value.data, value.length);
             }
+        }
     // Rows read before a failing step are no load: the caller drops the stores.
     if (!failure.empty()) {
         wxLogError(wxT("%s"), failure);

@@ -7,8 +7,9 @@
 #include "data/ColumnBinding.h"
 
 // An SQLite database file read for the database wizard. Each operation opens the file read-only,
-// runs one statement and closes it again; the object holds nothing but the path. Failures go to the
-// log at error level; text crosses to and from SQLite as UTF-8.
+// runs one statement and closes it again; the object holds nothing but the path. A file another program
+// keeps locked is waited for a few seconds, then reported as in use. Failures go to the log at error
+// level; text crosses to and from SQLite as UTF-8.
 class CSQLiteDB
 {
   public:
@@ -23,7 +24,9 @@ class CSQLiteDB
     bool GetSQLiteColumnNames(const wxString& query, wxArrayString& names,
                               std::vector<ColumnBinding>& bindings, int& rowCount);
     // Runs a SELECT query and appends every row's values to the stores of the selected bindings whose
-    // index and name (letter case ignored) match a result column.
+    // index and name (letter case ignored) match a result column. A text store takes each value by its
+    // own storage class: an integer in decimal, a float with two decimals, a text or blob as stored, a
+    // NULL as empty text; a binary store takes the value's bytes.
     bool GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings);
 
     // The ColumnType of a declared column type ("UNKNOWN" when SQLite reports none).

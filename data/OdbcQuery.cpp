@@ -60,6 +60,7 @@ Statement RunSelect(SQLHDBC dbc, const wxString& query, const OdbcReporter& repo
 struct ColumnDescription {
     wxString name;
     SQLSMALLINT sqlType = 0;
+    bool isUnsigned = false; // the driver's word; an unsigned BIGINT goes past the signed range
 };
 
 bool Describe(SQLHSTMT statement, SQLUSMALLINT column, ColumnDescription& description)
@@ -72,6 +73,10 @@ bool Describe(SQLHSTMT statement, SQLUSMALLINT column, ColumnDescription& descri
         return false;
     description.name = FromOdbcText(name, 256);
     description.sqlType = sqlType;
+    SQLLEN isUnsigned = SQL_FALSE;
+    description.isUnsigned =
+        Succeeded(SQLColAttributeW(statement, column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned)) &&
+        isUnsigned == SQL_TRUE;
     return true;
 }
 
@@ -158,15 +163,34 @@ ReadResult ReadText(SQLHSTMT statement, SQLUSMALLINT column)
     return ReadResult{Text(FromOdbcText(units.data(), units.size()).utf8_string()), true};
 }
 
+// An integer column's value in decimal, read as unsigned where the column is: both 64-bit ranges whole.
+// A NULL or an unreadable number is empty.
+std::string ReadInteger(SQLHSTMT statement, SQLUSMALLINT column, bool isUnsigned)
+{
+    SQLLEN indicator = 0;
+    if (isUnsigned) {
+        SQLUBIGINT value = 0;
+        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_UBIGINT, &value, sizeof value, &indicator);
+        return Succeeded(rc) && indicator != SQL_NULL_DATA
+                   ? std::to_string(static_cast<unsigned long long>(value))
+                   : std::string();
+    }
+    SQLBIGINT value = 0;
+    const SQLRETURN rc = SQLGetData(statement, column, SQL_C_SBIGINT, &value, sizeof value, &indicator);
+    return Succeeded(rc) && indicator != SQL_NULL_DATA ? std::to_string(static_cast<long long>(value))
+                                                       : std::string();
+}
+
 // The value of the column in the current row, as the store keeps it; a NULL or an unreadable number is
 // empty, a text that cannot be read whole is incomplete. Read once: a driver need not give a column's
 // data twice.
-ReadResult ReadValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT sqlType, const OdbcReadRules& rules)
+ReadResult ReadValue(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDescription& description,
+                     const OdbcReadRules& rules)
 {
     if (rules.allAsText)
         return ReadText(statement, column);
     SQLLEN indicator = 0;
-    switch (sqlType) {
+    switch (description.sqlType) {
     case SQL_BINARY:
     case SQL_VARBINARY:
     case SQL_LONGVARBINARY:
@@ -174,13 +198,8 @@ ReadResult ReadValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT sqlTyp
     case SQL_INTEGER:
     case SQL_SMALLINT:
     case SQL_TINYINT:
-    case SQL_BIGINT: {
-        SQLBIGINT value = 0;
-        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_SBIGINT, &value, sizeof value, &indicator);
-        return ReadResult{Text(Succeeded(rc) && indicator != SQL_NULL_DATA
-                                   ? std::to_string(static_cast<long long>(value))
-                                   : std::string())};
-    }
+    case SQL_BIGINT:
+        return ReadResult{Text(ReadInteger(statement, column, description.isUnsigned))};
     case SQL_FLOAT:
     case SQL_REAL:
     case SQL_DOUBLE: {
@@ -353,7 +372,7 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
         for (SQLSMALLINT i = 1; i <= columns; ++i) {
             if (targets[i - 1].empty())
                 continue;
-            const ReadResult read = ReadValue(statement.get(), i, described[i - 1].sqlType, rules);
+            const ReadResult read = ReadValue(statement.get(), i, described[i - 1], rules);
             // A value kept in part would print as if it were whole: the load fails instead.
             if (!read.complete) {
                 report.diagnostics(SQL_HANDLE_STMT, statement.get());

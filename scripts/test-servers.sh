@@ -87,6 +87,9 @@ wait_for MariaDB "$maria_dir/server.log" mariadb-admin --socket="$maria_dir/mysq
   echo "USE $QUILLON_TEST_DB_NAME;"
   seed "" "DOUBLE" "BIT(1)" "VARBINARY(64)" "X'01FF0041'" "b'1'" "b'0'" "X''"
   echo "CREATE TABLE \`x\`\`; DROP TABLE items; --\` (v INTEGER); INSERT INTO \`x\`\`; DROP TABLE items; --\` VALUES (5);"
+  # Unsigned integers beyond the signed range of their size: MariaDB's alone.
+  echo "CREATE TABLE counters (id INTEGER, n BIGINT UNSIGNED, m INT UNSIGNED);"
+  echo "INSERT INTO counters VALUES (1, 18446744073709551615, 4294967295), (2, 9223372036854775808, 0);"
 } | mariadb --socket="$maria_dir/mysqld.sock" -u root --default-character-set=utf8mb4
 
 # The drivers by file path, in a private registry rather than /etc.

@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared pieces of the data tests: text stores made from values, and a log target that collects what
-// the code under test logs.
+// Shared pieces of the data tests: text stores made from values, a store's values read back, and a log
+// target that collects what the code under test logs.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <wx/log.h>
 
 #include "data/CStringMemoryPool.h"
+#include "data/ColumnBinding.h"
 
 // A text store holding the values in order, written as the data sources write them.
 inline std::unique_ptr<CStringMemoryPool> MakeTextStore(const std::vector<wxString>& values)
@@ -20,6 +21,13 @@ inline std::unique_ptr<CStringMemoryPool> MakeTextStore(const std::vector<wxStri
         store->Append(utf8.data(), utf8.length() + 1);
     }
     return store;
+}
+
+// Every value of a binding's store, in order.
+inline std::vector<wxString> Values(const ColumnBinding& binding)
+{
+    const wxArrayString values = binding.pPool->GetStrings(0, 0);
+    return std::vector<wxString>(values.begin(), values.end());
 }
 
 // Collects the log's messages (with their levels) while it lives, then restores the previous target.

@@ -1,8 +1,10 @@
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 #include <wx/filename.h>
 
 #include "DataTestSupport.h"
@@ -84,12 +86,6 @@ class SQLiteDBTest : public testing::Test
 
     std::string m_path;
 };
-
-std::vector<wxString> Values(const ColumnBinding& binding)
-{
-    const wxArrayString values = binding.pPool->GetStrings(0, 0);
-    return std::vector<wxString>(values.begin(), values.end());
-}
 } // namespace
 
 TEST(SelectQueryTest, OnlyTextsBeginningWithSelectAndWhiteSpacePass)
@@ -248,25 +244,74 @@ TEST_F(SQLiteDBTest, DeclaredTypesMapToColumnTypes)
     EXPECT_EQ(rows, 1);
 }
 
-TEST_F(SQLiteDBTest, LoadsEveryStorageClassByItsFirstRow)
+// Each value loads by its own storage class, whatever the column's first row holds: the columns without
+// a declared type keep every class as inserted, the typed ones hold what their affinity left.
+TEST_F(SQLiteDBTest, LoadsEveryValueByItsOwnStorageClass)
 {
-    Execute("CREATE TABLE \"Stock List\" (article INTEGER, price REAL, name TEXT, picture BLOB, late, gap "
-            "INTEGER);"
-            "INSERT INTO \"Stock List\" VALUES (4006381333931, 2.5, 'Gr\xc3\xbc\xc3\x9f', x'0102', NULL, 1);"
-            "INSERT INTO \"Stock List\" VALUES (-5, 3, NULL, x'', 7, 2);"
-            "INSERT INTO \"Stock List\" VALUES (12, NULL, 'plain', NULL, 'txt', NULL);"
-            "INSERT INTO \"Stock List\" VALUES (13, 1.005, '', x'ff', 2.5, 4);");
+    Execute(
+        "CREATE TABLE \"Stock List\" (intFirst, floatFirst, textFirst, nullFirst, sku INTEGER, price REAL,"
+        " picture BLOB);"
+        "INSERT INTO \"Stock List\" VALUES (5, 2.5, '12-34', NULL, 4006381333931, 2.5, x'0102');"
+        "INSERT INTO \"Stock List\" VALUES (NULL, 7, 5, 'abc', -5, 3, NULL);"
+        "INSERT INTO \"Stock List\" VALUES ('abc', 'x', 2.7, 5, '12-34', NULL, x'');"
+        "INSERT INTO \"Stock List\" VALUES (2.7, NULL, NULL, 2.5, NULL, 1.005, 'txt');"
+        "INSERT INTO \"Stock List\" VALUES ('12-34', -9223372036854775808, 'Gr\xc3\xbc\xc3\x9f', x'41', 13,"
+        " 'n/a', 5);");
+    const std::vector<std::vector<const char*>> expected = {
+        {"5", "", "abc", "2.70", "12-34"},
+        {"2.50", "7", "x", "", "-9223372036854775808"},
+        {"12-34", "5", "2.70", "", "Gr\xc3\xbc\xc3\x9f"},
+        {"", "abc", "5", "2.50", "A"},
+        {"4006381333931", "-5", "12-34", "", "13"},
+        {"2.50", "3.00", "", "1.00", "n/a"},
+        {"AQI=", "", "", "dHh0", "NQ=="}, // a binary store's values as Base64
+    };
     const std::vector<ColumnBinding> bindings = Load(wxT("SELECT * FROM \"Stock List\""));
-    ASSERT_EQ(bindings.size(), 6u);
-    EXPECT_EQ(Values(bindings[0]),
-              (std::vector<wxString>{wxT("4006381333931"), wxT("-5"), wxT("12"), wxT("13")}));
-    EXPECT_EQ(Values(bindings[1]),
-              (std::vector<wxString>{wxT("2.50"), wxT("3.00"), wxT("0.00"), wxT("1.00")}));
-    EXPECT_EQ(Values(bindings[2]), (std::vector<wxString>{wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f"), wxT(""),
-                                                          wxT("plain"), wxT("")}));
-    EXPECT_EQ(Values(bindings[3]), (std::vector<wxString>{wxT("AQI="), wxT(""), wxT(""), wxT("/w==")}));
-    EXPECT_EQ(Values(bindings[4]), (std::vector<wxString>{wxT(""), wxT("7"), wxT("txt"), wxT("2.5")}));
-    EXPECT_EQ(Values(bindings[5]), (std::vector<wxString>{wxT("1"), wxT("2"), wxT("0"), wxT("4")}));
+    ASSERT_EQ(bindings.size(), expected.size());
+    for (size_t c = 0; c < expected.size(); ++c) {
+        std::vector<wxString> values;
+        for (const char* value : expected[c])
+            values.push_back(wxString::FromUTF8(value));
+        EXPECT_EQ(Values(bindings[c]), values) << bindings[c].strColumnName;
+    }
+}
+
+// Another program's write lock of half a second is waited for; one that outlasts the wait fails with a
+// message that names the file and says why, and loads nothing.
+TEST_F(SQLiteDBTest, ALockedFileIsWaitedForThenNamedAsInUse)
+{
+    Execute("CREATE TABLE A (v TEXT); INSERT INTO A VALUES ('kept');");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &writer), SQLITE_OK);
+    const auto lock = [writer] {
+        return sqlite3_exec(writer, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
+    };
+    const auto unlock = [writer] { return sqlite3_exec(writer, "ROLLBACK;", nullptr, nullptr, nullptr); };
+
+    ASSERT_EQ(lock(), SQLITE_OK);
+    std::thread release([&unlock] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        unlock();
+    });
+    const std::vector<ColumnBinding> loaded = Load(wxT("SELECT v FROM A"));
+    release.join();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(Values(loaded[0]), std::vector<wxString>{wxT("kept")});
+
+    // Held until the load has given up: longer than any wait.
+    ASSERT_EQ(lock(), SQLITE_OK);
+    LogCollector log;
+    wxArrayString names;
+    std::vector<ColumnBinding> bindings;
+    int rows = 7;
+    EXPECT_FALSE(CSQLiteDB(Path()).GetSQLiteColumnNames(wxT("SELECT v FROM A"), names, bindings, rows));
+    EXPECT_EQ(unlock(), SQLITE_OK);
+    sqlite3_close(writer);
+    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Cannot read SQLite database \"") + Path() +
+                                           wxT("\": another program is using it.")))
+        << (log.messages.empty() ? wxString() : log.messages[0]);
+    EXPECT_TRUE(bindings.empty());
+    EXPECT_EQ(rows, 0);
 }
 
 TEST_F(SQLiteDBTest, FloatValuesKeepTheirPointUnderACommaLocale)

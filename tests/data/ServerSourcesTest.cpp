@@ -62,6 +62,15 @@ std::vector<ColumnBinding> Load(CRelationalDB& db, const wxString& query, int& r
     return bindings;
 }
 
+// Connects to the server with the test password and loads the query as Load does; nothing when the
+// connection fails.
+std::vector<ColumnBinding> ConnectAndLoad(const Server& s, const wxString& query, int& rows)
+{
+    auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
+    EXPECT_TRUE(db->m_hDbc);
+    return db->m_hDbc ? Load(*db, query, rows) : std::vector<ColumnBinding>();
+}
+
 bool LogHolds(const LogCollector& log, const wxString& part)
 {
     for (const wxString& m : log.messages)
@@ -108,15 +117,32 @@ TEST(ServerSourcesTest, DecimalsKeepTheirPointUnderACommaLocale)
     ASSERT_TRUE(comma.Active()) << "the comma-decimal test locale could not be made";
     for (const Server& s : Servers) {
         SCOPED_TRACE(s.name);
-        auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
-        ASSERT_TRUE(db->m_hDbc);
         int rows = 0;
-        const std::vector<ColumnBinding> b = Load(*db, wxT("SELECT price FROM items ORDER BY id"), rows);
+        const std::vector<ColumnBinding> b =
+            ConnectAndLoad(s, wxT("SELECT price FROM items ORDER BY id"), rows);
         ASSERT_EQ(b.size(), 1u);
         const wxArrayString values = b[0].pPool->GetStrings(0, 0);
         ASSERT_EQ(values.size(), 3u);
         EXPECT_EQ(values[0], wxT("3.14"));
         EXPECT_EQ(values[2], wxT("2.50"));
+    }
+}
+
+// Unsigned integers load whole past the signed range of their size (MariaDB's; PostgreSQL has none).
+TEST(ServerSourcesTest, UnsignedIntegersLoadWhole)
+{
+    REQUIRE_SERVERS();
+    for (const Server& s : Servers) {
+        if (s.type == DB_POSTGRESQL)
+            continue;
+        SCOPED_TRACE(s.name);
+        int rows = 0;
+        const std::vector<ColumnBinding> b =
+            ConnectAndLoad(s, wxT("SELECT n, m FROM counters ORDER BY id"), rows);
+        ASSERT_EQ(b.size(), 2u);
+        EXPECT_EQ(Values(b[0]),
+                  (std::vector<wxString>{wxT("18446744073709551615"), wxT("9223372036854775808")}));
+        EXPECT_EQ(Values(b[1]), (std::vector<wxString>{wxT("4294967295"), wxT("0")}));
     }
 }
 
@@ -168,11 +194,9 @@ TEST(ServerSourcesTest, LongTextsLoadWhole)
     ASSERT_EQ(expected.length(), 5000u);
     for (const Server& s : Servers) {
         SCOPED_TRACE(s.name);
-        auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
-        ASSERT_TRUE(db->m_hDbc);
         int rows = 0;
-        const std::vector<ColumnBinding> b = Load(
-            *db, wxT("SELECT CONCAT(REPEAT('") + repeated + wxT("', 1250), REPEAT('\u00E9', 1250)) AS t"),
+        const std::vector<ColumnBinding> b = ConnectAndLoad(
+            s, wxT("SELECT CONCAT(REPEAT('") + repeated + wxT("', 1250), REPEAT('\u00E9', 1250)) AS t"),
             rows);
         ASSERT_EQ(b.size(), 1u);
         const wxArrayString values = b[0].pPool->GetStrings(0, 0);
