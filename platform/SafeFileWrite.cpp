@@ -248,9 +248,13 @@ bool DueForCleaning(int folder, time_t now)
 
 // Removes the temporary files that earlier saves of this user left in the folder when they were
 // killed before their rename. Nothing else is touched, and a failure changes nothing of the save.
-void RemoveLeftovers(int folder)
+// saved is the file just written there: its time is the file system's clock, which ages the others.
+// On a network file system this machine's clock may run minutes ahead of it, and a save in progress
+// on another machine would look old by this machine's clock.
+void RemoveLeftovers(int folder, int saved)
 {
-    const time_t now = std::time(nullptr);
+    struct stat written;
+    const time_t now = ::fstat(saved, &written) == 0 ? written.st_mtime : std::time(nullptr);
     if (!DueForCleaning(folder, now))
         return;
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -341,7 +345,7 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
             ::unlinkat(folder.Get(), temporary.c_str(), 0);
         return Fail(path, failure, error);
     }
-    RemoveLeftovers(folder.Get());
+    RemoveLeftovers(folder.Get(), locked.Get());
     // The rename, and the removals, reach the disk: without this a power cut soon after the save could
     // bring the old file back. File systems that cannot sync a folder say so with EINVAL. The file is in
     // place and the old one gone whatever the sync says, so a failure here is a warning, not a failure.

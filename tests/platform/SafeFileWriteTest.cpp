@@ -39,7 +39,19 @@ bool FailFolderSync = false;
 bool KillAtFileSync = false;
 // Unnamed files (O_TMPFILE) are refused, as file systems without them refuse them.
 bool RefuseUnnamedFiles = false;
+// Seconds the process's clock runs ahead of the file system's.
+time_t ClockAhead = 0;
 } // namespace
+
+// Stands before the C library's time, to put this machine's clock ahead of the file system's.
+extern "C" time_t time(time_t* result)
+{
+    static const auto libraryTime = reinterpret_cast<time_t (*)(time_t*)>(::dlsym(RTLD_NEXT, "time"));
+    const time_t now = libraryTime(nullptr) + ClockAhead;
+    if (result)
+        *result = now;
+    return now;
+}
 
 // Stands before the C library's fsync in this test program, so that the tests see which folders the
 // writer syncs itself, and can make a sync fail or kill the save there; it calls the library's fsync.
@@ -439,6 +451,24 @@ TEST_F(SafeFileWriteTest, TheNextSaveRemovesOnlyTheMarkedTemporaryFileOfAKilledS
     EXPECT_EQ(Entries(folder), kept);
     for (const int file : {open, flocked, fcntlLocked, locked})
         ::close(file);
+}
+
+// A temporary file that another machine writes into a folder on a network file system is young by the
+// file system's clock, however far this machine's clock runs ahead: the save here leaves it alone.
+TEST_F(SafeFileWriteTest, AClockAheadOfTheFileSystemsRemovesNoSaveInProgress)
+{
+    const fs::path elsewhere = fs::path(m_folder.ToStdString()) / ".quillon-Remote12";
+    const int file = ::open(elsewhere.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    if (::fsetxattr(file, TemporaryMark, "1", 1, 0) != 0)
+        GTEST_SKIP() << "the file system here has no extended attributes";
+    ::close(file);
+    ClockAhead = 3600;
+    wxString error;
+    const bool saved = WriteFileSafely(m_folder + wxT("/label.png"), "png", 3, &error);
+    ClockAhead = 0;
+    EXPECT_TRUE(saved) << error;
+    EXPECT_TRUE(fs::exists(elsewhere));
 }
 
 // A folder sync that fails after the rename leaves the file saved: the save says so, with a warning that
