@@ -50,6 +50,7 @@ class CTable : public CObject
     void DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double pointsPerUnit);
     // One line from start to end (document units) tiled with the pattern, thickness in document units;
     // the tile width follows the pattern's aspect. patternKey names the pattern's contents in the document.
+    // Throws std::runtime_error naming the cause when the document cannot take the pattern.
     static void DrawPatternLineToPdf(PdfDocument* pdf, const wxImage& pattern, const std::string& patternKey,
                                      const LabelPoint& start, const LabelPoint& end, double thickness);
     // A black pen of the style (TableLineStyle) and the width truncated to whole pixels.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <pango/pangocairo.h>
 #include <wx/defs.h>
 
@@ -292,8 +293,8 @@ double PdfDocument::TextAscent(const wxString& text)
 namespace
 {
 // The image as a cairo surface: alpha premultiplied, and the mask colour, when the image has one,
-// transparent. Null when cairo cannot make it.
-cairo_surface_t* SurfaceOf(const wxImage& image)
+// transparent. Null with cairo's reason in failure when cairo cannot make it.
+cairo_surface_t* SurfaceOf(const wxImage& image, wxString& failure)
 {
     const int width = image.GetWidth();
     const int height = image.GetHeight();
@@ -303,6 +304,8 @@ cairo_surface_t* SurfaceOf(const wxImage& image)
     cairo_surface_t* surface =
         cairo_image_surface_create(alpha || masked ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        failure = wxString::Format(wxT("a picture of %d x %d pixels cannot be made: %s"), width, height,
+                                   wxString::FromUTF8(cairo_status_to_string(cairo_surface_status(surface))));
         cairo_surface_destroy(surface);
         return nullptr;
     }
@@ -351,12 +354,14 @@ bool PdfDocument::Picture(const wxImage& image, const std::string& key, double x
 
 cairo_surface_t* PdfDocument::KeptPicture(const wxImage& image, const std::string& key)
 {
-    if (!image.IsOk() || image.GetWidth() < 1 || image.GetHeight() < 1)
+    if (!image.IsOk() || image.GetWidth() < 1 || image.GetHeight() < 1) {
+        m_pictureFailure = wxT("the picture is empty");
         return nullptr;
+    }
     const auto known = m_keptPictures.find(key);
     if (known != m_keptPictures.end())
         return known->second;
-    cairo_surface_t* picture = SurfaceOf(image);
+    cairo_surface_t* picture = SurfaceOf(image, m_pictureFailure);
     if (picture)
         m_keptPictures.emplace(key, picture);
     return picture;
@@ -414,21 +419,22 @@ bool PdfDocument::KeptDrawing(const std::string& key, const PdfRect& bounds, dou
         // Recorded in points, as the page is written, so its letters and pictures keep their resolution.
         const cairo_rectangle_t extents{bounds.x * m_pointsPerUnit, bounds.y * m_pointsPerUnit,
                                         bounds.w * m_pointsPerUnit, bounds.h * m_pointsPerUnit};
-        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        // Released also when draw throws, as a drawing that cannot be made does.
+        std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> recording(
+            cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents), cairo_surface_destroy);
         bool recorded = false;
         {
             DrawingContextSwap swap{m_cairo, m_cairo};
-            m_cairo = cairo_create(recording);
+            m_cairo = cairo_create(recording.get());
             cairo_scale(m_cairo, m_pointsPerUnit, m_pointsPerUnit);
             cairo_set_source_rgb(m_cairo, 0, 0, 0);
             draw();
             recorded = cairo_status(m_cairo) == CAIRO_STATUS_SUCCESS;
         }
-        if (!recorded || cairo_surface_status(recording) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(recording);
+        if (!recorded || cairo_surface_status(recording.get()) != CAIRO_STATUS_SUCCESS)
             return false;
-        }
-        known = m_keptDrawings.emplace(key, recording).first;
+        known = m_keptDrawings.emplace(key, recording.get()).first;
+        (void)recording.release(); // the document owns it now
     }
     cairo_save(m_cairo);
     cairo_translate(m_cairo, x, y);
@@ -439,7 +445,7 @@ bool PdfDocument::KeptDrawing(const std::string& key, const PdfRect& bounds, dou
     return CheckStatus();
 }
 
-bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
+bool PdfDocument::SaveAsFile(const wxString& path, wxString* error, wxString* warning)
 {
     if (m_pageCount == 0)
         AddPage();
@@ -452,5 +458,5 @@ bool PdfDocument::SaveAsFile(const wxString& path, wxString* error)
         return false;
     }
     BlankRepeatedDictionaryKeys(m_bytes);
-    return WriteFileSafely(path, m_bytes.data(), m_bytes.size(), error);
+    return WriteFileSafely(path, m_bytes.data(), m_bytes.size(), error, warning);
 }

@@ -81,6 +81,8 @@ class PdfDocument
     // Picture, and the two share their kept images. False when the image cannot be taken.
     bool PictureRow(const wxImage& image, const std::string& key, double x, double y, double w, double h,
                     double tileWidth);
+    // Why the last Picture or PictureRow that returned false could not take its image.
+    const wxString& PictureFailure() const { return m_pictureFailure; }
     // A drawing kept in the document once and placed wherever it is needed: the first call with a key
     // runs draw, whose drawing calls on this document (in document units, from the drawing's own origin)
     // make the drawing, kept within bounds; every call then places the drawing with its origin at (x, y).
@@ -89,8 +91,9 @@ class PdfDocument
     bool KeptDrawing(const std::string& key, const PdfRect& bounds, double x, double y,
                      const std::function<void()>& draw);
 
-    // Finishes the document and writes it; on failure returns false with the reason in error.
-    bool SaveAsFile(const wxString& path, wxString* error);
+    // Finishes the document and writes it; on failure returns false with the reason in error. A file
+    // saved that the system could not confirm on disk is saved, with warning, when given, saying so.
+    bool SaveAsFile(const wxString& path, wxString* error, wxString* warning = nullptr);
 
     double PointsPerUnit() const { return m_pointsPerUnit; }
 
@@ -147,4 +150,5 @@ class PdfDocument
     std::map<std::string, cairo_surface_t*> m_keptDrawings;
     std::map<ShapedTextKey, ShapedText> m_shapedTexts;
     wxString m_failure;
+    wxString m_pictureFailure;
 };

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <tuple>
 #include <unistd.h>
 #include <utility>
@@ -117,15 +118,21 @@ const char TemporaryPrefix[] = ".quillon-";
 const char TemporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr size_t TemporaryLetterCount = 8;
 
+// The extended attribute every temporary file carries from before it has a name of its own. A user's
+// file may well be named like a temporary file (".quillon-template"); only the mark tells a save's
+// leftover from it.
+const char TemporaryMark[] = "user.quillon.temporary";
+
 // A temporary file older than this was left by a save that ended before its rename: a save keeps
 // writing to its file until it renames it.
 constexpr time_t LeftoverAge = 5 * 60;
 
-// Creates a new file with a short name of its own in the folder, so that it fits wherever the target's
-// name does; returns its descriptor and its name, or -1 with errno set. The name starts with a dot, as
-// the temporary files of other programs do, to keep it out of the user's way should it outlive a crash.
-// The file stays locked while its descriptor is open, which tells a later save that it is being written.
-int CreateTemporaryFile(int folder, mode_t mode, std::string& temporary)
+// Gives a file a short name of its own in the folder, so that it fits wherever the target's name does:
+// tries names until place(name) succeeds or fails for another reason than the name being taken. The
+// name starts with a dot, as the temporary files of other programs do, to keep it out of the user's way
+// should it outlive a crash. False with errno set and temporary empty when no name could be had.
+bool PlaceUnderTemporaryName(const std::function<bool(const std::string& name)>& place,
+                             std::string& temporary)
 {
     std::random_device seed;
     std::mt19937 random(seed());
@@ -134,15 +141,52 @@ int CreateTemporaryFile(int folder, mode_t mode, std::string& temporary)
         temporary = TemporaryPrefix;
         for (size_t k = 0; k < TemporaryLetterCount; ++k)
             temporary += TemporaryLetters[pick(random)];
-        const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            (void)::flock(fd, LOCK_EX | LOCK_NB); // a file no one else has opened yet
-            return fd;
-        }
+        if (place(temporary))
+            return true;
         if (errno != EEXIST)
-            return -1;
+            break;
     }
-    return -1;
+    temporary.clear();
+    return false;
+}
+
+// Opens the file the new contents are written to. Where the file system can, the file has no name until
+// it is complete (temporary stays empty), so that a save killed meanwhile leaves nothing behind;
+// elsewhere it gets its temporary name at once. It is marked before it has a name where the file system
+// allows it, and locked while its descriptor is open, which tells a later save that it is being written.
+// Returns its descriptor, or -1 with errno set.
+int CreateTemporaryFile(int folder, mode_t mode, std::string& temporary)
+{
+    int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        PlaceUnderTemporaryName(
+            [&](const std::string& name) {
+                fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+                return fd >= 0;
+            },
+            temporary);
+    if (fd < 0)
+        return -1;
+    // Without extended attributes the file stays unmarked, and no later save removes it.
+    (void)::fsetxattr(fd, TemporaryMark, "1", 1, 0);
+    (void)::flock(fd, LOCK_EX | LOCK_NB); // a file no one else has opened yet
+    return fd;
+}
+
+// Links the complete unnamed file under a temporary name in its folder; false with errno set.
+bool LinkUnnamedFile(int folder, int fd, std::string& temporary)
+{
+    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+    return PlaceUnderTemporaryName(
+        [&](const std::string& name) {
+            return ::linkat(AT_FDCWD, unnamed.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        },
+        temporary);
+}
+
+bool IsMarked(int fd)
+{
+    return ::fgetxattr(fd, TemporaryMark, nullptr, 0) >= 0;
 }
 
 bool IsTemporaryName(const char* name)
@@ -155,7 +199,7 @@ bool IsTemporaryName(const char* name)
 }
 
 // True when the entry is a temporary file an earlier save of this user left: a regular file (not a
-// link) of our name pattern and owner, unchanged for LeftoverAge, that no save holds locked.
+// link) of our name pattern, mark and owner, unchanged for LeftoverAge, that no save holds locked.
 bool IsLeftover(int folder, const char* name, time_t now)
 {
     struct stat entry;
@@ -171,7 +215,7 @@ bool IsLeftover(int folder, const char* name, time_t now)
     if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != entry.st_dev ||
         opened.st_ino != entry.st_ino)
         return false;
-    return ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
+    return IsMarked(file.Get()) && ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
 }
 
 // True when the folder is to be listed for leftovers now. Listing takes time with the number of files
@@ -204,9 +248,13 @@ bool DueForCleaning(int folder, time_t now)
 
 // Removes the temporary files that earlier saves of this user left in the folder when they were
 // killed before their rename. Nothing else is touched, and a failure changes nothing of the save.
-void RemoveLeftovers(int folder)
+// saved is the file just written there: its time is the file system's clock, which ages the others.
+// On a network file system this machine's clock may run minutes ahead of it, and a save in progress
+// on another machine would look old by this machine's clock.
+void RemoveLeftovers(int folder, int saved)
 {
-    const time_t now = std::time(nullptr);
+    struct stat written;
+    const time_t now = ::fstat(saved, &written) == 0 ? written.st_mtime : std::time(nullptr);
     if (!DueForCleaning(folder, now))
         return;
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -240,8 +288,10 @@ bool TakeOverAccess(int fd, const struct stat& old)
 } // namespace
 
 bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, wxString* error,
-                     const std::function<void()>& beforeRename)
+                     wxString* warning, const std::function<void()>& beforeRename)
 {
+    if (warning)
+        warning->clear();
     FolderAndName target = Split(std::string(path.fn_str()));
     if (target.name.empty())
         return Fail(path, EISDIR, error);
@@ -270,9 +320,16 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     // Shares the lock of fd and holds it beyond fd's close, until the temporary file has its final name.
     const Descriptor locked(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
 
+    // An unnamed file gets its temporary name only once it is complete and on the disk.
     bool written = (!replacing || TakeOverAccess(fd, old)) &&
-                   WriteAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+                   WriteAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0 &&
+                   (!temporary.empty() || LinkUnnamedFile(folder.Get(), fd, temporary));
     int failure = written ? 0 : errno;
+    // The saved file is the user's, whatever its name: the mark goes before it gets that name. A save
+    // killed from here to the rename leaves a temporary file no later save removes, never a user's file
+    // that one would.
+    if (written)
+        (void)::fremovexattr(fd, TemporaryMark);
     if (::close(fd) != 0 && written) {
         written = false;
         failure = errno;
@@ -284,14 +341,20 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
         failure = errno;
     }
     if (!written) {
-        ::unlinkat(folder.Get(), temporary.c_str(), 0);
+        if (!temporary.empty())
+            ::unlinkat(folder.Get(), temporary.c_str(), 0);
         return Fail(path, failure, error);
     }
-    RemoveLeftovers(folder.Get());
+    RemoveLeftovers(folder.Get(), locked.Get());
     // The rename, and the removals, reach the disk: without this a power cut soon after the save could
-    // bring the old file back. File systems that cannot sync a folder say so with EINVAL.
-    if (::fsync(folder.Get()) != 0 && errno != EINVAL)
-        return Fail(path, errno, error);
+    // bring the old file back. File systems that cannot sync a folder say so with EINVAL. The file is in
+    // place and the old one gone whatever the sync says, so a failure here is a warning, not a failure.
+    if (::fsync(folder.Get()) != 0 && errno != EINVAL && warning) {
+        const wxString cause = wxString::FromUTF8(std::strerror(errno));
+        *warning = wxString::Format(wxT("The file %s was saved, but the system could not confirm that it is "
+                                        "safely on disk: %s."),
+                                    path, cause);
+    }
     return true;
 }
 

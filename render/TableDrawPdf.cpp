@@ -99,8 +99,13 @@ void CTable::DrawPatternLineToPdf(PdfDocument* pdf, const wxImage& pattern, cons
     // Whole tiles as one row of the picture, then the last one squeezed into what is left of the line.
     const double top = start.y - thickness / 2;
     const double wholeWidth = run.whole * run.tileWidth;
-    if (run.whole > 0)
-        pdf->PictureRow(pattern, patternKey, start.x, top, wholeWidth, thickness, run.tileWidth);
-    pdf->PictureRow(pattern, patternKey, start.x + wholeWidth, top, run.rest, thickness, run.rest);
+    const bool drawn =
+        (run.whole == 0 ||
+         pdf->PictureRow(pattern, patternKey, start.x, top, wholeWidth, thickness, run.tileWidth)) &&
+        pdf->PictureRow(pattern, patternKey, start.x + wholeWidth, top, run.rest, thickness, run.rest);
     pdf->StopTransform();
+    // A line left out would pass for a complete document: the export's part writer reports this instead.
+    if (!drawn)
+        throw std::runtime_error("a line of the table could not be drawn in the PDF: " +
+                                 pdf->PictureFailure().utf8_string());
 }

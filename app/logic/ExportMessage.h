@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vector>
 #include <wx/string.h>
 
 // A message box the frame shows when an export ends: text, caption and wxMessageBox style. An empty
@@ -9,3 +10,8 @@ struct ExportMessage {
     wxString caption;
     long style = 0;
 };
+
+// The message with the warnings of files that were saved but not confirmed on disk after its text (the
+// first ten, and how many more): a success message keeps its caption and becomes a warning. Unchanged
+// without warnings.
+ExportMessage WithSaveWarnings(const ExportMessage& outcome, const std::vector<wxString>& warnings);

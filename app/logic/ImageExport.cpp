@@ -130,9 +130,14 @@ ImageResult RenderLabelToBitmap(const wxString& path, long long record, const Im
         *error = wxString::Format(wxT("The image could not be saved as %s: %s"), path, *error);
         return ImageResult::NotSaved;
     }
-    // The error names the file.
-    if (!WriteFileSafely(path, png.data(), png.size(), error))
+    // The error names the file, and so does the warning.
+    wxString warning;
+    if (!WriteFileSafely(path, png.data(), png.size(), error, &warning))
         return ImageResult::NotSaved;
+    if (!warning.empty()) {
+        *error = warning;
+        return ImageResult::Unconfirmed;
+    }
     return ImageResult::Written;
 }
 
@@ -169,8 +174,10 @@ ImageBatchResult ExportImages(const ImageLabelDrawer& draw, const ImageProgress&
             if (progress)
                 progress(record + 1, result.records);
         }
-        std::vector<PngFileWriters::Failure> notWritten;
-        result.written = writers.Finish(&notWritten);
+        std::vector<PngFileWriters::Failure> notWritten, unconfirmed;
+        result.written = writers.Finish(&notWritten, &unconfirmed);
+        for (const PngFileWriters::Failure& file : unconfirmed)
+            result.warnings.push_back(file.line);
         failures.insert(failures.end(), notWritten.begin(), notWritten.end());
     }
     std::stable_sort(failures.begin(), failures.end(),
@@ -187,23 +194,28 @@ ExportMessage ImageBatchMessage(const ImageBatchResult& result)
     if (result.records == 0)
         return ExportMessage{wxT("No data to export."), wxT("Export Unfinished"), wxOK | wxICON_INFORMATION};
     if (result.failures.empty())
-        return ExportMessage{wxT("Image export completed successfully."), wxT("Export Done"),
-                             wxOK | wxICON_INFORMATION};
+        return WithSaveWarnings(ExportMessage{wxT("Image export completed successfully."), wxT("Export Done"),
+                                              wxOK | wxICON_INFORMATION},
+                                result.warnings);
     wxString message = wxString::Format(wxT("Image export failed for %zu of %lld labels:\n"),
                                         result.failures.size(), result.records);
     for (size_t k = 0; k < result.failures.size() && k < ListedFailures; ++k)
         message += result.failures[k] + wxT("\n");
     if (result.failures.size() > ListedFailures)
         message += wxString::Format(wxT("and %zu more.\n"), result.failures.size() - ListedFailures);
-    return ExportMessage{message, wxT("Export Failed"), wxOK | wxICON_ERROR};
+    return WithSaveWarnings(ExportMessage{message, wxT("Export Failed"), wxOK | wxICON_ERROR},
+                            result.warnings);
 }
 
 ExportMessage CurrentLabelImageMessage(ImageResult result, const wxString& error)
 {
     switch (result) {
     case ImageResult::Written:
-        return ExportMessage{wxT("Image export completed successfully."), wxT("Export Done"),
-                             wxOK | wxICON_INFORMATION};
+    case ImageResult::Unconfirmed:
+        return WithSaveWarnings(ExportMessage{wxT("Image export completed successfully."), wxT("Export Done"),
+                                              wxOK | wxICON_INFORMATION},
+                                result == ImageResult::Unconfirmed ? std::vector<wxString>{error}
+                                                                   : std::vector<wxString>{});
     case ImageResult::EmptyDesign:
         return ExportMessage{wxT("No data to export."), wxT("Export Unfinished"), wxOK | wxICON_INFORMATION};
     case ImageResult::NoGraphicsContext:

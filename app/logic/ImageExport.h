@@ -39,6 +39,7 @@ using ImageLabelDrawer = std::function<bool(wxGraphicsContext* gc, long long rec
 
 enum class ImageResult {
     Written,           // the PNG file was saved
+    Unconfirmed,       // the PNG file was saved, but the system could not confirm it on disk
     EmptyDesign,       // nothing to draw; no file
     TooLarge,          // the bitmap would exceed the bounds; no file
     NoGraphicsContext, // no drawing context on the bitmap; no file
@@ -46,7 +47,8 @@ enum class ImageResult {
 };
 
 // Sets dPrintPixelsPerUnit to ImagePixelsPerUnit, draws the label for the record on a white bitmap and
-// saves it to path as PNG. On a failure, error says what went wrong.
+// saves it to path as PNG. On a failure, error says what went wrong; for Unconfirmed it holds the
+// warning.
 ImageResult RenderLabelToBitmap(const wxString& path, long long record, const ImageLabelDrawer& draw,
                                 wxString* error);
 
@@ -54,6 +56,7 @@ struct ImageBatchResult {
     long long records = 0;          // nTotalRecords at the start
     long long written = 0;          // files saved
     std::vector<wxString> failures; // one line per label not written: its file and the reason
+    std::vector<wxString> warnings; // one line per file saved but not confirmed on disk, and why
 };
 
 // Told after each label is drawn: labels drawn so far and the labels of the run.
@@ -65,7 +68,7 @@ using ImageProgress = std::function<void(long long drawn, long long total)>;
 ImageBatchResult ExportImages(const ImageLabelDrawer& draw, const ImageProgress& progress = ImageProgress());
 
 // The message after the toolbar's batch: success only when every label was written; says so when there
-// were no records.
+// were no records. The warnings follow.
 ExportMessage ImageBatchMessage(const ImageBatchResult& result);
 
 // The message after exporting the current label alone.

@@ -75,8 +75,9 @@ wxString PdfOverwriteQuestion(const std::vector<PdfPart>& parts, const std::vect
 namespace
 {
 
-// Writes one part: its sheets, one page each, then the file. False with the reason on failure.
-bool WritePart(const PdfPart& part, const PdfCellDrawer& drawCell, wxString* reason)
+// Writes one part: its sheets, one page each, then the file. False with the reason on failure; a
+// warning when the file was saved but not confirmed on disk.
+bool WritePart(const PdfPart& part, const PdfCellDrawer& drawCell, wxString* reason, wxString* warning)
 {
     const wxString unit = bUseMetric ? wxT("mm") : wxT("in");
     const int orientation = dSheetWidth > dSheetHeight ? wxLANDSCAPE : wxPORTRAIT;
@@ -96,7 +97,7 @@ bool WritePart(const PdfPart& part, const PdfCellDrawer& drawCell, wxString* rea
                 drawCell(pdf, cell.x, cell.y, cell.record);
             });
         }
-        return pdf.SaveAsFile(part.path, reason);
+        return pdf.SaveAsFile(part.path, reason, warning);
     } catch (const std::exception& failure) {
         const wxString what = wxString::FromUTF8(failure.what());
         wxLogError(wxT("Error rendering item at index %lld: %s"), record, what);
@@ -112,11 +113,13 @@ PdfExportResult WritePdfParts(const wxString& basePath, const PdfCellDrawer& dra
     PdfExportResult result;
     result.sheets = SheetCount();
     for (const PdfPart& part : PdfParts(basePath, result.sheets)) {
-        wxString reason;
-        if (WritePart(part, drawCell, &reason))
+        wxString reason, warning;
+        if (WritePart(part, drawCell, &reason, &warning))
             result.written.push_back(part.path);
         else
             result.failures.push_back(part.path + wxT(": ") + reason);
+        if (!warning.empty())
+            result.warnings.push_back(warning);
     }
     return result;
 }
@@ -124,12 +127,14 @@ PdfExportResult WritePdfParts(const wxString& basePath, const PdfCellDrawer& dra
 ExportMessage PdfExportMessage(const PdfExportResult& result)
 {
     if (result.Completed())
-        return ExportMessage{wxT("PDF export completed successfully."), wxT("Export Done"),
-                             wxOK | wxICON_INFORMATION};
+        return WithSaveWarnings(ExportMessage{wxT("PDF export completed successfully."), wxT("Export Done"),
+                                              wxOK | wxICON_INFORMATION},
+                                result.warnings);
     if (result.failures.empty())
         return ExportMessage{};
     wxString message = wxT("PDF export failed; these files were not written:\n");
     for (const wxString& failure : result.failures)
         message += failure + wxT("\n");
-    return ExportMessage{message, wxT("Export Failed"), wxOK | wxICON_ERROR};
+    return WithSaveWarnings(ExportMessage{message, wxT("Export Failed"), wxOK | wxICON_ERROR},
+                            result.warnings);
 }

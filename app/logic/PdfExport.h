@@ -47,6 +47,7 @@ struct PdfExportResult {
     int sheets = 0;                 // sheets of the run
     std::vector<wxString> written;  // part files written and saved
     std::vector<wxString> failures; // one line per failed part: its file and the reason
+    std::vector<wxString> warnings; // one line per part saved but not confirmed on disk, and why
     bool Completed() const { return sheets > 0 && failures.empty(); }
 };
 
@@ -55,6 +56,6 @@ struct PdfExportResult {
 // under their own numbers.
 PdfExportResult WritePdfParts(const wxString& basePath, const PdfCellDrawer& drawCell);
 
-// What the frame tells the user when the export ends; an empty message when there is nothing to say
-// (no records, no file).
+// What the frame tells the user when the export ends, the warnings after it; an empty message when
+// there is nothing to say (no records, no file).
 ExportMessage PdfExportMessage(const PdfExportResult& result);

@@ -68,7 +68,7 @@ void PngFileWriters::Write(long long record, const wxString& path, std::unique_p
     m_jobReady.notify_one();
 }
 
-long long PngFileWriters::Finish(std::vector<Failure>* failures)
+long long PngFileWriters::Finish(std::vector<Failure>* failures, std::vector<Failure>* unconfirmed)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -78,10 +78,16 @@ long long PngFileWriters::Finish(std::vector<Failure>* failures)
     for (std::thread& worker : m_workers)
         worker.join();
     m_workers.clear();
-    std::sort(m_failures.begin(), m_failures.end(),
-              [](const Failure& a, const Failure& b) { return a.record < b.record; });
-    *failures = std::move(m_failures);
-    m_failures.clear();
+    const auto inRecordOrder = [](std::vector<Failure>& lines) {
+        std::sort(lines.begin(), lines.end(),
+                  [](const Failure& a, const Failure& b) { return a.record < b.record; });
+        std::vector<Failure> sorted = std::move(lines);
+        lines.clear();
+        return sorted;
+    };
+    *failures = inRecordOrder(m_failures);
+    if (unconfirmed)
+        *unconfirmed = inRecordOrder(m_unconfirmed);
     return m_written;
 }
 
@@ -105,12 +111,14 @@ void PngFileWriters::WorkUntilClosed()
 void PngFileWriters::WriteOne(Job& job)
 {
     std::vector<unsigned char> png;
-    wxString error;
+    wxString error, warning;
     const bool written = EncodePng(*job.raster, FastPngCompression, &png, &error) &&
-                         WriteFileSafely(job.path, png.data(), png.size(), &error);
+                         WriteFileSafely(job.path, png.data(), png.size(), &error, &warning);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (written)
         ++m_written;
     else
         m_failures.push_back(Failure{job.record, wxString::Format(wxT("%s: %s"), job.path, error)});
+    if (!warning.empty())
+        m_unconfirmed.push_back(Failure{job.record, warning});
 }

@@ -18,7 +18,8 @@
 class PngFileWriters
 {
   public:
-    // A file that could not be written: its record and a line naming the file and the reason.
+    // A file that could not be written, or was saved but not confirmed on disk: its record and a line
+    // naming the file and the reason.
     struct Failure {
         long long record;
         wxString line;
@@ -41,8 +42,9 @@ class PngFileWriters
     // Returns a raster that will not be written.
     void GiveBack(std::unique_ptr<LabelRaster> raster);
     // Waits until every queued file is written or has failed and ends the workers. Returns the number
-    // of files written; failures holds the others, in record order.
-    long long Finish(std::vector<Failure>* failures);
+    // of files written; failures holds the others, in record order, and unconfirmed, when given, the
+    // written files that the system could not confirm on disk, with the warning, in record order.
+    long long Finish(std::vector<Failure>* failures, std::vector<Failure>* unconfirmed = nullptr);
 
     // Worker threads for an export: one per processor the process may use.
     static unsigned DefaultThreads();
@@ -69,5 +71,6 @@ class PngFileWriters
     bool m_closed = false;
     long long m_written = 0;
     std::vector<Failure> m_failures;
+    std::vector<Failure> m_unconfirmed;
     std::vector<std::thread> m_workers;
 };

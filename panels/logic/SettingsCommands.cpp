@@ -19,11 +19,14 @@ void SaveSettingsCommand(wxWindow* parent)
         ChooseFile(wxT("Save Settings"), wxString(), SettingsFileName, XmlFilter, SaveFileStyle, parent);
     if (path.empty())
         return;
-    wxString error;
-    if (SaveSettingsFile(path, error))
-        ShowMessage(wxT("Settings saved successfully!"), wxT("Information"), wxOK | wxICON_INFORMATION);
-    else
+    wxString error, warning;
+    if (!SaveSettingsFile(path, error, &warning))
         ShowMessage(error, wxT("Error"), wxOK | wxICON_ERROR, parent);
+    else if (!warning.empty())
+        ShowMessage(wxT("Settings saved successfully!\n") + warning, wxT("Warning"), wxOK | wxICON_WARNING,
+                    parent);
+    else
+        ShowMessage(wxT("Settings saved successfully!"), wxT("Information"), wxOK | wxICON_INFORMATION);
 }
 
 bool OpenSettingsCommand(wxWindow* parent, LayoutHost& host)

@@ -184,7 +184,7 @@ void AddSettingElement(wxXmlNode* root, const wxString& name, const wxString& va
     root->AddChild(element);
 }
 
-bool SaveSettingsFile(const wxString& path, wxString& error)
+bool SaveSettingsFile(const wxString& path, wxString& error, wxString* warning)
 {
     wxXmlNode* root = new wxXmlNode(wxXML_ELEMENT_NODE, RootName);
     wxXmlDocument document;
@@ -212,17 +212,20 @@ bool SaveSettingsFile(const wxString& path, wxString& error)
     wxLogNull quiet;
     wxMemoryOutputStream out;
     wxString writeError;
-    if (document.Save(out, 4) &&
-        WriteFileSafely(path, out.GetOutputStreamBuffer()->GetBufferStart(), out.GetLength(), &writeError))
+    if (document.Save(out, 4) && WriteFileSafely(path, out.GetOutputStreamBuffer()->GetBufferStart(),
+                                                 out.GetLength(), &writeError, warning))
         return true;
     // A settings file its user made read-only is kept, and the message says why.
     if (writeError == ReadOnlyFileMessage(path)) {
         error = writeError;
         return false;
     }
-    error = wxString::Format("The settings couldn't be written to \"%s\". Choose a folder you can write to "
-                             "and check that the disk isn't full.",
-                             path);
+    // The writer's message names the file and the cause, as the exports show it.
+    if (writeError.empty())
+        writeError = wxString::Format("The document for \"%s\" couldn't be made.", path);
+    error = wxString::Format("The settings couldn't be written. %s Choose a folder you can write to, or make "
+                             "room on the disk if it is full.",
+                             writeError);
     return false;
 }
 

@@ -15,8 +15,10 @@ void AddSettingElement(wxXmlNode* root, const wxString& name, const wxString& va
 
 // Writes every member of LayoutSettings to path, numbers in the C locale, lengths with two decimals.
 // An existing file is replaced only once the new one is completely written. Returns false with a message
-// for the user in error when the file can't be written.
-bool SaveSettingsFile(const wxString& path, wxString& error);
+// for the user in error when the file can't be written, naming the file and the cause (a full disk, a
+// folder that may not be written). A file saved that the system could not confirm on disk is saved:
+// warning, when given, says so, and is emptied otherwise.
+bool SaveSettingsFile(const wxString& path, wxString& error, wxString* warning = nullptr);
 
 // Reads the settings at path into LayoutSettings. Every setting must be present and usable, and columns
 // and rows at least 1 with a product that fits an int; otherwise returns false with a message for the

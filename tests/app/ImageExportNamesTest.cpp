@@ -80,11 +80,11 @@ TEST(ImageExportNames, BitmapSizeAtThreeHundredPixelsPerInchWithBounds)
 
 TEST(ImageExportNames, BatchMessages)
 {
-    EXPECT_EQ(ImageBatchMessage(ImageBatchResult{0, 0, {}}).message, wxT("No data to export."));
-    EXPECT_EQ(ImageBatchMessage(ImageBatchResult{12, 12, {}}).message,
+    EXPECT_EQ(ImageBatchMessage(ImageBatchResult{0, 0, {}, {}}).message, wxT("No data to export."));
+    EXPECT_EQ(ImageBatchMessage(ImageBatchResult{12, 12, {}, {}}).message,
               wxT("Image export completed successfully."));
     const ExportMessage failed =
-        ImageBatchMessage(ImageBatchResult{12, 11, {wxT("/x/_4_abcdefgh.png: full")}});
+        ImageBatchMessage(ImageBatchResult{12, 11, {wxT("/x/_4_abcdefgh.png: full")}, {}});
     EXPECT_NE(failed.message.Find(wxT("1 of 12")), wxNOT_FOUND);
     EXPECT_NE(failed.message.Find(wxT("_4_abcdefgh.png")), wxNOT_FOUND);
     EXPECT_EQ(failed.caption, wxT("Export Failed"));
@@ -94,6 +94,20 @@ TEST(ImageExportNames, BatchMessages)
               wxT("System misconfiguration."));
     EXPECT_EQ(CurrentLabelImageMessage(ImageResult::NotSaved, wxT("could not be saved")).message,
               wxT("could not be saved"));
+}
+
+// Files saved that the system could not confirm on disk: the export still succeeded, and says so with
+// each file's warning under a warning icon.
+TEST(ImageExportNames, SavedButUnconfirmedFilesAreASuccessWithAWarning)
+{
+    const wxString warning = wxT("The file /x/_1_abcdefgh.png was saved, but the system could not confirm "
+                                 "that it is safely on disk: Input/output error.");
+    for (const ExportMessage& message : {ImageBatchMessage(ImageBatchResult{1, 1, {}, {warning}}),
+                                         CurrentLabelImageMessage(ImageResult::Unconfirmed, warning)}) {
+        EXPECT_EQ(message.message, wxT("Image export completed successfully.\n") + warning + wxT("\n"));
+        EXPECT_EQ(message.caption, wxT("Export Done"));
+        EXPECT_EQ(message.style, wxOK | wxICON_WARNING);
+    }
 }
 
 } // namespace

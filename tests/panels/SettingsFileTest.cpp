@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "panels/logic/SettingsFileCheck.h"
 #include "support/AsNormalUser.h"
 #include "support/CommaLocale.h"
+#include "support/FileSizeLimit.h"
 #include "support/HostileLayouts.h"
 #include "support/LayoutSettingsGuard.h"
 
@@ -430,6 +432,46 @@ TEST_F(SettingsFileTest, SaveOverAReadOnlyFileKeepsItAndSaysSo)
         if (error != "Cannot write the file '" + m_path + "': it is read-only.")
             return "message: " + error.ToStdString();
         return Read() == before ? std::string() : "the file changed";
+    });
+    EXPECT_EQ(found, "");
+}
+
+// A save that cannot write names the cause, as the exports do: a full disk, a folder its user may only
+// read, a folder the user may not enter.
+TEST_F(SettingsFileTest, SaveThatCannotWriteNamesTheCause)
+{
+    const std::filesystem::path folder = std::filesystem::path(m_folder.ToStdString()) / "user";
+    std::filesystem::create_directory(folder);
+    const std::string found = AsNormalUser(folder, [&folder]() -> std::string {
+        struct Case {
+            const char* folder;
+            mode_t mode;
+            size_t fileSizeLimit; // 0: none
+            const char* cause;
+        };
+        for (const Case c :
+             {Case{"full disk", 0755, 1, "File too large"}, Case{"read-only", 0555, 0, "Permission denied"},
+              Case{"no permission", 0, 0, "Permission denied"}}) {
+            const std::filesystem::path inner = folder / c.folder;
+            std::filesystem::create_directory(inner);
+            ::chmod(inner.c_str(), c.mode);
+            const wxString path = wxString::FromUTF8((inner / "settings.xml").string());
+            wxString error;
+            bool saved = false;
+            {
+                std::unique_ptr<FileSizeLimit> full;
+                if (c.fileSizeLimit)
+                    full = std::make_unique<FileSizeLimit>(c.fileSizeLimit);
+                saved = SaveSettingsFile(path, error);
+            }
+            const wxString expected = wxT("The settings couldn't be written. Cannot write the file ") + path +
+                                      wxT(": ") + c.cause +
+                                      wxT(". Choose a folder you can write to, or make room on the disk if "
+                                          "it is full.");
+            if (saved || error != expected)
+                return std::string(c.folder) + ": " + error.ToStdString();
+        }
+        return std::string();
     });
     EXPECT_EQ(found, "");
 }

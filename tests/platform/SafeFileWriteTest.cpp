@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
@@ -6,11 +9,14 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <pwd.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -27,17 +33,61 @@ namespace
 {
 // The folders (device and inode) that fsync was called for, in this process.
 std::vector<std::pair<dev_t, ino_t>> SyncedFolders;
+// A folder's sync fails with EIO, as on a failing disk.
+bool FailFolderSync = false;
+// The process is killed (SIGKILL) at a file's sync: its contents are written, it has no final name yet.
+bool KillAtFileSync = false;
+// Unnamed files (O_TMPFILE) are refused, as file systems without them refuse them.
+bool RefuseUnnamedFiles = false;
+// Seconds the process's clock runs ahead of the file system's.
+time_t ClockAhead = 0;
 } // namespace
 
+// Stands before the C library's time, to put this machine's clock ahead of the file system's.
+extern "C" time_t time(time_t* result)
+{
+    static const auto libraryTime = reinterpret_cast<time_t (*)(time_t*)>(::dlsym(RTLD_NEXT, "time"));
+    const time_t now = libraryTime(nullptr) + ClockAhead;
+    if (result)
+        *result = now;
+    return now;
+}
+
 // Stands before the C library's fsync in this test program, so that the tests see which folders the
-// writer syncs itself; it calls the library's fsync.
+// writer syncs itself, and can make a sync fail or kill the save there; it calls the library's fsync.
 extern "C" int fsync(int fd)
 {
     static const auto librarySync = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
     struct stat status;
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
         SyncedFolders.emplace_back(status.st_dev, status.st_ino);
+        if (FailFolderSync) {
+            errno = EIO;
+            return -1;
+        }
+    } else if (KillAtFileSync) {
+        ::kill(::getpid(), SIGKILL);
+    }
     return librarySync(fd);
+}
+
+// Stands before the C library's openat, to refuse unnamed files when a test asks for it.
+extern "C" int openat(int folder, const char* path, int flags, ...)
+{
+    static const auto libraryOpen =
+        reinterpret_cast<int (*)(int, const char*, int, ...)>(::dlsym(RTLD_NEXT, "openat"));
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    if (RefuseUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return libraryOpen(folder, path, flags, mode);
 }
 
 namespace
@@ -73,14 +123,26 @@ class SafeFileWriteTest : public ::testing::Test
     wxString m_folder;
 };
 
+// The writer's mark on its temporary files.
+const char TemporaryMark[] = "user.quillon.temporary";
+
+// With unnamed files, and with named temporary files where the file system has no unnamed ones. The
+// saved file does not keep the mark of a temporary file: a user's file may have a temporary file's name.
 TEST_F(SafeFileWriteTest, ReplacesTheFileWholeAndLeavesNoTemporaryFile)
 {
-    const wxString path = m_folder + wxT("/label.pdf");
-    wxString error;
-    ASSERT_TRUE(WriteFileSafely(path, "old", 3, &error)) << error;
-    ASSERT_TRUE(WriteFileSafely(path, "newer", 5, &error)) << error;
-    EXPECT_EQ(Contents(path), "newer");
-    EXPECT_EQ(FilesInFolder(), 1u);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named temporary file" : "unnamed temporary file");
+        RefuseUnnamedFiles = named;
+        const wxString path = m_folder + (named ? wxT("/named.pdf") : wxT("/label.pdf"));
+        wxString error;
+        EXPECT_TRUE(WriteFileSafely(path, "old", 3, &error)) << error;
+        EXPECT_TRUE(WriteFileSafely(path, "newer", 5, &error)) << error;
+        RefuseUnnamedFiles = false;
+        EXPECT_EQ(Contents(path), "newer");
+        EXPECT_LT(::getxattr(path.fn_str(), TemporaryMark, nullptr, 0), 0);
+    }
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 2u);
 }
 
 TEST_F(SafeFileWriteTest, AFailureNamesTheFileAndLeavesNothingBehind)
@@ -110,7 +172,7 @@ TEST_F(SafeFileWriteTest, AFolderMovedDuringTheWriteKeepsNoTemporaryFile)
             ASSERT_TRUE(wxMkdir(folder + wxT("/label.png")));
         }
         wxString error;
-        const bool written = WriteFileSafely(folder + wxT("/label.png"), "label", 5, &error,
+        const bool written = WriteFileSafely(folder + wxT("/label.png"), "label", 5, &error, nullptr,
                                              [&] { ASSERT_TRUE(wxRenameFile(folder, moved)); });
         EXPECT_EQ(written, c.written) << error;
         EXPECT_FALSE(wxDirExists(folder));
@@ -267,60 +329,164 @@ void MakeOld(const fs::path& path)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
-// A save killed before its rename leaves its temporary file; the next save in the folder removes it, and
-// nothing else: not a temporary file being written (locked) or written lately, nor a link, a folder, a
-// file of another name or of another user.
-TEST_F(SafeFileWriteTest, TheNextSaveRemovesTheTemporaryFileOfAKilledSave)
+// Runs a save over path in a child process that is killed at the sync of its file: its contents are
+// written, it has no final name yet. named: the file system is taken to have no unnamed files.
+void KillSaveInChild(const fs::path& path, bool named)
 {
-    const fs::path folder = fs::path(m_folder.ToStdString());
     const pid_t child = ::fork();
     if (child == 0) {
+        RefuseUnnamedFiles = named;
+        KillAtFileSync = true;
         wxString error;
-        WriteFileSafely((folder / "label.pdf").string(), "new", 3, &error, [] { ::_exit(0); });
+        WriteFileSafely(path.string(), "new", 3, &error);
         ::_exit(1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+// A save killed while it writes leaves nothing behind where the file system has unnamed files, and the
+// file it would have replaced stays as it was: on ext4 and tmpfs, the temporary folder and the shared
+// memory folder here; a folder on another file system is skipped.
+TEST_F(SafeFileWriteTest, AKilledSaveLeavesNothingBehind)
+{
+    std::vector<fs::path> folders = {fs::path(m_folder.ToStdString())};
+    char shared[] = "/dev/shm/safewriteXXXXXX";
+    const bool sharedMade = ::mkdtemp(shared) != nullptr;
+    if (sharedMade)
+        folders.emplace_back(shared);
+    int tried = 0;
+    for (const fs::path& folder : folders) {
+        struct statfs system;
+        if (::statfs(folder.c_str(), &system) != 0 ||
+            (system.f_type != EXT4_SUPER_MAGIC && system.f_type != TMPFS_MAGIC))
+            continue;
+        SCOPED_TRACE(folder.string());
+        ++tried;
+        Put(folder / "label.pdf", "old", fs::perms::owner_read | fs::perms::owner_write);
+        KillSaveInChild(folder / "label.pdf", false);
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"label.pdf"});
+        EXPECT_EQ(Contents((folder / "label.pdf").string()), "old");
+    }
+    if (sharedMade)
+        fs::remove_all(shared);
+    if (tried == 0)
+        GTEST_SKIP() << "no folder on ext4 or tmpfs";
+}
+
+// Where the file system has no unnamed files, a save killed before its rename leaves its temporary file;
+// the next save in the folder removes it, as it bears the writer's mark, and nothing else. Not a user's
+// file without the mark, whatever its name and age, held open or locked (flock, fcntl) by another
+// program; nor a marked file being written (locked) or written lately, a link, a folder, a file of
+// another name or of another user.
+TEST_F(SafeFileWriteTest, TheNextSaveRemovesOnlyTheMarkedTemporaryFileOfAKilledSave)
+{
+    const fs::path folder = fs::path(m_folder.ToStdString());
+    KillSaveInChild(folder / "label.pdf", true);
     const std::vector<std::string> killed = Entries(folder);
     ASSERT_EQ(killed.size(), 1u);
     ASSERT_EQ(killed[0].rfind(".quillon-", 0), 0u) << killed[0];
+    if (::getxattr((folder / killed[0]).c_str(), TemporaryMark, nullptr, 0) < 0)
+        GTEST_SKIP() << "the file system here has no extended attributes";
     MakeOld(folder / killed[0]);
 
-    auto put = [&folder](const char* name, bool old) {
+    auto put = [&folder](const char* name, bool marked, bool old) {
         const int file = ::open((folder / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         ASSERT_GE(file, 0) << name;
+        if (marked) {
+            ASSERT_EQ(::fsetxattr(file, TemporaryMark, "1", 1, 0), 0) << name;
+        }
         ::close(file);
         if (old)
             MakeOld(folder / name);
     };
-    put(".quillon-Fresh123", false);
-    put(".quillon-Locked12", true);
-    const int locked = ::open((folder / ".quillon-Locked12").c_str(), O_RDONLY | O_CLOEXEC);
+    const auto holder = [&folder](const char* name, int mode) {
+        return ::open((folder / name).c_str(), mode | O_CLOEXEC);
+    };
+    put(".quillon-template", false, true);
+    put(".quillon-Recent12", false, false);
+    put(".quillon-Database", false, true);
+    const int open = holder(".quillon-Database", O_RDONLY);
+    put(".quillon-settings", false, true);
+    const int flocked = holder(".quillon-settings", O_RDONLY);
+    ASSERT_EQ(::flock(flocked, LOCK_EX), 0);
+    put(".quillon-FcntlLck", false, true);
+    const int fcntlLocked = holder(".quillon-FcntlLck", O_RDWR);
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fcntlLocked, F_SETLK, &whole), 0);
+
+    put(".quillon-Fresh123", true, false);
+    put(".quillon-Locked12", true, true);
+    const int locked = holder(".quillon-Locked12", O_RDONLY);
     ASSERT_EQ(::flock(locked, LOCK_EX), 0);
-    put("target", true);
+    put("target", true, true);
     fs::create_symlink("target", folder / ".quillon-ALink123");
     MakeOld(folder / ".quillon-ALink123");
     fs::create_directory(folder / ".quillon-Folder12");
+    ASSERT_EQ(::setxattr((folder / ".quillon-Folder12").c_str(), TemporaryMark, "1", 1, 0), 0);
     MakeOld(folder / ".quillon-Folder12");
-    put(".quillon-Short", true);
-    put(".quillon-Bad_Name", true);
-    put("quillon-NoDot123", true);
-    std::vector<std::string> kept = {".quillon-ALink123", ".quillon-Bad_Name", ".quillon-Folder12",
-                                     ".quillon-Fresh123", ".quillon-Locked12", ".quillon-Short",
-                                     "other.png",         "quillon-NoDot123",  "target"};
+    put(".quillon-Short", true, true);
+    put(".quillon-Bad_Name", true, true);
+    put("quillon-NoDot123", true, true);
+    std::vector<std::string> kept = {".quillon-ALink123", ".quillon-Bad_Name",
+                                     ".quillon-Database", ".quillon-FcntlLck",
+                                     ".quillon-Folder12", ".quillon-Fresh123",
+                                     ".quillon-Locked12", ".quillon-Recent12",
+                                     ".quillon-Short",    ".quillon-settings",
+                                     ".quillon-template", "other.png",
+                                     "quillon-NoDot123",  "target"};
     const passwd* nobody = ::getpwnam("nobody");
     if (::geteuid() == 0 && nobody) {
-        put(".quillon-Nobody12", true);
+        put(".quillon-Nobody12", true, true);
         ASSERT_EQ(::lchown((folder / ".quillon-Nobody12").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
         kept.push_back(".quillon-Nobody12");
-        std::sort(kept.begin(), kept.end());
     }
+    std::sort(kept.begin(), kept.end());
 
     wxString error;
     ASSERT_TRUE(WriteFileSafely((folder / "other.png").string(), "png", 3, &error)) << error;
     EXPECT_EQ(Entries(folder), kept);
-    ::close(locked);
+    for (const int file : {open, flocked, fcntlLocked, locked})
+        ::close(file);
+}
+
+// A temporary file that another machine writes into a folder on a network file system is young by the
+// file system's clock, however far this machine's clock runs ahead: the save here leaves it alone.
+TEST_F(SafeFileWriteTest, AClockAheadOfTheFileSystemsRemovesNoSaveInProgress)
+{
+    const fs::path elsewhere = fs::path(m_folder.ToStdString()) / ".quillon-Remote12";
+    const int file = ::open(elsewhere.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    if (::fsetxattr(file, TemporaryMark, "1", 1, 0) != 0)
+        GTEST_SKIP() << "the file system here has no extended attributes";
+    ::close(file);
+    ClockAhead = 3600;
+    wxString error;
+    const bool saved = WriteFileSafely(m_folder + wxT("/label.png"), "png", 3, &error);
+    ClockAhead = 0;
+    EXPECT_TRUE(saved) << error;
+    EXPECT_TRUE(fs::exists(elsewhere));
+}
+
+// A folder sync that fails after the rename leaves the file saved: the save says so, with a warning that
+// the system could not confirm it on disk, and why.
+TEST_F(SafeFileWriteTest, AFailedFolderSyncReportsTheFileSavedWithAWarning)
+{
+    const wxString path = m_folder + wxT("/label.pdf");
+    wxString error, warning;
+    ASSERT_TRUE(WriteFileSafely(path, "old", 3, &error, &warning)) << error;
+    EXPECT_TRUE(warning.empty()) << warning;
+    FailFolderSync = true;
+    const bool saved = WriteFileSafely(path, "new", 3, &error, &warning);
+    FailFolderSync = false;
+    EXPECT_TRUE(saved) << error;
+    EXPECT_EQ(warning, wxT("The file ") + path +
+                           wxT(" was saved, but the system could not confirm that it is safely on disk: "
+                               "Input/output error."));
+    EXPECT_EQ(Contents(path), "new");
 }
 
 // Once the file has its name, the writer syncs the folder it lies in (the folder of a link's target).

@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 
 #include "RenderTestSupport.h"
+#include "app/logic/PdfExport.h"
 #include "objects/CTable.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
@@ -18,6 +19,7 @@
 #include "render/TableDraw.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImageFolders.h"
+#include "support/LayoutSettingsGuard.h"
 #include "support/PdfRender.h"
 
 namespace
@@ -271,6 +273,29 @@ TEST_F(TableDrawTest, PdfTableNeedsNoFile)
     ASSERT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), nullptr));
     ExpectGrid(RenderPdfPage(path, 100), 100, 10);
     std::remove(path.c_str());
+}
+
+// A line whose pattern the document cannot take (wider than the largest picture cairo makes) fails the
+// PDF export with the cause, instead of a file that reads as complete without the line.
+TEST_F(TableDrawTest, ALineThatCannotBeDrawnFailsThePdfExport)
+{
+    LayoutSettingsGuard guard;
+    LayoutSettingsGuard::SetStartValues();
+    nTotalRecords = 1;
+    const wxImage tooWide(40000, 1);
+    const wxString base = wxString::FromUTF8(TemporaryPath("_table_line"));
+    const PdfExportResult result = WritePdfParts(base, [&](PdfDocument& pdf, double x, double y, long long) {
+        CTable::DrawPatternLineToPdf(&pdf, tooWide, "too wide", LabelPoint(x + 0.25, y + 0.5),
+                                     LabelPoint(x + 1.75, y + 0.5), 0.1);
+    });
+    EXPECT_TRUE(result.written.empty());
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_NE(result.failures[0].Find(wxT("a line of the table could not be drawn in the PDF: a picture of "
+                                          "40000 x 1 pixels cannot be made: invalid value")),
+              wxNOT_FOUND)
+        << result.failures[0];
+    EXPECT_EQ(PdfExportMessage(result).caption, wxT("Export Failed"));
+    EXPECT_FALSE(wxFileExists(PdfPartPath(base, 1)));
 }
 
 // A sheet of twelve labels with a table each, over three pages, stores the table once for the whole
