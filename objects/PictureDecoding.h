@@ -22,9 +22,9 @@ enum class DecodeOutcome {
 // The scans a progressive JPEG may have. Encoders write about ten; a file of thousands of empty scans
 // costs a pass over every block of the picture for each.
 constexpr int MaxJpegScans = 100;
-// The work its scans may cost, in passes over every coefficient of the picture. Encoders' scans cost
-// about two (each coefficient sent, then refined once); a scan that refines a band visits every
-// coefficient of the band in each block, so that a file of empty refinements costs a pass each.
+// The work its scans may cost, in passes over every block of the picture: each scan costs a pass over
+// the blocks of its components, whatever its band. Encoders' scans cost four to six (libjpeg's
+// progression: every coefficient sent, then refined once), a few more where scans are split finer.
 constexpr int JpegScanPasses = 16;
 
 // True when fitWithin asks for a reduced decode: positive width and height.

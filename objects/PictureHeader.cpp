@@ -219,6 +219,17 @@ int NextJpegMarker(ForwardReader& in)
     }
 }
 
+// Whether the first scan, from the reader's position after its header, is followed by a DNL marker (the
+// number of lines of a frame that gave none), past the scan's data and its restart markers.
+bool IsDnlNext(ForwardReader& in)
+{
+    for (;;) {
+        const int marker = NextJpegMarker(in);
+        if (marker < 0xD0 || marker > 0xD7)
+            return marker == 0xDC;
+    }
+}
+
 struct JpegComponent {
     int horizontal = 1; // sampling factors, 1 to 4
     int vertical = 1;
@@ -268,8 +279,9 @@ std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* 
 // JPEG, as libjpeg reads it: SOI, then markers up to the first scan (SOS). Stray bytes before a marker
 // are skipped, as libjpeg does; the size is the first frame header's (a second one before the scan is an
 // error to libjpeg). Segments are skipped by their lengths as libjpeg skips them. The kinds of frame
-// libjpeg does not decode (lossless, hierarchical, samples of 12 or 16 bits) are Unsupported; a second
-// SOI, the end of the image before a scan, and reserved markers are refused, as libjpeg fails on them.
+// libjpeg does not decode (lossless, hierarchical, samples of 12 or 16 bits, a height of 0 given after
+// the first scan by a DNL marker) are Unsupported; a second SOI, the end of the image before a scan, and
+// reserved markers are refused, as libjpeg fails on them.
 ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     constexpr int MaxComponents = 10;        // libjpeg's MAX_COMPONENTS
@@ -277,7 +289,7 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
     unsigned char b[8];
     if (!in.Next(b, 2) || b[0] != 0xFF || b[1] != 0xD8)
         return ImageHeader::Unread;
-    bool sawFrame = false, progressive = false;
+    bool sawFrame = false, progressive = false, linesLater = false;
     JpegComponent components[MaxComponents];
     int count = 0;
     for (;;) {
@@ -293,9 +305,9 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
             const std::uint32_t length = BigEndian(b, 2), precision = b[2];
             const std::uint32_t height = BigEndian(b + 3, 2), width = BigEndian(b + 5, 2);
             count = b[7];
-            if (height == 0 || width == 0 || count == 0 ||
-                length != 8 + 3 * static_cast<std::uint32_t>(count) || count > MaxComponents ||
-                width > MaxSide || height > MaxSide || (precision != 8 && precision != 12 && precision != 16))
+            if (width == 0 || count == 0 || length != 8 + 3 * static_cast<std::uint32_t>(count) ||
+                count > MaxComponents || width > MaxSide || height > MaxSide ||
+                (precision != 8 && precision != 12 && precision != 16))
                 return ImageHeader::Unread;
             if (precision != 8) {
                 header->unsupported = wxString::Format(wxT("%u-bit"), precision);
@@ -311,6 +323,7 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
                     return ImageHeader::Unread;
             }
             SetSize(width, height, header);
+            linesLater = height == 0;
             progressive = marker == 0xC2 || marker == 0xCA;
             sawFrame = true;
             break;
@@ -321,6 +334,12 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
             const int inScan = b[2];
             if (BigEndian(b, 2) != 6 + 2 * static_cast<std::uint32_t>(inScan) || inScan < 1 || inScan > 4)
                 return ImageHeader::Unread;
+            if (linesLater) {
+                if (!in.Skip(BigEndian(b, 2) - 3) || !IsDnlNext(in))
+                    return ImageHeader::Unread;
+                header->unsupported = wxT("DNL");
+                return ImageHeader::Unsupported;
+            }
             header->type = wxBITMAP_TYPE_JPEG;
             const int eighths = JpegScaleEighths(header->width, header->height, fitWithin);
             header->decodedWidth = JpegScaledSide(header->width, eighths);

@@ -176,7 +176,8 @@ Bytes JpegScanBomb()
 }
 
 // A 166-byte-class progressive JPEG: a 16 x 16 one whose frame is made to say 65500 x 3816 pixels and
-// whose first scan ends after a few bytes. libjpeg would fill the rest of 250 megapixels with grey.
+// whose first scan breaks off at the end of the image after a few bytes. libjpeg would fill the rest of
+// 250 megapixels with grey.
 Bytes TinyJpegOfHugeFrame()
 {
     JpegSpec spec;
@@ -192,6 +193,97 @@ Bytes TinyJpegOfHugeFrame()
     const size_t scan = JpegMarkerAt(jpeg, 0xDA, false);
     jpeg.resize(scan + 2 + 12 + 4); // the scan header of three components and 4 bytes of its data
     jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
+// Where each scan of a JPEG written by libjpeg begins: at the first tables written after the scan before
+// it, or at its SOS.
+std::vector<size_t> JpegScanStarts(const Bytes& jpeg)
+{
+    std::vector<size_t> starts;
+    size_t tables = 0; // 0: none since the scan before
+    for (size_t at = 0; at + 1 < jpeg.size(); ++at) {
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC4 && tables == 0)
+            tables = at;
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xDA) {
+            starts.push_back(tables != 0 ? tables : at);
+            tables = 0;
+        }
+    }
+    return starts;
+}
+
+// A progressive grey JPEG of 4096 x 4096 pixels, all mid-grey, whose first scan is followed by 99 scans
+// of one coefficient each: the scan of the first AC coefficients, or the last refinement of all of them,
+// cut to one coefficient. Each sends only "the rest of these blocks is zero", and costs a pass over the
+// picture's 262,144 blocks.
+Bytes JpegOfOneCoefficientScans(bool refinements)
+{
+    JpegSpec spec;
+    spec.width = spec.height = 4096;
+    spec.components = 1;
+    spec.lumaSampling = 1;
+    spec.progressive = true;
+    spec.flat = true;
+    const Bytes jpeg = MakeJpeg(spec);
+    const std::vector<size_t> starts = JpegScanStarts(jpeg);
+    const size_t from = refinements ? starts.back() : starts[1];
+    Bytes scan(jpeg.begin() + long(from), refinements ? jpeg.end() - 2 : jpeg.begin() + long(starts[2]));
+    const size_t sos = JpegMarkerAt(scan, 0xDA, false);
+    scan[sos + 8] = scan[sos + 7]; // the band's last coefficient is its first
+    Bytes bomb(jpeg.begin(), jpeg.begin() + long(starts[1]));
+    for (int k = 0; k < 99; ++k)
+        bomb.insert(bomb.end(), scan.begin(), scan.end());
+    bomb.insert(bomb.end(), {0xFF, 0xD9});
+    return bomb;
+}
+
+// Arithmetic-coded JPEGs cut short: a 256 x 256 one cut halfway through its scan, and a 16 x 16 one made
+// to say 4000 x 4000 pixels whose file ends after the header of its first scan.
+Bytes ArithmeticJpegCutShort(bool headerOnly)
+{
+    JpegSpec spec;
+    spec.width = spec.height = headerOnly ? 16 : 256;
+    spec.arithmetic = true;
+    Bytes jpeg = MakeJpeg(spec);
+    const size_t scan = JpegMarkerAt(jpeg, 0xDA, false);
+    if (!headerOnly) {
+        jpeg.resize(scan + (jpeg.size() - scan) / 2);
+        return jpeg;
+    }
+    const size_t frame = JpegMarkerAt(jpeg, 0xC9, false);
+    for (const size_t at : {frame + 5, frame + 7}) {
+        jpeg[at] = 4000 >> 8;
+        jpeg[at + 1] = 4000 & 0xFF;
+    }
+    jpeg.resize(scan + 2 + (size_t(jpeg[scan + 2]) << 8 | jpeg[scan + 3]));
+    return jpeg;
+}
+
+// A whole progressive JPEG whose second scan says it sends coefficients 1 to 63 where its data sends 1
+// to 5: its data runs into the next scan's tables.
+Bytes JpegOfWidenedBand()
+{
+    JpegSpec spec;
+    spec.progressive = true;
+    Bytes jpeg = MakeJpeg(spec);
+    const size_t sos = JpegScanStarts(jpeg)[1];
+    const size_t second = sos + JpegMarkerAt(Bytes(jpeg.begin() + long(sos), jpeg.end()), 0xDA, false);
+    jpeg[second + 2 + 2 + 1 + 2 + 1] = 63;
+    return jpeg;
+}
+
+// A 16 x 16 grey JPEG whose frame gives its height as 0, and a DNL marker after its scan gives 16.
+Bytes JpegWithLinesAfterScan()
+{
+    JpegSpec spec;
+    spec.width = spec.height = 16;
+    spec.components = 1;
+    spec.lumaSampling = 1;
+    Bytes jpeg = MakeJpeg(spec);
+    const size_t frame = JpegMarkerAt(jpeg, 0xC0, false);
+    jpeg[frame + 5] = jpeg[frame + 6] = 0;
+    jpeg.insert(jpeg.end() - 2, {0xFF, 0xDC, 0, 4, 0, 16});
     return jpeg;
 }
 
@@ -398,6 +490,9 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // a decoder work or memory out of all proportion (a progressive JPEG of 20,000 scans, PNG image data going
 // on for 10 GB after the last row, a 1 x 1 PNG with 250 compressed comments, a tiny progressive JPEG
 // whose frame says 250 megapixels, BMPs of 250 megapixels in a kilobyte, coded in runs or not at all);
+// JPEGs whose cause is easily misnamed: 99 scans of one coefficient, first or refining, each a pass over
+// all blocks; arithmetic-coded data cut short, whose decoder reads zeros past the end without a word; a
+// whole file whose scan breaks off at a marker inside it (damaged, not cut short); a DNL JPEG;
 // and a JPEG with stray bytes, which loads. With memory free as on a large machine, each is refused with
 // its cause or decoded at the size its header stated, in a child process that must not die by a signal,
 // and answers within 2 seconds and 200 MB.
@@ -445,10 +540,19 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("scan-bomb-jpeg.png"), JpegScanBomb(), wxT("has far more scans than any picture needs")},
         {wxT("data-after-last-row.png"), PngWithDataAfterLastRow(), wxT("decoded 100x100 of 100x100")},
         {wxT("compressed-comments.png"), PngWithCompressedComments(250), wxT("decoded 1x1 of 1x1")},
-        {wxT("tiny-huge-jpeg.png"), TinyJpegOfHugeFrame(), cutShort},
+        {wxT("tiny-huge-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged")},
         {wxT("huge-rle-bmp.png"), RleBmpOfHugeSize(), cutShort},
         {wxT("tiny-huge-bmp.png"), TinyBmpOfHugeSize(), cutShort},
         {wxT("stray-bytes-jpeg.png"), JpegWith(2, {0x00, 0x12, 0x34}), wxT("decoded 16x8 of 16x8")},
+        {wxT("one-coefficient-scans-jpeg.png"), JpegOfOneCoefficientScans(false),
+         wxT("has far more scans than any picture needs")},
+        {wxT("refinement-scans-jpeg.png"), JpegOfOneCoefficientScans(true),
+         wxT("has far more scans than any picture needs")},
+        {wxT("arithmetic-cut-jpeg.png"), ArithmeticJpegCutShort(false), cutShort},
+        {wxT("arithmetic-header-jpeg.png"), ArithmeticJpegCutShort(true), cutShort},
+        {wxT("widened-band-jpeg.png"), JpegOfWidenedBand(), wxT("its JPEG data is damaged")},
+        {wxT("dnl-jpeg.png"), JpegWithLinesAfterScan(),
+         wxT("is a DNL JPEG, a kind of JPEG that cannot be read here")},
     };
     for (const auto& file : files) {
         const wxString path = Write(file.name, file.bytes);
