@@ -32,9 +32,10 @@ struct JpegDecode {
     // Whether the end of the file is taken for a file cut short as soon as it is reached (FillSource)
     bool endIsCut = true;
     bool ranOut = false; // the file's data has ended
-    // The blocks the scans so far have visited, and their bound (JpegScanPasses passes over them all)
+    // The work of the scans so far, in coefficients visited, and its bound: JpegScanPasses passes over
+    // every coefficient of the picture
     int scan = 0;
-    std::uint64_t scanBlocks = 0, scanBlocksBound = 0;
+    std::uint64_t scanWork = 0, scanWorkBound = 0;
     DecodeOutcome failure = DecodeOutcome::Damaged;
     // The whole-picture coefficients of a scaled decode, in place of libjpeg's own arrays
     JpegCoefficients coefficients;
@@ -82,9 +83,12 @@ void OnMessage(j_common_ptr info, int level)
 
 void Quiet(j_common_ptr) {}
 
-// Charges each scan, as it starts, a pass over every block of its components: libjpeg visits each of
-// them whatever the scan's band, and a scan that sends nothing costs as much as one that sends the
-// band. Tells the whole-picture coefficients which of them the scan changes.
+// Charges each scan, as it starts, its work (JpegScanWork): libjpeg visits every block of its components
+// whatever the scan's band, so that a scan that sends nothing costs as much as one that sends the band,
+// and a scan that refines coefficients visits every coefficient of its band in each block, whatever its
+// data says; a first scan's coefficients cost the bits that send them. The header check refuses files
+// whose scans say they cost too much before they are decoded; this holds for what libjpeg reads. Tells
+// the whole-picture coefficients which of them the scan changes.
 void OnProgress(j_common_ptr common)
 {
     const auto info = reinterpret_cast<j_decompress_ptr>(common);
@@ -94,10 +98,12 @@ void OnProgress(j_common_ptr common)
     if (info->input_scan_number == decode.scan || info->comps_in_scan < 1)
         return;
     decode.scan = info->input_scan_number;
+    std::uint64_t blocks = 0;
     for (int k = 0; k < info->comps_in_scan; ++k)
-        decode.scanBlocks +=
+        blocks +=
             std::uint64_t{info->cur_comp_info[k]->width_in_blocks} * info->cur_comp_info[k]->height_in_blocks;
-    if (decode.scanBlocks > decode.scanBlocksBound)
+    decode.scanWork += JpegScanWork(blocks, info->progressive_mode && info->Ah != 0, info->Ss, info->Se);
+    if (decode.scanWork > decode.scanWorkBound)
         Fail(common, DecodeOutcome::TooManyScans);
     // A sequential scan writes any coefficient of its blocks
     if (info->progressive_mode)
@@ -243,9 +249,9 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
         return DecodeOutcome::Damaged;
     decode.endIsCut = info.arith_code || jpeg_has_multiple_scans(&info);
     for (int k = 0; k < info.num_components; ++k)
-        decode.scanBlocksBound +=
+        decode.scanWorkBound +=
             std::uint64_t{info.comp_info[k].width_in_blocks} * info.comp_info[k].height_in_blocks;
-    decode.scanBlocksBound *= JpegScanPasses;
+    decode.scanWorkBound *= DCTSIZE2 * JpegScanPasses;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     info.scale_num = static_cast<unsigned>(JpegScaleEighths(info.image_width, info.image_height, fitWithin));

@@ -25,6 +25,8 @@ enum class ImageHeader {
     Unsupported,  // a JPEG of a kind libjpeg does not decode: lossless, hierarchical, samples of other
                   // than 8 bits, a height given after the first scan (DNL) (PictureHeader::unsupported
                   // names it)
+    TooManyScans, // a progressive JPEG whose scans are more, or cost more, than any encoder's
+                  // (MaxJpegScans, JpegScanPasses)
     CutShort,     // a BMP whose pixel data ends before its picture does
     Damaged,      // a BMP whose coded pixels go outside the picture
     Unopened,     // the file does not exist or cannot be opened: there is nothing to check, and the

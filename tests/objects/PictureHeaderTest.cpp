@@ -17,6 +17,7 @@
 #include <wx/zstream.h>
 #include <zlib.h>
 
+#include "objects/JpegDecoder.h"
 #include "objects/PictureHeader.h"
 #include "platform/ProcessMemory.h"
 #include "support/CpuTime.h"
@@ -608,6 +609,8 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
         {pipe, Budget, wxSize(), wxT("is not a regular file (it is a named pipe, a device or a socket)"),
          PictureRefusal::Content},
         {wxT("/dev/zero"), Budget, wxSize(), wxT("is not a regular file"), PictureRefusal::Content},
+        {Write(wxT("scan-bomb.jpg"), JpegScanBomb()), Budget, wxSize(),
+         wxT("has far more scans than any picture needs"), PictureRefusal::Content},
         {unreadable, Budget, wxSize(), permissionsHold ? wxT("you have no permission to read it") : wxT(""),
          permissionsHold ? PictureRefusal::Passing : PictureRefusal::None},
         {pixel, 1, wxSize(),
@@ -649,14 +652,15 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
     Bytes cut = MakeJpeg(spec);
     cut.resize(JpegMarkerAt(cut, 0xDA, false) + 40);
     const wxString cutShort = Write(wxT("cut-short.jpg"), cut);
-    for (const wxString& path : {cutShort, Write(wxT("scan-bomb.jpg"), JpegScanBomb())}) {
+    {
         wxImage image;
         wxString reason;
         PictureRefusal cause = PictureRefusal::None;
-        EXPECT_FALSE(IsPictureTooLarge(path, &reason, Budget)) << reason;
-        EXPECT_FALSE(LoadPictureFile(path, wxBITMAP_TYPE_JPEG, &image, Budget, wxSize(), &reason, &cause));
+        EXPECT_FALSE(IsPictureTooLarge(cutShort, &reason, Budget)) << reason;
+        EXPECT_FALSE(
+            LoadPictureFile(cutShort, wxBITMAP_TYPE_JPEG, &image, Budget, wxSize(), &reason, &cause));
         EXPECT_EQ(cause, PictureRefusal::Content) << reason;
-        EXPECT_NE(reason.Find(path), wxNOT_FOUND) << reason;
+        EXPECT_NE(reason.Find(cutShort), wxNOT_FOUND) << reason;
     }
     wxImage image;
     wxString reason;
@@ -665,4 +669,47 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
     EXPECT_NE(reason.Find(wxT("does not exist")), wxNOT_FOUND) << reason;
     ASSERT_TRUE(LoadPictureFile(large, wxBITMAP_TYPE_PNG, &image, 20 << 20, wxSize(400, 300)));
     EXPECT_EQ(image.GetSize(), wxSize(400, 400));
+}
+
+// A progressive JPEG's scans are counted from their headers before any is decoded: files of more scans,
+// or of scans costing more passes over the picture's coefficients, than any encoder writes are refused
+// by the header check, and the decoder holds the same bound for what libjpeg reads. Progressive files of
+// every sampling, grey and arithmetic-coded pass both.
+TEST_F(PictureHeaderTest, ScanWorkIsBoundedBeforeAndWhileDecoding)
+{
+    const auto progressive = [](int components, int lumaSampling, bool arithmetic) {
+        JpegSpec spec;
+        spec.width = 300;
+        spec.height = 200;
+        spec.components = components;
+        spec.lumaSampling = lumaSampling;
+        spec.progressive = true;
+        spec.arithmetic = arithmetic;
+        return MakeJpeg(spec);
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        ImageHeader read;
+        DecodeOutcome decoded;
+    } files[] = {
+        {"one-coefficient scans", JpegOfOneCoefficientScans(false), ImageHeader::TooManyScans,
+         DecodeOutcome::TooManyScans},
+        {"refinement scans", JpegOfOneCoefficientScans(true), ImageHeader::TooManyScans,
+         DecodeOutcome::TooManyScans},
+        {"20,000 scans", JpegScanBomb(), ImageHeader::TooManyScans, DecodeOutcome::TooManyScans},
+        {"4:2:0", progressive(3, 2, false), ImageHeader::Read, DecodeOutcome::Decoded},
+        {"4:4:4", progressive(3, 1, false), ImageHeader::Read, DecodeOutcome::Decoded},
+        {"grey", progressive(1, 1, false), ImageHeader::Read, DecodeOutcome::Decoded},
+        {"CMYK", progressive(4, 1, false), ImageHeader::Read, DecodeOutcome::Decoded},
+        {"arithmetic", progressive(3, 2, true), ImageHeader::Read, DecodeOutcome::Decoded},
+    };
+    for (const auto& file : files) {
+        wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
+        PictureHeader header;
+        EXPECT_EQ(ReadPictureHeader(stream, &header), file.read) << file.name;
+        ASSERT_EQ(stream.SeekI(0), 0);
+        wxImage image;
+        EXPECT_EQ(DecodeJpeg(stream, wxSize(150, 100), Budget, &image), file.decoded) << file.name;
+    }
 }
