@@ -156,17 +156,22 @@ Bytes JpegWith(size_t at, const Bytes& inserted)
     return jpeg;
 }
 
+// A grey JPEG of side x side pixels; progressive and all mid-grey, or sequential of the test content.
+Bytes GreyJpeg(int side, bool progressive)
+{
+    JpegSpec spec;
+    spec.width = spec.height = side;
+    spec.components = 1;
+    spec.lumaSampling = 1;
+    spec.progressive = spec.flat = progressive;
+    return MakeJpeg(spec);
+}
+
 // A progressive grey JPEG of 4096 x 4096 pixels whose last scan, which sends nothing but "the rest of
 // these blocks is zero", comes 20,000 times: each costs a pass over the picture's 262,144 blocks.
 Bytes JpegScanBomb()
 {
-    JpegSpec spec;
-    spec.width = spec.height = 4096;
-    spec.components = 1;
-    spec.lumaSampling = 1;
-    spec.progressive = true;
-    spec.flat = true;
-    Bytes jpeg = MakeJpeg(spec);
+    Bytes jpeg = GreyJpeg(4096, true);
     const size_t scan = JpegMarkerAt(jpeg, 0xDA, true);
     const Bytes last(jpeg.begin() + long(scan), jpeg.end() - 2); // without the end of the image
     jpeg.resize(jpeg.size() - 2);
@@ -220,13 +225,7 @@ std::vector<size_t> JpegScanStarts(const Bytes& jpeg)
 // picture's 262,144 blocks.
 Bytes JpegOfOneCoefficientScans(bool refinements)
 {
-    JpegSpec spec;
-    spec.width = spec.height = 4096;
-    spec.components = 1;
-    spec.lumaSampling = 1;
-    spec.progressive = true;
-    spec.flat = true;
-    const Bytes jpeg = MakeJpeg(spec);
+    const Bytes jpeg = GreyJpeg(4096, true);
     const std::vector<size_t> starts = JpegScanStarts(jpeg);
     const size_t from = refinements ? starts.back() : starts[1];
     Bytes scan(jpeg.begin() + long(from), refinements ? jpeg.end() - 2 : jpeg.begin() + long(starts[2]));
@@ -277,11 +276,7 @@ Bytes JpegOfWidenedBand()
 // A 16 x 16 grey JPEG whose frame gives its height as 0, and a DNL marker after its scan gives 16.
 Bytes JpegWithLinesAfterScan()
 {
-    JpegSpec spec;
-    spec.width = spec.height = 16;
-    spec.components = 1;
-    spec.lumaSampling = 1;
-    Bytes jpeg = MakeJpeg(spec);
+    Bytes jpeg = GreyJpeg(16, false);
     const size_t frame = JpegMarkerAt(jpeg, 0xC0, false);
     jpeg[frame + 5] = jpeg[frame + 6] = 0;
     jpeg.insert(jpeg.end() - 2, {0xFF, 0xDC, 0, 4, 0, 16});
