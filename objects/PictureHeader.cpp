@@ -74,6 +74,20 @@ class ForwardReader
         return true;
     }
     bool Byte(unsigned char* into) { return Next(into, 1); }
+    // Moves past the next byte of the value; false when the stream ends first.
+    bool SkipPast(unsigned char value)
+    {
+        for (;;) {
+            if (m_at == m_end && !Fill())
+                return false;
+            const void* found = std::memchr(m_buffer + m_at, value, m_end - m_at);
+            if (found) {
+                m_at = static_cast<size_t>(static_cast<const unsigned char*>(found) - m_buffer) + 1;
+                return true;
+            }
+            m_at = m_end;
+        }
+    }
     // The stream's length in bytes; wxInvalidOffset when it is not known.
     wxFileOffset Length() const { return m_stream.GetLength(); }
     // Moves on by the count of bytes; a move past the end shows at the next read.
@@ -206,10 +220,8 @@ int NextJpegMarker(ForwardReader& in)
 {
     unsigned char c;
     for (;;) {
-        do {
-            if (!in.Byte(&c))
-                return -1;
-        } while (c != 0xFF);
+        if (!in.SkipPast(0xFF))
+            return -1;
         do {
             if (!in.Byte(&c))
                 return -1;
