@@ -5,6 +5,12 @@
 
 namespace
 {
+// The position in a block of each coefficient in zigzag order (ITU-T T.81, figure A.6)
+constexpr int ZigzagPosition[DCTSIZE2] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                          12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                          35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                          58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
 // The rows and columns of a block the inverse DCT of the size reads.
 std::vector<int> ReadLines(int dctScaledSize)
 {
@@ -46,8 +52,7 @@ int JpegComponentDctSize(int eighths, int maxHorizontal, int maxVertical, int ho
 }
 
 struct JpegCoefficients::Array {
-    std::vector<int> kept;  // the indexes of the coefficients kept, in a block's natural order
-    std::vector<int> known; // those of the others, known only as zero or not
+    std::vector<int> kept; // the indexes of the coefficients kept, in a block's natural order
     bool preZero = false;
     JDIMENSION blocksPerRow = 0, rows = 0, maxAccess = 0;
     std::vector<JCOEF> store;          // kept.size() coefficients a block, row after row
@@ -57,24 +62,52 @@ struct JpegCoefficients::Array {
     JDIMENSION windowStart = 0, windowCount = 0;
     JDIMENSION written = 0; // the rows before it have been written
     bool dirty = false;
+    // The coefficients handed in and taken back: those kept as (position, index in kept), and the others
+    // by position and as a mask of their bits
+    std::vector<std::pair<int, int>> bandKept;
+    std::vector<int> bandOthers;
+    std::uint64_t bandMask = 0;
 
     JCOEF* Stored(JDIMENSION row) { return store.data() + size_t(row) * blocksPerRow * kept.size(); }
     std::uint64_t* Others(JDIMENSION row) { return others.data() + size_t(row) * blocksPerRow; }
+
+    // Hands in and takes back the positions given, a mask of 64 bits; the window is loaded again at the
+    // next access.
+    void SetBand(std::uint64_t positions)
+    {
+        Flush();
+        windowCount = 0;
+        bandKept.clear();
+        bandOthers.clear();
+        bandMask = 0;
+        for (int position = 0; position < DCTSIZE2; ++position) {
+            if (!(positions >> position & 1))
+                continue;
+            const auto at = std::find(kept.begin(), kept.end(), position);
+            if (at != kept.end())
+                bandKept.emplace_back(position, int(at - kept.begin()));
+            else {
+                bandOthers.push_back(position);
+                bandMask |= std::uint64_t{1} << position;
+            }
+        }
+    }
 
     void Flush()
     {
         if (!dirty)
             return;
+        const size_t perBlock = kept.size();
         for (JDIMENSION r = 0; r < windowCount; ++r) {
             JCOEF* into = Stored(windowStart + r);
             std::uint64_t* nonZero = Others(windowStart + r);
             const JBLOCKROW blocks = windowRows[r];
-            for (JDIMENSION b = 0; b < blocksPerRow; ++b) {
-                for (const int k : kept)
-                    *into++ = blocks[b][k];
-                std::uint64_t bits = 0;
-                for (const int k : known)
-                    bits |= std::uint64_t{blocks[b][k] != 0} << k;
+            for (JDIMENSION b = 0; b < blocksPerRow; ++b, into += perBlock) {
+                for (const auto& [position, index] : bandKept)
+                    into[index] = blocks[b][position];
+                std::uint64_t bits = nonZero[b] & ~bandMask;
+                for (const int position : bandOthers)
+                    bits |= std::uint64_t{blocks[b][position] != 0} << position;
                 nonZero[b] = bits;
             }
         }
@@ -85,16 +118,16 @@ struct JpegCoefficients::Array {
     {
         windowStart = start;
         windowCount = std::min(maxAccess, rows - start);
-        std::fill(window.begin(), window.end(), 0);
+        const size_t perBlock = kept.size();
         for (JDIMENSION r = 0; r < windowCount; ++r) {
             const JCOEF* from = Stored(start + r);
             const std::uint64_t* nonZero = Others(start + r);
             const JBLOCKROW blocks = windowRows[r];
-            for (JDIMENSION b = 0; b < blocksPerRow; ++b) {
-                for (const int k : kept)
-                    blocks[b][k] = *from++;
-                for (std::uint64_t bits = nonZero[b]; bits != 0; bits &= bits - 1)
-                    blocks[b][__builtin_ctzll(bits)] = 1; // any value but zero
+            for (JDIMENSION b = 0; b < blocksPerRow; ++b, from += perBlock) {
+                for (const auto& [position, index] : bandKept)
+                    blocks[b][position] = from[index];
+                for (const int position : bandOthers)
+                    blocks[b][position] = JCOEF(nonZero[b] >> position & 1); // any value but zero
             }
         }
     }
@@ -111,9 +144,7 @@ jvirt_barray_ptr JpegCoefficients::Request(int dctScaledSize, bool preZero, JDIM
     for (const int row : lines)
         for (const int column : lines)
             array->kept.push_back(row * DCTSIZE + column);
-    for (int k = 0; k < DCTSIZE2; ++k)
-        if (std::find(array->kept.begin(), array->kept.end(), k) == array->kept.end())
-            array->known.push_back(k);
+    array->SetBand(~std::uint64_t{0});
     array->preZero = preZero;
     array->blocksPerRow = blocksPerRow;
     array->rows = rows;
@@ -138,6 +169,25 @@ bool JpegCoefficients::Realize()
         return false;
     }
     return true;
+}
+
+void JpegCoefficients::StartScan(int first, int last)
+{
+    std::uint64_t positions = 0;
+    for (int k = std::max(first, 0); k <= std::min(last, DCTSIZE2 - 1); ++k)
+        positions |= std::uint64_t{1} << ZigzagPosition[k];
+    for (const auto& array : m_arrays)
+        array->SetBand(positions);
+}
+
+void JpegCoefficients::StartOutput()
+{
+    for (const auto& array : m_arrays) {
+        std::uint64_t positions = 0;
+        for (const int position : array->kept)
+            positions |= std::uint64_t{1} << position;
+        array->SetBand(positions);
+    }
 }
 
 JBLOCKARRAY JpegCoefficients::Access(jvirt_barray_ptr handle, JDIMENSION start, JDIMENSION count,

@@ -13,7 +13,9 @@
 // rows and columns 0, 1, 3, 5 and 7 at 2/8. These arrays stand in for libjpeg's whole-picture
 // coefficient arrays (its memory manager's virtual block arrays) and keep only those, and of the others
 // whether they are zero, which is all a later scan refining them needs to be read right; they hand
-// libjpeg whole blocks for the rows it works on.
+// libjpeg whole blocks for the rows it works on. A scan changes only the coefficients of its band, so
+// only those are handed in and taken back while it is read: a scan of one coefficient costs one a block,
+// not 64.
 
 // The coefficients of a block the inverse DCT of the scaled size (1 to 16) reads: 1 to 64.
 int JpegKeptCoefficients(int dctScaledSize);
@@ -35,6 +37,11 @@ class JpegCoefficients
                              JDIMENSION maxAccess);
     // Takes the memory of every array requested; false when it cannot be had.
     bool Realize();
+    // The scan read next changes only the coefficients first to last in zigzag order (0 to 63) of the
+    // blocks it writes; until the first scan every coefficient may change.
+    void StartScan(int first, int last);
+    // The scans are all read: the blocks read from now on carry the coefficients the inverse DCT reads.
+    void StartOutput();
     // The rows from start, count of them, as whole blocks; they stay valid until the array's next access.
     // Null for an access outside the array, or a read of rows never written (libjpeg's own arrays fail
     // on both).

@@ -29,7 +29,11 @@ struct JpegDecode {
     std::jmp_buf jump{};
     wxInputStream* stream = nullptr;
     bool created = false;
-    // The work of the scans so far, in coefficients visited, and its bound (ScanWorkBound)
+    // Whether the end of the file is taken for a file cut short as soon as it is reached (FillSource)
+    bool endIsCut = true;
+    bool ranOut = false; // the file's data has ended
+    // The work of the scans so far, in coefficients visited, and its bound: JpegScanPasses passes over
+    // every coefficient of the picture
     int scan = 0;
     std::uint64_t scanWork = 0, scanWorkBound = 0;
     DecodeOutcome failure = DecodeOutcome::Damaged;
@@ -69,17 +73,22 @@ JpegDecode& DecodeOf(j_common_ptr info)
 }
 
 // Warnings let libjpeg go on, except the one of a scan whose data ends early: libjpeg would fill the
-// rest of the picture with grey.
+// rest of the picture with grey. The data ends at the end of the file when it is cut short, at a marker
+// inside it when it is damaged.
 void OnMessage(j_common_ptr info, int level)
 {
     if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER)
-        Fail(info, DecodeOutcome::CutShort);
+        Fail(info, DecodeOf(info).ranOut ? DecodeOutcome::CutShort : DecodeOutcome::Damaged);
 }
 
 void Quiet(j_common_ptr) {}
 
-// Charges each scan, as it starts, the coefficients it visits in every block of its components: a scan
-// that refines coefficients visits all of its band in each block, whatever the data says.
+// Charges each scan, as it starts, its work (JpegScanWork): libjpeg visits every block of its components
+// whatever the scan's band, so that a scan that sends nothing costs as much as one that sends the band,
+// and a scan that refines coefficients visits every coefficient of its band in each block, whatever its
+// data says; a first scan's coefficients cost the bits that send them. The header check refuses files
+// whose scans say they cost too much before they are decoded; this holds for what libjpeg reads. Tells
+// the whole-picture coefficients which of them the scan changes.
 void OnProgress(j_common_ptr common)
 {
     const auto info = reinterpret_cast<j_decompress_ptr>(common);
@@ -93,9 +102,14 @@ void OnProgress(j_common_ptr common)
     for (int k = 0; k < info->comps_in_scan; ++k)
         blocks +=
             std::uint64_t{info->cur_comp_info[k]->width_in_blocks} * info->cur_comp_info[k]->height_in_blocks;
-    decode.scanWork += blocks * std::uint64_t(std::max(1, info->Se - info->Ss + 1));
+    decode.scanWork += JpegScanWork(blocks, info->progressive_mode && info->Ah != 0, info->Ss, info->Se);
     if (decode.scanWork > decode.scanWorkBound)
         Fail(common, DecodeOutcome::TooManyScans);
+    // A sequential scan writes any coefficient of its blocks
+    if (info->progressive_mode)
+        decode.coefficients.StartScan(info->Ss, info->Se);
+    else
+        decode.coefficients.StartScan(0, DCTSIZE2 - 1);
 }
 
 jvirt_barray_ptr RequestBlocks(j_common_ptr common, int, boolean preZero, JDIMENSION blocksPerRow,
@@ -154,13 +168,20 @@ void KeepOnlyReadCoefficients(JpegDecode& decode)
 
 void StartSource(j_decompress_ptr) {}
 
-// At the end of the file an end-of-image marker is handed on, as libjpeg's own sources do: between
-// scans it ends the picture, inside one libjpeg warns that the data ended early (OnMessage).
+// The end of the file is where a file cut short shows: libjpeg itself reads on past it as if it were the
+// end of the image. Before the picture's first scan, in a picture of several scans (whose end is its
+// end-of-image marker) and in arithmetic-coded data (whose decoder reads zeros past the end without a
+// word) it ends the decode as cut short. A single scan of Huffman-coded data is the one kind whose
+// decoder tells whether it needed data beyond the end (OnMessage): an end-of-image marker is handed on
+// for it, as libjpeg's own sources do, for the few bytes it reads ahead of the last block.
 boolean FillSource(j_decompress_ptr info)
 {
     JpegDecode& decode = DecodeOf(reinterpret_cast<j_common_ptr>(info));
     size_t got = decode.stream->Read(decode.buffer, sizeof decode.buffer).LastRead();
     if (got == 0) {
+        decode.ranOut = true;
+        if (decode.endIsCut)
+            Fail(reinterpret_cast<j_common_ptr>(info), DecodeOutcome::CutShort);
         decode.buffer[0] = 0xFF;
         decode.buffer[1] = JPEG_EOI;
         got = 2;
@@ -226,16 +247,18 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
             static_cast<long>(std::min<std::uint64_t>(memoryBound, std::numeric_limits<long>::max()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return DecodeOutcome::Damaged;
+    decode.endIsCut = info.arith_code || jpeg_has_multiple_scans(&info);
     for (int k = 0; k < info.num_components; ++k)
         decode.scanWorkBound +=
             std::uint64_t{info.comp_info[k].width_in_blocks} * info.comp_info[k].height_in_blocks;
-    decode.scanWorkBound *= 64 * JpegScanPasses;
+    decode.scanWorkBound *= DCTSIZE2 * JpegScanPasses;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     info.scale_num = static_cast<unsigned>(JpegScaleEighths(info.image_width, info.image_height, fitWithin));
     info.scale_denom = 8;
     KeepOnlyReadCoefficients(decode);
     jpeg_start_decompress(&info); // a progressive file's scans are all read here
+    decode.coefficients.StartOutput();
     const int factor = BoxFactor(info.output_width, info.output_height, fitWithin);
     reducer.emplace(int(info.output_width), int(info.output_height), factor, 3, false);
     if (!reducer->IsOk())

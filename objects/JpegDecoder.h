@@ -10,8 +10,9 @@ class wxInputStream;
 
 // Decodes the JPEG in the stream, from its start, with libjpeg: into RGB (CMYK converted as the toolkit
 // converts it), scaled while decoding (by eighths, JpegScaleEighths) and then reduced by boxes
-// (BoxFactor) when fitWithin is given. A progressive file of more than MaxJpegScans scans, and one whose
-// data ends inside a scan, are not decoded; libjpeg holds at most memoryBound bytes when it is not 0.
+// (BoxFactor) when fitWithin is given. A file of more than MaxJpegScans scans or JpegScanPasses passes
+// (TooManyScans), one whose file ends before its picture does (CutShort) and one whose data breaks off
+// inside the file (Damaged) are not decoded; libjpeg holds at most memoryBound bytes when it is not 0.
 // The image is set only when the outcome is Decoded; every error path frees what the decoder took.
 DecodeOutcome DecodeJpeg(wxInputStream& stream, const wxSize& fitWithin, std::uint64_t memoryBound,
                          wxImage* image);

@@ -11,6 +11,12 @@ bool IsFitGiven(const wxSize& fitWithin)
     return fitWithin.x > 0 && fitWithin.y > 0;
 }
 
+std::uint64_t JpegScanWork(std::uint64_t blocks, bool refines, int first, int last)
+{
+    const int band = refines && first <= last && first < 64 ? std::min(last, 63) - first + 1 : 0;
+    return blocks * std::uint64_t(64 + band);
+}
+
 std::uint64_t BoxedSide(std::uint64_t side, int factor)
 {
     return (side + static_cast<std::uint64_t>(factor) - 1) / static_cast<std::uint64_t>(factor);

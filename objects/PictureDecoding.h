@@ -22,10 +22,15 @@ enum class DecodeOutcome {
 // The scans a progressive JPEG may have. Encoders write about ten; a file of thousands of empty scans
 // costs a pass over every block of the picture for each.
 constexpr int MaxJpegScans = 100;
-// The work its scans may cost, in passes over every coefficient of the picture. Encoders' scans cost
-// about two (each coefficient sent, then refined once); a scan that refines a band visits every
-// coefficient of the band in each block, so that a file of empty refinements costs a pass each.
+// The work its scans may cost, in passes over every coefficient of the picture: each scan costs a pass
+// over the blocks of its components whatever its band, and one that refines coefficients its band in
+// each block besides. Encoders' scans cost six to eight (libjpeg's progression: every coefficient sent,
+// then refined once or twice), a few more where scans are split finer.
 constexpr int JpegScanPasses = 16;
+// The work of a JPEG scan over the blocks given, in coefficients visited (JpegScanPasses): a pass over
+// them, and for a scan that refines coefficients (of a progressive JPEG, Ah above 0) its band, first to
+// last in zigzag order (0 to 63), in each besides.
+std::uint64_t JpegScanWork(std::uint64_t blocks, bool refines, int first, int last);
 
 // True when fitWithin asks for a reduced decode: positive width and height.
 bool IsFitGiven(const wxSize& fitWithin);

@@ -74,6 +74,20 @@ class ForwardReader
         return true;
     }
     bool Byte(unsigned char* into) { return Next(into, 1); }
+    // Moves past the next byte of the value; false when the stream ends first.
+    bool SkipPast(unsigned char value)
+    {
+        for (;;) {
+            if (m_at == m_end && !Fill())
+                return false;
+            const void* found = std::memchr(m_buffer + m_at, value, m_end - m_at);
+            if (found) {
+                m_at = static_cast<size_t>(static_cast<const unsigned char*>(found) - m_buffer) + 1;
+                return true;
+            }
+            m_at = m_end;
+        }
+    }
     // The stream's length in bytes; wxInvalidOffset when it is not known.
     wxFileOffset Length() const { return m_stream.GetLength(); }
     // Moves on by the count of bytes; a move past the end shows at the next read.
@@ -206,10 +220,8 @@ int NextJpegMarker(ForwardReader& in)
 {
     unsigned char c;
     for (;;) {
-        do {
-            if (!in.Byte(&c))
-                return -1;
-        } while (c != 0xFF);
+        if (!in.SkipPast(0xFF))
+            return -1;
         do {
             if (!in.Byte(&c))
                 return -1;
@@ -219,10 +231,88 @@ int NextJpegMarker(ForwardReader& in)
     }
 }
 
+// Whether the first scan, from the reader's position after its header, is followed by a DNL marker (the
+// number of lines of a frame that gave none), past the scan's data and its restart markers.
+bool IsDnlNext(ForwardReader& in)
+{
+    for (;;) {
+        const int marker = NextJpegMarker(in);
+        if (marker < 0xD0 || marker > 0xD7)
+            return marker == 0xDC;
+    }
+}
+
+constexpr int MaxJpegComponents = 10; // libjpeg's MAX_COMPONENTS
+
 struct JpegComponent {
+    int id = 0;
     int horizontal = 1; // sampling factors, 1 to 4
     int vertical = 1;
 };
+
+// The segments libjpeg skips by their lengths: tables, restart interval, application data, comments,
+// number of lines.
+bool IsSkippedJpegSegment(int marker)
+{
+    return marker == 0xC4 || marker == 0xCC || (marker >= 0xDB && marker <= 0xDD) ||
+           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
+// The work of a progressive JPEG's scans (JpegScanWork), walked from its first scan's component
+// selectors on: each scan's header, then its data to the first marker past its restart markers, then
+// the segments to the next scan, up to the end of the image. TooManyScans when they are more than
+// MaxJpegScans or cost more than JpegScanPasses passes over the picture's coefficients; else Read, also
+// where the walk stops at something the decoder fails on, which then names the cause.
+ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* components, int count,
+                          const PictureHeader& header)
+{
+    int maxH = 1, maxV = 1;
+    for (int k = 0; k < count; ++k) {
+        maxH = std::max(maxH, components[k].horizontal);
+        maxV = std::max(maxV, components[k].vertical);
+    }
+    // Each component's blocks, as libjpeg counts them
+    std::uint64_t blocks[MaxJpegComponents], allBlocks = 0;
+    for (int k = 0; k < count; ++k) {
+        blocks[k] = (header.width * components[k].horizontal + 8 * maxH - 1) / (8 * maxH) *
+                    ((header.height * components[k].vertical + 8 * maxV - 1) / (8 * maxV));
+        allBlocks = Plus(allBlocks, blocks[k]);
+    }
+    const std::uint64_t bound = Times(allBlocks, 64 * JpegScanPasses);
+    std::uint64_t work = 0;
+    unsigned char b[3];
+    for (int scans = 1; scans <= MaxJpegScans; ++scans) {
+        std::uint64_t scanBlocks = 0;
+        for (int k = 0; k < inScan; ++k) {
+            if (!in.Next(b, 2))
+                return ImageHeader::Read;
+            const JpegComponent* component = std::find_if(
+                components, components + count, [&b](const JpegComponent& c) { return c.id == b[0]; });
+            if (component == components + count)
+                return ImageHeader::Read;
+            scanBlocks += blocks[component - components];
+        }
+        if (!in.Next(b, 3))
+            return ImageHeader::Read;
+        work = Plus(work, JpegScanWork(scanBlocks, (b[2] >> 4) != 0, b[0], b[1]));
+        if (work > bound)
+            return ImageHeader::TooManyScans;
+        int marker = NextJpegMarker(in);
+        for (; marker != 0xDA; marker = NextJpegMarker(in)) {
+            if (IsSkippedJpegSegment(marker)) {
+                if (!in.Next(b, 2) || (BigEndian(b, 2) > 2 && !in.Skip(BigEndian(b, 2) - 2)))
+                    return ImageHeader::Read;
+            } else if (marker < 0xD0 || marker > 0xD7) // past restart markers
+                return ImageHeader::Read;
+        }
+        if (!in.Next(b, 3))
+            return ImageHeader::Read;
+        inScan = b[2];
+        if (BigEndian(b, 2) != 6 + 2 * static_cast<std::uint32_t>(inScan) || inScan < 1 || inScan > 4)
+            return ImageHeader::Read;
+    }
+    return ImageHeader::TooManyScans;
+}
 
 // The memory libjpeg and the decoder (JpegDecoder) hold for a JPEG: the image at 3 bytes a pixel at the
 // size decoded; for a progressive file, or one whose first scan leaves components out, every component's
@@ -268,17 +358,17 @@ std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* 
 // JPEG, as libjpeg reads it: SOI, then markers up to the first scan (SOS). Stray bytes before a marker
 // are skipped, as libjpeg does; the size is the first frame header's (a second one before the scan is an
 // error to libjpeg). Segments are skipped by their lengths as libjpeg skips them. The kinds of frame
-// libjpeg does not decode (lossless, hierarchical, samples of 12 or 16 bits) are Unsupported; a second
-// SOI, the end of the image before a scan, and reserved markers are refused, as libjpeg fails on them.
+// libjpeg does not decode (lossless, hierarchical, samples of 12 or 16 bits, a height of 0 given after
+// the first scan by a DNL marker) are Unsupported; a second SOI, the end of the image before a scan, and
+// reserved markers are refused, as libjpeg fails on them.
 ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
-    constexpr int MaxComponents = 10;        // libjpeg's MAX_COMPONENTS
     constexpr std::uint32_t MaxSide = 65500; // libjpeg's JPEG_MAX_DIMENSION
     unsigned char b[8];
     if (!in.Next(b, 2) || b[0] != 0xFF || b[1] != 0xD8)
         return ImageHeader::Unread;
-    bool sawFrame = false, progressive = false;
-    JpegComponent components[MaxComponents];
+    bool sawFrame = false, progressive = false, linesLater = false;
+    JpegComponent components[MaxJpegComponents];
     int count = 0;
     for (;;) {
         const int marker = NextJpegMarker(in);
@@ -293,9 +383,9 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
             const std::uint32_t length = BigEndian(b, 2), precision = b[2];
             const std::uint32_t height = BigEndian(b + 3, 2), width = BigEndian(b + 5, 2);
             count = b[7];
-            if (height == 0 || width == 0 || count == 0 ||
-                length != 8 + 3 * static_cast<std::uint32_t>(count) || count > MaxComponents ||
-                width > MaxSide || height > MaxSide || (precision != 8 && precision != 12 && precision != 16))
+            if (width == 0 || count == 0 || length != 8 + 3 * static_cast<std::uint32_t>(count) ||
+                count > MaxJpegComponents || width > MaxSide || height > MaxSide ||
+                (precision != 8 && precision != 12 && precision != 16))
                 return ImageHeader::Unread;
             if (precision != 8) {
                 header->unsupported = wxString::Format(wxT("%u-bit"), precision);
@@ -304,6 +394,7 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
             for (int k = 0; k < count; ++k) {
                 if (!in.Next(b, 3))
                     return ImageHeader::Unread;
+                components[k].id = b[0];
                 components[k].horizontal = b[1] >> 4;
                 components[k].vertical = b[1] & 15;
                 if (components[k].horizontal < 1 || components[k].horizontal > 4 ||
@@ -311,6 +402,7 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
                     return ImageHeader::Unread;
             }
             SetSize(width, height, header);
+            linesLater = height == 0;
             progressive = marker == 0xC2 || marker == 0xCA;
             sawFrame = true;
             break;
@@ -321,6 +413,12 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
             const int inScan = b[2];
             if (BigEndian(b, 2) != 6 + 2 * static_cast<std::uint32_t>(inScan) || inScan < 1 || inScan > 4)
                 return ImageHeader::Unread;
+            if (linesLater) {
+                if (!in.Skip(BigEndian(b, 2) - 3) || !IsDnlNext(in))
+                    return ImageHeader::Unread;
+                header->unsupported = wxT("DNL");
+                return ImageHeader::Unsupported;
+            }
             header->type = wxBITMAP_TYPE_JPEG;
             const int eighths = JpegScaleEighths(header->width, header->height, fitWithin);
             header->decodedWidth = JpegScaledSide(header->width, eighths);
@@ -329,7 +427,7 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
             SetBoxed(factor, header);
             header->decodeBytes = JpegDecodeBytes(*header, components, count, progressive,
                                                   progressive || inScan < count, eighths, factor);
-            return ImageHeader::Read;
+            return progressive ? WalkJpegScans(in, inScan, components, count, *header) : ImageHeader::Read;
         }
         case 0xC3: // lossless
         case 0xC7:

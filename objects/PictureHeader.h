@@ -23,7 +23,10 @@ enum class ImageHeader {
     Unread,       // a PNG, JPEG or BMP by its signature whose header is damaged or cut short: its decoder
                   // fails on it, or would have to guess
     Unsupported,  // a JPEG of a kind libjpeg does not decode: lossless, hierarchical, samples of other
-                  // than 8 bits (PictureHeader::unsupported names it)
+                  // than 8 bits, a height given after the first scan (DNL) (PictureHeader::unsupported
+                  // names it)
+    TooManyScans, // a progressive JPEG whose scans are more, or cost more, than any encoder's
+                  // (MaxJpegScans, JpegScanPasses)
     CutShort,     // a BMP whose pixel data ends before its picture does; a PNG that ends before IEND once
                   // its image data began
     Damaged,      // a BMP whose coded pixels go outside the picture
@@ -46,7 +49,7 @@ struct PictureHeader {
     // file's own size, however much it is scaled; a PNG two rows at the file's width). Saturates at the
     // largest number rather than wrapping.
     std::uint64_t decodeBytes = 0;
-    // The kind of JPEG, when Unsupported: "lossless", "hierarchical", "12-bit"...
+    // The kind of JPEG, when Unsupported: "lossless", "hierarchical", "12-bit", "DNL"...
     wxString unsupported;
 };
 

@@ -150,6 +150,9 @@ bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxStr
     case ImageHeader::CutShort:
         why = CutShortReason(path);
         break;
+    case ImageHeader::TooManyScans:
+        why = DecodeFailure(DecodeOutcome::TooManyScans, header.type, path);
+        break;
     case ImageHeader::Damaged:
         why = DecodeFailure(DecodeOutcome::Damaged, header.type, path);
         break;

@@ -5,6 +5,12 @@
 // runs in a process of its own, whose peak resident memory above its start is reported with its time:
 // ours_ms, toolkit_ms, ratio (target: under 1 s and 100 MB for ours), ours_peak_mb, toolkit_peak_mb.
 // The full-size decode through our path is reported beside them (full_ms, full_peak_mb).
+//
+// A progressive JPEG of 15000 x 15000 pixels whose scans after the first send one coefficient each (99
+// of them, a few kilobytes of "the rest of these blocks is zero" apiece), placed as the photo is: ours
+// refuses it once its scans have cost as many passes over the picture's blocks as any encoder's do
+// (JpegScanPasses). Its peer: a legitimate progressive photo of the same frame, in libjpeg's own scans,
+// through the same path: hostile_ms, frame_photo_ms, hostile_ratio (target: at most 1).
 
 #include <benchmark/benchmark.h>
 
@@ -25,11 +31,11 @@ namespace
 {
 const wxSize Placed(1200, 900);
 
-// The photo, written once into a temporary file that is removed when the program ends.
-struct BenchPhoto {
+// A file written once into a temporary file that is removed when the program ends.
+struct BenchFile {
     std::string path;
 
-    BenchPhoto()
+    explicit BenchFile(bool (*write)(const std::string&))
     {
         char name[] = "/tmp/quillon-photo-XXXXXX";
         const int fd = mkstemp(name);
@@ -37,16 +43,49 @@ struct BenchPhoto {
             std::abort();
         close(fd);
         path = name;
-        if (!WriteLargePhoto(path))
+        if (!write(path))
             std::abort();
     }
-    ~BenchPhoto() { std::remove(path.c_str()); }
+    ~BenchFile() { std::remove(path.c_str()); }
 };
 
-const BenchPhoto& Photo()
+const BenchFile& Photo()
 {
-    static const BenchPhoto photo;
+    static const BenchFile photo(WriteLargePhoto);
     return photo;
+}
+
+constexpr int FrameSide = 15000;
+
+// A photo of the frame: gradients with a fine texture, about 28 MB.
+bool WriteFramePhoto(const std::string& path)
+{
+    return WriteProgressiveJpeg(path, FrameSide, FrameSide, [](int x, int y, JSAMPLE* rgb) {
+        const int texture = ((x * 7 + y * 3) ^ (x / 3 * y / 5)) & 7;
+        rgb[0] = static_cast<JSAMPLE>(x / 60 + texture);
+        rgb[1] = static_cast<JSAMPLE>(y / 60 + texture);
+        rgb[2] = static_cast<JSAMPLE>(128 + ((x / 16 + y / 16) & 31) - texture);
+    });
+}
+
+// All mid-grey: the DC of every block, then coefficient 1 of each component, 2 of each, ... in scans of
+// their own, 100 scans in all.
+bool WriteOneCoefficientScans(const std::string& path)
+{
+    std::vector<jpeg_scan_info> scans(1);
+    scans[0].comps_in_scan = 3;
+    for (int c = 0; c < 3; ++c)
+        scans[0].component_index[c] = c;
+    for (int k = 1; scans.size() < 100; ++k)
+        for (int c = 0; c < 3 && scans.size() < 100; ++c) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = c;
+            scan.Ss = scan.Se = k;
+            scans.push_back(scan);
+        }
+    return WriteProgressiveJpeg(
+        path, FrameSide, FrameSide, [](int, int, JSAMPLE* rgb) { rgb[0] = rgb[1] = rgb[2] = 128; }, scans);
 }
 
 struct Measured {
@@ -117,4 +156,29 @@ void PlacedPhoto(benchmark::State& state)
     state.counters["full_peak_mb"] = full.peakMegabytes;
 }
 BENCHMARK(PlacedPhoto)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void OneCoefficientScans(benchmark::State& state)
+{
+    static wxInitializer toolkit;
+    static const BenchFile hostile(WriteOneCoefficientScans), photo(WriteFramePhoto);
+    const wxString hostilePath = wxString::FromUTF8(hostile.path), photoPath = wxString::FromUTF8(photo.path);
+    Measured ours, peer;
+    for (auto _ : state) {
+        ours = InChild([&hostilePath] {
+            wxImage image;
+            return !LoadPictureFile(hostilePath, wxBITMAP_TYPE_JPEG, &image, 0, Placed);
+        });
+        peer = InChild([&photoPath] {
+            wxImage image;
+            return LoadPictureFile(photoPath, wxBITMAP_TYPE_JPEG, &image, 0, Placed) &&
+                   image.GetWidth() >= Placed.x;
+        });
+    }
+    state.counters["hostile_ms"] = ours.milliseconds;
+    state.counters["frame_photo_ms"] = peer.milliseconds;
+    state.counters["hostile_ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+    state.counters["hostile_peak_mb"] = ours.peakMegabytes;
+    state.counters["frame_photo_peak_mb"] = peer.peakMegabytes;
+}
+BENCHMARK(OneCoefficientScans)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

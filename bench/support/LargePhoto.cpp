@@ -1,11 +1,7 @@
 #include "support/LargePhoto.h"
 
-#include <cstdio>
-#include <vector>
-
-#include <jpeglib.h>
-
-bool WriteLargePhoto(const std::string& path)
+bool WriteProgressiveJpeg(const std::string& path, int width, int height,
+                          void (*pixel)(int x, int y, JSAMPLE* rgb), const std::vector<jpeg_scan_info>& scans)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
@@ -15,8 +11,8 @@ bool WriteLargePhoto(const std::string& path)
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, file);
-    info.image_width = LargePhotoWidth;
-    info.image_height = LargePhotoHeight;
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
@@ -24,18 +20,28 @@ bool WriteLargePhoto(const std::string& path)
     for (int c = 0; c < info.num_components; ++c)
         info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     jpeg_simple_progression(&info);
+    if (!scans.empty()) {
+        info.scan_info = scans.data();
+        info.num_scans = int(scans.size());
+    }
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(LargePhotoWidth * 3);
-    for (int y = 0; y < LargePhotoHeight; ++y) {
-        for (int x = 0; x < LargePhotoWidth; ++x) {
-            row[3 * x] = static_cast<JSAMPLE>(x / 32);
-            row[3 * x + 1] = static_cast<JSAMPLE>(y / 24);
-            row[3 * x + 2] = static_cast<JSAMPLE>((x * y) % 251);
-        }
+    std::vector<JSAMPLE> row(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pixel(x, y, &row[size_t(x) * 3]);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return std::fclose(file) == 0;
+}
+
+bool WriteLargePhoto(const std::string& path)
+{
+    return WriteProgressiveJpeg(path, LargePhotoWidth, LargePhotoHeight, [](int x, int y, JSAMPLE* rgb) {
+        rgb[0] = static_cast<JSAMPLE>(x / 32);
+        rgb[1] = static_cast<JSAMPLE>(y / 24);
+        rgb[2] = static_cast<JSAMPLE>((x * y) % 251);
+    });
 }

@@ -18,6 +18,7 @@
 #include <wx/zstream.h>
 #include <zlib.h>
 
+#include "objects/JpegDecoder.h"
 #include "objects/PictureHeader.h"
 #include "platform/ProcessMemory.h"
 #include "support/CpuTime.h"
@@ -156,17 +157,22 @@ Bytes JpegWith(size_t at, const Bytes& inserted)
     return jpeg;
 }
 
+// A grey JPEG of side x side pixels; progressive and all mid-grey, or sequential of the test content.
+Bytes GreyJpeg(int side, bool progressive)
+{
+    JpegSpec spec;
+    spec.width = spec.height = side;
+    spec.components = 1;
+    spec.lumaSampling = 1;
+    spec.progressive = spec.flat = progressive;
+    return MakeJpeg(spec);
+}
+
 // A progressive grey JPEG of 4096 x 4096 pixels whose last scan, which sends nothing but "the rest of
 // these blocks is zero", comes 20,000 times: each costs a pass over the picture's 262,144 blocks.
 Bytes JpegScanBomb()
 {
-    JpegSpec spec;
-    spec.width = spec.height = 4096;
-    spec.components = 1;
-    spec.lumaSampling = 1;
-    spec.progressive = true;
-    spec.flat = true;
-    Bytes jpeg = MakeJpeg(spec);
+    Bytes jpeg = GreyJpeg(4096, true);
     const size_t scan = JpegMarkerAt(jpeg, 0xDA, true);
     const Bytes last(jpeg.begin() + long(scan), jpeg.end() - 2); // without the end of the image
     jpeg.resize(jpeg.size() - 2);
@@ -177,7 +183,8 @@ Bytes JpegScanBomb()
 }
 
 // A 166-byte-class progressive JPEG: a 16 x 16 one whose frame is made to say 65500 x 3816 pixels and
-// whose first scan ends after a few bytes. libjpeg would fill the rest of 250 megapixels with grey.
+// whose first scan breaks off at the end of the image after a few bytes. libjpeg would fill the rest of
+// 250 megapixels with grey.
 Bytes TinyJpegOfHugeFrame()
 {
     JpegSpec spec;
@@ -193,6 +200,87 @@ Bytes TinyJpegOfHugeFrame()
     const size_t scan = JpegMarkerAt(jpeg, 0xDA, false);
     jpeg.resize(scan + 2 + 12 + 4); // the scan header of three components and 4 bytes of its data
     jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
+// Where each scan of a JPEG written by libjpeg begins: at the first tables written after the scan before
+// it, or at its SOS.
+std::vector<size_t> JpegScanStarts(const Bytes& jpeg)
+{
+    std::vector<size_t> starts;
+    size_t tables = 0; // 0: none since the scan before
+    for (size_t at = 0; at + 1 < jpeg.size(); ++at) {
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC4 && tables == 0)
+            tables = at;
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xDA) {
+            starts.push_back(tables != 0 ? tables : at);
+            tables = 0;
+        }
+    }
+    return starts;
+}
+
+// A progressive grey JPEG of 4096 x 4096 pixels, all mid-grey, whose first scan is followed by 99 scans
+// of one coefficient each: the scan of the first AC coefficients, or the last refinement of all of them,
+// cut to one coefficient. Each sends only "the rest of these blocks is zero", and costs a pass over the
+// picture's 262,144 blocks.
+Bytes JpegOfOneCoefficientScans(bool refinements)
+{
+    const Bytes jpeg = GreyJpeg(4096, true);
+    const std::vector<size_t> starts = JpegScanStarts(jpeg);
+    const size_t from = refinements ? starts.back() : starts[1];
+    Bytes scan(jpeg.begin() + long(from), refinements ? jpeg.end() - 2 : jpeg.begin() + long(starts[2]));
+    const size_t sos = JpegMarkerAt(scan, 0xDA, false);
+    scan[sos + 8] = scan[sos + 7]; // the band's last coefficient is its first
+    Bytes bomb(jpeg.begin(), jpeg.begin() + long(starts[1]));
+    for (int k = 0; k < 99; ++k)
+        bomb.insert(bomb.end(), scan.begin(), scan.end());
+    bomb.insert(bomb.end(), {0xFF, 0xD9});
+    return bomb;
+}
+
+// Arithmetic-coded JPEGs cut short: a 256 x 256 one cut halfway through its scan, and a 16 x 16 one made
+// to say 4000 x 4000 pixels whose file ends after the header of its first scan.
+Bytes ArithmeticJpegCutShort(bool headerOnly)
+{
+    JpegSpec spec;
+    spec.width = spec.height = headerOnly ? 16 : 256;
+    spec.arithmetic = true;
+    Bytes jpeg = MakeJpeg(spec);
+    const size_t scan = JpegMarkerAt(jpeg, 0xDA, false);
+    if (!headerOnly) {
+        jpeg.resize(scan + (jpeg.size() - scan) / 2);
+        return jpeg;
+    }
+    const size_t frame = JpegMarkerAt(jpeg, 0xC9, false);
+    for (const size_t at : {frame + 5, frame + 7}) {
+        jpeg[at] = 4000 >> 8;
+        jpeg[at + 1] = 4000 & 0xFF;
+    }
+    jpeg.resize(scan + 2 + (size_t(jpeg[scan + 2]) << 8 | jpeg[scan + 3]));
+    return jpeg;
+}
+
+// A whole progressive JPEG whose second scan says it sends coefficients 1 to 63 where its data sends 1
+// to 5: its data runs into the next scan's tables.
+Bytes JpegOfWidenedBand()
+{
+    JpegSpec spec;
+    spec.progressive = true;
+    Bytes jpeg = MakeJpeg(spec);
+    const size_t sos = JpegScanStarts(jpeg)[1];
+    const size_t second = sos + JpegMarkerAt(Bytes(jpeg.begin() + long(sos), jpeg.end()), 0xDA, false);
+    jpeg[second + 2 + 2 + 1 + 2 + 1] = 63;
+    return jpeg;
+}
+
+// A 16 x 16 grey JPEG whose frame gives its height as 0, and a DNL marker after its scan gives 16.
+Bytes JpegWithLinesAfterScan()
+{
+    Bytes jpeg = GreyJpeg(16, false);
+    const size_t frame = JpegMarkerAt(jpeg, 0xC0, false);
+    jpeg[frame + 5] = jpeg[frame + 6] = 0;
+    jpeg.insert(jpeg.end() - 2, {0xFF, 0xDC, 0, 4, 0, 16});
     return jpeg;
 }
 
@@ -437,11 +525,14 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // a decoder work or memory out of all proportion (a progressive JPEG of 20,000 scans, PNG image data going
 // on for 10 GB after the last row, a 1 x 1 PNG with 250 compressed comments, a tiny progressive JPEG
 // whose frame says 250 megapixels, BMPs of 250 megapixels in a kilobyte, coded in runs or not at all,
-// runs whose deltas reach the last row of such a BMP); a JPEG with stray bytes, which loads; a PNG cut
-// inside its image data, and a whole one whose image data ends early. With memory free as on a large
-// machine, each is refused with its cause or decoded (at the size a placed picture asks for where given)
-// in a child process that must not die by a signal, and answers within 2 seconds of processor time and
-// 200 MB; reduced while decoding, within 64 MB.
+// runs whose deltas reach the last row of such a BMP); JPEGs whose cause is easily misnamed: 99 scans of
+// one coefficient, first or refining, each a pass over all blocks; arithmetic-coded data cut short, whose
+// decoder reads zeros past the end without a word; a whole file whose scan breaks off at a marker inside it
+// (damaged, not cut short); a DNL JPEG; a JPEG with stray bytes, which loads; a PNG cut inside its image
+// data, and a whole one whose image data ends early. With memory free as on a large machine, each is
+// refused with its cause or decoded (at the size a placed picture asks for where given) in a child process
+// that must not die by a signal, and answers within 2 seconds of processor time and 200 MB; reduced while
+// decoding, within 64 MB.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
@@ -487,13 +578,22 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("scan-bomb-jpeg.png"), JpegScanBomb(), wxT("has far more scans than any picture needs")},
         {wxT("data-after-last-row.png"), PngWithDataAfterLastRow(), wxT("decoded 100x100 of 100x100")},
         {wxT("compressed-comments.png"), PngWithCompressedComments(250), wxT("decoded 1x1 of 1x1")},
-        {wxT("tiny-huge-jpeg.png"), TinyJpegOfHugeFrame(), cutShort},
+        {wxT("tiny-huge-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged")},
         {wxT("huge-rle-bmp.png"), RleBmpOfHugeSize(), cutShort},
         {wxT("tiny-huge-bmp.png"), TinyBmpOfHugeSize(), cutShort},
         {wxT("stray-bytes-jpeg.png"), JpegWith(2, {0x00, 0x12, 0x34}), wxT("decoded 16x8 of 16x8")},
         {wxT("rle-to-last-row-bmp.png"), RleBmpToLastRow(), wxT("decoded 2731x636 of 32767x7629"), placed},
         {wxT("cut-in-image-data.png"), PngCutInImageData(), cutShort},
         {wxT("image-data-short.png"), PngWithImageDataShort(), wxT("its PNG data is damaged")},
+        {wxT("one-coefficient-scans-jpeg.png"), JpegOfOneCoefficientScans(false),
+         wxT("has far more scans than any picture needs")},
+        {wxT("refinement-scans-jpeg.png"), JpegOfOneCoefficientScans(true),
+         wxT("has far more scans than any picture needs")},
+        {wxT("arithmetic-cut-jpeg.png"), ArithmeticJpegCutShort(false), cutShort},
+        {wxT("arithmetic-header-jpeg.png"), ArithmeticJpegCutShort(true), cutShort},
+        {wxT("widened-band-jpeg.png"), JpegOfWidenedBand(), wxT("its JPEG data is damaged")},
+        {wxT("dnl-jpeg.png"), JpegWithLinesAfterScan(),
+         wxT("is a DNL JPEG, a kind of JPEG that cannot be read here")},
     };
     for (const auto& file : files) {
         const wxString path = Write(file.name, file.bytes);
@@ -553,6 +653,8 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
         {pipe, Budget, wxSize(), wxT("is not a regular file (it is a named pipe, a device or a socket)"),
          PictureRefusal::Content},
         {wxT("/dev/zero"), Budget, wxSize(), wxT("is not a regular file"), PictureRefusal::Content},
+        {Write(wxT("scan-bomb.jpg"), JpegScanBomb()), Budget, wxSize(),
+         wxT("has far more scans than any picture needs"), PictureRefusal::Content},
         {unreadable, Budget, wxSize(), permissionsHold ? wxT("you have no permission to read it") : wxT(""),
          permissionsHold ? PictureRefusal::Passing : PictureRefusal::None},
         {pixel, 1, wxSize(),
@@ -594,14 +696,15 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
     Bytes cut = MakeJpeg(spec);
     cut.resize(JpegMarkerAt(cut, 0xDA, false) + 40);
     const wxString cutShort = Write(wxT("cut-short.jpg"), cut);
-    for (const wxString& path : {cutShort, Write(wxT("scan-bomb.jpg"), JpegScanBomb())}) {
+    {
         wxImage image;
         wxString reason;
         PictureRefusal cause = PictureRefusal::None;
-        EXPECT_FALSE(IsPictureTooLarge(path, &reason, Budget)) << reason;
-        EXPECT_FALSE(LoadPictureFile(path, wxBITMAP_TYPE_JPEG, &image, Budget, wxSize(), &reason, &cause));
+        EXPECT_FALSE(IsPictureTooLarge(cutShort, &reason, Budget)) << reason;
+        EXPECT_FALSE(
+            LoadPictureFile(cutShort, wxBITMAP_TYPE_JPEG, &image, Budget, wxSize(), &reason, &cause));
         EXPECT_EQ(cause, PictureRefusal::Content) << reason;
-        EXPECT_NE(reason.Find(path), wxNOT_FOUND) << reason;
+        EXPECT_NE(reason.Find(cutShort), wxNOT_FOUND) << reason;
     }
     wxImage image;
     wxString reason;
@@ -610,4 +713,47 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
     EXPECT_NE(reason.Find(wxT("does not exist")), wxNOT_FOUND) << reason;
     ASSERT_TRUE(LoadPictureFile(large, wxBITMAP_TYPE_PNG, &image, 20 << 20, wxSize(400, 300)));
     EXPECT_EQ(image.GetSize(), wxSize(400, 400));
+}
+
+// A progressive JPEG's scans are counted from their headers before any is decoded: files of more scans,
+// or of scans costing more passes over the picture's coefficients, than any encoder writes are refused
+// by the header check, and the decoder holds the same bound for what libjpeg reads. Progressive files of
+// every sampling, grey and arithmetic-coded pass both.
+TEST_F(PictureHeaderTest, ScanWorkIsBoundedBeforeAndWhileDecoding)
+{
+    const auto progressive = [](int components, int lumaSampling, bool arithmetic) {
+        JpegSpec spec;
+        spec.width = 300;
+        spec.height = 200;
+        spec.components = components;
+        spec.lumaSampling = lumaSampling;
+        spec.progressive = true;
+        spec.arithmetic = arithmetic;
+        return MakeJpeg(spec);
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        ImageHeader read;
+        DecodeOutcome decoded;
+    } files[] = {
+        {"one-coefficient scans", JpegOfOneCoefficientScans(false), ImageHeader::TooManyScans,
+         DecodeOutcome::TooManyScans},
+        {"refinement scans", JpegOfOneCoefficientScans(true), ImageHeader::TooManyScans,
+         DecodeOutcome::TooManyScans},
+        {"20,000 scans", JpegScanBomb(), ImageHeader::TooManyScans, DecodeOutcome::TooManyScans},
+        {"4:2:0", progressive(3, 2, false), ImageHeader::Read, DecodeOutcome::Decoded},
+        {"4:4:4", progressive(3, 1, false), ImageHeader::Read, DecodeOutcome::Decoded},
+        {"grey", progressive(1, 1, false), ImageHeader::Read, DecodeOutcome::Decoded},
+        {"CMYK", progressive(4, 1, false), ImageHeader::Read, DecodeOutcome::Decoded},
+        {"arithmetic", progressive(3, 2, true), ImageHeader::Read, DecodeOutcome::Decoded},
+    };
+    for (const auto& file : files) {
+        wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
+        PictureHeader header;
+        EXPECT_EQ(ReadPictureHeader(stream, &header), file.read) << file.name;
+        ASSERT_EQ(stream.SeekI(0), 0);
+        wxImage image;
+        EXPECT_EQ(DecodeJpeg(stream, wxSize(150, 100), Budget, &image), file.decoded) << file.name;
+    }
 }
