@@ -1,5 +1,6 @@
 #include "objects/CTruetypeFont.h"
 
+#include <algorithm>
 #include <cmath>
 #include <wx/graphics.h>
 #include <wx/log.h>
@@ -40,6 +41,15 @@ void DrawLetters(const wxString& text, double x0, double y0, double width, doubl
     for (size_t i = 0; i < n; ++i)
         drawString(wxString(text[i]), x0 + i * advance, y0);
 }
+
+double LabelUnitsPerPoint()
+{
+    return bUseMetric ? 25.4 / 72.0 : 1.0 / 72.0;
+}
+
+// The thinnest underline or strike-through on a context, in device pixels: a thinner one would be a
+// faint grey on the canvas's small scales.
+constexpr double ThinnestContextLine = 1.0;
 } // namespace
 
 double PointSizeAtScale(double pointSize, double pixelsPerUnit)
@@ -82,10 +92,23 @@ void CTruetypeFont::DrawScaled(wxGraphicsContext* gc, double scale, double origi
         RotateAbout(gc, scale * m_pivot.x + originX, scale * m_pivot.y + originY, m_angle);
     }
     const wxFont font = MakeDrawingFont(PointSizeAtScale(m_pointSize, scale));
-    DrawLetters(m_text, scale * m_position.x + originX, scale * m_position.y + originY, width, scale,
+    const double left = scale * m_position.x + originX, top = scale * m_position.y + originY;
+    DrawLetters(m_text, left, top, width, scale,
                 [gc, &font, &colour, outlines](const wxString& piece, double x, double y) {
                     DrawOutputText(gc, font, colour, piece, x, y, outlines);
                 });
+    const std::vector<StyleLine> lines = StyleLines(width);
+    if (!lines.empty()) {
+        double widthPoints = 0, heightPoints = 0, baselinePoints = 0;
+        FontCache::PrintedTextSize(m_faceName, m_pointSize, m_bold, m_italic, m_text, &widthPoints,
+                                   &heightPoints, &baselinePoints);
+        const double baseline = top + scale * baselinePoints * LabelUnitsPerPoint();
+        for (const StyleLine& line : lines) {
+            const double thickness = std::max(scale * line.thickness, ThinnestContextLine);
+            FillOutputRectangle(gc, colour, left, baseline + scale * line.centre - thickness / 2,
+                                scale * line.length, thickness);
+        }
+    }
     if (rotate)
         gc->PopState();
 }
@@ -120,11 +143,7 @@ void CTruetypeFont::PDFCharsGlyph(PdfDocument* pdf, double originX, double origi
     pdf->StartTransform();
     if (rotate)
         pdf->Rotate(-m_angle, originX + m_pivot.x, originY + m_pivot.y);
-    wxString style;
-    if (m_bold)
-        style += wxT("B");
-    if (m_italic)
-        style += wxT("I");
+    const wxString style = PdfStyle();
     if (!pdf->AddFont(m_faceName, style)) {
         wxLogError(wxT("Failed to load font: %s"), m_faceName);
         pdf->StopTransform();
@@ -142,7 +161,41 @@ void CTruetypeFont::PDFCharsGlyph(PdfDocument* pdf, double originX, double origi
         for (size_t i = 0; i < n; ++i)
             pdf->Text(x + i * advance, y, wxString(m_text[i]));
     }
+    for (const StyleLine& line : StyleLines(width))
+        pdf->Rect(x, y + line.centre - line.thickness / 2, line.length, line.thickness);
     pdf->StopTransform();
+}
+
+void CTruetypeFont::DrawToPdf(PdfDocument* pdf, double originX, double originY) const
+{
+    if (!pdf || m_text.empty())
+        return;
+    pdf->StartTransform();
+    pdf->Rotate(-m_angle, originX + m_pivot.x, originY + m_pivot.y);
+    // The document writes a text from its baseline: down by the ascent of the line from its top.
+    const double ascent = pdf->SetFont(m_faceName, PdfStyle(), m_pointSize) ? pdf->TextAscent(m_text) : 0.0;
+    PDFCharsGlyph(pdf, originX, originY + ascent, 0.0, false);
+    pdf->StopTransform();
+}
+
+wxString CTruetypeFont::PdfStyle() const
+{
+    return wxString(m_bold ? wxT("B") : wxT("")) + (m_italic ? wxT("I") : wxT(""));
+}
+
+std::vector<CTruetypeFont::StyleLine> CTruetypeFont::StyleLines(double width) const
+{
+    std::vector<StyleLine> lines;
+    if (!(m_underline || m_strikeThrough) || m_text.empty() || width > 0)
+        return lines;
+    const double length = PrintedExtent().width;
+    const FontLineMetrics metrics = FontCache::LineMetrics(m_faceName, m_bold, m_italic);
+    const double em = m_pointSize * LabelUnitsPerPoint();
+    if (m_underline)
+        lines.push_back(StyleLine{metrics.underlineCentre * em, metrics.underlineThickness * em, length});
+    if (m_strikeThrough)
+        lines.push_back(StyleLine{metrics.strikeCentre * em, metrics.strikeThickness * em, length});
+    return lines;
 }
 
 TextExtent CTruetypeFont::PrintedExtent() const
@@ -150,8 +203,7 @@ TextExtent CTruetypeFont::PrintedExtent() const
     double widthPoints = 0, heightPoints = 0;
     FontCache::PrintedTextSize(m_faceName, m_pointSize, m_bold, m_italic, m_text, &widthPoints,
                                &heightPoints);
-    const double unitsPerPoint = bUseMetric ? 25.4 / 72.0 : 1.0 / 72.0;
-    return TextExtent{widthPoints * unitsPerPoint, heightPoints * unitsPerPoint};
+    return TextExtent{widthPoints * LabelUnitsPerPoint(), heightPoints * LabelUnitsPerPoint()};
 }
 
 TextExtent CTruetypeFont::GetTextExtent()

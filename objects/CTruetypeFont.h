@@ -28,6 +28,10 @@ double OutputPointSize(double pointSize);
 // One line of text in a TrueType face, placed in label units and turned about its pivot. The barcode
 // back ends also use short-lived ones to measure and draw human-readable text.
 //
+// Underline and strike-through are drawn by every operation at the face's own place and thickness for
+// them, across the text, turned with it; spread letters (only a barcode's digits are spread, and they
+// take neither) get no lines.
+//
 // A text has one size on the label, the one it prints at: the canvas draws it at that size times its
 // scale, in either view, and every measure in label units is that size, whatever the view or the zoom.
 //
@@ -52,6 +56,9 @@ class CTruetypeFont : public CObject
     void Draw(wxGraphicsContext* gc, double originX, double originY) const;
     // PDF: cell origin in document units; the text's point is the left end of its baseline.
     void PDFCharsGlyph(PdfDocument* pdf, double originX, double originY, double width, bool rotate) const;
+    // A placed text object in the PDF, as Draw puts it in print: always turned, never spread, the top of its
+    // line at its point.
+    void DrawToPdf(PdfDocument* pdf, double originX, double originY) const;
 
     // Size in label units of the box of the text's line at its printed size, as the outputs lay it out;
     // moves the pivot to the centre of that box.
@@ -70,6 +77,15 @@ class CTruetypeFont : public CObject
     wxString m_text;
 
   private:
+    // An underline or strike-through in label units, from the left end of the text's baseline: its
+    // centre's depth below the baseline (negative above), its thickness and its length.
+    struct StyleLine {
+        double centre, thickness, length;
+    };
+    // The lines the text's style asks for, for the spreading width of the drawing operations.
+    std::vector<StyleLine> StyleLines(double width) const;
+    // "B", "I", "BI" or none: the PDF's name of the text's style.
+    wxString PdfStyle() const;
     wxFont MakeDrawingFont(double pointSize) const;
     // GetTextExtent without moving the pivot.
     TextExtent PrintedExtent() const;

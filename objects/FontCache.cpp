@@ -21,7 +21,12 @@ constexpr size_t MaxFonts = 64;
 constexpr size_t MaxTextsPerFont = 1024;
 
 using FontKey = std::tuple<wxString, double, bool, bool>;
-using TextSizes = std::unordered_map<wxString, std::pair<double, double>, wxStringHash, wxStringEqual>;
+// Width, height and baseline of a text in points.
+struct TextSize {
+    double width, height, baseline;
+};
+using TextSizes = std::unordered_map<wxString, TextSize, wxStringHash, wxStringEqual>;
+using FaceKey = std::tuple<wxString, bool, bool>;
 
 // A font that measures texts and the sizes it measured. Its font is made, used and destroyed only under
 // the cache's mutex and never copied out: wxFont counts its references without a lock, and the PDF
@@ -35,6 +40,7 @@ struct MeasuringFont {
 struct Cache {
     std::map<FontKey, wxFont> drawingFonts;
     std::map<FontKey, MeasuringFont> printedSizes;
+    std::map<FaceKey, FontLineMetrics> lineMetrics;
 };
 
 std::mutex& CacheMutex()
@@ -109,9 +115,11 @@ wxFont DrawingFont(const wxString& face, double pointSize, bool bold, bool itali
 }
 
 void PrintedTextSize(const wxString& face, double pointSize, bool bold, bool italic, const wxString& text,
-                     double* widthPoints, double* heightPoints)
+                     double* widthPoints, double* heightPoints, double* baselinePoints)
 {
     *widthPoints = *heightPoints = 0.0;
+    if (baselinePoints)
+        *baselinePoints = 0.0;
     if (text.empty())
         return;
     std::lock_guard<std::mutex> lock(CacheMutex());
@@ -127,12 +135,27 @@ void PrintedTextSize(const wxString& face, double pointSize, bool bold, bool ita
     if (measured == sizes.end()) {
         if (sizes.size() >= MaxTextsPerFont)
             sizes.clear();
-        double width = 0.0, height = 0.0;
-        MeasureOutputText(font->second.font, text, &width, &height);
-        measured = sizes.emplace(text, std::make_pair(width, height)).first;
+        TextSize size{};
+        MeasureOutputText(font->second.font, text, &size.width, &size.height, &size.baseline);
+        measured = sizes.emplace(text, size).first;
     }
-    *widthPoints = measured->second.first;
-    *heightPoints = measured->second.second;
+    *widthPoints = measured->second.width;
+    *heightPoints = measured->second.height;
+    if (baselinePoints)
+        *baselinePoints = measured->second.baseline;
+}
+
+FontLineMetrics LineMetrics(const wxString& face, bool bold, bool italic)
+{
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    Cache& cache = TheCache();
+    const FaceKey key(face, bold, italic);
+    auto known = cache.lineMetrics.find(key);
+    if (known == cache.lineMetrics.end()) {
+        Bound(cache.lineMetrics);
+        known = cache.lineMetrics.emplace(key, LineMetricsOfFace(face, bold, italic)).first;
+    }
+    return known->second;
 }
 
 } // namespace FontCache

@@ -2,10 +2,12 @@
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <wx/brush.h>
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
+#include <wx/pen.h>
 
 namespace
 {
@@ -80,9 +82,33 @@ void DrawOutputText(wxGraphicsContext* gc, const wxFont& font, const wxColour& c
     g_object_unref(layout);
 }
 
-void MeasureOutputText(const wxFont& font, const wxString& text, double* widthPoints, double* heightPoints)
+void FillOutputRectangle(wxGraphicsContext* gc, const wxColour& colour, double x, double y, double w,
+                         double h)
+{
+    if (!gc || w <= 0 || h <= 0)
+        return;
+    if (gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) {
+        gc->SetPen(*wxTRANSPARENT_PEN);
+        gc->SetBrush(wxBrush(colour));
+        gc->DrawRectangle(x, y, w, h);
+        return;
+    }
+    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void MeasureOutputText(const wxFont& font, const wxString& text, double* widthPoints, double* heightPoints,
+                       double* baselinePoints)
 {
     *widthPoints = *heightPoints = 0.0;
+    if (baselinePoints)
+        *baselinePoints = 0.0;
     const wxScopedCharBuffer utf8 = text.utf8_str();
     if (text.empty() || !font.IsOk() || !utf8)
         return;
@@ -92,6 +118,8 @@ void MeasureOutputText(const wxFont& font, const wxString& text, double* widthPo
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
+    if (baselinePoints)
+        *baselinePoints = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     g_object_unref(layout);
     *widthPoints = static_cast<double>(logical.width) / PANGO_SCALE;
     *heightPoints = static_cast<double>(logical.height) / PANGO_SCALE;

@@ -19,7 +19,14 @@ enum class LetterOutlines { DeviceHinting, Unhinted };
 void DrawOutputText(wxGraphicsContext* gc, const wxFont& font, const wxColour& colour, const wxString& text,
                     double x, double y, LetterOutlines outlines = LetterOutlines::DeviceHinting);
 
+// Fills the rectangle (x, y, w, h) in the context's units with the colour, smoothed as the text is. On a
+// cairo context it leaves the context's pen and brush as they were; on another it sets them.
+void FillOutputRectangle(wxGraphicsContext* gc, const wxColour& colour, double x, double y, double w,
+                         double h);
+
 // Width and height in points (1/72 inch) of the line of text in the font, laid out as DrawOutputText lays
 // it out on a device where the font has its own size: with the font's own metrics, neither hinted nor
-// rounded to whole pixels, so the same at every resolution. 0 x 0 for an empty text.
-void MeasureOutputText(const wxFont& font, const wxString& text, double* widthPoints, double* heightPoints);
+// rounded to whole pixels, so the same at every resolution. 0 x 0 for an empty text. When asked, also
+// how far the line's baseline lies below its top, in points (0 for an empty text).
+void MeasureOutputText(const wxFont& font, const wxString& text, double* widthPoints, double* heightPoints,
+                       double* baselinePoints = nullptr);

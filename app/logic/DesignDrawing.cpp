@@ -103,16 +103,6 @@ struct OutputBackend {
     }
 };
 
-// Writes a placed text with the top of its line at its position, where printing and image export put
-// it: the document writes a text from its baseline, so the text goes down by its ascent.
-void WriteTextFromTop(PdfDocument* pdf, const CTruetypeFont& text, double x, double y)
-{
-    const wxString style = wxString(text.m_bold ? wxT("B") : wxT("")) + (text.m_italic ? wxT("I") : wxT(""));
-    const double ascent =
-        pdf->SetFont(text.m_faceName, style, text.m_pointSize) ? pdf->TextAscent(text.m_text) : 0.0;
-    text.PDFCharsGlyph(pdf, x, y + ascent, 0.0, false);
-}
-
 struct PdfBackend {
     PdfDocument* pdf;
     double x;
@@ -124,9 +114,9 @@ struct PdfBackend {
     void BoundText(CTTFWithDatasource& text)
     {
         text.SetRecordText(record);
-        WriteTextFromTop(pdf, text, x, y);
+        text.DrawToPdf(pdf, x, y);
     }
-    void Text(CTruetypeFont& text) { WriteTextFromTop(pdf, text, x, y); }
+    void Text(CTruetypeFont& text) { text.DrawToPdf(pdf, x, y); }
     void BoundBarcode(CBarcodeWithDataSource& barcode)
     {
         barcode.DrawRecordToPdf(pdf, x, y, record);

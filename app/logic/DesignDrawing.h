@@ -36,7 +36,8 @@ void DrawObjectsOnCanvas(wxGraphicsContext* gc, const DesignObjects& design, dou
 void DrawLabelCellForOutput(wxGraphicsContext* gc, const DesignObjects& design, CTable* table, double cellX,
                             double cellY, int record, std::vector<SymbolFailure>* failures = nullptr);
 // PDF export: cell origin in document units; pointsPerUnit 72 for inches, 72 / 25.4 for millimetres.
-// Placed texts have the top of their line at their position, as in print.
+// Placed texts have the top of their line at their position and are turned about their pivots, as in
+// print.
 // Touches no window-system object, so the export worker may call it.
 void DrawLabelCellToPdf(PdfDocument* pdf, const DesignObjects& design, CTable* table, double cellX,
                         double cellY, int record, double pointsPerUnit,

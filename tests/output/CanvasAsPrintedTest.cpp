@@ -24,6 +24,7 @@
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
+#include "platform/FontLineMetrics.h"
 #include "platform/PdfDocument.h"
 #include "render/BarTarget.h"
 #include "render/TableDraw.h"
@@ -306,6 +307,29 @@ class OneObjectAsPrinted : public testing::Test
         dLabelHeight = Height;
     }
 
+    // The label as the output draws it at 300 pixels an inch (print and the PNG export).
+    static wxImage Output(const DesignObjects& design)
+    {
+        dPrintPixelsPerUnit = OutputPixelsPerInch;
+        return DrawOnBitmap(
+            static_cast<int>(Width * OutputPixelsPerInch), static_cast<int>(Height * OutputPixelsPerInch),
+            [&](wxGraphicsContext* gc) { DrawLabelCellForOutput(gc, design, nullptr, 0, 0, 0); });
+    }
+    // The label written to a PDF page and rendered at 300 pixels an inch.
+    static wxImage Pdf(const DesignObjects& design)
+    {
+        const std::string path = TemporaryPath("_label.pdf");
+        {
+            PdfDocument pdf(wxLANDSCAPE, Width, Height, wxT("in"));
+            pdf.AddPage();
+            DrawLabelCellToPdf(&pdf, design, nullptr, 0, 0, 0, 72);
+            EXPECT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), nullptr));
+        }
+        const wxImage page = AsImage(RenderPdfPage(path, static_cast<int>(OutputPixelsPerInch)));
+        std::remove(path.c_str());
+        return page;
+    }
+
     LayoutSettingsGuard m_layout;
     ViewStateGuard m_view;
 };
@@ -357,19 +381,8 @@ TEST_F(OneObjectAsPrinted, BarsAndTextAgreeOnCanvasPngAndPdf)
         auto& barcode = static_cast<CBarcode&>(*design.back());
         barcode.m_textPosition = c.textPosition;
 
-        dPrintPixelsPerUnit = OutputPixelsPerInch;
-        const wxImage output = DrawOnBitmap(
-            static_cast<int>(Width * OutputPixelsPerInch), static_cast<int>(Height * OutputPixelsPerInch),
-            [&](wxGraphicsContext* gc) { DrawLabelCellForOutput(gc, design, nullptr, 0, 0, 0); });
-        const std::string path = TemporaryPath("_barcode.pdf");
-        {
-            PdfDocument pdf(wxLANDSCAPE, Width, Height, wxT("in"));
-            pdf.AddPage();
-            DrawLabelCellToPdf(&pdf, design, nullptr, 0, 0, 0, 72);
-            ASSERT_TRUE(pdf.SaveAsFile(wxString::FromUTF8(path), nullptr));
-        }
-        const wxImage pdfPage = AsImage(RenderPdfPage(path, static_cast<int>(OutputPixelsPerInch)));
-        std::remove(path.c_str());
+        const wxImage output = Output(design);
+        const wxImage pdfPage = Pdf(design);
 
         const double h =
             TextBandHeight(barcode, barcode.m_text.empty() ? wxString(wxT("0")) : barcode.m_text);
@@ -406,6 +419,188 @@ TEST_F(OneObjectAsPrinted, BarsAndTextAgreeOnCanvasPngAndPdf)
                 EXPECT_NEAR(on.top, off.top, allowance);
                 EXPECT_NEAR(on.bottom, off.bottom, allowance);
             }
+        }
+    }
+}
+
+// The darkness-weighted direction of the ink inside the slot, in degrees clockwise from the label's x
+// axis: the direction of a line of text.
+double InkDirection(const Drawing& drawing, const Slot& slot)
+{
+    const Profiles p = ProfilesOf(drawing, slot);
+    double sum = 0, sumX = 0, sumY = 0, sumXX = 0, sumYY = 0, sumXY = 0;
+    for (size_t row = 0; row < p.rows.size(); ++row)
+        for (size_t column = 0; column < p.columns.size(); ++column) {
+            const double d = Darkness(drawing.image, p.x0 + column, p.y0 + row);
+            const double x = column, y = row;
+            sum += d;
+            sumX += d * x;
+            sumY += d * y;
+            sumXX += d * x * x;
+            sumYY += d * y * y;
+            sumXY += d * x * y;
+        }
+    if (sum <= 0)
+        return NAN;
+    const double mx = sumX / sum, my = sumY / sum;
+    const double xx = sumXX / sum - mx * mx, yy = sumYY / sum - my * my, xy = sumXY / sum - mx * my;
+    return 0.5 * std::atan2(2 * xy, xx - yy) * 180 / M_PI;
+}
+
+// A line ruled across a level text, in inches from the label's corner: the height of its centre, its
+// thickness and its ends.
+struct RuledLine {
+    bool found = false;
+    double centre = 0, thickness = 0, left = 0, right = 0;
+};
+
+// The line inside the slot that crosses the span from left to right (inches): the rows with ink in
+// nearly every column of the span, a row counting by how dark it is on the span's average. Letters leave
+// gaps in every row.
+RuledLine LineAcross(const Drawing& drawing, const Slot& slot, double left, double right)
+{
+    const Profiles p = ProfilesOf(drawing, slot);
+    const int spanLeft = static_cast<int>(std::ceil(drawing.originX + left * drawing.scale)) + 1;
+    const int spanRight = static_cast<int>(std::floor(drawing.originX + right * drawing.scale)) - 1;
+    RuledLine line;
+    double weighted = 0, top = 1e9, bottom = -1e9;
+    for (size_t row = 0; row < p.rows.size(); ++row) {
+        const int y = p.y0 + static_cast<int>(row);
+        int inked = 0;
+        double darkness = 0;
+        for (int x = spanLeft; x < spanRight; ++x) {
+            const double d = Darkness(drawing.image, x, y);
+            inked += d > Faint;
+            darkness += d;
+        }
+        if (spanRight <= spanLeft || inked < 0.9 * (spanRight - spanLeft))
+            continue;
+        const double average = darkness / (spanRight - spanLeft);
+        line.thickness += average;
+        weighted += average * (y + 0.5);
+        top = std::min(top, static_cast<double>(y));
+        bottom = std::max(bottom, y + 1.0);
+    }
+    if (line.thickness <= 0)
+        return line;
+    line.found = true;
+    line.centre = (weighted / line.thickness - drawing.originY) / drawing.scale;
+    line.thickness /= drawing.scale;
+    const double rowTop = (top - drawing.originY) / drawing.scale;
+    const double rowBottom = (bottom - drawing.originY) / drawing.scale;
+    const InkBox ends = InkInSlot(drawing, Slot{slot.left, rowTop, slot.right, rowBottom});
+    line.left = ends.left;
+    line.right = ends.right;
+    return line;
+}
+
+// A text alone on the label, placed or data-bound, turned or level, underlined or struck through.
+struct StyledTextCase {
+    const char* name;
+    bool dataBound;
+    double angle;
+    bool underline, strike;
+};
+const StyledTextCase StyledTextCases[] = {
+    {"text at 30 degrees", false, 30, false, false},
+    {"data-bound text at 30 degrees, underlined", true, 30, true, false},
+    {"underlined text", false, 0, true, false},
+    {"struck-through data-bound text", true, 0, false, true},
+};
+
+// A text of letters that all stand on the baseline with flat feet, so that the foot of its ink is the
+// baseline.
+const wxString FlatFootedText = wxT("LIFE 1414");
+
+std::unique_ptr<CTruetypeFont> StyledText(const StyledTextCase& c)
+{
+    const LabelPoint position(0.2, 0.55);
+    std::unique_ptr<CTruetypeFont> text;
+    if (c.dataBound) {
+        auto store = std::make_unique<CStringMemoryPool>(64, 1);
+        const wxScopedCharBuffer utf8 = FlatFootedText.utf8_str();
+        store->Append(utf8.data(), static_cast<int>(utf8.length()));
+        DataBoundStores stores;
+        stores.push_back(std::move(store));
+        auto bound = MakeTTFWithDatasource(position, std::move(stores));
+        bound->SetRecordText(0);
+        text = std::move(bound);
+    } else {
+        text = std::make_unique<CTruetypeFont>(position, DefaultFaceName, 12.0f, FlatFootedText);
+    }
+    text->m_pointSize = 20;
+    text->m_angle = c.angle;
+    text->m_underline = c.underline;
+    text->m_strikeThrough = c.strike;
+    text->GetTextExtent(); // the pivot at the text's centre, as the canvas leaves it
+    return text;
+}
+
+// Placed and data-bound texts stand in the PDF where the output at 300 pixels an inch (print and the PNG
+// export) puts them, turned by the same angle, to a pixel. An underline or a strike-through runs across
+// the text's width at the face's own height and thickness for it, in the output, in the PDF and on the
+// canvas in both views, to a pixel of the coarser drawing.
+TEST_F(OneObjectAsPrinted, TurnedAndRuledTextsAgreeInPngAndPdf)
+{
+    constexpr double Pixel = 1 / OutputPixelsPerInch;
+    const Slot label{0, 0, Width, Height};
+    for (const StyledTextCase& c : StyledTextCases) {
+        SCOPED_TRACE(c.name);
+        DesignObjects design;
+        design.push_back(StyledText(c));
+        const CTruetypeFont& text = static_cast<const CTruetypeFont&>(*design.back());
+        const wxImage output = Output(design);
+        const wxImage pdfPage = Pdf(design);
+        const Drawing printed{output, 0, 0, OutputPixelsPerInch};
+        const Drawing written{pdfPage, 0, 0, OutputPixelsPerInch};
+
+        const InkBox inPng = InkInSlot(printed, label), inPdf = InkInSlot(written, label);
+        ASSERT_FALSE(inPng.empty || inPdf.empty);
+        EXPECT_NEAR(inPdf.left, inPng.left, Pixel);
+        EXPECT_NEAR(inPdf.right, inPng.right, Pixel);
+        EXPECT_NEAR(inPdf.top, inPng.top, Pixel);
+        EXPECT_NEAR(inPdf.bottom, inPng.bottom, Pixel);
+        const double direction = InkDirection(printed, label);
+        EXPECT_NEAR(direction, c.angle, 2.0);
+        EXPECT_NEAR(InkDirection(written, label), direction, 0.5);
+        if (c.angle != 0 || !(c.underline || c.strike))
+            continue;
+
+        const double left = text.m_position.x;
+        const double right = left + CTruetypeFont(text).GetTextExtent().width;
+        const FontLineMetrics metrics = LineMetricsOfFace(text.m_faceName, text.m_bold, text.m_italic);
+        const double em = text.m_pointSize / 72;
+        const double centre = c.underline ? metrics.underlineCentre : metrics.strikeCentre;
+        const double thickness = (c.underline ? metrics.underlineThickness : metrics.strikeThickness) * em;
+        struct Shown {
+            std::string name;
+            wxImage image;
+            double originX, originY, scale;
+        };
+        std::vector<Shown> shown{{"PNG", output, 0, 0, OutputPixelsPerInch},
+                                 {"PDF", pdfPage, 0, 0, OutputPixelsPerInch}};
+        for (const auto& [labelView, scale] : {std::make_pair(false, 72.0), std::make_pair(true, 200.0)}) {
+            ViewStateGuard::Set(labelView, scale, 5, 4);
+            shown.push_back(
+                {labelView ? "label view" : "sheet view",
+                 DrawOnBitmap(static_cast<int>(std::ceil(Width * scale + 20)),
+                              static_cast<int>(std::ceil(Height * scale + 20)),
+                              [&](wxGraphicsContext* gc) { DrawObjectsOnCanvas(gc, design, 7, 3, 0); }),
+                 12, 7, scale});
+        }
+        for (const Shown& view : shown) {
+            SCOPED_TRACE(view.name);
+            const Drawing drawing{view.image, view.originX, view.originY, view.scale};
+            const double allowance = 1 / std::min(view.scale, OutputPixelsPerInch);
+            const RuledLine line = LineAcross(drawing, label, left, right);
+            ASSERT_TRUE(line.found);
+            EXPECT_NEAR(line.left, left, allowance);
+            EXPECT_NEAR(line.right, right, allowance);
+            EXPECT_NEAR(line.thickness, std::max(thickness, 1 / view.scale), allowance);
+            // The baseline is the foot of the letters' ink: below a strike-through, above an underline.
+            const Slot letters{0, 0, Width, c.underline ? line.centre - line.thickness : Height};
+            const double baseline = InkInSlot(drawing, letters).bottom;
+            EXPECT_NEAR(line.centre, baseline + centre * em, allowance);
         }
     }
 }
