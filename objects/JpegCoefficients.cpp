@@ -1,6 +1,7 @@
 #include "objects/JpegCoefficients.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace
@@ -29,6 +30,27 @@ std::vector<int> ReadLines(int dctScaledSize)
     }
     }
 }
+
+// An array that reads as zero until written. The system hands a large one out as untouched pages, so the
+// rows of a frame that no scan reaches take no memory and no time: a file of a few bytes may state a
+// frame of a quarter of a billion pixels, and its first scan ends it.
+template <typename T> class ZeroedArray
+{
+  public:
+    // False when the memory cannot be had.
+    bool Allocate(size_t count)
+    {
+        m_items.reset(static_cast<T*>(std::calloc(std::max<size_t>(count, 1), sizeof(T))));
+        return m_items != nullptr;
+    }
+    T* data() { return m_items.get(); }
+
+  private:
+    struct Free {
+        void operator()(T* items) const { std::free(items); }
+    };
+    std::unique_ptr<T, Free> m_items;
+};
 } // namespace
 
 int JpegKeptCoefficients(int dctScaledSize)
@@ -55,8 +77,8 @@ struct JpegCoefficients::Array {
     std::vector<int> kept; // the indexes of the coefficients kept, in a block's natural order
     bool preZero = false;
     JDIMENSION blocksPerRow = 0, rows = 0, maxAccess = 0;
-    std::vector<JCOEF> store;          // kept.size() coefficients a block, row after row
-    std::vector<std::uint64_t> others; // a block's other coefficients that are not zero, a bit each
+    ZeroedArray<JCOEF> store;          // kept.size() coefficients a block, row after row
+    ZeroedArray<std::uint64_t> others; // a block's other coefficients that are not zero, a bit each
     std::vector<JCOEF> window;         // whole blocks of the rows handed out, DCTSIZE2 coefficients each
     std::vector<JBLOCKROW> windowRows;
     JDIMENSION windowStart = 0, windowCount = 0;
@@ -157,8 +179,9 @@ bool JpegCoefficients::Realize()
 {
     try {
         for (const auto& array : m_arrays) {
-            array->store.assign(size_t(array->blocksPerRow) * array->rows * array->kept.size(), 0);
-            array->others.assign(size_t(array->blocksPerRow) * array->rows, 0);
+            const size_t blocks = size_t(array->blocksPerRow) * array->rows;
+            if (!array->store.Allocate(blocks * array->kept.size()) || !array->others.Allocate(blocks))
+                return false;
             array->window.resize(size_t(array->blocksPerRow) * array->maxAccess * DCTSIZE2);
             array->windowRows.resize(array->maxAccess);
             for (JDIMENSION r = 0; r < array->maxAccess; ++r)
