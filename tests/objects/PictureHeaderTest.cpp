@@ -13,12 +13,12 @@
 #include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
-#include <wx/stopwatch.h>
 #include <wx/zstream.h>
 #include <zlib.h>
 
 #include "objects/PictureHeader.h"
 #include "platform/ProcessMemory.h"
+#include "support/ChildRun.h"
 #include "support/CpuTime.h"
 #include "support/ImageFolders.h"
 #include "support/LargePng.h"
@@ -518,12 +518,20 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
         {m_folders.Temp() + wxT("/none.png"), Budget, wxSize(), wxT(""), PictureRefusal::None},
     };
     for (const auto& file : files) {
+        // First in a child, whose processor time shows the check reads no more than a header and whose
+        // alarm would end a wait on the pipe.
+        const ChildRun check = RunInChild([&file] {
+            wxString reason;
+            IsPictureTooLarge(file.path, &reason, file.availableBytes, nullptr, nullptr, file.fitWithin);
+            return reason.utf8_string();
+        });
+        EXPECT_TRUE(check.finished) << file.path << ": " << check.report;
+        EXPECT_LT(check.milliseconds, 250) << file.path;
         wxString reason;
         PictureRefusal cause = PictureRefusal::Content;
-        const wxStopWatch watch;
         const bool refused =
             IsPictureTooLarge(file.path, &reason, file.availableBytes, nullptr, &cause, file.fitWithin);
-        EXPECT_LT(watch.Time(), 1000) << file.path;
+        EXPECT_EQ(reason.utf8_string(), check.report);
         EXPECT_EQ(refused, *file.expected != 0) << file.path << ": " << reason;
         EXPECT_EQ(cause, file.cause) << file.path;
         if (!refused)
