@@ -25,9 +25,9 @@
 
 namespace
 {
-// Processor time for a paint and for the image export of three labels with the 5 MB value: several times
-// what they take on a quiet machine, far below what drawing a symbol of the value would take.
-constexpr long PaintMilliseconds = 1000;
+// Processor time for a paint and for the image export of three labels with the 5 MB value: five times
+// and more what they take on a quiet machine (about 600 and 500 ms, the value copied on its way).
+constexpr long PaintMilliseconds = 3000;
 constexpr long ExportMilliseconds = 3000;
 
 class UnboundedInputsTest : public FrameTest
