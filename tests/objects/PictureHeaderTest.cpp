@@ -4,10 +4,8 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 #include <wx/ffile.h>
@@ -19,7 +17,6 @@
 #include "objects/PictureHeader.h"
 #include "platform/ProcessMemory.h"
 #include "support/ChildRun.h"
-#include "support/CpuTime.h"
 #include "support/ImageFolders.h"
 #include "support/LargePng.h"
 #include "support/PictureMaking.h"
@@ -286,57 +283,36 @@ struct ChildLoad {
 // the processor time taken; a child that dies tells its signal.
 ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budget)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {"no pipe", 0, 0};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        alarm(60); // a hang ends by a signal too
-        ResetPeakMemory();
-        const std::uint64_t startBytes = ResidentMemory();
-        const long startMilliseconds = ProcessCpuMilliseconds();
-        wxString reason;
-        wxBitmapType type = wxBITMAP_TYPE_INVALID;
-        std::string report;
-        if (IsPictureTooLarge(path, &reason, availableBytes, &type)) {
-            report = "refused: " + reason.utf8_string();
-        } else {
-            PictureHeader header;
-            ReadPictureHeader(path, &header);
-            wxImage image;
-            if (type != wxBITMAP_TYPE_INVALID &&
-                LoadPictureFile(path, type, &image, availableBytes, wxSize(), &reason))
-                report = "decoded " + std::to_string(image.GetWidth()) + "x" +
-                         std::to_string(image.GetHeight()) + " of " + std::to_string(header.width) + "x" +
-                         std::to_string(header.height);
-            else
-                report = "not decoded: " + reason.utf8_string();
-        }
-        const long milliseconds = ProcessCpuMilliseconds() - startMilliseconds;
-        report = std::to_string((PeakResidentMemory() - startBytes) / 1024) + " " +
-                 std::to_string(milliseconds) + " " + report;
-        const ssize_t written = write(pipeEnds[1], report.data(), report.size());
-        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    std::string report;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        report.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return {"no child", 0, 0};
-    if (WIFSIGNALED(status))
-        return {"died by signal " + std::to_string(WTERMSIG(status)), 0, 0};
-    ChildLoad load = {"", 0, 0};
+    const ChildRun run = RunInChild(
+        [&path, availableBytes] {
+            ResetPeakMemory();
+            const std::uint64_t startBytes = ResidentMemory();
+            wxString reason;
+            wxBitmapType type = wxBITMAP_TYPE_INVALID;
+            std::string report;
+            if (IsPictureTooLarge(path, &reason, availableBytes, &type)) {
+                report = "refused: " + reason.utf8_string();
+            } else {
+                PictureHeader header;
+                ReadPictureHeader(path, &header);
+                wxImage image;
+                if (type != wxBITMAP_TYPE_INVALID &&
+                    LoadPictureFile(path, type, &image, availableBytes, wxSize(), &reason))
+                    report = "decoded " + std::to_string(image.GetWidth()) + "x" +
+                             std::to_string(image.GetHeight()) + " of " + std::to_string(header.width) + "x" +
+                             std::to_string(header.height);
+                else
+                    report = "not decoded: " + reason.utf8_string();
+            }
+            return std::to_string((PeakResidentMemory() - startBytes) / 1024) + " " + report;
+        },
+        60); // a hang ends by a signal too
+    if (!run.finished)
+        return {run.report, 0, 0};
+    ChildLoad load = {"", 0, run.milliseconds};
     size_t used = 0;
-    load.addedKilobytes = std::stol(report, &used);
-    report.erase(0, used);
-    load.milliseconds = std::stol(report, &used);
-    load.report = report.substr(used + 1);
+    load.addedKilobytes = std::stol(run.report, &used);
+    load.report = run.report.substr(used + 1);
     return load;
 }
 } // namespace

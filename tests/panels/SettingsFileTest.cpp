@@ -201,14 +201,12 @@ TEST_F(SettingsFileTest, UnusableFilesChangeNothing)
         {"value \"0x1p3\"", SettingsXml(With(StartElements(), "LeftMargin", "0x1p3"))},
         // Values out of range
         {"TotalRecords setting in the settings file has the value \"-5\", out of range: the number of "
-         "records "
-         "is at least 1",
+         "records is at least 1",
          SettingsXml(With(StartElements(), "TotalRecords", "-5"))},
         {"TotalRecords setting in the settings file has the value \"0\", out of range",
          SettingsXml(With(StartElements(), "TotalRecords", "0"))},
-        {"LabelWidth setting in the settings file has the value \"-2\", out of range: a label or sheet size "
-         "is "
-         "above 0",
+        {"LabelWidth setting in the settings file has the value \"-2\", out of range: a label or sheet "
+         "size is above 0",
          SettingsXml(With(StartElements(), "LabelWidth", "-2"))},
         {"LabelHeight setting in the settings file has the value \"0\", out of range",
          SettingsXml(With(StartElements(), "LabelHeight", "0"))},
