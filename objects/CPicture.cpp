@@ -29,16 +29,15 @@ wxSize PlacedPixels(double width, double height)
     const double pixelsPerUnit = PicturePixelsPerInch / (bUseMetric ? MillimetresPerInch : 1.0);
     return wxSize(NearestPixels(pixelsPerUnit * width), NearestPixels(pixelsPerUnit * height));
 }
+} // namespace
 
-// The path made absolute: an absolute path stays itself, a relative one of the program ("\image\logo.png")
-// is taken from the working directory. A relative path starts with a backslash, which on this platform is
-// no separator, so it is told from an absolute one before the separators are turned.
+// A relative path starts with a backslash, which on this platform is no separator, so it is told from an
+// absolute one before the separators are turned.
 wxString AbsolutePicturePath(const wxString& path)
 {
     wxFileName name(path);
     return name.IsAbsolute() ? name.GetFullPath() : InterfaceFilePath(path);
 }
-} // namespace
 
 CPicture::CPicture(const LabelPoint& position, double width, double height) : m_width(width), m_height(height)
 {

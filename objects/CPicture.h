@@ -15,6 +15,11 @@ class wxGraphicsContext;
 // at its own resolution up to that, and a PDF holds it so.
 constexpr double PicturePixelsPerInch = 600.0;
 
+// The path a picture reads its file from: an absolute path stays itself, a relative one of the program
+// ("\image\logo.png") is taken from the working directory. The kept pictures know a file by this path, so
+// a file checked under it before a picture takes it is not decoded again.
+wxString AbsolutePicturePath(const wxString& path);
+
 // A picture file placed on the label: top-left corner at the position, size in label units, turned by
 // the angle about its centre. The picture holds its file's image decoded at KeptSize, taken again when the
 // file changed on disk or the picture's size did; the canvas shows it at the screen's scale, the outputs
@@ -47,8 +52,7 @@ class CPicture : public CObject
     // inches or millimetres by bUseMetric; the angle changes nothing), at least 1 x 1 pixels. The decoding
     // reduces the file to the smallest size of its aspect that covers it (ReducedPictureSize).
     wxSize KeptSize() const;
-    // Makes m_imagePath absolute: an absolute path stays itself, a relative one ("\image\logo.png")
-    // is taken from the working directory.
+    // Makes m_imagePath absolute (AbsolutePicturePath).
     void ResolvePath();
     // The four turned corners in canvas pixels; sets centre and pivot to the middle of the rectangle.
     std::vector<LabelPoint> GetOutline() override;

@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 
+#include "objects/CPicture.h"
 #include "objects/KeptPictures.h"
 #include "objects/PictureHeader.h"
 #include "platform/FileStamp.h"
@@ -33,8 +34,10 @@ bool IsOfferedImageFile(const wxString& path)
     return false;
 }
 
-bool CanLoadImageFile(const wxString& path, const wxSize& fitWithin, wxString& reason)
+bool CanLoadImageFile(const wxString& chosen, const wxSize& fitWithin, wxString& reason)
 {
+    // Decoded under the path the picture reads, where it finds the image; any other would decode it again.
+    const wxString path = AbsolutePicturePath(chosen);
     const wxString missing = wxString::Format(wxT("The picture file '%s' does not exist."), path);
     FileStamp stamp;
     if (!ReadFileStamp(path, &stamp)) {

@@ -1,6 +1,8 @@
 #include "panels/logic/SettingsFile.h"
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -52,7 +54,25 @@ bool ParseFlag(const wxString& text, bool& value)
     return true;
 }
 
-// Reads the elements of one settings document; the first error found wins.
+// What a number read from the file must be: a record count at least 1, as the export panel's count
+// takes it; a label or sheet size above 0. Null when the value is in range, else what the range is.
+using RangeRule = const wchar_t* (*)(double value);
+const wchar_t* AnyValue(double)
+{
+    return nullptr;
+}
+const wchar_t* RecordCount(double value)
+{
+    return value >= 1 ? nullptr : L"the number of records is at least 1";
+}
+const wchar_t* Size(double value)
+{
+    return value > 0 ? nullptr : L"a label or sheet size is above 0";
+}
+
+// Reads the elements of one settings document; the first error found wins. Numbers are read as the
+// program's number fields read them, in plain decimal and whole ("0x10" or "12abc" are refused, not
+// read as 0 or 12).
 class SettingsReader
 {
   public:
@@ -60,9 +80,15 @@ class SettingsReader
 
     const wxString& Error() const { return m_error; }
 
-    void Count(const SettingName& name, int& value) { Read(name, value, ParseCount); }
-    void Length(const SettingName& name, double& value) { Read(name, value, ParseLength); }
-    void Flag(const SettingName& name, bool& value) { Read(name, value, ParseFlag); }
+    void Count(const SettingName& name, int& value, RangeRule range = AnyValue)
+    {
+        Read(name, value, ParseWholeCount, range);
+    }
+    void Length(const SettingName& name, double& value, RangeRule range = AnyValue)
+    {
+        Read(name, value, ParseWholeLength, range);
+    }
+    void Flag(const SettingName& name, bool& value) { Read(name, value, ParseFlag, AnyValue); }
     void Text(const SettingName& name, wxString& value)
     {
         const wxXmlNode* element = Find(name);
@@ -86,17 +112,23 @@ class SettingsReader
         return nullptr;
     }
 
-    template <typename T, typename Parse> void Read(const SettingName& name, T& value, Parse parse)
+    template <typename T, typename Parse>
+    void Read(const SettingName& name, T& value, Parse parse, RangeRule range)
     {
         const wxXmlNode* element = Find(name);
-        if (!element)
+        if (!element || !m_error.empty())
             return;
         const wxString text = element->GetNodeContent();
-        if (!parse(text, value) && m_error.empty())
+        if (!parse(text, value))
             m_error = wxString::Format(
                 "The %s setting in the settings file has the unusable value \"%s\". Nothing was changed; "
                 "correct the value or save the settings again.",
                 name.name, text);
+        else if (const wchar_t* rule = range(value))
+            m_error = wxString::Format(
+                "The %s setting in the settings file has the value \"%s\", out of range: %s. Nothing was "
+                "changed; correct the value or save the settings again.",
+                name.name, text, rule);
     }
 
     const wxXmlNode* m_root;
@@ -107,13 +139,13 @@ class SettingsReader
 bool ReadSettings(const wxXmlNode* root, LayoutValues& s, wxString& folder, wxString& error)
 {
     SettingsReader reader(root);
-    reader.Count(TotalRecordsName, s.nTotalRecords);
+    reader.Count(TotalRecordsName, s.nTotalRecords, RecordCount);
     reader.Flag(UseMetricName, s.bUseMetric);
     reader.Text(ExportFolderName, folder);
-    reader.Length(LabelWidthName, s.dLabelWidth);
-    reader.Length(LabelHeightName, s.dLabelHeight);
-    reader.Length(SheetWidthName, s.dSheetWidth);
-    reader.Length(SheetHeightName, s.dSheetHeight);
+    reader.Length(LabelWidthName, s.dLabelWidth, Size);
+    reader.Length(LabelHeightName, s.dLabelHeight, Size);
+    reader.Length(SheetWidthName, s.dSheetWidth, Size);
+    reader.Length(SheetHeightName, s.dSheetHeight, Size);
     reader.Count(ColumnsName, s.nLayoutColumn);
     reader.Count(RowsName, s.nLayoutRow);
     reader.Length(LeftMarginName, s.dSheetLeftMargin);
@@ -145,27 +177,64 @@ bool ReadSettings(const wxXmlNode* root, LayoutValues& s, wxString& folder, wxSt
     return true;
 }
 
+// The elements whose text is a number or the unit flag, under both their names.
+std::vector<std::string> NumberElementNames()
+{
+    std::vector<std::string> names;
+    for (const SettingName& setting :
+         {UseMetricName, TotalRecordsName, LabelWidthName, LabelHeightName, SheetWidthName, SheetHeightName,
+          ColumnsName, RowsName, LeftMarginName, RightMarginName, TopMarginName, BottomMarginName,
+          HorizontalSpaceName, VerticalSpaceName})
+        for (const wchar_t* name : {setting.name, setting.olderName})
+            names.push_back(wxString(name).utf8_string());
+    return names;
+}
+
+// Where a fault of a text lies, for a message: "in its ExportFolder element".
+wxString InElement(const std::string& element)
+{
+    return element.empty() ? wxString(wxT("outside its elements"))
+                           : wxString::Format(wxT("in its %s element"), wxString::FromUTF8(element));
+}
+
 // The checks that come before the parser; the first one failed names the file's fault in error.
 bool CheckSettingsFileText(const wxString& path, const std::string& bytes, wxString& error)
 {
-    const wchar_t* fault = nullptr;
+    wxString fault;
     if (bytes.size() > LargestSettingsFile) {
-        fault = L"is larger than 1 MiB, far more than settings take";
+        fault = wxT("is larger than 1 MiB, far more than settings take");
     } else {
-        switch (CheckSettingsText(bytes)) {
+        std::string element;
+        switch (CheckSettingsText(bytes, NumberElementNames(), &element)) {
         case SettingsTextCheck::Usable:
             return true;
         case SettingsTextCheck::TooDeep:
-            fault = L"nests its elements deeper than settings do";
+            fault = wxT("nests its elements deeper than settings do");
             break;
         case SettingsTextCheck::HasDeclaration:
-            fault = L"holds a document type declaration, which settings never have";
+            fault = wxT("holds a document type declaration, which settings never have");
             break;
         case SettingsTextCheck::HasAttributes:
-            fault = L"gives its elements attributes, which settings never have";
+            fault = wxT("gives its elements attributes, which settings never have");
             break;
         case SettingsTextCheck::NotText:
-            fault = L"isn't valid XML";
+            fault = wxT("isn't valid XML");
+            break;
+        case SettingsTextCheck::TextTooLong:
+            fault =
+                wxString::Format(wxT("holds a text of more than %d characters %s, longer than the longest "
+                                     "path this system allows"),
+                                 static_cast<int>(LongestSettingText), InElement(element));
+            break;
+        case SettingsTextCheck::NumberTooLong:
+            fault =
+                wxString::Format(wxT("holds a text of more than %d characters %s, far longer than a number"),
+                                 static_cast<int>(LongestNumberText), InElement(element));
+            break;
+        case SettingsTextCheck::TooManyReferences:
+            fault = wxString::Format(wxT("holds more than %d references such as &amp;, more than settings "
+                                         "ever need, the last of them %s"),
+                                     static_cast<int>(MostSettingReferences), InElement(element));
             break;
         }
     }

@@ -20,8 +20,10 @@ void AddSettingElement(wxXmlNode* root, const wxString& name, const wxString& va
 // warning, when given, says so, and is emptied otherwise.
 bool SaveSettingsFile(const wxString& path, wxString& error, wxString* warning = nullptr);
 
-// Reads the settings at path into LayoutSettings. Every setting must be present and usable, and columns
-// and rows at least 1 with a product that fits an int; otherwise returns false with a message for the
-// user in error and leaves LayoutSettings exactly as it was. Also accepts the element names and the
+// Reads the settings at path into LayoutSettings. Every setting must be present and usable: numbers in
+// plain decimal as a whole, the record count at least 1, label and sheet sizes above 0, columns and rows
+// at least 1 with a product that fits an int; otherwise returns false with a message for the user in
+// error, naming the setting and its value, and leaves LayoutSettings exactly as it was. A file the check
+// before parsing refuses (CheckSettingsText) is refused at once. Also accepts the element names and the
 // "true" / "false" unit flag of older files.
 bool LoadSettingsFile(const wxString& path, wxString& error);

@@ -11,7 +11,6 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
-#include <wx/stopwatch.h>
 
 #include "objects/CPicture.h"
 #include "objects/KeptPictures.h"
@@ -21,6 +20,7 @@
 #include "objects/ViewState.h"
 #include "platform/PdfDocument.h"
 #include "render/RenderTestSupport.h"
+#include "support/ChildRun.h"
 #include "support/ImageFolders.h"
 #include "support/LargePng.h"
 #include "support/LargeTiff.h"
@@ -29,6 +29,10 @@
 
 namespace
 {
+// The processor time a 48-megapixel photo may take to load: over ten times the tenth of a second it
+// takes on a quiet machine, reduced as it is decoded.
+constexpr long PhotoMilliseconds = 1000;
+
 // Sets the file's modification time to the second and nanosecond given.
 bool SetModified(const wxString& path, time_t seconds, long nanoseconds)
 {
@@ -269,10 +273,11 @@ TEST_F(CPictureTest, DecodedOnceUntilTheFileChangesOnDisk)
     EXPECT_EQ(picture.m_bitmap.ConvertToImage().GetBlue(24, 24), 255);
 }
 
-// A 48-megapixel photo loads within several seconds. Refused from the header within a second each, nothing
-// decoded, the picture keeping what it showed and the status line saying why: 400 megapixels in a PNG, a TIFF
-// named .png (not a format pictures have, under 1 MB on disk), an animated cursor, and a picture more than
-// the available memory can decode; and a JPEG cut short, which only its decoding finds.
+// A 48-megapixel photo loads, decoded once, within PhotoMilliseconds of processor time. Refused from the
+// header, each within a few milliseconds of processor time, nothing decoded, the picture keeping what it
+// showed and the status line saying why: 400 megapixels in a PNG, a TIFF named .png (not a format pictures
+// have, under 1 MB on disk), an animated cursor, and a picture more than the available memory can decode;
+// and a JPEG cut short, which only its decoding finds. The work is timed in child processes.
 TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
 {
     const wxString photo = m_temp + wxT("/photo.jpg");
@@ -281,12 +286,22 @@ TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
         camera.SetRGB(wxRect(0, 0, 8000, 6000), 200, 100, 0);
         ASSERT_TRUE(camera.SaveFile(photo, wxBITMAP_TYPE_JPEG));
     }
+    const ChildRun photoLoad = RunInChild([&photo] {
+        const long long decodes = KeptPictures::Shared().Decodes();
+        CPicture loaded(LabelPoint(0, 0));
+        loaded.SetImagePath(photo);
+        return std::to_string(KeptPictures::Shared().Decodes() - decodes) + " " +
+               std::to_string(loaded.m_bitmap.IsOk() ? ShownRed(loaded) : -1);
+    });
+    std::printf("48-megapixel photo loaded in %ld ms of processor time\n", photoLoad.milliseconds);
+    ASSERT_TRUE(photoLoad.finished) << photoLoad.report;
+    int photoDecodes = 0, red = 0;
+    ASSERT_EQ(std::sscanf(photoLoad.report.c_str(), "%d %d", &photoDecodes, &red), 2) << photoLoad.report;
+    EXPECT_EQ(photoDecodes, 1);
+    EXPECT_NEAR(red, 200, 2);
+    EXPECT_LT(photoLoad.milliseconds, PhotoMilliseconds);
     CPicture picture(LabelPoint(0, 0));
-    const wxStopWatch loading;
     picture.SetImagePath(photo);
-    const long loadMs = loading.Time();
-    std::printf("48-megapixel photo loaded in %ld ms\n", loadMs);
-    EXPECT_LT(loadMs, 8000);
     ASSERT_TRUE(picture.m_bitmap.IsOk());
     EXPECT_NEAR(ShownRed(picture), 200, 2);
 
@@ -317,12 +332,16 @@ TEST_F(CPictureTest, LargePhotosLoadAndHeadersBeyondTheBoundsAreRefused)
     InstallStatusLine([&status](const wxString& text) { status = text; });
     const long long decodes = KeptPictures::Shared().Decodes();
     for (const auto& file : refused) {
-        wxString reason;
-        const wxStopWatch watch;
-        EXPECT_TRUE(IsPictureTooLarge(file.path, &reason, file.availableBytes)) << file.path;
-        const long refusedMs = watch.Time();
-        std::printf("%s refused in %ld ms\n", file.path.utf8_string().c_str(), refusedMs);
-        EXPECT_LT(refusedMs, 1000) << file.path;
+        const ChildRun check = RunInChild([&file] {
+            wxString reason;
+            return IsPictureTooLarge(file.path, &reason, file.availableBytes) ? reason.utf8_string()
+                                                                              : std::string("not refused");
+        });
+        std::printf("%s refused in %ld ms of processor time\n", file.path.utf8_string().c_str(),
+                    check.milliseconds);
+        ASSERT_TRUE(check.finished) << check.report;
+        EXPECT_LT(check.milliseconds, 250) << file.path;
+        const wxString reason = wxString::FromUTF8(check.report);
         EXPECT_NE(reason.Find(file.reason), wxNOT_FOUND) << reason;
         EXPECT_NE(reason.Find(file.path), wxNOT_FOUND) << reason;
         if (file.availableBytes == 0) {

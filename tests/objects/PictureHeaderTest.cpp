@@ -5,23 +5,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 #include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
-#include <wx/stopwatch.h>
 #include <wx/zstream.h>
 #include <zlib.h>
 
 #include "objects/JpegDecoder.h"
 #include "objects/PictureHeader.h"
 #include "platform/ProcessMemory.h"
-#include "support/CpuTime.h"
+#include "support/ChildRun.h"
 #include "support/ImageFolders.h"
 #include "support/LargePng.h"
 #include "support/PictureMaking.h"
@@ -413,57 +410,36 @@ struct ChildLoad {
 ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budget,
                       const wxSize& fitWithin = wxSize())
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {"no pipe", 0, 0};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        alarm(60); // a hang ends by a signal too
-        ResetPeakMemory();
-        const std::uint64_t startBytes = ResidentMemory();
-        const long startMilliseconds = ProcessCpuMilliseconds();
-        wxString reason;
-        wxBitmapType type = wxBITMAP_TYPE_INVALID;
-        std::string report;
-        if (IsPictureTooLarge(path, &reason, availableBytes, &type, nullptr, fitWithin)) {
-            report = "refused: " + reason.utf8_string();
-        } else {
-            PictureHeader header;
-            ReadPictureHeader(path, &header);
-            wxImage image;
-            if (type != wxBITMAP_TYPE_INVALID &&
-                LoadPictureFile(path, type, &image, availableBytes, fitWithin, &reason))
-                report = "decoded " + std::to_string(image.GetWidth()) + "x" +
-                         std::to_string(image.GetHeight()) + " of " + std::to_string(header.width) + "x" +
-                         std::to_string(header.height);
-            else
-                report = "not decoded: " + reason.utf8_string();
-        }
-        const long milliseconds = ProcessCpuMilliseconds() - startMilliseconds;
-        report = std::to_string((PeakResidentMemory() - startBytes) / 1024) + " " +
-                 std::to_string(milliseconds) + " " + report;
-        const ssize_t written = write(pipeEnds[1], report.data(), report.size());
-        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    std::string report;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        report.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return {"no child", 0, 0};
-    if (WIFSIGNALED(status))
-        return {"died by signal " + std::to_string(WTERMSIG(status)), 0, 0};
-    ChildLoad load = {"", 0, 0};
+    const ChildRun run = RunInChild(
+        [&path, availableBytes, &fitWithin] {
+            ResetPeakMemory();
+            const std::uint64_t startBytes = ResidentMemory();
+            wxString reason;
+            wxBitmapType type = wxBITMAP_TYPE_INVALID;
+            std::string report;
+            if (IsPictureTooLarge(path, &reason, availableBytes, &type, nullptr, fitWithin)) {
+                report = "refused: " + reason.utf8_string();
+            } else {
+                PictureHeader header;
+                ReadPictureHeader(path, &header);
+                wxImage image;
+                if (type != wxBITMAP_TYPE_INVALID &&
+                    LoadPictureFile(path, type, &image, availableBytes, fitWithin, &reason))
+                    report = "decoded " + std::to_string(image.GetWidth()) + "x" +
+                             std::to_string(image.GetHeight()) + " of " + std::to_string(header.width) + "x" +
+                             std::to_string(header.height);
+                else
+                    report = "not decoded: " + reason.utf8_string();
+            }
+            return std::to_string((PeakResidentMemory() - startBytes) / 1024) + " " + report;
+        },
+        60); // a hang ends by a signal too
+    if (!run.finished)
+        return {run.report, 0, 0};
+    ChildLoad load = {"", 0, run.milliseconds};
     size_t used = 0;
-    load.addedKilobytes = std::stol(report, &used);
-    report.erase(0, used);
-    load.milliseconds = std::stol(report, &used);
-    load.report = report.substr(used + 1);
+    load.addedKilobytes = std::stol(run.report, &used);
+    load.report = run.report.substr(used + 1);
     return load;
 }
 } // namespace
@@ -670,12 +646,20 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
         {m_folders.Temp() + wxT("/none.png"), Budget, wxSize(), wxT(""), PictureRefusal::None},
     };
     for (const auto& file : files) {
+        // First in a child, whose processor time shows the check reads no more than a header and whose
+        // alarm would end a wait on the pipe.
+        const ChildRun check = RunInChild([&file] {
+            wxString reason;
+            IsPictureTooLarge(file.path, &reason, file.availableBytes, nullptr, nullptr, file.fitWithin);
+            return reason.utf8_string();
+        });
+        EXPECT_TRUE(check.finished) << file.path << ": " << check.report;
+        EXPECT_LT(check.milliseconds, 250) << file.path;
         wxString reason;
         PictureRefusal cause = PictureRefusal::Content;
-        const wxStopWatch watch;
         const bool refused =
             IsPictureTooLarge(file.path, &reason, file.availableBytes, nullptr, &cause, file.fitWithin);
-        EXPECT_LT(watch.Time(), 1000) << file.path;
+        EXPECT_EQ(reason.utf8_string(), check.report);
         EXPECT_EQ(refused, *file.expected != 0) << file.path << ": " << reason;
         EXPECT_EQ(cause, file.cause) << file.path;
         if (!refused)

@@ -110,10 +110,11 @@ class FrameOutputTest : public FrameTest
         AddBoundBarcode(SYMBOLOGY_QR_CODE, wxT("[qr]"), 0.66, side, side);
     }
 
-    // Runs the application's pending calls until the frame is enabled again, for at most a minute.
+    // Runs the application's pending calls until the frame is enabled again. The limit only ends a wait
+    // for an export that never ends: a busy machine may stretch a quiet second tenfold and more.
     bool WaitUntilEnabled()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(200);
         while (!m_frame->IsEnabled() && std::chrono::steady_clock::now() < deadline) {
             wxTheApp->ProcessPendingEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

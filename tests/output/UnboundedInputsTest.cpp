@@ -1,13 +1,14 @@
 // Inputs that would cost without bound, in the main window: a picture of 20,000 x 20,000 pixels (a PNG,
 // and a TIFF under a .png name) and a Code 128 bound to a value of 5 MB. The canvas paints without them at
-// once, the status line says why, and an export names the record whose barcode could not be made.
+// once, the status line says why, and an export names the record whose barcode could not be made. The
+// work is bounded by counting it, or by the processor time it takes, measured in this process: a window's
+// test cannot fork its connection to the display.
 
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 
 #include "OutputTestSupport.h"
@@ -15,13 +16,19 @@
 #include "data/CBarcodeWithDataSource.h"
 #include "data/DataTestSupport.h"
 #include "objects/CPicture.h"
+#include "objects/KeptPictures.h"
 #include "objects/LayoutSettings.h"
+#include "support/CpuTime.h"
 #include "support/LargePng.h"
 #include "support/LargeTiff.h"
 #include "support/PdfRender.h"
 
 namespace
 {
+// Processor time for a paint and for the image export of three labels with the 5 MB value: five times
+// and more what they take on a quiet machine (about 600 and 500 ms, the value copied on its way).
+constexpr long PaintMilliseconds = 3000;
+constexpr long ExportMilliseconds = 3000;
 
 class UnboundedInputsTest : public FrameTest
 {
@@ -33,12 +40,12 @@ class UnboundedInputsTest : public FrameTest
     }
     ~UnboundedInputsTest() override { wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE); }
 
-    // Paints the canvas and returns how long it took, in milliseconds.
+    // Paints the canvas and returns the processor time it took, in milliseconds.
     long TimedPaint()
     {
-        const wxStopWatch watch;
+        const long start = ProcessCpuMilliseconds();
         Paint();
-        return watch.Time();
+        return ProcessCpuMilliseconds() - start;
     }
     wxString StatusText() const { return m_frame->m_infoText->GetValue(); }
 
@@ -66,9 +73,13 @@ TEST_F(UnboundedInputsTest, HugePictureIsRefusedAndThePaintStaysQuick)
         picture->SetImagePath(huge);
         EXPECT_FALSE(picture->m_bitmap.IsOk());
         m_frame->m_objects.push_back(std::move(picture));
-        const long paint = TimedPaint();
-        std::printf("a paint with a 20000 x 20000 picture (%s) took %ld ms\n", huge.utf8_string().c_str(),
-                    paint);
+        // Refused once: the paint neither checks nor decodes the file again.
+        const KeptPictures& kept = KeptPictures::Shared();
+        const long long checks = kept.Checks();
+        const long long decodes = kept.Decodes();
+        Paint();
+        EXPECT_EQ(kept.Checks(), checks);
+        EXPECT_EQ(kept.Decodes(), decodes);
         EXPECT_NE(StatusText().Find(reason), wxNOT_FOUND) << StatusText();
     }
 }
@@ -91,13 +102,16 @@ TEST_F(UnboundedInputsTest, FiveMegabyteValueOfACode128IsRefusedAsItsRecordsFail
     m_frame->m_objects.push_back(std::move(barcode));
 
     const long paint = TimedPaint();
-    std::printf("a paint with a 5 MB bound value took %ld ms\n", paint);
+    std::printf("a paint with a 5 MB bound value took %ld ms of processor time\n", paint);
+    EXPECT_LT(paint, PaintMilliseconds);
     EXPECT_NE(StatusText().Find(wxT("Data too long: 5242880 characters")), wxNOT_FOUND) << StatusText();
 
     wxCommandEvent click(wxEVT_BUTTON, ID_EXPORT_IMAGES);
-    const wxStopWatch watch;
+    const long start = ProcessCpuMilliseconds();
     m_frame->OnExportImages(click);
-    std::printf("the image export of three labels took %ld ms\n", watch.Time());
+    const long exported = ProcessCpuMilliseconds() - start;
+    std::printf("the image export of three labels took %ld ms of processor time\n", exported);
+    EXPECT_LT(exported, ExportMilliseconds);
     ASSERT_EQ(m_messages.Messages().size(), 1u);
     const wxString message = m_messages.Messages()[0].text;
     EXPECT_EQ(m_messages.Messages()[0].caption, wxT("Export Incomplete"));

@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include "objects/CPicture.h"
 #include "objects/KeptPictures.h"
 #include "objects/PictureHeader.h"
 #include "panels/logic/PictureFiles.h"
@@ -162,4 +163,34 @@ TEST(PictureFilesTest, EachRefusalNamesItsCauseAndPassingOnesPassWhenChosenAgain
     });
     EXPECT_EQ(found, "");
     wxFileName::Rmdir(wxString::FromUTF8(folder), wxPATH_RMDIR_RECURSIVE);
+}
+
+// A picture chosen by a relative path, or one with a dot or two in it, is decoded once: the check decodes
+// it under the path the picture then reads it from.
+TEST(PictureFilesTest, AChosenPictureIsDecodedOnceWhateverItsPath)
+{
+    wxInitAllImageHandlers();
+    char folder[] = "/tmp/quillon-chosen-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const wxString base = wxString::FromUTF8(folder);
+    ASSERT_TRUE(wxMkdir(base + wxT("/pictures")));
+    const wxString workingFolder = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(base));
+    const PictureBytes png = MakePng(PngSpec());
+    const wxString chosen[] = {wxT("pictures/plain.png"), wxT("./pictures/dot.png"),
+                               base + wxT("/pictures/../pictures/dots.png")};
+    KeptPictures& kept = KeptPictures::Shared();
+    for (const wxString& path : chosen) {
+        wxFFile file(path, wxT("wb"));
+        ASSERT_TRUE(file.Write(png.data(), png.size()) == png.size() && file.Close()) << path;
+        CPicture picture(LabelPoint(0, 0), 1.0, 0.75);
+        const long long decodes = kept.Decodes();
+        wxString reason;
+        EXPECT_TRUE(CanLoadImageFile(path, picture.KeptSize(), reason)) << path << ": " << reason;
+        picture.SetImagePath(path);
+        EXPECT_TRUE(picture.m_bitmap.IsOk()) << path;
+        EXPECT_EQ(kept.Decodes() - decodes, 1) << path;
+    }
+    wxSetWorkingDirectory(workingFolder);
+    wxFileName::Rmdir(base, wxPATH_RMDIR_RECURSIVE);
 }

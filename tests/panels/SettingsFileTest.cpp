@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +19,7 @@
 #include "panels/logic/SettingsFile.h"
 #include "panels/logic/SettingsFileCheck.h"
 #include "support/AsNormalUser.h"
+#include "support/ChildRun.h"
 #include "support/CommaLocale.h"
 #include "support/FileSizeLimit.h"
 #include "support/HostileLayouts.h"
@@ -194,6 +195,27 @@ TEST_F(SettingsFileTest, UnusableFilesChangeNothing)
         {"value \"3000000000\"", SettingsXml(With(StartElements(), "TotalRecords", "3000000000"))},
         {"value \"\"", SettingsXml(With(StartElements(), "TotalRecords", ""))},
         {"value \"yes\"", SettingsXml(With(StartElements(), "UseMetric", "yes"))},
+        // Numbers in plain decimal and whole, as the number fields take them
+        {"TotalRecords setting in the settings file has the unusable value \"0x10\"",
+         SettingsXml(With(StartElements(), "TotalRecords", "0x10"))},
+        {"value \"12abc\"", SettingsXml(With(StartElements(), "TotalRecords", "12abc"))},
+        {"value \"8.5cm\"", SettingsXml(With(StartElements(), "SheetWidth", "8.5cm"))},
+        {"value \"0x1p3\"", SettingsXml(With(StartElements(), "LeftMargin", "0x1p3"))},
+        // Values out of range
+        {"TotalRecords setting in the settings file has the value \"-5\", out of range: the number of "
+         "records is at least 1",
+         SettingsXml(With(StartElements(), "TotalRecords", "-5"))},
+        {"TotalRecords setting in the settings file has the value \"0\", out of range",
+         SettingsXml(With(StartElements(), "TotalRecords", "0"))},
+        {"LabelWidth setting in the settings file has the value \"-2\", out of range: a label or sheet "
+         "size is above 0",
+         SettingsXml(With(StartElements(), "LabelWidth", "-2"))},
+        {"LabelHeight setting in the settings file has the value \"0\", out of range",
+         SettingsXml(With(StartElements(), "LabelHeight", "0"))},
+        {"SheetWidth setting in the settings file has the value \"-8.5\", out of range",
+         SettingsXml(With(StartElements(), "SheetWidth", "-8.5"))},
+        {"SheetHeight setting in the settings file has the value \"0.00\", out of range",
+         SettingsXml(With(StartElements(), "SheetHeight", "0.00"))},
         {"0 columns", SettingsXml(With(StartElements(), "LayoutColumns", "0"))},
         {"-3 rows", SettingsXml(With(StartElements(), "LayoutRows", "-3"))},
         {"50000 columns and 50000 rows",
@@ -224,7 +246,9 @@ TEST_F(SettingsFileTest, UnusableFilesChangeNothing)
 }
 
 // Files that could take minutes to parse, crash the program or read other files are refused before the
-// parser sees them, each within a second, and change nothing.
+// parser sees them, and change nothing: those under the size cap whose texts the parser would join piece
+// by piece for seconds (a folder of 1,000,000 characters, 190,000 references in one value) among them.
+// Each is loaded in a child process, within a second of its processor time: a few milliseconds when quiet.
 TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
 {
     const wxString otherFile = m_folder + "/other.txt";
@@ -238,7 +262,7 @@ TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
         laughs += "<!ENTITY e" + std::to_string(k) + " \"" +
                   Repeated("&e" + std::to_string(k - 1) + ";", 10) + "\">\n";
     laughs += "]>\n";
-    const auto body = [](const char* folder) {
+    const auto body = [](const std::string& folder) {
         const std::string xml = SettingsXml(With(StartElements(), "ExportFolder", folder));
         return xml.substr(xml.find("<QuillonSettings>"));
     };
@@ -256,6 +280,10 @@ TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
     attributeFlood.insert(attributeFlood.find("<QuillonSettings") + 16, attributes);
     std::string settingAttribute = SettingsXml(StartElements());
     settingAttribute.insert(settingAttribute.find("<LabelWidth") + 11, " unit=\"in\"");
+    // References spread over elements the reader passes by, each text short.
+    std::string spreadReferences = SettingsXml(StartElements());
+    spreadReferences.insert(spreadReferences.find("</QuillonSettings>"),
+                            Repeated("<Note>" + Repeated("&lt;", 1000) + "</Note>\n", 190));
     const std::pair<const char*, std::string> cases[] = {
         {"is larger than 1 MiB",
          SettingsXml(With(StartElements(), "ExportFolder", std::string(LargestSettingsFile, 'x')))},
@@ -267,30 +295,50 @@ TEST_F(SettingsFileTest, HostileFilesAreRefusedBeforeParsing)
         {"gives its elements attributes", attributeFlood},
         {"gives its elements attributes", settingAttribute},
         {"isn't valid XML", std::string("<\0Q\0u\0i\0", 8)},
+        {"holds a text of more than 4096 characters in its ExportFolder element, longer than the longest "
+         "path "
+         "this system allows",
+         SettingsXml(With(StartElements(), "ExportFolder", std::string(1000000, 'x')))},
+        {"holds a text of more than 4096 characters in its ExportFolder element",
+         SettingsXml(With(StartElements(), "ExportFolder", "<![CDATA[" + Repeated("x\n", 450000) + "]]>"))},
+        {"holds more than 4096 references such as &amp;, more than settings ever need, the last of them in "
+         "its "
+         "ExportFolder element",
+         SettingsXml(With(StartElements(), "ExportFolder", Repeated("&amp;", 190000)))},
+        {"the last of them in its Note element", spreadReferences},
+        {"holds a text of more than 64 characters in its LabelWidth element, far longer than a number",
+         SettingsXml(With(StartElements(), "LabelWidth", "2." + std::string(100, '0')))},
     };
     for (const auto& [message, content] : cases) {
         SCOPED_TRACE(message);
         ExportFolder = "kept";
         nLayoutColumn = 2;
-        const auto before = Snapshot();
         Write(content);
-        wxString error;
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(Load(error));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-        EXPECT_NE(error.find(message), wxNOT_FOUND) << error;
-        EXPECT_EQ(error.find("LEAKED"), wxNOT_FOUND);
-        EXPECT_EQ(Snapshot(), before);
+        const ChildRun run = RunInChild([this] {
+            const auto before = Snapshot();
+            wxString error;
+            const bool loaded = Load(error);
+            return std::string(loaded ? "loaded" : "refused") + (Snapshot() == before ? "" : " and changed") +
+                   ": " + error.utf8_string();
+        });
+        std::printf("%s: %ld ms\n", message, run.milliseconds);
+        ASSERT_TRUE(run.finished) << run.report;
+        EXPECT_LT(run.milliseconds, 1000);
+        EXPECT_EQ(run.report.rfind("refused: ", 0), 0u) << run.report;
+        EXPECT_NE(run.report.find(message), std::string::npos) << run.report;
+        EXPECT_EQ(run.report.find("LEAKED"), std::string::npos);
     }
 
     // A file without end is no settings file, and reading it must not take forever.
-    const auto before = Snapshot();
-    wxString error;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(LoadSettingsFile("/dev/zero", error));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(Snapshot(), before);
+    const ChildRun run = RunInChild([this] {
+        const auto before = Snapshot();
+        wxString error;
+        const bool loaded = LoadSettingsFile("/dev/zero", error);
+        return std::string(loaded || error.empty() || Snapshot() != before ? "not refused" : "refused");
+    });
+    ASSERT_TRUE(run.finished) << run.report;
+    EXPECT_EQ(run.report, "refused");
+    EXPECT_LT(run.milliseconds, 1000);
 }
 
 // Comments, CDATA, processing instructions and empty elements don't count as nesting; the XML
@@ -329,7 +377,8 @@ TEST_F(SettingsFileTest, LayoutsOutOfBoundsAreRefused)
     }
 }
 
-TEST_F(SettingsFileTest, NumbersAreReadFromTheStartOfTheText)
+// Numbers are read as the number fields read them: whole, in plain decimal, blanks around them allowed.
+TEST_F(SettingsFileTest, NumbersAreReadInPlainDecimal)
 {
     struct Case {
         const char* element;
@@ -339,14 +388,13 @@ TEST_F(SettingsFileTest, NumbersAreReadFromTheStartOfTheText)
         double expected;
     };
     const Case cases[] = {
-        {"TotalRecords", "12abc", &nTotalRecords, nullptr, 12},
         {"TotalRecords", " 7", &nTotalRecords, nullptr, 7},
-        {"TotalRecords", "0x10", &nTotalRecords, nullptr, 0},
-        {"TotalRecords", "-3", &nTotalRecords, nullptr, -3},
+        {"TotalRecords", "7 ", &nTotalRecords, nullptr, 7},
+        {"TotalRecords", "2147483647", &nTotalRecords, nullptr, 2147483647},
         {"LayoutColumns", "+2", &nLayoutColumn, nullptr, 2},
-        {"SheetWidth", "8.5cm", nullptr, &dSheetWidth, 8.5},
         {"SheetWidth", " +9.25", nullptr, &dSheetWidth, 9.25},
-        {"LabelWidth", "-1.5", nullptr, &dLabelWidth, -1.5},
+        {"LabelWidth", "1.5", nullptr, &dLabelWidth, 1.5},
+        {"LeftMargin", "-0.5", nullptr, &dSheetLeftMargin, -0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.element) + " " + c.text);

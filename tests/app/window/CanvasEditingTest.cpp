@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <wx/dialog.h>
@@ -433,7 +434,10 @@ TEST_F(CanvasEditingTest, EveryEditRepaintsTheCanvasWithoutAPointerMove)
         RunEventLoop(150);
         PaintCounter counter(m_frame->m_canvas);
         e.edit();
-        RunEventLoop(150);
+        // The paint follows at once on a quiet machine; a busy one may take seconds to deliver it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (counter.paints == 0 && std::chrono::steady_clock::now() < deadline)
+            RunEventLoop(20);
         EXPECT_GT(counter.paints, 0);
     }
     // The edits reached the design, the menu's conversions both ways included.

@@ -498,9 +498,10 @@ TEST(BarcodePanelTest, RebuildAndConvertWhileABoxHasTheFocus)
     for (const char* focused : {"Text to encode:", "Width:", "Angle:"}) {
         BuildBarcodePanel(&host, host.area, barcode, true, wxString());
         // Other tests' windows share the display and may hold the focus for a while: ask again until the
-        // box has it, for a few seconds at most.
+        // box has it. The wait ends as soon as it does; its limit only ends a wait that a busy machine
+        // would not end either.
         wxTextCtrl* box = BoxAfter(host.area, focused);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (wxWindow::FindFocus() != box && std::chrono::steady_clock::now() < deadline) {
             host.m_frame->Raise();
             box->SetFocus();

@@ -1,0 +1,52 @@
+#include "support/ChildRun.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/CpuTime.h"
+
+ChildRun RunInChild(const std::function<std::string()>& work, unsigned alarmSeconds)
+{
+    ChildRun run;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        run.report = "no pipe";
+        return run;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        alarm(alarmSeconds);
+        const long start = ProcessCpuMilliseconds();
+        const std::string report = work();
+        const std::string message = std::to_string(ProcessCpuMilliseconds() - start) + ' ' + report;
+        const ssize_t written = write(pipeEnds[1], message.data(), message.size());
+        _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::string message;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        message.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        run.report = "no child";
+        return run;
+    }
+    if (WIFSIGNALED(status)) {
+        run.report = "died by signal " + std::to_string(WTERMSIG(status));
+        return run;
+    }
+    const size_t space = message.find(' ');
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || space == std::string::npos) {
+        run.report = "the child could not tell what it did";
+        return run;
+    }
+    run.finished = true;
+    run.milliseconds = std::stol(message.substr(0, space));
+    run.report = message.substr(space + 1);
+    return run;
+}
