@@ -39,6 +39,62 @@ wxString AbsolutePicturePath(const wxString& path)
     return name.IsAbsolute() ? name.GetFullPath() : InterfaceFilePath(path);
 }
 
+namespace
+{
+// The label as the area a picture shows in, from its corner.
+LabelArea LabelCell()
+{
+    return LabelArea{0.0, 0.0, dLabelWidth, dLabelHeight};
+}
+
+// A rectangle of the context's pixels in label units from the cell's corner at (cellX, cellY), of
+// pixelsPerUnit each.
+LabelArea InLabel(double x, double y, double w, double h, double cellX, double cellY, double pixelsPerUnit)
+{
+    return LabelArea{(x - cellX) / pixelsPerUnit, (y - cellY) / pixelsPerUnit, w / pixelsPerUnit,
+                     h / pixelsPerUnit};
+}
+
+// What the context's clip lets show, in label units.
+LabelArea ClipInLabel(wxGraphicsContext* gc, double cellX, double cellY, double pixelsPerUnit)
+{
+    double x = 0, y = 0, w = 0, h = 0;
+    gc->GetClipBox(&x, &y, &w, &h);
+    return InLabel(x, y, w, h, cellX, cellY, pixelsPerUnit);
+}
+
+// What the canvas shows, in label units: the whole window, not the part a paint redraws, so that every
+// cell of the sheet and every paint use one part of the picture.
+LabelArea CanvasInLabel(wxGraphicsContext* gc, double cellX, double cellY, double pixelsPerUnit)
+{
+    double w = 0, h = 0;
+    gc->GetSize(&w, &h);
+    if (w > 0 && h > 0)
+        return InLabel(0, 0, w, h, cellX, cellY, pixelsPerUnit);
+    return ClipInLabel(gc, cellX, cellY, pixelsPerUnit);
+}
+
+// The overlap of two areas; an empty area when they do not meet. An area that is not finite gives way to
+// the other.
+LabelArea Overlap(const LabelArea& a, const LabelArea& b)
+{
+    if (!std::isfinite(a.x + a.y + a.width + a.height))
+        return b;
+    if (!std::isfinite(b.x + b.y + b.width + b.height))
+        return a;
+    const double left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const double right = std::min(a.x + a.width, b.x + b.width);
+    const double bottom = std::min(a.y + a.height, b.y + b.height);
+    return LabelArea{left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+}
+
+// Where `at` pixels of `pixels` fall along a length the whole image is stretched over; exact at the ends.
+double Along(double length, int pixels, int at)
+{
+    return at == 0 ? 0.0 : at == pixels ? length : length * at / pixels;
+}
+} // namespace
+
 CPicture::CPicture(const LabelPoint& position, double width, double height) : m_width(width), m_height(height)
 {
     m_position = position;
@@ -152,6 +208,11 @@ SharedImage CPicture::PdfImage(FileVersion* from) const
 
 void CPicture::LoadBitmap(int mode)
 {
+    LoadBitmap(mode, LabelCell());
+}
+
+void CPicture::LoadBitmap(int mode, const LabelArea& shown)
+{
     MadeFrom wanted;
     wanted.mode = mode;
     wanted.width = static_cast<int>(dScreenPixelsPerUnit * m_width);
@@ -160,7 +221,12 @@ void CPicture::LoadBitmap(int mode)
         return;
     wanted.file = m_decodedFrom;
     wanted.source = m_decoded->GetSize();
-    if (wanted == m_shownFrom)
+    if (wanted.width >= 1 && wanted.height >= 1) {
+        wanted.part = ShownPixels(shown, wxSize(wanted.width, wanted.height));
+        if (wanted.part.IsEmpty())
+            return; // nothing of it shows: the bitmap made for what showed last stays
+    }
+    if (wanted == m_shownFrom || wanted == m_notShown)
         return;
     if (wanted.width < 1 || wanted.height < 1) {
         m_bitmap = wxBitmap();
@@ -168,14 +234,58 @@ void CPicture::LoadBitmap(int mode)
         // The looks are made from the screen-size image: the decoded photo is only scaled, once a size.
         KeptPictures& kept = KeptPictures::Shared();
         const FileVersion& file = m_decodedFrom;
-        const SharedImage shown =
-            kept.Look(kept.Scaled(m_decoded, file.path, file.stamp, wanted.width, wanted.height), file.path,
-                      file.stamp, mode);
-        if (!shown)
+        const PicturePart part{wxSize(wanted.width, wanted.height), wanted.part};
+        const SharedImage shownImage =
+            kept.Look(kept.Scaled(m_decoded, file.path, file.stamp, part), file.path, file.stamp, mode, part);
+        if (shownImage)
+            m_bitmap = wxBitmap(*shownImage);
+        if (!shownImage || !m_bitmap.IsOk()) {
+            m_notShown = wanted;
+            TellNotDrawn();
             return;
-        m_bitmap = wxBitmap(*shown);
+        }
     }
     m_shownFrom = wanted;
+}
+
+void CPicture::DrawOnCanvas(wxGraphicsContext* gc, double cellX, double cellY, int mode)
+{
+    if (!gc)
+        return;
+    const double ppu = dScreenPixelsPerUnit;
+    const double left = ppu * m_position.x + cellX + dCanvasOriginX;
+    const double top = ppu * m_position.y + cellY + dCanvasOriginY;
+    LoadBitmap(mode, CanvasInLabel(gc, cellX + dCanvasOriginX, cellY + dCanvasOriginY, ppu));
+    const MadeFrom& made = m_shownFrom;
+    if (!m_bitmap.IsOk() || made.part.IsEmpty())
+        return;
+    GetOutline(); // refreshes the pivot
+    const double pivotX = ppu * m_pivot.x + cellX + dCanvasOriginX;
+    const double pivotY = ppu * m_pivot.y + cellY + dCanvasOriginY;
+    const double width = m_width * ppu, height = m_height * ppu;
+    gc->PushState();
+    gc->Translate(pivotX, pivotY);
+    gc->Rotate(m_angle * M_PI / 180.0);
+    gc->Translate(-pivotX, -pivotY);
+    gc->DrawBitmap(
+        m_bitmap, left + Along(width, made.width, made.part.x), top + Along(height, made.height, made.part.y),
+        Along(width, made.width, made.part.GetRight() + 1) - Along(width, made.width, made.part.x),
+        Along(height, made.height, made.part.GetBottom() + 1) - Along(height, made.height, made.part.y));
+    gc->PopState();
+}
+
+wxRect CPicture::ShownPixels(const LabelArea& shown, const wxSize& pixels) const
+{
+    return VisiblePicturePixels(LabelArea{m_position.x, m_position.y, m_width, m_height}, m_angle, shown,
+                                pixels, 2);
+}
+
+void CPicture::TellNotDrawn() const
+{
+    ShowStatusText(wxString::Format(wxT("The picture '%s' cannot be drawn: there is not enough memory to "
+                                        "scale it. Close other programs, or make the picture smaller, and "
+                                        "draw it again."),
+                                    m_imagePath));
 }
 
 void CPicture::ResolvePath()
@@ -204,21 +314,33 @@ void CPicture::Draw(wxGraphicsContext* gc, double cellX, double cellY)
     wanted.height = NearestPixels(p * m_height);
     if (!m_decoded || wanted.width < 1 || wanted.height < 1)
         return;
+    // The label's cell keeps what the clip may not have: a clip the context cannot tell is no bound.
+    wanted.part = ShownPixels(Overlap(ClipInLabel(gc, cellX, cellY, p), LabelCell()),
+                              wxSize(wanted.width, wanted.height));
+    if (wanted.part.IsEmpty())
+        return;
     if (!(wanted == m_outputFrom)) {
-        const SharedImage scaled = KeptPictures::Shared().Scaled(
-            m_decoded, wanted.file.path, wanted.file.stamp, wanted.width, wanted.height);
+        const SharedImage scaled =
+            KeptPictures::Shared().Scaled(m_decoded, wanted.file.path, wanted.file.stamp,
+                                          PicturePart{wxSize(wanted.width, wanted.height), wanted.part});
         m_outputBitmap = scaled ? wxBitmap(*scaled) : wxBitmap();
         m_outputFrom = wanted;
+        if (!m_outputBitmap.IsOk())
+            TellNotDrawn();
     }
     if (!m_outputBitmap.IsOk())
         return;
     GetOutline();
+    const wxRect& part = wanted.part;
+    const double width = p * m_width, height = p * m_height;
     gc->PushState();
     gc->Translate(p * m_pivot.x + cellX, p * m_pivot.y + cellY);
     gc->Rotate(m_angle * M_PI / 180.0);
     gc->Translate(-(p * m_pivot.x + cellX), -(p * m_pivot.y + cellY));
-    gc->DrawBitmap(m_outputBitmap, p * m_position.x + cellX, p * m_position.y + cellY, p * m_width,
-                   p * m_height);
+    gc->DrawBitmap(m_outputBitmap, p * m_position.x + cellX + Along(width, wanted.width, part.x),
+                   p * m_position.y + cellY + Along(height, wanted.height, part.y),
+                   Along(width, wanted.width, part.GetRight() + 1) - Along(width, wanted.width, part.x),
+                   Along(height, wanted.height, part.GetBottom() + 1) - Along(height, wanted.height, part.y));
     gc->PopState();
 }
 
@@ -233,17 +355,25 @@ void CPicture::DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double an
     const SharedImage decoded = PdfImage(&file);
     if (!decoded)
         return;
-    const int width = std::min(decoded->GetWidth(), pixels.x);
-    const int height = std::min(decoded->GetHeight(), pixels.y);
-    const SharedImage placed = KeptPictures::Shared().Scaled(decoded, file.path, file.stamp, width, height);
+    const wxSize size(std::min(decoded->GetWidth(), pixels.x), std::min(decoded->GetHeight(), pixels.y));
+    // The document holds what the label shows of the picture; the viewer scales it.
+    const PicturePart part{size,
+                           VisiblePicturePixels(LabelArea{m_position.x, m_position.y, m_width, m_height},
+                                                angleDegrees, LabelCell(), size, 1)};
+    if (part.pixels.IsEmpty())
+        return;
+    const SharedImage placed = KeptPictures::Shared().Scaled(decoded, file.path, file.stamp, part);
     GetOutline();
     bool drawn = false;
     if (placed) {
-        const std::string key = PictureFileKey(file.path, file.stamp) + ' ' + std::to_string(width) + 'x' +
-                                std::to_string(height);
+        const std::string key = PictureFileKey(file.path, file.stamp) + ' ' + part.Name();
+        const wxRect& at = part.pixels;
         pdf->StartTransform();
         pdf->Rotate(-angleDegrees, cellX + m_pivot.x, cellY + m_pivot.y);
-        drawn = pdf->Picture(*placed, key, cellX + m_position.x, cellY + m_position.y, m_width, m_height);
+        drawn = pdf->Picture(*placed, key, cellX + m_position.x + Along(m_width, size.x, at.x),
+                             cellY + m_position.y + Along(m_height, size.y, at.y),
+                             Along(m_width, size.x, at.GetRight() + 1) - Along(m_width, size.x, at.x),
+                             Along(m_height, size.y, at.GetBottom() + 1) - Along(m_height, size.y, at.y));
         pdf->StopTransform();
     }
     // A picture left out would pass for a complete document: the export is told instead, by the

@@ -6,6 +6,7 @@
 
 #include "objects/CObject.h"
 #include "objects/KeptPictures.h"
+#include "objects/VisiblePart.h"
 #include "platform/FileStamp.h"
 
 class PdfDocument;
@@ -46,8 +47,16 @@ class CPicture : public CObject
     // more (the outputs take the larger size themselves). A file that is gone keeps the previous picture,
     // as does one that cannot be read or is refused from its header (IsPictureTooLarge), which is not
     // decoded and shows why in the status line, once until the file changes or is chosen again. A size
-    // below one screen pixel leaves none.
+    // below one screen pixel leaves none. Only the part of the picture inside `shown` (label units from
+    // the label's corner) is made, at the screen's scale: without it, the part on the label. A part that
+    // cannot be made (no memory for it) keeps the previous bitmap and says why in the status line, once
+    // until what is wanted changes.
     void LoadBitmap(int mode);
+    void LoadBitmap(int mode, const LabelArea& shown);
+    // Canvas: the picture turned about its centre, brightened by the mode, with the cell origin in canvas
+    // pixels from the canvas origin; only what the canvas (the context's whole surface) shows of it is
+    // scaled and drawn.
+    void DrawOnCanvas(wxGraphicsContext* gc, double cellX, double cellY, int mode);
     // The size the picture's image is kept at: PicturePixelsPerInch of its placed size (label units are
     // inches or millimetres by bUseMetric; the angle changes nothing), at least 1 x 1 pixels. The decoding
     // reduces the file to the smallest size of its aspect that covers it (ReducedPictureSize).
@@ -59,14 +68,16 @@ class CPicture : public CObject
 
     // Print and image output; the cell origin in output pixels. Draws the decoded picture scaled to the
     // picture's size in output pixels (dPrintPixelsPerUnit), whatever the canvas shows; nothing without a
-    // picture.
+    // picture. Only the part inside the label and the context's clip is scaled; a part that cannot be
+    // made says why in the status line.
     void Draw(wxGraphicsContext* gc, double cellX, double cellY);
     // PDF output on the export worker; the cell origin in document units. Places the decoded picture at
     // its own resolution, or scaled down to PicturePixelsPerInch of its placed size when it has more
-    // pixels, straight from memory; the document keeps each file and size once. Uses no window-system
-    // object and changes nothing of the picture that the canvas reads. Nothing without a picture; throws
-    // std::runtime_error, naming the file, when the document cannot take the picture, so that the document is
-    // not taken for complete.
+    // pixels, straight from memory, and of that only the part inside the label (dLabelWidth x
+    // dLabelHeight from the cell origin); the document keeps each file, size and part once. Uses no
+    // window-system object and changes nothing of the picture that the canvas reads. Nothing without a
+    // picture; throws std::runtime_error, naming the file, when the document cannot take the picture, so that
+    // the document is not taken for complete.
     void DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double angleDegrees);
 
     wxString m_imagePath;
@@ -89,6 +100,7 @@ class CPicture : public CObject
         int mode = -1;
         int width = 0;
         int height = 0;
+        wxRect part; // the pixels of width x height made
         bool operator==(const MadeFrom& other) const;
     };
 
@@ -108,7 +120,14 @@ class CPicture : public CObject
     FileVersion m_decodedFrom;
     wxSize m_decodedFor;
     FileVersion m_notTaken; // the version last refused or not decoded, which is not tried again
-    MadeFrom m_shownFrom;   // what m_bitmap was made from
+    // The pixels of the picture scaled to `pixels` that show inside `shown` (VisiblePicturePixels, widened
+    // by two pixels so that the smoothing at a part's edges stays outside what shows); empty when none do.
+    wxRect ShownPixels(const LabelArea& shown, const wxSize& pixels) const;
+    // Says in the status line that the picture could not be drawn.
+    void TellNotDrawn() const;
+
+    MadeFrom m_shownFrom; // what m_bitmap was made from
+    MadeFrom m_notShown;  // the last bitmap wanted that could not be made, not tried again
     // The picture at its size in output pixels, for print and image output on the GUI thread.
     wxBitmap m_outputBitmap;
     MadeFrom m_outputFrom;

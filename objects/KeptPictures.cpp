@@ -171,32 +171,43 @@ void KeptPictures::LetGo(SharedImage image)
 SharedImage KeptPictures::Scaled(const SharedImage& decoded, const wxString& path, const FileStamp& stamp,
                                  int width, int height)
 {
-    if (!decoded || !decoded->IsOk() || width < 1 || height < 1)
+    const wxSize whole(width, height);
+    return Scaled(decoded, path, stamp, PicturePart{whole, wxRect(whole)});
+}
+
+SharedImage KeptPictures::Scaled(const SharedImage& decoded, const wxString& path, const FileStamp& stamp,
+                                 const PicturePart& part)
+{
+    if (!decoded || !decoded->IsOk() || part.pixels.IsEmpty())
         return nullptr;
-    if (decoded->GetWidth() == width && decoded->GetHeight() == height)
+    if (decoded->GetSize() == part.whole && part.IsWhole())
         return decoded;
     const std::string file = PictureFileKey(path, stamp);
     // The source's size is part of the key: the same file is held at several sizes.
-    const std::string key = "scaled " + std::to_string(width) + 'x' + std::to_string(height) + " from " +
-                            std::to_string(decoded->GetWidth()) + 'x' + std::to_string(decoded->GetHeight()) +
-                            ' ' + file;
+    const std::string key = "scaled " + part.Name() + " from " + std::to_string(decoded->GetWidth()) + 'x' +
+                            std::to_string(decoded->GetHeight()) + ' ' + file;
     SharedImage image;
     if (Find(key, &image))
         return image;
-    auto scaled = std::make_shared<wxImage>(decoded->Scale(width, height, wxIMAGE_QUALITY_HIGH));
+    // The toolkit's own scaling gives no answer when it has no memory for the result; ScalePart makes
+    // the same pixels and says so.
+    auto scaled = std::make_shared<wxImage>(ScalePart(*decoded, part));
+    if (!scaled->IsOk())
+        return nullptr;
     Keep(key, path, file, scaled);
     return scaled;
 }
 
 SharedImage KeptPictures::Look(const SharedImage& scaled, const wxString& path, const FileStamp& stamp,
-                               int mode)
+                               int mode, const PicturePart& part)
 {
     const int amount = BrightenAmount(mode);
     if (!scaled || amount == 0)
         return scaled;
     const std::string file = PictureFileKey(path, stamp);
-    const std::string key = "look " + std::to_string(mode) + ' ' + std::to_string(scaled->GetWidth()) + 'x' +
-                            std::to_string(scaled->GetHeight()) + ' ' + file;
+    const PicturePart shown =
+        part.whole.x > 0 ? part : PicturePart{scaled->GetSize(), wxRect(scaled->GetSize())};
+    const std::string key = "look " + std::to_string(mode) + ' ' + shown.Name() + ' ' + file;
     SharedImage image;
     if (Find(key, &image))
         return image;

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include "objects/PictureHeader.h"
+#include "objects/PictureScaling.h"
 #include "platform/FileStamp.h"
 
 // An image that is never changed once made, shared between pictures, their undo copies and threads.
@@ -68,14 +69,19 @@ class KeptPictures
     // Drops the reference given (a picture that leaves the label), keeping the image within the bound
     // while it is among the most recently used, so that undo finds it.
     void LetGo(SharedImage image);
-    // The file's decoded picture scaled with high quality to width x height; the decoded picture itself at
-    // its own size. Made from the decoded picture given, so a picture that holds its decoded image is not
-    // decoded again when the store has let it go.
+    // The file's decoded picture scaled with the toolkit's high quality to width x height (ScalePart); the
+    // decoded picture itself at its own size. Made from the decoded picture given, so a picture that holds
+    // its decoded image is not decoded again when the store has let it go. Null when there is no memory
+    // for it.
     SharedImage Scaled(const SharedImage& decoded, const wxString& path, const FileStamp& stamp, int width,
                        int height);
-    // A look of the file's picture on the screen, made from its scaled image: brightened by the mode's
-    // amount (1 by 50, 2 by 100); mode 0 is the scaled image itself.
-    SharedImage Look(const SharedImage& scaled, const wxString& path, const FileStamp& stamp, int mode);
+    // The same for a part of the scaled picture: only the part is made and kept.
+    SharedImage Scaled(const SharedImage& decoded, const wxString& path, const FileStamp& stamp,
+                       const PicturePart& part);
+    // A look of the file's picture on the screen, made from its scaled image (or the part of it named):
+    // brightened by the mode's amount (1 by 50, 2 by 100); mode 0 is the scaled image itself.
+    SharedImage Look(const SharedImage& scaled, const wxString& path, const FileStamp& stamp, int mode,
+                     const PicturePart& part = PicturePart());
 
     // Files checked from their header and files decoded by this store so far.
     long long Checks() const { return m_checks; }

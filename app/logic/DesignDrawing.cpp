@@ -15,8 +15,6 @@
 namespace
 {
 
-constexpr double DegreesToRadians = M_PI / 180.0;
-
 // Dispatches each object to the back end's routine for its class, derived classes first.
 template <typename Backend> void ForEachObjectByType(const DesignObjects& design, Backend&& backend)
 {
@@ -45,21 +43,8 @@ struct CanvasBackend {
 
     void Picture(CPicture& picture)
     {
-        // An undo copy holds no bitmap yet: LoadBitmap below takes it from the kept pictures or the file.
-        picture.GetOutline(); // refreshes the pivot
-        const double ppu = dScreenPixelsPerUnit;
-        const double pivotX = ppu * picture.m_pivot.x + x + dCanvasOriginX;
-        const double pivotY = ppu * picture.m_pivot.y + y + dCanvasOriginY;
-        gc->PushState();
-        gc->Translate(pivotX, pivotY);
-        gc->Rotate(picture.m_angle * DegreesToRadians);
-        gc->Translate(-pivotX, -pivotY);
-        picture.LoadBitmap(PictureModeOfState(picture.m_state));
-        if (picture.m_bitmap.IsOk())
-            gc->DrawBitmap(picture.m_bitmap, ppu * picture.m_position.x + x + dCanvasOriginX,
-                           ppu * picture.m_position.y + y + dCanvasOriginY, picture.m_width * ppu,
-                           picture.m_height * ppu);
-        gc->PopState();
+        // An undo copy holds no bitmap yet: DrawOnCanvas takes it from the kept pictures or the file.
+        picture.DrawOnCanvas(gc, x, y, PictureModeOfState(picture.m_state));
     }
     void BoundText(CTTFWithDatasource& text)
     {

@@ -17,7 +17,6 @@
 
 #include "objects/JpegDecoder.h"
 #include "objects/PictureHeader.h"
-#include "platform/ProcessMemory.h"
 #include "support/ChildRun.h"
 #include "support/ImageFolders.h"
 #include "support/LargePng.h"
@@ -412,8 +411,6 @@ ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budge
 {
     const ChildRun run = RunInChild(
         [&path, availableBytes, &fitWithin] {
-            ResetPeakMemory();
-            const std::uint64_t startBytes = ResidentMemory();
             wxString reason;
             wxBitmapType type = wxBITMAP_TYPE_INVALID;
             std::string report;
@@ -431,16 +428,12 @@ ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budge
                 else
                     report = "not decoded: " + reason.utf8_string();
             }
-            return std::to_string((PeakResidentMemory() - startBytes) / 1024) + " " + report;
+            return report;
         },
         60); // a hang ends by a signal too
     if (!run.finished)
         return {run.report, 0, 0};
-    ChildLoad load = {"", 0, run.milliseconds};
-    size_t used = 0;
-    load.addedKilobytes = std::stol(run.report, &used);
-    load.report = run.report.substr(used + 1);
-    return load;
+    return {run.report, run.addedKilobytes, run.milliseconds};
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <wx/image.h>
 
 #include "objects/LayoutSettings.h"
 #include "support/PdfRender.h"
@@ -76,4 +77,17 @@ void ExpectOneLabelSheetsPdf(const std::string& path, int pages)
     EXPECT_NE(info.find("Creator:         Quillon"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       175.748 x 113.386 pts"), std::string::npos) << info;
     EXPECT_EQ(PdfPageCount(path), pages);
+}
+
+bool WriteGradientPicture(const wxString& path)
+{
+    wxImage image(240, 160);
+    image.InitAlpha();
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 240; ++x) {
+            image.SetRGB(x, y, static_cast<unsigned char>(x), static_cast<unsigned char>(y * 3 / 2),
+                         static_cast<unsigned char>((x * y) % 256));
+            image.SetAlpha(x, y, y >= 60 && y < 80 ? 128 : 255);
+        }
+    return image.SaveFile(path, wxBITMAP_TYPE_PNG);
 }

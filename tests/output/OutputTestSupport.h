@@ -40,3 +40,7 @@ void ExpectOneLabelSheetsPdf(const std::string& path, int pages);
 
 // The part of the image in the rectangle (clipped to it).
 GreyImage Crop(const GreyImage& image, int left, int top, int width, int height);
+
+// 240 x 160 pixels of colour gradients with a translucent band, as a PNG file: scaling, a shift,
+// brightening and the alpha channel all show in what is drawn of it.
+bool WriteGradientPicture(const wxString& path);

@@ -55,21 +55,6 @@ std::uint64_t PixelDigest(const wxImage& image)
     return digest;
 }
 
-// 240 x 160 pixels of colour gradients with a translucent band, so that scaling, brightening and the
-// alpha channel all show in the digests.
-bool WritePicture(const wxString& path)
-{
-    wxImage image(240, 160);
-    image.InitAlpha();
-    for (int y = 0; y < 160; ++y)
-        for (int x = 0; x < 240; ++x) {
-            image.SetRGB(x, y, static_cast<unsigned char>(x), static_cast<unsigned char>(y * 3 / 2),
-                         static_cast<unsigned char>((x * y) % 256));
-            image.SetAlpha(x, y, y >= 60 && y < 80 ? 128 : 255);
-        }
-    return image.SaveFile(path, wxBITMAP_TYPE_PNG);
-}
-
 class PictureOutputTest : public ::testing::Test
 {
   protected:
@@ -208,7 +193,7 @@ TEST_F(PictureOutputTest, CanvasPngAndPdfShowThePictureUnchanged)
     OneLabelSheets(3);
     ViewStateGuard::Set(false, 96.0 / 25.4);
     const wxString path = m_folder + wxT("/picture.png");
-    ASSERT_TRUE(WritePicture(path));
+    ASSERT_TRUE(WriteGradientPicture(path));
     DesignObjects design;
     auto placed = std::make_unique<CPicture>(LabelPoint(6, 5), 31, 19);
     CPicture* picture = placed.get();

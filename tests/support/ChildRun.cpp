@@ -1,9 +1,11 @@
 #include "support/ChildRun.h"
 
 #include <csignal>
+#include <cstdint>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/ProcessMemory.h"
 #include "support/CpuTime.h"
 
 ChildRun RunInChild(const std::function<std::string()>& work, unsigned alarmSeconds)
@@ -18,9 +20,15 @@ ChildRun RunInChild(const std::function<std::string()>& work, unsigned alarmSeco
     if (child == 0) {
         close(pipeEnds[0]);
         alarm(alarmSeconds);
+        ResetPeakMemory();
+        const std::uint64_t startBytes = ResidentMemory();
         const long start = ProcessCpuMilliseconds();
         const std::string report = work();
-        const std::string message = std::to_string(ProcessCpuMilliseconds() - start) + ' ' + report;
+        const long milliseconds = ProcessCpuMilliseconds() - start;
+        const std::uint64_t peak = PeakResidentMemory();
+        const std::string message = std::to_string(milliseconds) + ' ' +
+                                    std::to_string(peak > startBytes ? (peak - startBytes) / 1024 : 0) + ' ' +
+                                    report;
         const ssize_t written = write(pipeEnds[1], message.data(), message.size());
         _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
     }
@@ -41,12 +49,14 @@ ChildRun RunInChild(const std::function<std::string()>& work, unsigned alarmSeco
         return run;
     }
     const size_t space = message.find(' ');
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || space == std::string::npos) {
+    const size_t second = space == std::string::npos ? space : message.find(' ', space + 1);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || second == std::string::npos) {
         run.report = "the child could not tell what it did";
         return run;
     }
     run.finished = true;
     run.milliseconds = std::stol(message.substr(0, space));
-    run.report = message.substr(space + 1);
+    run.addedKilobytes = std::stol(message.substr(space + 1, second - space - 1));
+    run.report = message.substr(second + 1);
     return run;
 }
