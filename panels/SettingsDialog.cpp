@@ -168,6 +168,12 @@ void SettingsDialog::OnOK(wxCommandEvent&)
                     wxT("Warning"), wxOK | wxICON_WARNING, this);
         return;
     }
+    // A settings file refuses a total below 1, so the dialog keeps none that could not be loaded again.
+    if (values.nTotalRecords < 1) {
+        ShowMessage(wxT("Total Records must be at least 1. Correct it and press OK again."), wxT("Warning"),
+                    wxOK | wxICON_WARNING, this);
+        return;
+    }
 
     values.bUseMetric = m_metric->GetValue();
     const wxString problem = LayoutBoundsProblemOf(values);

@@ -189,16 +189,20 @@ TEST_F(SettingsDialogTest, OkRefusesFieldsThatAreNotNumbers)
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(host.recalcs, 0);
 
-    // Counts below 1 are refused with a word on what to do.
-    for (const char* columns : {"0", "-3"}) {
+    // Counts below 1 are refused with a word on what to do; a settings file refuses them too.
+    const int records = nTotalRecords;
+    for (const auto& [field, text] : std::vector<std::pair<int, const char*>>{
+             {Columns, "0"}, {Columns, "-3"}, {TotalRecords, "0"}, {TotalRecords, "-5"}}) {
         Open();
-        Type(dialog->NumberFieldAt(Columns), columns);
+        Type(dialog->NumberFieldAt(field), text);
         PressOK();
-        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_TRUE(dialog->IsShown()) << text;
         EXPECT_EQ(nLayoutColumn, 3);
+        EXPECT_EQ(nTotalRecords, records);
     }
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_TRUE(prompts.messages[0].message.Contains("at least 1"));
+    ASSERT_EQ(prompts.messages.size(), 4u);
+    for (const auto& shown : prompts.messages)
+        EXPECT_TRUE(shown.message.Contains("at least 1")) << shown.message;
     EXPECT_EQ(host.recalcs, 0);
 }
 
