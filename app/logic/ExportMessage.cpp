@@ -4,18 +4,24 @@
 
 namespace
 {
-constexpr size_t ListedWarnings = 10;
+// Lines listed in a message before the rest are only counted.
+constexpr size_t ListedLines = 10;
 } // namespace
+
+void AppendListedLines(wxString& message, const std::vector<wxString>& lines)
+{
+    for (size_t k = 0; k < lines.size() && k < ListedLines; ++k)
+        message += lines[k] + wxT("\n");
+    if (lines.size() > ListedLines)
+        message += wxString::Format(wxT("and %zu more.\n"), lines.size() - ListedLines);
+}
 
 ExportMessage WithSaveWarnings(const ExportMessage& outcome, const std::vector<wxString>& warnings)
 {
     if (warnings.empty())
         return outcome;
     wxString message = outcome.message + wxT("\n");
-    for (size_t k = 0; k < warnings.size() && k < ListedWarnings; ++k)
-        message += warnings[k] + wxT("\n");
-    if (warnings.size() > ListedWarnings)
-        message += wxString::Format(wxT("and %zu more.\n"), warnings.size() - ListedWarnings);
+    AppendListedLines(message, warnings);
     const long style = (outcome.style & wxICON_INFORMATION) ? wxOK | wxICON_WARNING : outcome.style;
     return ExportMessage{message, outcome.caption, style};
 }

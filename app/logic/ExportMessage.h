@@ -11,6 +11,9 @@ struct ExportMessage {
     long style = 0;
 };
 
+// Adds the first ten of the lines to the message, a line each, and how many more there are.
+void AppendListedLines(wxString& message, const std::vector<wxString>& lines);
+
 // The message with the warnings of files that were saved but not confirmed on disk after its text (the
 // first ten, and how many more): a success message keeps its caption and becomes a warning. Unchanged
 // without warnings.

@@ -26,9 +26,6 @@ constexpr uint32_t NameAlphabetSize = 62;
 // The largest multiple of 62 that fits in 32 bits; outputs from here up would favour the first letters.
 constexpr uint32_t UnbiasedLimit = NameAlphabetSize * 69273666u;
 
-// Failure lines listed in a message before the rest are only counted.
-constexpr size_t ListedFailures = 10;
-
 } // namespace
 
 double ImagePixelsPerUnit()
@@ -199,10 +196,7 @@ ExportMessage ImageBatchMessage(const ImageBatchResult& result)
                                 result.warnings);
     wxString message = wxString::Format(wxT("Image export failed for %zu of %lld labels:\n"),
                                         result.failures.size(), result.records);
-    for (size_t k = 0; k < result.failures.size() && k < ListedFailures; ++k)
-        message += result.failures[k] + wxT("\n");
-    if (result.failures.size() > ListedFailures)
-        message += wxString::Format(wxT("and %zu more.\n"), result.failures.size() - ListedFailures);
+    AppendListedLines(message, result.failures);
     return WithSaveWarnings(ExportMessage{message, wxT("Export Failed"), wxOK | wxICON_ERROR},
                             result.warnings);
 }
