@@ -44,7 +44,7 @@ void DrawLetters(const wxString& text, double x0, double y0, double width, doubl
 
 double LabelUnitsPerPoint()
 {
-    return bUseMetric ? 25.4 / 72.0 : 1.0 / 72.0;
+    return InchesInLabelUnits(1.0 / 72.0);
 }
 
 // The thinnest underline or strike-through on a context, in device pixels: a thinner one would be a
@@ -196,6 +196,12 @@ std::vector<CTruetypeFont::StyleLine> CTruetypeFont::StyleLines(double width) co
     if (m_strikeThrough)
         lines.push_back(StyleLine{metrics.strikeCentre * em, metrics.strikeThickness * em, length});
     return lines;
+}
+
+void CTruetypeFont::BoxAsNewInUnitInForce()
+{
+    m_width = InchesInLabelUnits(NewTextBoxWidth);
+    m_height = InchesInLabelUnits(NewTextBoxHeight);
 }
 
 TextExtent CTruetypeFont::PrintedExtent() const

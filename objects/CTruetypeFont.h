@@ -25,6 +25,10 @@ double PointSizeAtScale(double pointSize, double pixelsPerUnit);
 // The same for an output context (printer page, memory bitmap) at dPrintPixelsPerUnit.
 double OutputPointSize(double pointSize);
 
+// The box a new text's panel shows, in inches; the placing of a new text gives it in the unit in force.
+constexpr double NewTextBoxWidth = 1.0;
+constexpr double NewTextBoxHeight = 0.618;
+
 // One line of text in a TrueType face, placed in label units and turned about its pivot. The barcode
 // back ends also use short-lived ones to measure and draw human-readable text.
 //
@@ -60,6 +64,9 @@ class CTruetypeFont : public CObject
     // line at its point.
     void DrawToPdf(PdfDocument* pdf, double originX, double originY) const;
 
+    // The box of a new text (NewTextBoxWidth x NewTextBoxHeight inches) in the unit in force.
+    void BoxAsNewInUnitInForce();
+
     // Size in label units of the box of the text's line at its printed size, as the outputs lay it out;
     // moves the pivot to the centre of that box.
     TextExtent GetTextExtent();
@@ -72,8 +79,8 @@ class CTruetypeFont : public CObject
     bool m_italic = false;
     bool m_underline = false;
     bool m_strikeThrough = false;
-    double m_width = 1.0;
-    double m_height = 0.618;
+    double m_width = NewTextBoxWidth;
+    double m_height = NewTextBoxHeight;
     wxString m_text;
 
   private:

@@ -90,11 +90,8 @@ std::unique_ptr<CTTFWithDatasource> MakePlacedBoundText(const LabelPoint& u,
 {
     std::unique_ptr<CTTFWithDatasource> text =
         MakeBoundObject(MakeTTFWithDatasource, u, bindings, fieldIndex, warning);
-    if (text) {
-        // The box its panel shows is given in inches.
-        text->m_width = InchesInLabelUnits(text->m_width);
-        text->m_height = InchesInLabelUnits(text->m_height);
-    }
+    if (text)
+        text->BoxAsNewInUnitInForce();
     return text;
 }
 

@@ -2,7 +2,6 @@
 
 #include "data/CBarcodeWithDataSource.h"
 #include "data/CTTFWithDatasource.h"
-#include "objects/LayoutSettings.h"
 
 std::unique_ptr<CBarcodeWithDataSource> BarcodeFromBoundText(const CTTFWithDatasource& text)
 {
@@ -18,8 +17,6 @@ std::unique_ptr<CTTFWithDatasource> TextFromBoundBarcode(const CBarcodeWithDataS
     std::unique_ptr<CTTFWithDatasource> text =
         MakeTTFWithDatasource(barcode.m_origin, CopyStores(barcode.m_pools));
     text->m_formula = barcode.m_formula;
-    // The box its panel shows is given in inches.
-    text->m_width = InchesInLabelUnits(text->m_width);
-    text->m_height = InchesInLabelUnits(text->m_height);
+    text->BoxAsNewInUnitInForce();
     return text;
 }
