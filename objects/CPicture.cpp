@@ -93,6 +93,19 @@ double Along(double length, int pixels, int at)
 {
     return at == 0 ? 0.0 : at == pixels ? length : length * at / pixels;
 }
+
+// Where a part of an image of `made` pixels falls when the whole image is stretched over width x height
+// from (left, top), in the same units.
+struct PartPlace {
+    double x, y, width, height;
+};
+PartPlace PlaceOfPart(double left, double top, double width, double height, const wxSize& made,
+                      const wxRect& part)
+{
+    const double x = Along(width, made.x, part.x), y = Along(height, made.y, part.y);
+    return PartPlace{left + x, top + y, Along(width, made.x, part.GetRight() + 1) - x,
+                     Along(height, made.y, part.GetBottom() + 1) - y};
+}
 } // namespace
 
 CPicture::CPicture(const LabelPoint& position, double width, double height) : m_width(width), m_height(height)
@@ -267,10 +280,8 @@ void CPicture::DrawOnCanvas(wxGraphicsContext* gc, double cellX, double cellY, i
     gc->Translate(pivotX, pivotY);
     gc->Rotate(m_angle * M_PI / 180.0);
     gc->Translate(-pivotX, -pivotY);
-    gc->DrawBitmap(
-        m_bitmap, left + Along(width, made.width, made.part.x), top + Along(height, made.height, made.part.y),
-        Along(width, made.width, made.part.GetRight() + 1) - Along(width, made.width, made.part.x),
-        Along(height, made.height, made.part.GetBottom() + 1) - Along(height, made.height, made.part.y));
+    const PartPlace at = PlaceOfPart(left, top, width, height, wxSize(made.width, made.height), made.part);
+    gc->DrawBitmap(m_bitmap, at.x, at.y, at.width, at.height);
     gc->PopState();
 }
 
@@ -337,10 +348,9 @@ void CPicture::Draw(wxGraphicsContext* gc, double cellX, double cellY)
     gc->Translate(p * m_pivot.x + cellX, p * m_pivot.y + cellY);
     gc->Rotate(m_angle * M_PI / 180.0);
     gc->Translate(-(p * m_pivot.x + cellX), -(p * m_pivot.y + cellY));
-    gc->DrawBitmap(m_outputBitmap, p * m_position.x + cellX + Along(width, wanted.width, part.x),
-                   p * m_position.y + cellY + Along(height, wanted.height, part.y),
-                   Along(width, wanted.width, part.GetRight() + 1) - Along(width, wanted.width, part.x),
-                   Along(height, wanted.height, part.GetBottom() + 1) - Along(height, wanted.height, part.y));
+    const PartPlace at = PlaceOfPart(p * m_position.x + cellX, p * m_position.y + cellY, width, height,
+                                     wxSize(wanted.width, wanted.height), part);
+    gc->DrawBitmap(m_outputBitmap, at.x, at.y, at.width, at.height);
     gc->PopState();
 }
 
@@ -367,13 +377,11 @@ void CPicture::DrawToPdf(PdfDocument* pdf, double cellX, double cellY, double an
     bool drawn = false;
     if (placed) {
         const std::string key = PictureFileKey(file.path, file.stamp) + ' ' + part.Name();
-        const wxRect& at = part.pixels;
+        const PartPlace at =
+            PlaceOfPart(cellX + m_position.x, cellY + m_position.y, m_width, m_height, size, part.pixels);
         pdf->StartTransform();
         pdf->Rotate(-angleDegrees, cellX + m_pivot.x, cellY + m_pivot.y);
-        drawn = pdf->Picture(*placed, key, cellX + m_position.x + Along(m_width, size.x, at.x),
-                             cellY + m_position.y + Along(m_height, size.y, at.y),
-                             Along(m_width, size.x, at.GetRight() + 1) - Along(m_width, size.x, at.x),
-                             Along(m_height, size.y, at.GetBottom() + 1) - Along(m_height, size.y, at.y));
+        drawn = pdf->Picture(*placed, key, at.x, at.y, at.width, at.height);
         pdf->StopTransform();
     }
     // A picture left out would pass for a complete document: the export is told instead, by the
