@@ -205,14 +205,16 @@ TEST_F(CanvasEditingTest, NewObjectsHaveTheSameSizeInEitherUnit)
             c.make();
             ASSERT_EQ(m_frame->m_objects.size(), 1u);
             ObjectRect rect;
-            if (auto* text = dynamic_cast<CTruetypeFont*>(m_frame->m_objects[0].get()))
+            if (auto* text = dynamic_cast<CTruetypeFont*>(m_frame->m_objects[0].get())) {
                 rect = ObjectRect{text->m_position.x, text->m_position.y, text->m_width, text->m_height};
-            else
+            } else {
                 ASSERT_TRUE(GetObjectRect(*m_frame->m_objects[0], rect));
+            }
             EXPECT_NEAR(rect.width, c.width * unitsPerInch, 1e-9);
             EXPECT_NEAR(rect.height, c.height * unitsPerInch, 1e-9);
-            if (dynamic_cast<CBarcode*>(m_frame->m_objects[0].get()))
+            if (dynamic_cast<CBarcode*>(m_frame->m_objects[0].get())) {
                 EXPECT_GT(DarkPixels(Paint(), rect.x, rect.y, rect.width, rect.height), 200);
+            }
         }
     }
 }
