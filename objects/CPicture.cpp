@@ -127,7 +127,7 @@ CPicture::~CPicture()
 bool CPicture::MadeFrom::operator==(const MadeFrom& other) const
 {
     return file == other.file && source == other.source && mode == other.mode && width == other.width &&
-           height == other.height;
+           height == other.height && part == other.part;
 }
 
 void CPicture::SetImagePath(const wxString& path)
@@ -342,14 +342,14 @@ void CPicture::Draw(wxGraphicsContext* gc, double cellX, double cellY)
     if (!m_outputBitmap.IsOk())
         return;
     GetOutline();
-    const wxRect& part = wanted.part;
+    const MadeFrom& made = m_outputFrom;
     const double width = p * m_width, height = p * m_height;
     gc->PushState();
     gc->Translate(p * m_pivot.x + cellX, p * m_pivot.y + cellY);
     gc->Rotate(m_angle * M_PI / 180.0);
     gc->Translate(-(p * m_pivot.x + cellX), -(p * m_pivot.y + cellY));
     const PartPlace at = PlaceOfPart(p * m_position.x + cellX, p * m_position.y + cellY, width, height,
-                                     wxSize(wanted.width, wanted.height), part);
+                                     wxSize(made.width, made.height), made.part);
     gc->DrawBitmap(m_outputBitmap, at.x, at.y, at.width, at.height);
     gc->PopState();
 }

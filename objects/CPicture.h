@@ -42,11 +42,11 @@ class CPicture : public CObject
     void SetImagePath(const wxString& path);
     // Makes m_bitmap the file's picture scaled to the picture's size on the screen and, for the screen's
     // looks, brightened by the mode after scaling (0 plain, 1 by 50, 2 by 100). Nothing is done when the
-    // file, mode and size are those of the picture shown; the file is decoded only when it changed on disk
-    // since the picture took it, and again when the picture grows past what it holds and the screen needs
-    // more (the outputs take the larger size themselves). A file that is gone keeps the previous picture,
-    // as does one that cannot be read or is refused from its header (IsPictureTooLarge), which is not
-    // decoded and shows why in the status line, once until the file changes or is chosen again. A size
+    // file, mode, size and part are those of the picture shown; the file is decoded only when it changed on
+    // disk since the picture took it, and again when the picture grows past what it holds and the screen
+    // needs more (the outputs take the larger size themselves). A file that is gone keeps the previous
+    // picture, as does one that cannot be read or is refused from its header (IsPictureTooLarge), which is
+    // not decoded and shows why in the status line, once until the file changes or is chosen again. A size
     // below one screen pixel leaves none. Only the part of the picture inside `shown` (label units from
     // the label's corner) is made, at the screen's scale: without it, the part on the label. A part that
     // cannot be made (no memory for it) keeps the previous bitmap and says why in the status line, once
@@ -92,8 +92,9 @@ class CPicture : public CObject
         FileStamp stamp;
         bool operator==(const FileVersion& other) const { return path == other.path && stamp == other.stamp; }
     };
-    // What a bitmap was made from: the version of the file and the size it was held at, the look and the
-    // size in pixels.
+    // What a bitmap was made from: the version of the file and the size it was held at, the look, the size
+    // in pixels and the part of it made. A bitmap serves again only for the same part (a picture moved,
+    // turned or resized shows another part of itself) and is placed where its own part lies.
     struct MadeFrom {
         FileVersion file;
         wxSize source;
@@ -128,7 +129,7 @@ class CPicture : public CObject
 
     MadeFrom m_shownFrom; // what m_bitmap was made from
     MadeFrom m_notShown;  // the last bitmap wanted that could not be made, not tried again
-    // The picture at its size in output pixels, for print and image output on the GUI thread.
+    // The part of the picture at its size in output pixels, for print and image output on the GUI thread.
     wxBitmap m_outputBitmap;
-    MadeFrom m_outputFrom;
+    MadeFrom m_outputFrom; // what m_outputBitmap was made from
 };
