@@ -150,26 +150,28 @@ bool PlaceUnderTemporaryName(const std::function<bool(const std::string& name)>&
     return false;
 }
 
-// Opens the file the new contents are written to. Where the file system can, the file has no name until
-// it is complete (temporary stays empty), so that a save killed meanwhile leaves nothing behind;
-// elsewhere it gets its temporary name at once. It is marked before it has a name where the file system
-// allows it, and locked while its descriptor is open, which tells a later save that it is being written.
-// Returns its descriptor, or -1 with errno set.
-int CreateTemporaryFile(int folder, mode_t mode, std::string& temporary)
+// Marks a new temporary file before it holds a byte, where the file system keeps extended attributes
+// (without them it stays unmarked, and no later save removes it), and locks it while its descriptor is
+// open, which tells a later save that it is being written.
+void MarkAndLock(int fd)
 {
-    int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
-        PlaceUnderTemporaryName(
-            [&](const std::string& name) {
-                fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-                return fd >= 0;
-            },
-            temporary);
-    if (fd < 0)
-        return -1;
-    // Without extended attributes the file stays unmarked, and no later save removes it.
     (void)::fsetxattr(fd, TemporaryMark, "1", 1, 0);
     (void)::flock(fd, LOCK_EX | LOCK_NB); // a file no one else has opened yet
+}
+
+// Creates a new file under a temporary name of its own in the folder, marked and locked. Returns its
+// descriptor, or -1 with errno set.
+int CreateNamedFile(int folder, mode_t mode, std::string& temporary)
+{
+    int fd = -1;
+    PlaceUnderTemporaryName(
+        [&](const std::string& name) {
+            fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            return fd >= 0;
+        },
+        temporary);
+    if (fd >= 0)
+        MarkAndLock(fd);
     return fd;
 }
 
@@ -285,6 +287,76 @@ bool TakeOverAccess(int fd, const struct stat& old)
     return ::fchmod(fd, old.st_mode & 0777) == 0;
 }
 
+// Fills a new temporary file: the access of the file it replaces (old, when there is one) before any
+// byte, then the contents, synced to the disk. False with errno set.
+bool Fill(int fd, const struct stat* old, const char* data, std::size_t size)
+{
+    return (!old || TakeOverAccess(fd, *old)) && WriteAll(fd, data, size) && ::fsync(fd) == 0;
+}
+
+// Writes the contents into a new file of the folder, complete and on the disk, under a temporary name,
+// marked and locked. Where the file system can, the file has no name until it is complete, so that a save
+// killed meanwhile leaves nothing behind. Where it has no unnamed files, or the complete file cannot be
+// linked (no /proc to link it through, links refused), the contents go to a file made under its temporary
+// name. Returns its descriptor, or -1 with errno set and nothing left in the folder.
+int WriteTemporaryFile(int folder, const struct stat* old, const char* data, std::size_t size,
+                       std::string& temporary)
+{
+    // A new file gets 0666 through the umask, as any new file does; one that replaces a file starts
+    // readable by its owner alone and takes the old file's access before any byte is written.
+    const mode_t mode = old ? 0600 : 0666;
+    const int unnamed = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (unnamed >= 0) {
+        MarkAndLock(unnamed);
+        if (!Fill(unnamed, old, data, size)) {
+            const int failure = errno;
+            ::close(unnamed);
+            errno = failure;
+            return -1;
+        }
+        if (LinkUnnamedFile(folder, unnamed, temporary))
+            return unnamed;
+        ::close(unnamed);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return -1;
+    }
+    const int named = CreateNamedFile(folder, mode, temporary);
+    if (named < 0)
+        return -1;
+    if (!Fill(named, old, data, size)) {
+        const int failure = errno;
+        ::close(named);
+        ::unlinkat(folder, temporary.c_str(), 0);
+        temporary.clear();
+        errno = failure;
+        return -1;
+    }
+    return named;
+}
+
+// Takes the mark off the file. When the file's own mode denies its owner writing (a 0464 file saved by a
+// member of its group), the system refuses that even to the owner: the bit is lent for the moment. True
+// when the file carries no mark afterwards.
+bool Unmark(int fd)
+{
+    if (::fremovexattr(fd, TemporaryMark) == 0 || errno == ENODATA || errno == ENOTSUP)
+        return true;
+    struct stat status;
+    if (errno != EACCES || ::fstat(fd, &status) != 0 || ::fchmod(fd, (status.st_mode & 07777) | S_IWUSR) != 0)
+        return false;
+    const bool unmarked = ::fremovexattr(fd, TemporaryMark) == 0 || errno == ENODATA;
+    const int failure = errno;
+    const bool restored = ::fchmod(fd, status.st_mode & 07777) == 0;
+    errno = restored ? failure : errno;
+    return unmarked && restored;
+}
+
+void AddWarning(wxString* warning, const wxString& text)
+{
+    if (warning)
+        *warning += (warning->empty() ? wxString() : wxString(wxT("\n"))) + text;
+}
+
 } // namespace
 
 bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, wxString* error,
@@ -303,33 +375,36 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     if (const int failure = FollowLinks(folder, name))
         return Fail(path, failure, error);
 
-    // A new file gets 0666 through the umask, as any new file does; one that replaces a file starts
-    // readable by its owner alone and takes the old file's access before any byte is written.
     struct stat old;
-    const bool replacing =
-        ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    // Only a regular file is replaced: a rename over a named pipe, a device or a socket would put a
+    // plain file in its place, and whoever reads or writes through it would never learn.
+    if (replacing && !S_ISREG(old.st_mode)) {
+        if (error)
+            *error = wxString::Format(wxT("Cannot write the file '%s': it is not a regular file."), path);
+        return false;
+    }
     // A file the user may not write (made read-only to keep it) is not replaced, as a program that opens
     // it for writing would be refused. Root may write any file, and still can.
     if (replacing && ::faccessat(folder.Get(), name.c_str(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EROFS || errno == EPERM))
         return FailReadOnly(path, error);
     std::string temporary;
-    const int fd = CreateTemporaryFile(folder.Get(), replacing ? 0600 : 0666, temporary);
+    const int fd = WriteTemporaryFile(folder.Get(), replacing ? &old : nullptr,
+                                      static_cast<const char*>(data), size, temporary);
     if (fd < 0)
         return Fail(path, errno, error);
-    // Shares the lock of fd and holds it beyond fd's close, until the temporary file has its final name.
-    const Descriptor locked(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
-
-    // An unnamed file gets its temporary name only once it is complete and on the disk.
-    bool written = (!replacing || TakeOverAccess(fd, old)) &&
-                   WriteAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0 &&
-                   (!temporary.empty() || LinkUnnamedFile(folder.Get(), fd, temporary));
+    // Shares the lock of fd and holds it beyond fd's close, until the file is saved; the mark is taken
+    // off through it once the file has its final name.
+    const Descriptor saved(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    bool written = saved.Get() >= 0;
     int failure = written ? 0 : errno;
-    // The saved file is the user's, whatever its name: the mark goes before it gets that name. A save
-    // killed from here to the rename leaves a temporary file no later save removes, never a user's file
-    // that one would.
-    if (written)
-        (void)::fremovexattr(fd, TemporaryMark);
+    // A file of the user's whose name is of the temporary files' pattern must never carry the mark under
+    // that name, or a later save would take it for a leftover: the mark goes before the rename.
+    if (written && IsTemporaryName(name.c_str()) && !Unmark(fd)) {
+        written = false;
+        failure = errno;
+    }
     if (::close(fd) != 0 && written) {
         written = false;
         failure = errno;
@@ -341,19 +416,26 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
         failure = errno;
     }
     if (!written) {
-        if (!temporary.empty())
-            ::unlinkat(folder.Get(), temporary.c_str(), 0);
+        ::unlinkat(folder.Get(), temporary.c_str(), 0);
         return Fail(path, failure, error);
     }
-    RemoveLeftovers(folder.Get(), locked.Get());
+    // The mark comes off only now that the file has its name: a save killed before this leaves at most its
+    // temporary file with the mark, which a later save removes. Only where the file system keeps no
+    // extended attributes, or killed between creating a named file and marking it, is it left unmarked,
+    // and stays.
+    if (!Unmark(saved.Get()))
+        AddWarning(warning, wxString::Format(wxT("The file %s was saved, but the mark of an unfinished save "
+                                                 "could not be taken off it: %s."),
+                                             path, wxString::FromUTF8(std::strerror(errno))));
+    RemoveLeftovers(folder.Get(), saved.Get());
     // The rename, and the removals, reach the disk: without this a power cut soon after the save could
     // bring the old file back. File systems that cannot sync a folder say so with EINVAL. The file is in
     // place and the old one gone whatever the sync says, so a failure here is a warning, not a failure.
-    if (::fsync(folder.Get()) != 0 && errno != EINVAL && warning) {
+    if (::fsync(folder.Get()) != 0 && errno != EINVAL) {
         const wxString cause = wxString::FromUTF8(std::strerror(errno));
-        *warning = wxString::Format(wxT("The file %s was saved, but the system could not confirm that it is "
-                                        "safely on disk: %s."),
-                                    path, cause);
+        AddWarning(warning, wxString::Format(wxT("The file %s was saved, but the system could not confirm "
+                                                 "that it is safely on disk: %s."),
+                                             path, cause));
     }
     return true;
 }

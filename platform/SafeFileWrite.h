@@ -7,11 +7,14 @@
 // Writes the bytes as the file at path without ever leaving a half-written file there: they go to a
 // temporary file in the same folder, which is flushed to the disk, closed and checked before it is
 // renamed over path. Where the file system can, the temporary file has no name until it is complete
-// (O_TMPFILE), so a save killed while it writes leaves nothing behind; elsewhere it is made under its
-// temporary name. Either way it carries an extended attribute of the program's own from before it is
-// named. On any failure (a full disk, a folder that cannot be written) the temporary file
-// is removed, a file already at path stays byte for byte as it was, and error says what went wrong,
-// naming the file.
+// (O_TMPFILE), so a save killed while it writes leaves nothing behind; elsewhere, and where the complete
+// file cannot be linked (no /proc, links refused), it is made under its temporary name. Either way it
+// carries an extended attribute of the program's own, the mark, from before it holds a byte until it has
+// its final name; then the mark is taken off. On any failure (a full disk, a folder that cannot be written)
+// the temporary file is removed, a file already at path stays byte for byte as it was, and error says what
+// went wrong, naming the file.
+// Only a regular file is replaced: "Cannot write the file '<path>': it is not a regular file." for a
+// folder, a named pipe, a device or a socket at path, which stays as it was.
 // The new file keeps what the file it replaces had: its permission bits, and its owner and group where
 // the system allows it; a new file gets 0666 through the umask. A path that is a symbolic link keeps
 // the link: the file it leads to is replaced, in that file's own folder. The temporary file has a short
@@ -28,7 +31,7 @@
 // given, runs once the temporary file is written and closed, just before the rename (for tests that change
 // the folder at that moment). A folder sync that fails after the rename leaves the file saved: the call
 // returns true, and warning, when given, says that the system could not confirm that the file is safely on
-// disk, and why; it is emptied otherwise.
+// disk, and why; so it does when the mark could not be taken off the saved file. It is emptied otherwise.
 bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, wxString* error,
                      wxString* warning = nullptr, const std::function<void()>& beforeRename = {});
 

@@ -9,11 +9,15 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <linux/magic.h>
 #include <pwd.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -41,6 +45,13 @@ bool KillAtFileSync = false;
 bool RefuseUnnamedFiles = false;
 // Seconds the process's clock runs ahead of the file system's.
 time_t ClockAhead = 0;
+// Links through /proc fail with this error number, when not 0: ENOENT as without /proc mounted, EPERM as
+// where links are refused.
+int RefuseProcLinks = 0;
+// The process is killed (SIGKILL) at the first write to a regular file, or at the removal of an extended
+// attribute.
+bool KillAtFileWrite = false;
+bool KillAtUnmark = false;
 } // namespace
 
 // Stands before the C library's time, to put this machine's clock ahead of the file system's.
@@ -69,6 +80,39 @@ extern "C" int fsync(int fd)
         ::kill(::getpid(), SIGKILL);
     }
     return librarySync(fd);
+}
+
+// Stands before the C library's linkat, to refuse links through /proc when a test asks for it.
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    static const auto libraryLink =
+        reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(::dlsym(RTLD_NEXT, "linkat"));
+    if (RefuseProcLinks != 0 && std::strncmp(from, "/proc/", 6) == 0) {
+        errno = RefuseProcLinks;
+        return -1;
+    }
+    return libraryLink(fromFolder, from, toFolder, to, flags);
+}
+
+// Stands before the C library's write, to kill the process at a file's first bytes when a test asks for it.
+extern "C" ssize_t write(int fd, const void* data, size_t size)
+{
+    static const auto libraryWrite =
+        reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(::dlsym(RTLD_NEXT, "write"));
+    struct stat status;
+    if (KillAtFileWrite && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        ::kill(::getpid(), SIGKILL);
+    return libraryWrite(fd, data, size);
+}
+
+// Stands before the C library's fremovexattr, to kill the process there when a test asks for it.
+extern "C" int fremovexattr(int fd, const char* name)
+{
+    static const auto libraryRemove =
+        reinterpret_cast<int (*)(int, const char*)>(::dlsym(RTLD_NEXT, "fremovexattr"));
+    if (KillAtUnmark)
+        ::kill(::getpid(), SIGKILL);
+    return libraryRemove(fd, name);
 }
 
 // Stands before the C library's openat, to refuse unnamed files when a test asks for it.
@@ -126,23 +170,40 @@ class SafeFileWriteTest : public ::testing::Test
 // The writer's mark on its temporary files.
 const char TemporaryMark[] = "user.quillon.temporary";
 
-// With unnamed files, and with named temporary files where the file system has no unnamed ones. The
-// saved file does not keep the mark of a temporary file: a user's file may have a temporary file's name.
+// With unnamed files, and with named temporary files where the file system has no unnamed ones or where
+// the unnamed file cannot be linked (no /proc, links refused). The saved file does not keep the mark of a
+// temporary file: a user's file may have a temporary file's name.
 TEST_F(SafeFileWriteTest, ReplacesTheFileWholeAndLeavesNoTemporaryFile)
 {
-    for (const bool named : {false, true}) {
-        SCOPED_TRACE(named ? "named temporary file" : "unnamed temporary file");
-        RefuseUnnamedFiles = named;
-        const wxString path = m_folder + (named ? wxT("/named.pdf") : wxT("/label.pdf"));
+    struct Case {
+        const char* what;
+        bool refuseUnnamed;
+        int refuseLinks;
+        const wxChar* name;
+    };
+    const Case cases[] = {
+        {"unnamed temporary file", false, 0, wxT("label.pdf")},
+        {"named temporary file", true, 0, wxT("named.pdf")},
+        {"no /proc to link the unnamed file through", false, ENOENT, wxT("settings.xml")},
+        {"links refused", false, EPERM, wxT("label.png")},
+        {"a name of the temporary files' pattern", false, 0, wxT(".quillon-Template")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefuseUnnamedFiles = c.refuseUnnamed;
+        RefuseProcLinks = c.refuseLinks;
+        const wxString path = m_folder + wxT("/") + c.name;
         wxString error;
         EXPECT_TRUE(WriteFileSafely(path, "old", 3, &error)) << error;
         EXPECT_TRUE(WriteFileSafely(path, "newer", 5, &error)) << error;
         RefuseUnnamedFiles = false;
+        RefuseProcLinks = 0;
         EXPECT_EQ(Contents(path), "newer");
         EXPECT_LT(::getxattr(path.fn_str(), TemporaryMark, nullptr, 0), 0);
     }
     wxArrayString files;
-    EXPECT_EQ(wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 2u);
+    EXPECT_EQ(wxDir::GetAllFiles(m_folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN),
+              std::size(cases));
 }
 
 TEST_F(SafeFileWriteTest, AFailureNamesTheFileAndLeavesNothingBehind)
@@ -155,8 +216,8 @@ TEST_F(SafeFileWriteTest, AFailureNamesTheFileAndLeavesNothingBehind)
 }
 
 // The folder is renamed after the temporary file is written, before it is renamed over the target: the
-// file still reaches its name in the moved folder, or, when it cannot (a folder stands at that name), the
-// failure is reported and the temporary file is removed from the moved folder all the same.
+// file still reaches its name in the moved folder, or, when it cannot (a folder put at that name
+// meanwhile), the failure is reported and the temporary file is removed from the moved folder all the same.
 TEST_F(SafeFileWriteTest, AFolderMovedDuringTheWriteKeepsNoTemporaryFile)
 {
     struct Case {
@@ -168,12 +229,13 @@ TEST_F(SafeFileWriteTest, AFolderMovedDuringTheWriteKeepsNoTemporaryFile)
         const wxString folder = m_folder + wxT("/labels");
         const wxString moved = m_folder + wxT("/moved");
         ASSERT_TRUE(wxMkdir(folder));
-        if (c.folderAtTarget) {
-            ASSERT_TRUE(wxMkdir(folder + wxT("/label.png")));
-        }
         wxString error;
-        const bool written = WriteFileSafely(folder + wxT("/label.png"), "label", 5, &error, nullptr,
-                                             [&] { ASSERT_TRUE(wxRenameFile(folder, moved)); });
+        const bool written = WriteFileSafely(folder + wxT("/label.png"), "label", 5, &error, nullptr, [&] {
+            ASSERT_TRUE(wxRenameFile(folder, moved));
+            if (c.folderAtTarget) {
+                ASSERT_TRUE(wxMkdir(moved + wxT("/label.png")));
+            }
+        });
         EXPECT_EQ(written, c.written) << error;
         EXPECT_FALSE(wxDirExists(folder));
         wxArrayString files;
@@ -217,6 +279,11 @@ void Put(const fs::path& path, const char* text, fs::perms mode)
     wxString error;
     ASSERT_TRUE(WriteFileSafely(path.string(), text, std::strlen(text), &error)) << error;
     fs::permissions(path, mode);
+}
+
+bool IsMarked(const fs::path& path)
+{
+    return ::getxattr(path.c_str(), TemporaryMark, nullptr, 0) >= 0;
 }
 
 mode_t Mode(const fs::path& path)
@@ -291,6 +358,62 @@ TEST_F(SafeFileWriteTest, KeepsTheModeTheLinkAndEveryName)
     }
 }
 
+// Only a regular file is replaced: a folder, a named pipe, a device node or a socket at the path, or at
+// the end of its link, is refused with a message naming it, and stays as it was with nothing beside it.
+TEST_F(SafeFileWriteTest, RefusesATargetThatIsNoRegularFile)
+{
+    // A device node of its own where the tests may make one (as root), else a link to the system's.
+    const auto device = [](const fs::path& path) {
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        } else {
+            fs::create_symlink("/dev/null", path);
+        }
+    };
+    const auto socket = [](const fs::path& path) {
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.string().size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, path.c_str());
+        ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(listener);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& path)> make;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); }, fs::file_type::directory},
+        {"a named pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+        {"a device node", device, fs::file_type::character},
+        {"a socket", socket, fs::file_type::socket},
+        {"a link to a named pipe",
+         [](const fs::path& path) {
+             ASSERT_EQ(::mkfifo((path.parent_path() / "pipe").c_str(), 0600), 0);
+             fs::create_symlink("pipe", path);
+         },
+         fs::file_type::fifo},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = fs::path(m_folder.ToStdString()) / std::to_string(++number);
+        fs::create_directory(folder);
+        const fs::path path = folder / "label.png";
+        c.make(path);
+        const std::vector<std::string> before = Entries(folder);
+        wxString error;
+        EXPECT_FALSE(WriteFileSafely(path.string(), "new", 3, &error));
+        EXPECT_EQ(error.ToStdString(),
+                  "Cannot write the file '" + path.string() + "': it is not a regular file.");
+        EXPECT_EQ(fs::status(path).type(), c.type);
+        EXPECT_EQ(Entries(folder), before);
+    }
+}
+
 // A file the user made read-only is kept, with a message; root may write it and still replaces it.
 TEST_F(SafeFileWriteTest, AReadOnlyFileIsKeptForAUserWhoMayNotWriteIt)
 {
@@ -322,6 +445,34 @@ TEST_F(SafeFileWriteTest, AReadOnlyFileIsKeptForAUserWhoMayNotWriteIt)
     EXPECT_EQ(Mode(path), 0444u);
 }
 
+// A file whose mode lets its group write it but not its owner (0464), saved by a member of the group: the
+// new file is the saver's with that mode, which denies the saver changing it; it is saved all the same, with
+// its mode and without the mark.
+TEST_F(SafeFileWriteTest, AFileItsOwnerMayNotWriteSavedByItsGroupKeepsNoMark)
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "another user's file needs root to be made";
+    const fs::path folder = fs::path(m_folder.ToStdString()) / "group";
+    fs::create_directory(folder);
+    const fs::path path = folder / "label.pdf";
+    Put(path, "old", fs::perms::none);
+    ASSERT_EQ(::chown(path.c_str(), 0, nobody->pw_gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0464), 0);
+    const std::string found = AsNormalUser(folder, [&path]() -> std::string {
+        wxString error, warning;
+        if (!WriteFileSafely(path.string(), "new", 3, &error, &warning))
+            return "not saved: " + error.ToStdString();
+        if (!warning.empty())
+            return "warned: " + warning.ToStdString();
+        return std::string();
+    });
+    EXPECT_EQ(found, "");
+    EXPECT_EQ(Contents(path.string()), "new");
+    EXPECT_EQ(Mode(path), 0464u);
+    EXPECT_FALSE(IsMarked(path));
+}
+
 void MakeOld(const fs::path& path)
 {
     const timespec hourAgo{std::time(nullptr) - 3600, 0};
@@ -329,16 +480,25 @@ void MakeOld(const fs::path& path)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
-// Runs a save over path in a child process that is killed at the sync of its file: its contents are
-// written, it has no final name yet. named: the file system is taken to have no unnamed files.
-void KillSaveInChild(const fs::path& path, bool named)
+// The moments a save is killed at: before the first byte of its file, at the sync of its file (its contents
+// are written, it has no final name yet), just before its rename, just after it.
+enum class KillAt { FileWrite, FileSync, Rename, Renamed };
+
+// Runs a save over path in a child process that is killed at the moment given. named: the file system is
+// taken to have no unnamed files.
+void KillSaveInChild(const fs::path& path, bool named, KillAt at = KillAt::FileSync)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         RefuseUnnamedFiles = named;
-        KillAtFileSync = true;
+        KillAtFileWrite = at == KillAt::FileWrite;
+        KillAtFileSync = at == KillAt::FileSync;
+        KillAtUnmark = at == KillAt::Renamed;
         wxString error;
-        WriteFileSafely(path.string(), "new", 3, &error);
+        WriteFileSafely(path.string(), "new", 3, &error, nullptr, [at] {
+            if (at == KillAt::Rename)
+                ::kill(::getpid(), SIGKILL);
+        });
         ::_exit(1);
     }
     int status = 0;
@@ -373,6 +533,50 @@ TEST_F(SafeFileWriteTest, AKilledSaveLeavesNothingBehind)
         fs::remove_all(shared);
     if (tried == 0)
         GTEST_SKIP() << "no folder on ext4 or tmpfs";
+}
+
+// Where the file system has no unnamed files, a save killed at any moment leaves the file at the path old
+// or new and nothing beside it but its temporary file with the mark, which the next save removes once it is
+// old; the next save leaves the file at the path without the mark.
+TEST_F(SafeFileWriteTest, ASaveKilledAnywhereOnTheNamedPathLeavesOnlyAMarkedTemporaryFile)
+{
+    const fs::path probe = fs::path(m_folder.ToStdString()) / "probe";
+    const int file = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    const bool attributes = ::fsetxattr(file, TemporaryMark, "1", 1, 0) == 0;
+    ::close(file);
+    fs::remove(probe);
+    if (!attributes)
+        GTEST_SKIP() << "the file system here has no extended attributes";
+    const std::pair<KillAt, const char*> moments[] = {{KillAt::FileWrite, "before the first byte"},
+                                                      {KillAt::FileSync, "at the file's sync"},
+                                                      {KillAt::Rename, "just before the rename"},
+                                                      {KillAt::Renamed, "just after the rename"}};
+    for (const auto& [at, what] : moments) {
+        SCOPED_TRACE(what);
+        // A folder of its own, where no save of this process has looked for leftovers yet.
+        const fs::path folder = fs::path(m_folder.ToStdString()) / what;
+        fs::create_directory(folder);
+        const fs::path path = folder / "label.pdf";
+        {
+            wxFFile old(path.string(), wxT("wb"));
+            ASSERT_TRUE(old.Write("old", 3) == 3);
+        }
+        KillSaveInChild(path, true, at);
+        const std::string kept = Contents(path.string());
+        EXPECT_TRUE(kept == "old" || kept == "new") << kept;
+        for (const std::string& entry : Entries(folder))
+            if (entry != "label.pdf") {
+                EXPECT_EQ(entry.rfind(".quillon-", 0), 0u) << entry;
+                EXPECT_TRUE(IsMarked(folder / entry)) << entry;
+                MakeOld(folder / entry);
+            }
+        wxString error;
+        ASSERT_TRUE(WriteFileSafely(path.string(), "next", 4, &error)) << error;
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"label.pdf"});
+        EXPECT_EQ(Contents(path.string()), "next");
+        EXPECT_FALSE(IsMarked(path));
+    }
 }
 
 // Where the file system has no unnamed files, a save killed before its rename leaves its temporary file;

@@ -78,7 +78,8 @@ wxImage DrawBarcodeImage(CBarcode& barcode, double pixelsPerUnit, double margin)
     return image;
 }
 
-bool WriteBarcodePdf(CBarcode& barcode, const wxString& path, double margin, wxString* error)
+bool WriteBarcodePdf(CBarcode& barcode, const wxString& path, double margin, wxString* error,
+                     wxString* warning)
 {
     double pageWidth = 0, pageHeight = 0;
     PlaceBarcodeOnPage(barcode, margin, pageWidth, pageHeight);
@@ -91,7 +92,7 @@ bool WriteBarcodePdf(CBarcode& barcode, const wxString& path, double margin, wxS
             *error = barcode.m_buildFailure;
         return false;
     }
-    return pdf.SaveAsFile(path, error);
+    return pdf.SaveAsFile(path, error, warning);
 }
 
 GreyImage GreyFromImage(const wxImage& image)

@@ -23,8 +23,10 @@ void PlaceBarcodeOnPage(CBarcode& barcode, double margin, double& pageWidth, dou
 wxImage DrawBarcodeImage(CBarcode& barcode, double pixelsPerUnit, double margin);
 
 // Draws the placed barcode with DrawToPdf on a page of its size in the unit of bUseMetric and saves it.
-// A barcode that drew nothing (its m_buildFailure says why) writes no file: false, with the reason.
-bool WriteBarcodePdf(CBarcode& barcode, const wxString& path, double margin, wxString* error);
+// A barcode that drew nothing (its m_buildFailure says why) writes no file: false, with the reason. A file
+// saved that the system could not confirm on disk is saved, with warning, when given, saying so.
+bool WriteBarcodePdf(CBarcode& barcode, const wxString& path, double margin, wxString* error,
+                     wxString* warning = nullptr);
 
 GreyImage GreyFromImage(const wxImage& image);
 

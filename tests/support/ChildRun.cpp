@@ -2,15 +2,53 @@
 
 #include <csignal>
 #include <cstdint>
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/ProcessMemory.h"
 #include "support/CpuTime.h"
 
+namespace
+{
+// The threads of this process besides the calling one, by name ("worker, worker"); "?" when they cannot
+// be counted.
+std::string OtherThreads()
+{
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return "?";
+    const std::string self = std::to_string(::gettid());
+    std::string others;
+    while (const dirent* task = ::readdir(tasks)) {
+        const std::string id = task->d_name;
+        if (id == "." || id == ".." || id == self)
+            continue;
+        std::string name;
+        std::getline(std::ifstream("/proc/self/task/" + id + "/comm"), name);
+        others += (others.empty() ? "" : ", ") + name;
+    }
+    ::closedir(tasks);
+    return others;
+}
+} // namespace
+
 ChildRun RunInChild(const std::function<std::string()>& work, unsigned alarmSeconds)
 {
     ChildRun run;
+    // A forked child has the calling thread alone: a lock another thread held at the fork stays locked in
+    // the child for ever, and work that takes it would hang until the alarm. So the runner forks only a
+    // process without other threads, and fails the test clearly otherwise.
+    const std::string others = OtherThreads();
+    if (!others.empty()) {
+        run.report = "RunInChild forks only a test process without other threads, and this one runs " +
+                     (others == "?" ? std::string("threads it cannot count") : others) +
+                     ": a forked child could inherit a lock one of them holds. End them before the call.";
+        ADD_FAILURE() << run.report;
+        return run;
+    }
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         run.report = "no pipe";

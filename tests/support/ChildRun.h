@@ -15,5 +15,7 @@ struct ChildRun {
 // used, and the memory it added at its peak. Tests that show a piece of work is bounded bound this time,
 // which a busy machine does not stretch as it does the clock. Changes the work makes stay in the child. An
 // alarm ends a child that waits or runs on after the given seconds of the clock: it stops a hang, never times
-// the work.
+// the work. The child has the calling thread alone, so a lock another thread held at the fork would never
+// be released there: while the test process runs other threads the work is not run, and the test fails
+// with a report that names them (finished false).
 ChildRun RunInChild(const std::function<std::string()>& work, unsigned alarmSeconds = 120);

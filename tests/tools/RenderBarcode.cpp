@@ -52,8 +52,10 @@ const char* const Usage =
     "  --margin M        quiet space around the barcode in label units (default 0.25 inch)\n"
     "The page holds what is drawn: a two-dimensional symbol's modules are square and sized from the\n"
     "width alone, so the symbol is as many modules high as it has rows, whatever the height.\n"
-    "exit status: 0 drawn (a builder's warning is shown on standard error), 1 bad arguments or file not\n"
-    "written, 2 no symbol could be drawn from the data (and no file is written)\n"
+    "exit status: 0 drawn (a builder's warning, or a warning that the file saved could not be confirmed on\n"
+    "disk, is shown on standard error), 1 bad arguments or file not written, 2 no symbol could be drawn "
+    "from\n"
+    "the data (and no file is written)\n"
     "It needs an X display, as the program's drawing does: where there is none, run it under xvfb-run -a.\n";
 
 int Fail(const std::string& message)
@@ -165,17 +167,17 @@ int main(int argc, char** argv)
     const wxString output = wxString::FromUTF8(positional[2]);
     // A symbol that draws nothing writes no file, PNG or PDF.
     bool written = false;
-    wxString error;
+    wxString error, warning;
     if (output.Lower().EndsWith(wxT(".pdf"))) {
-        written = WriteBarcodePdf(*barcode, output, margin, &error);
+        written = WriteBarcodePdf(*barcode, output, margin, &error, &warning);
     } else {
         // Encoded in memory, then written whole through a temporary name: a failed write leaves no
         // half-written file and keeps the one it would have replaced.
         const wxImage image = DrawBarcodeImage(*barcode, number("--ppu", 300.0), margin);
         wxMemoryOutputStream png;
-        written =
-            barcode->m_buildFailure.empty() && image.SaveFile(png, wxBITMAP_TYPE_PNG) &&
-            WriteFileSafely(output, png.GetOutputStreamBuffer()->GetBufferStart(), png.GetLength(), &error);
+        written = barcode->m_buildFailure.empty() && image.SaveFile(png, wxBITMAP_TYPE_PNG) &&
+                  WriteFileSafely(output, png.GetOutputStreamBuffer()->GetBufferStart(), png.GetLength(),
+                                  &error, &warning);
     }
     // A builder's warning (a level it replaced, say) still draws the symbol: it is shown, and the run
     // succeeds. Only a symbol that could not be drawn fails with status 2.
@@ -190,6 +192,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "render_barcode: %s\n",
                      static_cast<const char*>(WriteFailure(output, error).utf8_str()));
         status = 1;
+    } else if (!warning.empty()) {
+        // Saved, but not confirmed on disk: said, and the run still succeeds.
+        std::fprintf(stderr, "render_barcode: %s\n", static_cast<const char*>(warning.utf8_str()));
     }
     barcode.reset();
     wxEntryCleanup();
