@@ -58,8 +58,9 @@ std::shared_ptr<const MatrixSymbolBuild> KeepBuild(const CBarcode& barcode, Matr
         build->modules.insert(build->modules.end(), barcode.m_moduleMatrix[row],
                               barcode.m_moduleMatrix[row] + rowBytes);
     build->matrixText.assign(barcode.m_matrixText, strnlen(barcode.m_matrixText, MatrixTextSize));
-    if (build->key.symbology != MatrixSymbology::Pdf417)
-        build->blocks = DarkModuleBlocks(barcode.m_moduleMatrix, build->rows, build->columns);
+    build->blocks = build->key.symbology == MatrixSymbology::Pdf417
+                        ? Pdf417CellBlocks(barcode.m_matrixText, MatrixTextSize)
+                        : DarkModuleBlocks(barcode.m_moduleMatrix, build->rows, build->columns);
     return build;
 }
 
@@ -152,23 +153,13 @@ void PaintModules(CBarcode& barcode, BarTarget& target)
 {
     if (barcode.m_columns <= 0 || barcode.m_rows <= 0)
         return;
-    barcode.GetOutline();
-    target.BeginTurned();
-    const double m = barcode.m_moduleWidth;
-    const double x = barcode.m_origin.x, y = barcode.m_origin.y;
     // The build kept by BuildMatrixSymbol holds the blocks; a failed build keeps none (and left the
     // matrix empty).
-    std::vector<ModuleBlock> unkept;
-    if (!barcode.m_lastMatrixBuild)
-        unkept = DarkModuleBlocks(barcode.m_moduleMatrix, barcode.m_rows, barcode.m_columns);
-    const std::vector<ModuleBlock>& blocks =
-        barcode.m_lastMatrixBuild ? barcode.m_lastMatrixBuild->blocks : unkept;
-    std::vector<BarRect> modules;
-    modules.reserve(blocks.size());
-    for (const ModuleBlock& block : blocks)
-        modules.push_back(
-            BarRect{x + block.column * m, y + block.row * m, block.columns * m, block.rows * m});
-    target.Bars(modules);
+    if (barcode.m_lastMatrixBuild)
+        PaintModuleBlocks(barcode, target, barcode.m_lastMatrixBuild->blocks, 1);
+    else
+        PaintModuleBlocks(barcode, target,
+                          DarkModuleBlocks(barcode.m_moduleMatrix, barcode.m_rows, barcode.m_columns), 1);
 }
 
 void DrawMatrixSymbol(CBarcode& barcode, BarTarget& target, MatrixSymbology symbology)
