@@ -52,9 +52,23 @@ class ContextBarTarget : public BarTarget
     void Bars(const std::vector<BarRect>& bars) override;
 
   protected:
+    // Turns the context by the barcode's angle about the point (cx, cy) of the context, in device pixels.
+    void TurnAbout(double cx, double cy);
+    // The bar, in device pixels before the turn, with its edges moved so that they fall on whole device
+    // pixels. At a right angle they are rounded where the turn puts them, so that a pivot between two
+    // pixels does not leave them there; at any other angle they are rounded before the turn.
+    BarRect OnWholePixels(const BarRect& device) const;
     virtual BarRect DevicePosition(const BarRect& bar) const = 0;
 
     wxGraphicsContext* m_gc;
+
+  private:
+    // Where a coordinate of the context before the turn lands on the device: on the device axis it is
+    // turned onto, at sign x coordinate + offset.
+    struct TurnedAxis {
+        double sign = 1, offset = 0;
+    };
+    TurnedAxis m_xAxis, m_yAxis;
 };
 
 // Canvas graphics context: colours by the object's state; whole pixels in the label view only.
@@ -114,10 +128,6 @@ class PdfBarTarget : public BarTarget
 // the canvas shows it at. Sets the bars' height, the gap and the text's place alike in every back end.
 // Measures without a window-system object, so the PDF export's worker may call it. 0 for an empty text.
 double TextBandHeight(const CBarcode& barcode, const wxString& text);
-
-// Moves the span [start, start + length) to whole pixels by rounding both of its edges, so that
-// neighbouring bars and spaces keep their widths to within one pixel and share their edges.
-void SnapSpanToPixels(double& start, double& length);
 
 // A short-lived text object for the barcode's human-readable text at (x, y) in its face and size, coloured
 // by its state. Unturned texts take the barcode's angle and pivot, for a context the target has already

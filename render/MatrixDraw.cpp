@@ -33,6 +33,13 @@ int Encode(CBarcode& barcode, const wxString& data, int length, MatrixSymbology 
     }
 }
 
+// Bytes of each matrix row a build keeps: one a module, at most a matrix row. A PDF417 row packs seven
+// modules a byte, so its width in modules may exceed the matrix's.
+int KeptRowBytes(int columns)
+{
+    return std::clamp(columns, 0, ModuleMatrixColumns);
+}
+
 std::shared_ptr<const MatrixSymbolBuild> KeepBuild(const CBarcode& barcode, MatrixBuildKey key, int result)
 {
     auto build = std::make_shared<MatrixSymbolBuild>();
@@ -40,18 +47,20 @@ std::shared_ptr<const MatrixSymbolBuild> KeepBuild(const CBarcode& barcode, Matr
     build->result = result;
     build->errorText = barcode.m_errorText;
     build->rows = std::min(barcode.m_rows, ModuleMatrixRows);
-    build->columns = std::min(barcode.m_columns, ModuleMatrixColumns);
+    build->columns = barcode.m_columns;
     build->chosenLevel = barcode.m_chosenLevel;
     build->chosenDataColumns = barcode.m_chosenDataColumns;
     build->option1 = barcode.m_option1;
     build->option2 = barcode.m_option2;
-    build->modules.reserve(static_cast<size_t>(build->rows) * build->columns);
+    const int rowBytes = KeptRowBytes(build->columns);
+    build->modules.reserve(static_cast<size_t>(build->rows) * rowBytes);
     for (int row = 0; row < build->rows; ++row)
         build->modules.insert(build->modules.end(), barcode.m_moduleMatrix[row],
-                              barcode.m_moduleMatrix[row] + build->columns);
+                              barcode.m_moduleMatrix[row] + rowBytes);
     build->matrixText.assign(barcode.m_matrixText, strnlen(barcode.m_matrixText, MatrixTextSize));
-    if (build->key.symbology != MatrixSymbology::Pdf417)
-        build->blocks = DarkModuleBlocks(barcode.m_moduleMatrix, build->rows, build->columns);
+    build->blocks = build->key.symbology == MatrixSymbology::Pdf417
+                        ? Pdf417CellBlocks(barcode.m_matrixText, MatrixTextSize)
+                        : DarkModuleBlocks(barcode.m_moduleMatrix, build->rows, build->columns);
     return build;
 }
 
@@ -61,9 +70,10 @@ std::shared_ptr<const MatrixSymbolBuild> KeepBuild(const CBarcode& barcode, Matr
 void RestoreBuild(CBarcode& barcode, const MatrixSymbolBuild& build)
 {
     std::memset(barcode.m_moduleMatrix, 0, sizeof barcode.m_moduleMatrix);
+    const int rowBytes = KeptRowBytes(build.columns);
     for (int row = 0; row < build.rows; ++row)
-        std::memcpy(barcode.m_moduleMatrix[row], &build.modules[static_cast<size_t>(row) * build.columns],
-                    static_cast<size_t>(build.columns));
+        std::memcpy(barcode.m_moduleMatrix[row], &build.modules[static_cast<size_t>(row) * rowBytes],
+                    static_cast<size_t>(rowBytes));
     if (build.key.symbology == MatrixSymbology::Pdf417)
         std::memset(barcode.m_matrixText, 0, sizeof barcode.m_matrixText);
     std::memcpy(barcode.m_matrixText, build.matrixText.c_str(), build.matrixText.size() + 1);
@@ -143,23 +153,13 @@ void PaintModules(CBarcode& barcode, BarTarget& target)
 {
     if (barcode.m_columns <= 0 || barcode.m_rows <= 0)
         return;
-    barcode.GetOutline();
-    target.BeginTurned();
-    const double m = barcode.m_moduleWidth;
-    const double x = barcode.m_origin.x, y = barcode.m_origin.y;
     // The build kept by BuildMatrixSymbol holds the blocks; a failed build keeps none (and left the
     // matrix empty).
-    std::vector<ModuleBlock> unkept;
-    if (!barcode.m_lastMatrixBuild)
-        unkept = DarkModuleBlocks(barcode.m_moduleMatrix, barcode.m_rows, barcode.m_columns);
-    const std::vector<ModuleBlock>& blocks =
-        barcode.m_lastMatrixBuild ? barcode.m_lastMatrixBuild->blocks : unkept;
-    std::vector<BarRect> modules;
-    modules.reserve(blocks.size());
-    for (const ModuleBlock& block : blocks)
-        modules.push_back(
-            BarRect{x + block.column * m, y + block.row * m, block.columns * m, block.rows * m});
-    target.Bars(modules);
+    if (barcode.m_lastMatrixBuild)
+        PaintModuleBlocks(barcode, target, barcode.m_lastMatrixBuild->blocks, 1);
+    else
+        PaintModuleBlocks(barcode, target,
+                          DarkModuleBlocks(barcode.m_moduleMatrix, barcode.m_rows, barcode.m_columns), 1);
 }
 
 void DrawMatrixSymbol(CBarcode& barcode, BarTarget& target, MatrixSymbology symbology)

@@ -22,23 +22,17 @@ void OutputBarTarget::BeginTurned()
     const double s = dPrintPixelsPerUnit;
     m_gc->PushState();
     m_turned = true;
-    TurnContextAbout(m_gc, s * m_barcode.m_pivot.x + m_cellX, s * m_barcode.m_pivot.y + m_cellY,
-                     m_barcode.m_angle);
+    TurnAbout(s * m_barcode.m_pivot.x + m_cellX, s * m_barcode.m_pivot.y + m_cellY);
     m_gc->SetAntialiasMode(wxANTIALIAS_NONE);
     // Filled only: an outline would make every bar one pixel wider than its module.
     m_gc->SetPen(*wxTRANSPARENT_PEN);
     m_gc->SetBrush(*wxBLACK_BRUSH);
 }
 
-// Both edges of a bar are rounded to whole output pixels, never its width alone: rounding widths one by
-// one lets the error pile up along the symbol and changes the spaces between the bars.
 BarRect OutputBarTarget::DevicePosition(const BarRect& bar) const
 {
     const double s = dPrintPixelsPerUnit;
-    BarRect device{s * bar.x + m_cellX, s * bar.y + m_cellY, s * bar.w, s * bar.h};
-    SnapSpanToPixels(device.x, device.w);
-    SnapSpanToPixels(device.y, device.h);
-    return device;
+    return OnWholePixels(BarRect{s * bar.x + m_cellX, s * bar.y + m_cellY, s * bar.w, s * bar.h});
 }
 
 void OutputBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)

@@ -23,8 +23,8 @@ void ScreenBarTarget::BeginTurned()
     const double s = dScreenPixelsPerUnit;
     m_gc->PushState();
     m_turned = true;
-    TurnContextAbout(m_gc, s * m_barcode.m_pivot.x + dCanvasOriginX + m_cellX,
-                     s * m_barcode.m_pivot.y + dCanvasOriginY + m_cellY, m_barcode.m_angle);
+    TurnAbout(s * m_barcode.m_pivot.x + dCanvasOriginX + m_cellX,
+              s * m_barcode.m_pivot.y + dCanvasOriginY + m_cellY);
     // Bars are filled only: an outline would widen every bar against its spaces.
     m_gc->SetPen(*wxTRANSPARENT_PEN);
     m_gc->SetBrush(wxBrush(StateColour(m_barcode.m_state)));
@@ -36,11 +36,7 @@ BarRect ScreenBarTarget::DevicePosition(const BarRect& bar) const
     BarRect device{s * bar.x + dCanvasOriginX + m_cellX, s * bar.y + dCanvasOriginY + m_cellY, s * bar.w,
                    s * bar.h};
     // The label view shows crisp bars; the small sheet view keeps the true proportions.
-    if (bLabelView) {
-        SnapSpanToPixels(device.x, device.w);
-        SnapSpanToPixels(device.y, device.h);
-    }
-    return device;
+    return bLabelView ? OnWholePixels(device) : device;
 }
 
 void ScreenBarTarget::Text(const wxString& text, double x, double y, double spreadWidth, bool turned)

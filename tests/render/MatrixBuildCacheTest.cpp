@@ -2,6 +2,7 @@
 // symbol once, a restored symbol leaves the record and the status line as a fresh build does, and a
 // changed option or data never shows a kept symbol.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -102,9 +103,10 @@ class KeptSymbols : public testing::Test
                            barcode.m_buildFailure,
                            status,
                            barcode.m_matrixText};
+        const int rowBytes = std::min(barcode.m_columns, ModuleMatrixColumns);
         for (int row = 0; row < barcode.m_rows; ++row)
             record.modules.insert(record.modules.end(), barcode.m_moduleMatrix[row],
-                                  barcode.m_moduleMatrix[row] + barcode.m_columns);
+                                  barcode.m_moduleMatrix[row] + rowBytes);
         return record;
     }
 
@@ -148,9 +150,10 @@ TEST_F(KeptSymbols, ARestoredSymbolLeavesTheRecordAndStatusOfAFreshBuild)
     const Step steps[] = {
         {SYMBOLOGY_DATA_MATRIX, 0, 1, tooLong},
         {SYMBOLOGY_DATA_MATRIX, 0, 1, L"A"},
-        {SYMBOLOGY_QR_CODE, 0, 0, L""},            // no data: an error
-        {SYMBOLOGY_AZTEC, 0, 0, L"Aztec"},         // no level: the builder puts its default in the options
-        {SYMBOLOGY_PDF417, 99, 0, L"PDF417 text"}, // likewise
+        {SYMBOLOGY_QR_CODE, 0, 0, L""},             // no data: an error
+        {SYMBOLOGY_AZTEC, 0, 0, L"Aztec"},          // no level: the builder puts its default in the options
+        {SYMBOLOGY_PDF417, 99, 0, L"PDF417 text"},  // likewise
+        {SYMBOLOGY_PDF417, -1, 10, L"PDF417 text"}, // 239 modules a row, wider than the module matrix
         {SYMBOLOGY_DATA_MATRIX, 0, 1, L"A"},
         {SYMBOLOGY_PDF417, 99, 0, L"PDF417 text"},
         {SYMBOLOGY_QR_CODE, 0, 0, L""},

@@ -13,6 +13,7 @@
 #include "render/Pdf417Draw.h"
 #include "support/BarcodeImage.h"
 #include "support/PdfRender.h"
+#include "support/ViewStateGuard.h"
 
 namespace
 {
@@ -116,4 +117,42 @@ TEST(Pdf417DrawTest, DataTooLongPaintsNothingNotThePreviousSymbolAndSaysWhy)
     DrawBarcodeImage(*barcode, 100, 0.1);
     EXPECT_EQ(status, wxString());
     InstallStatusLine(nullptr);
+}
+
+// Every width from 1.50 to 3.50 inches in steps of 0.05 at the resolutions of label printers and of the
+// PNG export, through the output back end (print and PNG) and on the canvas in the label view, whose bars
+// are put on whole pixels too: no light line runs inside a bar, where two touching runs of dark modules
+// would meet on different pixels, and every symbol scans.
+TEST(Pdf417DrawTest, NoHairlineInsideABarAtAnyWidthOrResolution)
+{
+    ViewStateGuard view;
+    const char* const text = "PDF417 hairline 0042";
+    // Rows of 120 and 137 modules: a light module is two pixels wide or more at 1.5 inches and 203 dpi.
+    for (const int dataColumns : {3, 4})
+        for (const int dpi : {203, 300, 600})
+            for (int step = 0; step <= 40; ++step) {
+                const double width = (150 + 5 * step) / 100.0;
+                auto barcode = MakePdf417(wxString::FromUTF8(text));
+                barcode->m_width = width;
+                barcode->m_option2 = dataColumns;
+                const GreyImage output = GreyFromImage(DrawBarcodeImage(*barcode, dpi, 0.1));
+                // The canvas draws the symbol placed as in the output, moved by the canvas origin.
+                double pageWidth = 0, pageHeight = 0;
+                PlaceBarcodeOnPage(*barcode, 0.1, pageWidth, pageHeight);
+                ViewStateGuard::Set(true, dpi, 3, 5);
+                TestCanvas canvas(static_cast<int>(pageWidth * dpi) + 8,
+                                  static_cast<int>(pageHeight * dpi) + 8);
+                canvas.Context()->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+                barcode->DrawOnGraphicsContext(canvas.Context(), 0, 0);
+                const GreyImage screen = canvas.Finish();
+                for (const auto& [name, image] :
+                     {std::make_pair("output", &output), std::make_pair("canvas", &screen)}) {
+                    SCOPED_TRACE(testing::Message() << name << ", " << dataColumns << " data columns, "
+                                                    << width << " in at " << dpi << " dpi");
+                    EXPECT_EQ(SeamPixels(*image), 0);
+                    const ScanResult scan = Decode(*image, ZXing::BarcodeFormat::PDF417);
+                    EXPECT_TRUE(scan.ok);
+                    EXPECT_EQ(scan.text, text);
+                }
+            }
 }

@@ -15,29 +15,6 @@
 namespace
 {
 
-// Fully dark and clearly lighter than that: a seam shows as a pixel at least this light between two
-// pixels at most this dark.
-constexpr int DarkAtMost = 16;
-constexpr int SeamAtLeast = 32;
-
-// Pixels lighter than both their left and right (or upper and lower) neighbours, which are dark: a light
-// line across a dark area. A light module of the symbols drawn here is at least two pixels wide, so it
-// never looks like this.
-int SeamPixels(const GreyImage& image)
-{
-    int seams = 0;
-    for (int y = 1; y + 1 < image.height; ++y)
-        for (int x = 1; x + 1 < image.width; ++x) {
-            if (image.At(x, y) < SeamAtLeast)
-                continue;
-            const bool across = image.At(x - 1, y) <= DarkAtMost && image.At(x + 1, y) <= DarkAtMost;
-            const bool down = image.At(x, y - 1) <= DarkAtMost && image.At(x, y + 1) <= DarkAtMost;
-            if (across || down)
-                ++seams;
-        }
-    return seams;
-}
-
 struct SymbolCase {
     int symbology;
     ZXing::BarcodeFormat format;
