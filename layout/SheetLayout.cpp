@@ -15,6 +15,12 @@ namespace
 constexpr int SideRoom = 368;
 constexpr int TopRoom = 150;
 
+// Lengths are shown, typed and saved with two decimals, so a gap can stand up to half a hundredth of the
+// unit above the one its margins leave; a gap the rule derived can also stand a few ulps above it. The
+// labels overflow only beyond that: otherwise a layout read back from a settings file, or checked again,
+// would have its labels centred.
+constexpr double GapRounding = 0.005;
+
 // One axis of the sheet rule, for a count whose labels fit on the sheet: keeps the margins and lets the
 // gap take the rest, or centres the labels with gap 0 when margins and the current gap overflow.
 void FitAxis(int count, double label, double sheet, double& nearMargin, double& farMargin, double& gap)
@@ -26,11 +32,12 @@ void FitAxis(int count, double label, double sheet, double& nearMargin, double& 
     }
     const double labels = count * label;
     const double gaps = static_cast<double>(count) - 1.0;
-    if (farMargin + nearMargin + labels + gaps * gap > sheet) {
+    if (farMargin + nearMargin + labels + gaps * gap > sheet + gaps * GapRounding) {
         nearMargin = farMargin = (sheet - labels) * 0.5;
         gap = 0.0;
     } else {
-        gap = (sheet - labels - nearMargin - farMargin) / gaps;
+        // Within the rounding the margins may leave a little less than nothing.
+        gap = std::max((sheet - labels - nearMargin - farMargin) / gaps, 0.0);
     }
 }
 
@@ -277,7 +284,7 @@ wxString LayoutBoundsProblem()
     return wxString();
 }
 
-CanvasFit RepairAndFitLayout(const FrameView& view)
+void RepairLayoutSettings()
 {
     // Clamping first keeps the repair finite: with a count of 0 or less and a negative sheet or label
     // size, dropping a column or row would never make the labels fit.
@@ -285,7 +292,11 @@ CanvasFit RepairAndFitLayout(const FrameView& view)
     for (int code = CheckSheetLayout(); code != LayoutFits; code = CheckSheetLayout())
         ApplyRepairStep(code);
     ClampSizes(); // a label shrunk to a sheet of size 0
+}
 
+CanvasFit RepairAndFitLayout(const FrameView& view)
+{
+    RepairLayoutSettings();
     if (!view.labelView)
         DeriveGaps();
 

@@ -25,7 +25,9 @@ constexpr double ShortestSizeMm = 1.0;
 constexpr long long MostLabelsPerSheet = 10000;
 
 // Checks the label layout against the sheet and, where it fits, keeps the margins and lets the gaps take
-// the leftover space, or centres the labels with gap 0 when the margins leave too little room.
+// the leftover space (never below 0), or centres the labels with gap 0 when the margins and the current
+// gaps leave too little room by more than half a hundredth of the unit a gap (the two decimals a gap is
+// shown and saved with).
 // Returns a SheetLayoutCode, 0 to 5. Writes nothing on 1, 3 or 5; on 2 or 4 the horizontal values are
 // already written. 5: a label or sheet size or a margin is not finite, longer than LongestLengthMm or
 // (a positive size) shorter than ShortestSizeMm, or the counts make more than MostLabelsPerSheet labels.
@@ -54,6 +56,11 @@ struct CanvasFit {
     double originX = 0.0;       // canvas position of the sheet's or label's top-left corner
     double originY = 0.0;
 };
+
+// Repairs LayoutSettings until CheckSheetLayout accepts them (values brought into bounds, label shrunk to
+// the sheet, columns or rows dropped) and clamps degenerate sizes (label <= 0 to 1.0, sheet < 0 to 0).
+// The gaps are left as CheckSheetLayout derives them.
+void RepairLayoutSettings();
 
 // Repairs LayoutSettings until CheckSheetLayout accepts them (values brought into bounds, label shrunk to
 // the sheet, columns or rows dropped), clamps degenerate sizes (label <= 0 to 1.0, sheet < 0 to 0), derives

@@ -32,7 +32,7 @@ LabelSheetPanel::LabelSheetPanel(wxWindow* propertyArea, LayoutHost& host)
     for (int row = 0; row < SheetRowCount; ++row)
         m_numbers[row] = NumberField(SheetRows[row].kind);
 
-    // A negative margin or gap (typed in the settings dialog) shows and counts as 0.
+    // A negative margin or gap, which no setter of the layout keeps, shows and counts as 0.
     LayoutValues values = ReadLayoutSettings();
     for (const SheetRow& row : SheetRows)
         SetMember(values, row.member, NotNegative(GetMember(values, row.member)));

@@ -10,44 +10,28 @@
 
 #include "objects/LayoutSettings.h"
 #include "panels/PanelRows.h"
+#include "panels/logic/LayoutFields.h"
 #include "panels/logic/LayoutHost.h"
 #include "platform/Prompts.h"
 
 namespace
 {
 
-struct NumberRow {
-    const wchar_t* name; // counts carry their colon; lengths get " (mm):" or " (in):"
-    LayoutMember member;
-};
+static_assert(LayoutFieldCount == SettingsDialog::NumberCount, "one field of the dialog per number");
 
-// In the order of the dialog's rows.
-const std::array<NumberRow, SettingsDialog::NumberCount> NumberRows = {{
-    {L"Total Records:", {nullptr, &LayoutValues::nTotalRecords}},
-    {L"Label Width", {&LayoutValues::dLabelWidth, nullptr}},
-    {L"Label Height", {&LayoutValues::dLabelHeight, nullptr}},
-    {L"Sheet Width", {&LayoutValues::dSheetWidth, nullptr}},
-    {L"Sheet Height", {&LayoutValues::dSheetHeight, nullptr}},
-    {L"Columns:", {nullptr, &LayoutValues::nLayoutColumn}},
-    {L"Rows:", {nullptr, &LayoutValues::nLayoutRow}},
-    {L"Left Margin", {&LayoutValues::dSheetLeftMargin, nullptr}},
-    {L"Right Margin", {&LayoutValues::dSheetRightMargin, nullptr}},
-    {L"Top Margin", {&LayoutValues::dSheetTopMargin, nullptr}},
-    {L"Bottom Margin", {&LayoutValues::dSheetBottomMargin, nullptr}},
-    {L"Horizontal Space", {&LayoutValues::dSheetHorizontalSpace, nullptr}},
-    {L"Vertical Space", {&LayoutValues::dSheetVerticalSpace, nullptr}},
-}};
-
-bool IsLength(const NumberRow& row)
+bool IsLength(const LayoutField& field)
 {
-    return row.member.length != nullptr;
+    return field.member.length != nullptr;
 }
 
-wxString Caption(const NumberRow& row, bool metric)
+// Counts carry a colon; lengths their unit: "Label Width (mm):".
+wxString Caption(const LayoutField& field, bool metric)
 {
-    wxString caption(row.name);
-    if (IsLength(row))
+    wxString caption(field.name);
+    if (IsLength(field))
         caption += metric ? L" (mm):" : L" (in):";
+    else
+        caption += L":";
     return caption;
 }
 
@@ -91,9 +75,9 @@ SettingsDialog::SettingsDialog(wxWindow* parent, LayoutHost& host)
     grid->Add(m_browse, 0, wxBOTTOM, 10);
 
     for (int i = 0; i < NumberCount; ++i) {
-        const bool length = IsLength(NumberRows[i]);
+        const bool length = IsLength(LayoutFields[i]);
         m_numbers[i] = NumberField(length ? NumberField::Length : NumberField::Count);
-        m_captions[i] = new wxStaticText(this, wxID_ANY, Caption(NumberRows[i], m_settings.bUseMetric));
+        m_captions[i] = new wxStaticText(this, wxID_ANY, Caption(LayoutFields[i], m_settings.bUseMetric));
         m_fields[i] = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
                                      NumberFilter(length));
         m_fields[i]->Bind(wxEVT_TEXT, [this, i](wxCommandEvent&) { m_numbers[i].Edited(); });
@@ -120,7 +104,7 @@ SettingsDialog::~SettingsDialog() = default;
 void SettingsDialog::UpdateCaptions(bool metric)
 {
     for (int i = 0; i < NumberCount; ++i)
-        m_captions[i]->SetLabel(Caption(NumberRows[i], metric));
+        m_captions[i]->SetLabel(Caption(LayoutFields[i], metric));
 }
 
 void SettingsDialog::OnUnitChanged(wxCommandEvent&)
@@ -137,7 +121,7 @@ void SettingsDialog::OnUnitChanged(wxCommandEvent&)
 void SettingsDialog::RefreshValues()
 {
     for (int i = 0; i < NumberCount; ++i)
-        m_fields[i]->ChangeValue(m_numbers[i].Show(GetMember(m_settings, NumberRows[i].member)));
+        m_fields[i]->ChangeValue(m_numbers[i].Show(GetMember(m_settings, LayoutFields[i].member)));
 }
 
 void SettingsDialog::OnBrowseExportFolder(wxCommandEvent&)
@@ -149,39 +133,37 @@ void SettingsDialog::OnBrowseExportFolder(wxCommandEvent&)
     m_folder->ChangeValue(folder);
 }
 
+void SettingsDialog::Refuse(int field, const wxString& problem)
+{
+    if (!problem.empty())
+        ShowMessage(problem + wxT(" Correct it and press OK again."), wxT("Warning"), wxOK | wxICON_WARNING,
+                    this);
+    if (field >= 0) {
+        m_fields[field]->SetFocus();
+        m_fields[field]->SelectAll();
+    }
+}
+
 void SettingsDialog::OnOK(wxCommandEvent&)
 {
     // Fields the user didn't edit keep the working copy's full precision.
     LayoutValues values = m_settings;
     for (int i = 0; i < NumberCount; ++i) {
         double value = 0.0;
-        if (!m_numbers[i].Whole(m_fields[i]->GetValue(), value)) {
-            m_fields[i]->SetFocus();
-            m_fields[i]->SelectAll();
-            return; // the dialog stays open on the field to correct
-        }
-        SetMember(values, NumberRows[i].member, value);
+        if (!m_numbers[i].Whole(m_fields[i]->GetValue(), value))
+            return Refuse(i, wxString()); // the dialog stays open on the field to correct
+        SetMember(values, LayoutFields[i].member, value);
     }
-    if (!CountsUsable(values.nLayoutColumn, values.nLayoutRow)) {
-        ShowMessage(wxT("Columns and rows must each be at least 1, and columns times rows at most "
-                        "2147483647. Correct them and press OK again."),
-                    wxT("Warning"), wxOK | wxICON_WARNING, this);
-        return;
-    }
-    // A settings file refuses a total below 1, so the dialog keeps none that could not be loaded again.
-    if (values.nTotalRecords < 1) {
-        ShowMessage(wxT("Total Records must be at least 1. Correct it and press OK again."), wxT("Warning"),
-                    wxOK | wxICON_WARNING, this);
-        return;
-    }
-
     values.bUseMetric = m_metric->GetValue();
-    const wxString problem = LayoutBoundsProblemOf(values);
-    if (!problem.empty()) {
-        ShowMessage(problem + wxT(" Correct it and press OK again."), wxT("Warning"), wxOK | wxICON_WARNING,
-                    this);
-        return;
-    }
+    // The dialog keeps nothing a settings file would refuse: every layout it stores saves to a file that
+    // opens again.
+    const wxString outOfBounds = LayoutBoundsProblemOf(values);
+    if (!outOfBounds.empty())
+        return Refuse(-1, outOfBounds);
+    const int broken = FirstBrokenField(values);
+    if (broken >= 0)
+        return Refuse(broken, BrokenFieldMessage(values, broken));
+
     m_settings = values;
     StoreLayoutSettings(m_settings);
     if (m_settings.bUseMetric != m_bMetricAtOpen)

@@ -41,6 +41,8 @@ class SettingsDialog : public wxDialog
 
   private:
     void UpdateCaptions(bool metric);
+    // Keeps the dialog open: shows problem (unless empty) and puts the focus on field (unless -1).
+    void Refuse(int field, const wxString& problem);
 
     LayoutHost& m_host;
     LayoutValues m_settings;

@@ -11,12 +11,18 @@
 namespace
 {
 
-// The number with `decimals` digits after the point, rounded as printf rounds.
+// The number with `decimals` digits after the point, rounded as printf rounds. A value that rounds to
+// zero is written without a sign: "-0.00" would read as a negative length, which a margin or gap may
+// not be.
 wxString FixedText(double value, int decimals)
 {
     char text[400]; // room for the largest double in fixed notation
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return wxString(text, result.ptr - text);
+    const char* start = text;
+    const char* const end = result.ptr;
+    if (*start == '-' && std::all_of(start + 1, end, [](char c) { return c == '0' || c == '.'; }))
+        ++start;
+    return wxString(start, end - start);
 }
 
 const char* const Blanks = " \t\n\v\f\r";

@@ -8,7 +8,7 @@
 
 // Counts as "%d".
 wxString CountText(int value);
-// Lengths and angles as "%.2f".
+// Lengths and angles as "%.2f"; never "-0.00" (nor "-0.0" below): a value that rounds to 0 has no sign.
 wxString LengthText(double value);
 // Point sizes and ratios as "%.1f".
 wxString OneDecimalText(double value);

@@ -6,6 +6,7 @@
 
 #include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
+#include "panels/logic/LayoutFields.h"
 
 namespace
 {
@@ -106,8 +107,7 @@ bool LayoutFitsSheet(const LayoutValues& values)
     LayoutValues v = values;
     bool finite = true;
     ForEachLength(v, [&finite](double& length) { finite = finite && std::isfinite(length); });
-    if (!finite || !CountsUsable(v.nLayoutColumn, v.nLayoutRow) || v.dLabelWidth <= 0.0 ||
-        v.dLabelHeight <= 0.0 || v.dSheetWidth < 0.0 || v.dSheetHeight < 0.0)
+    if (!finite || !CountsUsable(v.nLayoutColumn, v.nLayoutRow) || FirstBrokenField(v, false) >= 0)
         return false;
 
     // The rule reads and adjusts LayoutSettings themselves, so it runs on the candidate in their place.
@@ -125,6 +125,16 @@ wxString LayoutBoundsProblemOf(const LayoutValues& values)
     const wxString problem = LayoutBoundsProblem();
     StoreLayoutSettings(current);
     return problem;
+}
+
+LayoutValues RepairedLayout(const LayoutValues& values)
+{
+    const LayoutValues current = ReadLayoutSettings();
+    StoreLayoutSettings(values);
+    RepairLayoutSettings();
+    const LayoutValues repaired = ReadLayoutSettings();
+    StoreLayoutSettings(current);
+    return repaired;
 }
 
 bool StoreIfLayoutFits(const LayoutValues& values)

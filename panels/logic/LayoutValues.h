@@ -50,15 +50,20 @@ LayoutValues WithPreset(LayoutValues values, const LabelSheetPreset& preset);
 // record count by it.
 bool CountsUsable(int columns, int rows);
 
-// Whether a sheet layout may be stored: counts usable, label sizes positive, sheet sizes not negative,
-// every length finite, and the shared sheet rule (CheckSheetLayout) accepting the sizes: the labels fit
-// the sheet one by one and all columns across and all rows down. LayoutSettings are left as they were.
+// Whether a sheet layout may be stored: counts usable, every length finite, each sheet value within its
+// rule (LayoutFields: sizes above 0, margins and gaps not negative), and the shared sheet rule
+// (CheckSheetLayout) accepting the sizes: the labels fit the sheet one by one and all columns across and
+// all rows down. LayoutSettings are left as they were.
 bool LayoutFitsSheet(const LayoutValues& values);
 
 // Why values are out of the bounds of the shared sheet rule (a length longer than a printer takes, a
 // size under a millimetre, too many labels a sheet), naming the value; empty when they are within.
 // LayoutSettings are left as they were.
 wxString LayoutBoundsProblemOf(const LayoutValues& values);
+
+// values as the shared sheet rule repairs them (RepairLayoutSettings: the gaps derived, the margins of
+// centred labels worked out). LayoutSettings are left as they were.
+LayoutValues RepairedLayout(const LayoutValues& values);
 
 // Stores values into LayoutSettings when LayoutFitsSheet accepts them; otherwise changes nothing.
 bool StoreIfLayoutFits(const LayoutValues& values);

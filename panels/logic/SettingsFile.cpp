@@ -10,6 +10,7 @@
 #include <wx/xml/xml.h>
 
 #include "objects/LayoutSettings.h"
+#include "panels/logic/LayoutFields.h"
 #include "panels/logic/LayoutValues.h"
 #include "panels/logic/SettingsFileCheck.h"
 #include "platform/NumberText.h"
@@ -54,41 +55,37 @@ bool ParseFlag(const wxString& text, bool& value)
     return true;
 }
 
-// What a number read from the file must be: a record count at least 1, as the export panel's count
-// takes it; a label or sheet size above 0. Null when the value is in range, else what the range is.
-using RangeRule = const wchar_t* (*)(double value);
-const wchar_t* AnyValue(double)
-{
-    return nullptr;
-}
-const wchar_t* RecordCount(double value)
-{
-    return value >= 1 ? nullptr : L"the number of records is at least 1";
-}
-const wchar_t* Size(double value)
-{
-    return value > 0 ? nullptr : L"a label or sheet size is above 0";
-}
+// What a number read from the file must be, as the settings dialog takes it (LayoutFields), in the
+// words of the file's message.
+struct Range {
+    FieldRule rule;
+    const wchar_t* says;
+};
+constexpr Range RecordCount{FieldRule::AtLeastOne, L"the number of records is at least 1"};
+constexpr Range Size{FieldRule::AboveZero, L"a label or sheet size is above 0"};
+constexpr Range Spacing{FieldRule::NotNegative, L"a margin or gap is 0 or more"};
 
-// Reads the elements of one settings document; the first error found wins. Numbers are read as the
-// program's number fields read them, in plain decimal and whole ("0x10" or "12abc" are refused, not
-// read as 0 or 12).
+// Reads the elements of one settings document; the first missing or unusable setting wins. A value
+// out of its range is kept apart, so that a value out of the layout's bounds is named first.
+// Numbers are read as the program's number fields read them, in plain decimal and whole ("0x10" or
+// "12abc" are refused, not read as 0 or 12).
 class SettingsReader
 {
   public:
     explicit SettingsReader(const wxXmlNode* root) : m_root(root) {}
 
     const wxString& Error() const { return m_error; }
+    const wxString& RangeError() const { return m_rangeError; }
 
-    void Count(const SettingName& name, int& value, RangeRule range = AnyValue)
+    void Count(const SettingName& name, int& value, const Range* range = nullptr)
     {
         Read(name, value, ParseWholeCount, range);
     }
-    void Length(const SettingName& name, double& value, RangeRule range = AnyValue)
+    void Length(const SettingName& name, double& value, const Range& range)
     {
-        Read(name, value, ParseWholeLength, range);
+        Read(name, value, ParseWholeLength, &range);
     }
-    void Flag(const SettingName& name, bool& value) { Read(name, value, ParseFlag, AnyValue); }
+    void Flag(const SettingName& name, bool& value) { Read(name, value, ParseFlag, nullptr); }
     void Text(const SettingName& name, wxString& value)
     {
         const wxXmlNode* element = Find(name);
@@ -113,7 +110,7 @@ class SettingsReader
     }
 
     template <typename T, typename Parse>
-    void Read(const SettingName& name, T& value, Parse parse, RangeRule range)
+    void Read(const SettingName& name, T& value, Parse parse, const Range* range)
     {
         const wxXmlNode* element = Find(name);
         if (!element || !m_error.empty())
@@ -124,22 +121,23 @@ class SettingsReader
                 "The %s setting in the settings file has the unusable value \"%s\". Nothing was changed; "
                 "correct the value or save the settings again.",
                 name.name, text);
-        else if (const wchar_t* rule = range(value))
-            m_error = wxString::Format(
+        else if (range && !RuleHolds(range->rule, value) && m_rangeError.empty())
+            m_rangeError = wxString::Format(
                 "The %s setting in the settings file has the value \"%s\", out of range: %s. Nothing was "
                 "changed; correct the value or save the settings again.",
-                name.name, text, rule);
+                name.name, text, range->says);
     }
 
     const wxXmlNode* m_root;
     wxString m_error;
+    wxString m_rangeError;
 };
 
 // Reads the numbers into s and the folder into folder; all fifteen must be present and usable.
 bool ReadSettings(const wxXmlNode* root, LayoutValues& s, wxString& folder, wxString& error)
 {
     SettingsReader reader(root);
-    reader.Count(TotalRecordsName, s.nTotalRecords, RecordCount);
+    reader.Count(TotalRecordsName, s.nTotalRecords, &RecordCount);
     reader.Flag(UseMetricName, s.bUseMetric);
     reader.Text(ExportFolderName, folder);
     reader.Length(LabelWidthName, s.dLabelWidth, Size);
@@ -148,12 +146,12 @@ bool ReadSettings(const wxXmlNode* root, LayoutValues& s, wxString& folder, wxSt
     reader.Length(SheetHeightName, s.dSheetHeight, Size);
     reader.Count(ColumnsName, s.nLayoutColumn);
     reader.Count(RowsName, s.nLayoutRow);
-    reader.Length(LeftMarginName, s.dSheetLeftMargin);
-    reader.Length(RightMarginName, s.dSheetRightMargin);
-    reader.Length(TopMarginName, s.dSheetTopMargin);
-    reader.Length(BottomMarginName, s.dSheetBottomMargin);
-    reader.Length(HorizontalSpaceName, s.dSheetHorizontalSpace);
-    reader.Length(VerticalSpaceName, s.dSheetVerticalSpace);
+    reader.Length(LeftMarginName, s.dSheetLeftMargin, Spacing);
+    reader.Length(RightMarginName, s.dSheetRightMargin, Spacing);
+    reader.Length(TopMarginName, s.dSheetTopMargin, Spacing);
+    reader.Length(BottomMarginName, s.dSheetBottomMargin, Spacing);
+    reader.Length(HorizontalSpaceName, s.dSheetHorizontalSpace, Spacing);
+    reader.Length(VerticalSpaceName, s.dSheetVerticalSpace, Spacing);
     if (!reader.Error().empty()) {
         error = reader.Error();
         return false;
@@ -174,7 +172,8 @@ bool ReadSettings(const wxXmlNode* root, LayoutValues& s, wxString& folder, wxSt
                                  problem);
         return false;
     }
-    return true;
+    error = reader.RangeError();
+    return error.empty();
 }
 
 // The elements whose text is a number or the unit flag, under both their names.
@@ -244,6 +243,53 @@ bool CheckSettingsFileText(const wxString& path, const std::string& bytes, wxStr
     return false;
 }
 
+// Lengths as the file keeps them: to two decimals.
+LayoutValues AsWritten(LayoutValues values)
+{
+    for (const LayoutField& field : LayoutFields)
+        if (field.member.length)
+            ParseWholeLength(LengthText(values.*field.member.length), values.*field.member.length);
+    return values;
+}
+
+// Whether a and b are written alike.
+bool SameTexts(const LayoutValues& a, const LayoutValues& b)
+{
+    for (const LayoutField& field : LayoutFields) {
+        const double x = GetMember(a, field.member);
+        const double y = GetMember(b, field.member);
+        if (field.member.length ? LengthText(x) != LengthText(y) : x != y)
+            return false;
+    }
+    return true;
+}
+
+// What Save writes. Opening a file puts its values through the sheet rule, which derives the gaps (and
+// the margins of labels it centres) from lengths the file keeps to two decimals, and a gap derived from
+// the full lengths can round to another hundredth than the one derived from the rounded ones (3.18
+// against 3.19 mm). So a layout the rule has settled is written as the rule settles the lengths as
+// written, and a file opened and saved again is written unchanged. A layout not yet settled (a value
+// typed into the sheet panel, which its Confirm applies) is written as it stands.
+LayoutValues ValuesToWrite()
+{
+    const LayoutValues current = ReadLayoutSettings();
+    if (!SameTexts(RepairedLayout(current), current))
+        return current;
+    // The gaps follow from the other lengths. At 0 they let the rule keep the margins as written, unless
+    // those no longer leave room for the labels.
+    LayoutValues written = current;
+    written.dSheetHorizontalSpace = written.dSheetVerticalSpace = 0.0;
+    written = RepairedLayout(AsWritten(written));
+    // What opening the file gives back, until that is the file itself: a pass or two.
+    for (int pass = 0; pass < 4; ++pass) {
+        const LayoutValues reopened = RepairedLayout(AsWritten(written));
+        if (SameTexts(reopened, written))
+            break;
+        written = reopened;
+    }
+    return written;
+}
+
 } // namespace
 
 void AddSettingElement(wxXmlNode* root, const wxString& name, const wxString& value)
@@ -258,21 +304,22 @@ bool SaveSettingsFile(const wxString& path, wxString& error, wxString* warning)
     wxXmlNode* root = new wxXmlNode(wxXML_ELEMENT_NODE, RootName);
     wxXmlDocument document;
     document.SetRoot(root);
-    AddSettingElement(root, UseMetricName.name, bUseMetric ? "1" : "0");
+    const LayoutValues v = ValuesToWrite();
+    AddSettingElement(root, UseMetricName.name, v.bUseMetric ? "1" : "0");
     AddSettingElement(root, ExportFolderName.name, ExportFolder);
-    AddSettingElement(root, TotalRecordsName.name, CountText(nTotalRecords));
-    AddSettingElement(root, LabelWidthName.name, LengthText(dLabelWidth));
-    AddSettingElement(root, LabelHeightName.name, LengthText(dLabelHeight));
-    AddSettingElement(root, SheetWidthName.name, LengthText(dSheetWidth));
-    AddSettingElement(root, SheetHeightName.name, LengthText(dSheetHeight));
-    AddSettingElement(root, ColumnsName.name, CountText(nLayoutColumn));
-    AddSettingElement(root, RowsName.name, CountText(nLayoutRow));
-    AddSettingElement(root, LeftMarginName.name, LengthText(dSheetLeftMargin));
-    AddSettingElement(root, RightMarginName.name, LengthText(dSheetRightMargin));
-    AddSettingElement(root, TopMarginName.name, LengthText(dSheetTopMargin));
-    AddSettingElement(root, BottomMarginName.name, LengthText(dSheetBottomMargin));
-    AddSettingElement(root, HorizontalSpaceName.name, LengthText(dSheetHorizontalSpace));
-    AddSettingElement(root, VerticalSpaceName.name, LengthText(dSheetVerticalSpace));
+    AddSettingElement(root, TotalRecordsName.name, CountText(v.nTotalRecords));
+    AddSettingElement(root, LabelWidthName.name, LengthText(v.dLabelWidth));
+    AddSettingElement(root, LabelHeightName.name, LengthText(v.dLabelHeight));
+    AddSettingElement(root, SheetWidthName.name, LengthText(v.dSheetWidth));
+    AddSettingElement(root, SheetHeightName.name, LengthText(v.dSheetHeight));
+    AddSettingElement(root, ColumnsName.name, CountText(v.nLayoutColumn));
+    AddSettingElement(root, RowsName.name, CountText(v.nLayoutRow));
+    AddSettingElement(root, LeftMarginName.name, LengthText(v.dSheetLeftMargin));
+    AddSettingElement(root, RightMarginName.name, LengthText(v.dSheetRightMargin));
+    AddSettingElement(root, TopMarginName.name, LengthText(v.dSheetTopMargin));
+    AddSettingElement(root, BottomMarginName.name, LengthText(v.dSheetBottomMargin));
+    AddSettingElement(root, HorizontalSpaceName.name, LengthText(v.dSheetHorizontalSpace));
+    AddSettingElement(root, VerticalSpaceName.name, LengthText(v.dSheetVerticalSpace));
     document.SetFileEncoding("UTF-8");
 
     // The message below replaces wxWidgets' own. The safe writer keeps a failed write from destroying the

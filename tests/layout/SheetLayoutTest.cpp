@@ -114,6 +114,11 @@ TEST_F(SheetLayoutTest, RepairsAcrossTheSheet)
         {"label width -2", [] { dLabelWidth = -2.0; }, 1.0, 3, 1.0, 1.0, 1.75},
         {"typed gap 0.5", [] { dSheetHorizontalSpace = 0.5; }, 2.0, 3, 1.25, 1.25, 0.0},
         {"typed gap 0.1", [] { dSheetHorizontalSpace = 0.1; }, 2.0, 3, 1.0, 1.0, 0.25},
+        // Gaps are kept to two decimals: within half a hundredth a gap the labels leave, not an overflow.
+        {"typed gap 0.2549", [] { dSheetHorizontalSpace = 0.2549; }, 2.0, 3, 1.0, 1.0, 0.25},
+        {"typed gap 0.2551", [] { dSheetHorizontalSpace = 0.2551; }, 2.0, 3, 1.25, 1.25, 0.0},
+        {"margins within a rounding", [] { dSheetLeftMargin = dSheetRightMargin = 1.2505; }, 2.0, 3, 1.2505,
+         1.2505, 0.0},
     };
     for (const RepairCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,12 +1,18 @@
+#include <string>
+
 #include <gtest/gtest.h>
+#include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/utils.h>
 
+#include "panels/logic/LabelStockCatalogue.h"
+#include "panels/logic/LayoutFields.h"
 #include "panels/logic/LayoutValues.h"
 #include "panels/logic/SettingsCommands.h"
+#include "panels/logic/SettingsFile.h"
 #include "support/FakeLayoutHost.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/PromptRecorder.h"
@@ -66,6 +72,17 @@ class SettingsCommandsTest : public testing::Test
         dSheetVerticalSpace = 0;
         FakeLayoutHost settle;
         settle.RecalcLayout(); // the layout as the main window would hold it
+    }
+
+    // The file as Save writes it for the current settings.
+    std::string SavedFile()
+    {
+        wxString error;
+        EXPECT_TRUE(SaveSettingsFile(file, error)) << error;
+        wxFile in(file);
+        std::string content(in.Length(), '\0');
+        in.Read(content.data(), content.size());
+        return content;
     }
 
     LayoutSettingsGuard guard;
@@ -197,6 +214,47 @@ TEST_F(SettingsCommandsTest, OpenPutsTheLayoutThroughTheSharedRule)
     EXPECT_EQ(nLayoutColumn, 4);
     EXPECT_EQ(CheckSheetLayout(), LayoutFits);
     EXPECT_TRUE(host.conversions.empty()); // inch before and after
+}
+
+// Every preset the sheet panel applies, in either unit and either view, saves to a file that opens again,
+// and that file opened and saved again is written unchanged: no value moves by a hundredth on the way.
+TEST_F(SettingsCommandsTest, EveryPresetSurvivesTheFileUnchanged)
+{
+    std::vector<const LabelSheetPreset*> presets;
+    for (const LabelSheetPreset& preset : LabelPresets3M)
+        presets.push_back(&preset);
+    for (const LabelSheetPreset& preset : LabelPresetsHP)
+        presets.push_back(&preset);
+    for (const LabelSheetPreset& preset : LabelPresetsMicrosoft)
+        presets.push_back(&preset);
+    prompts.fileAnswer = file;
+    for (const bool metric : {false, true})
+        for (const bool labelView : {false, true})
+            for (const LabelSheetPreset* preset : presets) {
+                SCOPED_TRACE(wxString::Format("%s, %s, %s view", preset->name, metric ? "mm" : "inch",
+                                              labelView ? "label" : "sheet"));
+                LayoutSettingsGuard::SetStartValues();
+                bUseMetric = metric;
+                host.labelView = labelView;
+                // "MS6" doesn't fit its sheet: the sheet panel keeps it in its fields, where Confirm refuses
+                // it.
+                if (!StoreIfLayoutFits(WithPreset(ReadLayoutSettings(), *preset)))
+                    continue;
+                host.RecalcLayout(); // as the sheet panel applies a preset
+                const LayoutValues applied = ReadLayoutSettings();
+                const std::string saved = SavedFile();
+                EXPECT_EQ(saved.find("-0.00"), std::string::npos) << saved;
+
+                prompts.messages.clear();
+                ASSERT_TRUE(OpenSettingsCommand(nullptr, host)) << prompts.messages.at(0).message;
+                EXPECT_EQ(SavedFile(), saved);
+                // The layout opened is the one applied, to the hundredths the file keeps: no labels centred
+                // or columns dropped on the way.
+                for (const LayoutField& field : LayoutFields)
+                    EXPECT_NEAR(GetMember(ReadLayoutSettings(), field.member),
+                                GetMember(applied, field.member), 0.03)
+                        << wxString(field.name);
+            }
 }
 
 TEST_F(SettingsCommandsTest, ASaveThatFailsSaysWhy)

@@ -216,6 +216,15 @@ TEST_F(SettingsFileTest, UnusableFilesChangeNothing)
          SettingsXml(With(StartElements(), "SheetWidth", "-8.5"))},
         {"SheetHeight setting in the settings file has the value \"0.00\", out of range",
          SettingsXml(With(StartElements(), "SheetHeight", "0.00"))},
+        {"LeftMargin setting in the settings file has the value \"-5\", out of range: a margin or gap is 0 "
+         "or more",
+         SettingsXml(With(StartElements(), "LeftMargin", "-5"))},
+        {"BottomMargin setting in the settings file has the value \"-0.01\", out of range",
+         SettingsXml(With(StartElements(), "BottomMargin", "-0.01"))},
+        {"HorizontalSpace setting in the settings file has the value \"-1e300\", out of range",
+         SettingsXml(With(StartElements(), "HorizontalSpace", "-1e300"))},
+        {"VerticalSpace setting in the settings file has the value \"-0.5\", out of range",
+         SettingsXml(With(StartElements(), "VerticalSpace", "-0.5"))},
         {"0 columns", SettingsXml(With(StartElements(), "LayoutColumns", "0"))},
         {"-3 rows", SettingsXml(With(StartElements(), "LayoutRows", "-3"))},
         {"50000 columns and 50000 rows",
@@ -394,7 +403,8 @@ TEST_F(SettingsFileTest, NumbersAreReadInPlainDecimal)
         {"LayoutColumns", "+2", &nLayoutColumn, nullptr, 2},
         {"SheetWidth", " +9.25", nullptr, &dSheetWidth, 9.25},
         {"LabelWidth", "1.5", nullptr, &dLabelWidth, 1.5},
-        {"LeftMargin", "-0.5", nullptr, &dSheetLeftMargin, -0.5},
+        {"LeftMargin", "0.5", nullptr, &dSheetLeftMargin, 0.5},
+        {"HorizontalSpace", "-0.00", nullptr, &dSheetHorizontalSpace, 0}, // as older versions wrote 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.element) + " " + c.text);

@@ -70,6 +70,11 @@ TEST(NumberText, LengthsReadTheLeadingDecimalInTheCLocale)
     EXPECT_EQ(LengthText(8.2677), "8.27");
     EXPECT_EQ(LengthText(0.004), "0.00");
     EXPECT_EQ(LengthText(-2.9), "-2.90");
+    // What rounds to zero has no sign: "-0.00" would read as a negative margin or gap.
+    for (const double zero : {-0.0, -0.004, -1e-17})
+        EXPECT_EQ(LengthText(zero), "0.00") << zero;
+    EXPECT_EQ(OneDecimalText(-0.04), "0.0");
+    EXPECT_EQ(LengthText(-0.005001), "-0.01");
     EXPECT_EQ(CountText(-3), "-3");
 }
 

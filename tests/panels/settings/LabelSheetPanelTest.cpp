@@ -279,8 +279,10 @@ TEST_F(LabelSheetPanelTest, ConfirmRefusesALayoutThatDoesNotFit)
     struct Case {
         int row;
         const char* text;
-    } cases[] = {{LabelWidthRow, "3"}, {LabelWidthRow, "0"},    {ColumnRow, "0"},
-                 {RowRow, "-2"},       {LabelHeightRow, "abc"}, {SheetWidthRow, "-1"}};
+    } cases[] = {{LabelWidthRow, "3"},    {LabelWidthRow, "0"},
+                 {ColumnRow, "0"},        {RowRow, "-2"},
+                 {LabelHeightRow, "abc"}, {SheetWidthRow, "-1"},
+                 {LeftMarginRow, "-0.5"}, {RowOf(L"Vertical Space"), "-1"}}; // as a settings file refuses
     for (const Case& c : cases) {
         LabelSheetPanel* shown = panel;
         const wxString old = Text(c.row);
@@ -291,6 +293,8 @@ TEST_F(LabelSheetPanelTest, ConfirmRefusesALayoutThatDoesNotFit)
         EXPECT_EQ(dLabelWidth, before.dLabelWidth) << c.text;
         EXPECT_EQ(nLayoutColumn, before.nLayoutColumn) << c.text;
         EXPECT_EQ(nLayoutRow, before.nLayoutRow) << c.text;
+        EXPECT_EQ(dSheetLeftMargin, before.dSheetLeftMargin) << c.text;
+        EXPECT_EQ(dSheetVerticalSpace, before.dSheetVerticalSpace) << c.text;
         Type(panel->Field(c.row), old);
     }
     EXPECT_TRUE(prompts.messages.empty());

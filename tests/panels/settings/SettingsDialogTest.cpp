@@ -1,10 +1,19 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 
 #include "SettingsWindowSupport.h"
 #include "WindowShot.h"
 #include "panels/SettingsDialog.h"
+#include "panels/logic/LayoutFields.h"
+#include "panels/logic/SettingsFile.h"
 #include "support/HostileLayouts.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/PromptRecorder.h"
@@ -41,6 +50,25 @@ int FieldOf(const LayoutMember& member)
     if (member.length == &LayoutValues::dSheetLeftMargin)
         return LeftMargin;
     return member.count == &LayoutValues::nLayoutColumn ? Columns : Rows;
+}
+
+bool SameLayout(const LayoutValues& a, const LayoutValues& b)
+{
+    for (const LayoutField& field : LayoutFields)
+        if (GetMember(a, field.member) != GetMember(b, field.member))
+            return false;
+    return a.bUseMetric == b.bUseMetric;
+}
+
+// Saves LayoutSettings to path and returns the file's text.
+std::string SavedFile(const wxString& path)
+{
+    wxString error;
+    EXPECT_TRUE(SaveSettingsFile(path, error)) << error;
+    wxFile in(path);
+    std::string content(in.Length(), '\0');
+    in.Read(content.data(), content.size());
+    return content;
 }
 
 class SettingsDialogTest : public testing::Test
@@ -204,6 +232,71 @@ TEST_F(SettingsDialogTest, OkRefusesFieldsThatAreNotNumbers)
     for (const auto& shown : prompts.messages)
         EXPECT_TRUE(shown.message.Contains("at least 1")) << shown.message;
     EXPECT_EQ(host.recalcs, 0);
+}
+
+// What a settings file refuses, the dialog refuses too, with a message naming the field, and keeps the
+// settings as they were. Values at the edge of each rule are taken, and what the dialog took saves to a
+// file that opens again and is then written unchanged.
+TEST_F(SettingsDialogTest, OkRefusesWhatTheSettingsFileRefuses)
+{
+    struct Case {
+        std::vector<std::pair<int, const char*>> typed;
+        const char* says; // null: taken
+    };
+    const Case cases[] = {
+        {{{SheetWidth, "0"}, {LeftMargin, "-0.5"}}, "Sheet Width must be above 0, not 0."},
+        {{{LabelWidth, "-1"}}, "Label Width must be above 0, not -1."},
+        {{{LabelHeight, "-2"}}, "Label Height must be above 0, not -2."},
+        {{{LabelWidth, "0"}}, "Label Width must be above 0, not 0."},
+        {{{SheetHeight, "-11"}}, "Sheet Height must be above 0, not -11."},
+        {{{LeftMargin, "-0.5"}}, "Left Margin must be 0 or more, not -0.5."},
+        {{{RightMargin, "-5"}}, "Right Margin must be 0 or more, not -5."},
+        {{{TopMargin, "-0.01"}}, "Top Margin must be 0 or more, not -0.01."},
+        {{{BottomMargin, "-1"}}, "Bottom Margin must be 0 or more, not -1."},
+        {{{HorizontalSpace, "-1e300"}}, "Horizontal Space must be 0 or more, not -1e+300."},
+        {{{VerticalSpace, "-1"}}, "Vertical Space must be 0 or more, not -1."},
+        {{{Columns, "-3"}}, "Columns must be at least 1, not -3."},
+        {{{Rows, "0"}}, "Rows must be at least 1, not 0."},
+        {{{TotalRecords, "0"}}, "Total Records must be at least 1, not 0."},
+        // The edges of the rules
+        {{{LeftMargin, "0"}, {TopMargin, "-0"}, {HorizontalSpace, "0"}, {VerticalSpace, "-0.00"}}, nullptr},
+        {{{TotalRecords, "1"}, {Columns, "1"}, {Rows, "1"}}, nullptr},
+        {{{LabelWidth, "0.04"}, {LabelHeight, "8.5"}, {SheetWidth, "8.5"}}, nullptr},
+    };
+    const wxString folder = wxFileName::CreateTempFileName(wxT("settingsdialog"));
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxMkdir(folder));
+    const wxString path = folder + wxT("/quillonsettings.xml");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says ? c.says : "taken");
+        LayoutSettingsGuard::SetStartValues();
+        host.RecalcLayout();
+        const LayoutValues before = ReadLayoutSettings();
+        const int recalcs = host.recalcs;
+        Open();
+        prompts.messages.clear();
+        for (const auto& [field, text] : c.typed)
+            Type(dialog->NumberFieldAt(field), text);
+        PressOK();
+        if (c.says) {
+            EXPECT_TRUE(dialog->IsShown());
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_TRUE(prompts.messages[0].message.StartsWith(c.says)) << prompts.messages[0].message;
+            EXPECT_TRUE(prompts.messages[0].message.EndsWith("Correct it and press OK again."));
+            EXPECT_TRUE(SameLayout(ReadLayoutSettings(), before));
+            EXPECT_EQ(host.recalcs, recalcs);
+            continue;
+        }
+        EXPECT_FALSE(dialog->IsShown());
+        EXPECT_TRUE(prompts.messages.empty());
+        const std::string saved = SavedFile(path);
+        EXPECT_EQ(saved.find("-0.00"), std::string::npos) << saved;
+        wxString error;
+        ASSERT_TRUE(LoadSettingsFile(path, error)) << error;
+        host.RecalcLayout();
+        EXPECT_EQ(SavedFile(path), saved);
+    }
+    wxDir::Remove(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 // A layout out of bounds is refused at OK with a message naming the value; the dialog stays open, the
