@@ -301,7 +301,10 @@ bool IsSkippedJpegSegment(int marker)
 // The work of a progressive JPEG's scans (JpegScanWork), walked from its first scan's component
 // selectors on: each scan's header, then its data to the first marker past its restart markers, then
 // the segments to the next scan, up to the end of the image. TooManyScans when they are more than
-// MaxJpegScans or cost more than JpegScanPasses passes over the picture's coefficients; else Read, also
+// MaxJpegScans or cost more than JpegScanPasses passes over the picture's coefficients; Damaged when the
+// image ends before its scans sent every coefficient of every component, which no encoder leaves out
+// (libjpeg's refuses such a scan script): the decoder would fill the rest of a frame of any size with
+// grey, and arithmetic-coded scan data that ends early, at a marker, says nothing of it. Else Read, also
 // where the walk stops at something the decoder fails on, which then names the cause.
 ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* components, int count,
                           const PictureHeader& header)
@@ -320,9 +323,12 @@ ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* co
     }
     const std::uint64_t bound = Times(allBlocks, 64 * JpegScanPasses);
     std::uint64_t work = 0;
+    // The coefficients of each component a first scan has sent, a bit each in zigzag order
+    std::uint64_t sent[MaxJpegComponents] = {};
     unsigned char b[3];
     for (int scans = 1; scans <= MaxJpegScans; ++scans) {
         std::uint64_t scanBlocks = 0;
+        int inThisScan[4];
         for (int k = 0; k < inScan; ++k) {
             if (!in.Next(b, 2))
                 return ImageHeader::Read;
@@ -330,19 +336,29 @@ ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* co
                 components, components + count, [&b](const JpegComponent& c) { return c.id == b[0]; });
             if (component == components + count)
                 return ImageHeader::Read;
-            scanBlocks += blocks[component - components];
+            inThisScan[k] = int(component - components);
+            scanBlocks += blocks[inThisScan[k]];
         }
         if (!in.Next(b, 3))
             return ImageHeader::Read;
         work = Plus(work, JpegScanWork(scanBlocks, (b[2] >> 4) != 0, b[0], b[1]));
         if (work > bound)
             return ImageHeader::TooManyScans;
+        if ((b[2] >> 4) == 0 && b[0] <= b[1] && b[1] < 64) {
+            const std::uint64_t band = (~std::uint64_t{0} >> (63 - b[1])) & (~std::uint64_t{0} << b[0]);
+            for (int k = 0; k < inScan; ++k)
+                sent[inThisScan[k]] |= band;
+        }
         int marker = NextJpegMarker(in);
         for (; marker != 0xDA; marker = NextJpegMarker(in)) {
             if (IsSkippedJpegSegment(marker)) {
                 if (!in.Next(b, 2) || (BigEndian(b, 2) > 2 && !in.Skip(BigEndian(b, 2) - 2)))
                     return ImageHeader::Read;
-            } else if (marker < 0xD0 || marker > 0xD7) // past restart markers
+            } else if (marker == 0xD9) // the end of the image
+                return std::all_of(sent, sent + count, [](std::uint64_t bits) { return ~bits == 0; })
+                           ? ImageHeader::Read
+                           : ImageHeader::Damaged;
+            else if (marker < 0xD0 || marker > 0xD7) // past restart markers
                 return ImageHeader::Read;
         }
         if (!in.Next(b, 3))

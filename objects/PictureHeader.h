@@ -32,7 +32,8 @@ enum class ImageHeader {
     CutShort,     // a BMP whose pixel data ends before its picture does; a PNG that ends before IEND once
                   // its image data began
     Damaged,      // a BMP whose coded pixels go outside the picture; a whole PNG whose image data is too
-                  // short to fill the rows it states, however well compressed
+                  // short to fill the rows it states, however well compressed; a whole progressive JPEG
+                  // whose scans leave coefficients unsent
     Unopened,     // the file does not exist or cannot be opened: there is nothing to check, and the
                   // loader fails on it
     NotRegular,   // a folder, named pipe, device or socket: never opened as a picture

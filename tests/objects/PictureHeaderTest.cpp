@@ -180,15 +180,16 @@ Bytes JpegScanBomb()
 
 // A 166-byte-class progressive JPEG: a 16 x 16 one whose frame is made to say 65500 x 3816 pixels and
 // whose first scan breaks off at the end of the image after a few bytes. libjpeg would fill the rest of
-// 250 megapixels with grey.
-Bytes TinyJpegOfHugeFrame()
+// 250 megapixels with grey: without a word where the data is arithmetic-coded.
+Bytes TinyJpegOfHugeFrame(bool arithmetic = false)
 {
     JpegSpec spec;
     spec.width = spec.height = 16;
     spec.lumaSampling = 1;
     spec.progressive = true;
+    spec.arithmetic = arithmetic;
     Bytes jpeg = MakeJpeg(spec);
-    const size_t frame = JpegMarkerAt(jpeg, 0xC2, false);
+    const size_t frame = JpegMarkerAt(jpeg, arithmetic ? 0xCA : 0xC2, false);
     jpeg[frame + 5] = 3816 >> 8;
     jpeg[frame + 6] = 3816 & 0xFF;
     jpeg[frame + 7] = 65500 >> 8;
@@ -587,20 +588,20 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // PNM's magic, an XPM whose size first shows in a comment), sizes that overflow a product; files that cost
 // a decoder work or memory out of all proportion (a progressive JPEG of 20,000 scans, PNG image data going
 // on for 10 GB after the last row, a 1 x 1 PNG with 250 compressed comments, a tiny progressive JPEG
-// whose frame says 250 megapixels, BMPs of 250 megapixels in a kilobyte, coded in runs or not at all,
-// runs whose deltas reach the last row of such a BMP); JPEGs whose cause is easily misnamed: 99 scans of
-// one coefficient, first or refining, each a pass over all blocks; arithmetic-coded data cut short, whose
-// decoder reads zeros past the end without a word; a whole file whose scan breaks off at a marker inside it
-// (damaged, not cut short); a DNL JPEG; a JPEG with stray bytes, which loads; a PNG cut inside its image
-// data, and a whole one whose image data ends early; PNGs of extreme shape (a row of 250 million
-// pixels, five rows of 50 million, in a kilobyte each; 250 rows of a million at 8 bytes a pixel, whose 1.5 MB
-// of data could fill no more than 1.5 GB of their 2 GB however it inflates), a strip a million pixels wide
-// and 40 high placed, which is reduced by its length, 400,000 text chunks; kinds of JPEG and BMP not decoded,
-// each named (a hierarchical JPEG that starts with its DHP marker, 2 or 10 components, a side beyond
-// libjpeg's largest, a BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha bit fields, 2
-// bits a pixel). With memory free as on a large machine, each is refused with its cause or decoded (at the
-// size a placed picture asks for where given) in a child process that must not die by a signal, and answers
-// within 2 seconds of processor time and 200 MB; reduced while decoding, within 64 MB.
+// whose frame says 250 megapixels, coded by Huffman or arithmetic coding, BMPs of 250 megapixels in a
+// kilobyte, coded in runs or not at all, runs whose deltas reach the last row of such a BMP); JPEGs whose
+// cause is easily misnamed: 99 scans of one coefficient, first or refining, each a pass over all blocks;
+// arithmetic-coded data cut short, whose decoder reads zeros past the end without a word; a whole file whose
+// scan breaks off at a marker inside it (damaged, not cut short); a DNL JPEG; a JPEG with stray bytes, which
+// loads; a PNG cut inside its image data, and a whole one whose image data ends early; PNGs of extreme shape
+// (a row of 250 million pixels, five rows of 50 million, in a kilobyte each; 250 rows of a million at 8 bytes
+// a pixel, whose 1.5 MB of data could fill no more than 1.5 GB of their 2 GB however it inflates), a strip a
+// million pixels wide and 40 high placed, which is reduced by its length, 400,000 text chunks; kinds of JPEG
+// and BMP not decoded, each named (a hierarchical JPEG that starts with its DHP marker, 2 or 10 components, a
+// side beyond libjpeg's largest, a BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha bit
+// fields, 2 bits a pixel). With memory free as on a large machine, each is refused with its cause or decoded
+// (at the size a placed picture asks for where given) in a child process that must not die by a signal, and
+// answers within 2 seconds of processor time and 200 MB; reduced while decoding, within 64 MB.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
@@ -648,6 +649,9 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("compressed-comments.png"), PngWithCompressedComments(250), wxT("decoded 1x1 of 1x1")},
         {wxT("tiny-huge-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged")},
         {wxT("tiny-huge-placed-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged"), placed},
+        {wxT("tiny-huge-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true), wxT("its JPEG data is damaged")},
+        {wxT("tiny-huge-placed-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true),
+         wxT("its JPEG data is damaged"), placed},
         {wxT("huge-rle-bmp.png"), RleBmpOfHugeSize(), cutShort},
         {wxT("tiny-huge-bmp.png"), TinyBmpOfHugeSize(), cutShort},
         {wxT("stray-bytes-jpeg.png"), JpegWith(2, {0x00, 0x12, 0x34}), wxT("decoded 16x8 of 16x8")},
