@@ -610,11 +610,11 @@ const wxChar* UnsupportedBmpKind(std::uint32_t compression, unsigned bitsPerPixe
 // old 12-byte form with 16-bit signed sizes, any other with 32-bit signed ones, whatever size it states.
 // A negative height is a picture stored top down. Widths of 1 to 32767 and heights of up to 32767 stored
 // bottom up, and of any size top down; 1, 4, 8, 16, 24 or 32 bits a pixel (the kinds UnsupportedBmpKind
-// names are Unsupported, told apart from a damaged header). Its pixels must reach the
-// last row: a file of a few bytes would otherwise decode into a picture of hundreds of megabytes. The
-// decoder reduces the rows as they come: it holds the image at the size decoded, with an alpha plane at
-// 32 bits a pixel, a row of the file's pixels, and reducing, the sums of a reduced row, or of every
-// reduced pixel for rows stored bottom up.
+// names are Unsupported, told apart from a damaged header). Its pixels must reach the last row: a file
+// of a few bytes would otherwise decode into a picture of hundreds of megabytes. The decoder reduces the
+// rows as they come: it holds the image at the size decoded, with an alpha plane at 32 bits a pixel, a
+// row of the file's pixels, and reducing, the sums of a reduced row, or of every reduced pixel for rows
+// stored bottom up.
 ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     unsigned char b[34];

@@ -76,9 +76,8 @@ ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header,
 // True when a picture with this header must not be decoded: not PNG, JPEG or BMP, a damaged or
 // unsupported header, data cut short, not a regular file, no permission to read it, more than
 // MaxPicturePixels or more pixels a side than its decoder takes (PictureHeader::sideLimit), or more than
-// the memory can decode (availableBytes, or what the system reports when
-// 0). The reason then names the file, the cause and what to do. A file that does not exist is not
-// refused: the loader fails on it.
+// the memory can decode (availableBytes, or what the system reports when 0). The reason then names the
+// file, the cause and what to do. A file that does not exist is not refused: the loader fails on it.
 bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxString& path,
                       std::uint64_t availableBytes, wxString* reason);
 
