@@ -708,11 +708,11 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 }
 
 // Refusals name their cause, and say whether it can pass without the file changing: a JPEG of a kind not
-// decoded (12-bit, lossless), a folder, a named pipe or a device (never waited on or read), a file the
-// user may not read, too little free memory, in the unit that shows it, with the advice to scale the
-// picture down only where a smaller one would fit. The memory a reduced decode needs is what counts
-// when it is asked for. Loading the file tells the same reason and cause; what only the decoding finds
-// (data cut short, too many scans) is of the file's contents.
+// decoded (12-bit, lossless) or wider than libjpeg decodes, a folder, a named pipe or a device (never waited
+// on or read), a file the user may not read, too little free memory, in the unit that shows it, with the
+// advice to scale the picture down only where a smaller one would fit. The memory a reduced decode needs is
+// what counts when it is asked for. Loading the file tells the same reason and cause; what only the decoding
+// finds (data cut short, too many scans) is of the file's contents.
 TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
 {
     JpegSpec spec;
@@ -742,6 +742,8 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
          wxT("is a 12-bit JPEG, a kind of JPEG that cannot be read here"), PictureRefusal::Content},
         {Write(wxT("lossless.jpg"), lossless), Budget, wxSize(), wxT("is a lossless JPEG"),
          PictureRefusal::Content},
+        {Write(wxT("widest.jpg"), JpegWithFrame(1, 65535)), Budget, wxSize(),
+         wxT("more than 65500 on a side"), PictureRefusal::Content},
         {folder, Budget, wxSize(), wxT("is a folder, not a picture file"), PictureRefusal::Content},
         {pipe, Budget, wxSize(), wxT("is not a regular file (it is a named pipe, a device or a socket)"),
          PictureRefusal::Content},
