@@ -1,6 +1,7 @@
 #include "objects/PictureDecoding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -22,6 +23,12 @@ std::uint64_t BoxedSide(std::uint64_t side, int factor)
     return (side + static_cast<std::uint64_t>(factor) - 1) / static_cast<std::uint64_t>(factor);
 }
 
+namespace
+{
+// How many times the pixels a fit shows a picture of extreme shape may keep (BoxFactor).
+constexpr double MaxShownPixelsTimes = 16;
+} // namespace
+
 int BoxFactor(std::uint64_t width, std::uint64_t height, const wxSize& fitWithin)
 {
     if (!IsFitGiven(fitWithin) || width == 0 || height == 0)
@@ -29,7 +36,17 @@ int BoxFactor(std::uint64_t width, std::uint64_t height, const wxSize& fitWithin
     const auto fitX = static_cast<std::uint64_t>(fitWithin.x), fitY = static_cast<std::uint64_t>(fitWithin.y);
     // The largest factor whose boxes still number fitWithin on each side (ceil(side / floor(side / fit))
     // is at least fit), at most MaxBoxFactor.
-    const std::uint64_t factor = std::min(width / fitX, height / fitY);
+    std::uint64_t factor = std::min(width / fitX, height / fitY);
+    // A side shorter than its fit cannot cover it at any factor, and must not keep a picture of extreme
+    // shape (a row of a million pixels) at its full size: the longer side then reduces it, as far as it
+    // takes to hold no more than MaxShownPixelsTimes the pixels fitWithin shows, never below its fit.
+    if (factor == 0) {
+        const double shown = double(fitX) * double(fitY) * MaxShownPixelsTimes;
+        const double pixels = double(width) * double(height);
+        if (pixels > shown)
+            factor = std::min(static_cast<std::uint64_t>(std::ceil(std::sqrt(pixels / shown))),
+                              std::max(width / fitX, height / fitY));
+    }
     return static_cast<int>(std::clamp<std::uint64_t>(factor, 1, MaxBoxFactor));
 }
 

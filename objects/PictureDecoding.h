@@ -32,6 +32,9 @@ constexpr int JpegScanPasses = 16;
 // last in zigzag order (0 to 63), in each besides.
 std::uint64_t JpegScanWork(std::uint64_t blocks, bool refines, int first, int last);
 
+// The most pixels a side of a PNG: libpng's own default limit, which no camera or scanner comes near.
+constexpr std::uint32_t MaxPngSide = 1000000;
+
 // True when fitWithin asks for a reduced decode: positive width and height.
 bool IsFitGiven(const wxSize& fitWithin);
 
@@ -39,7 +42,9 @@ bool IsFitGiven(const wxSize& fitWithin);
 constexpr int MaxBoxFactor = 4096;
 
 // The box factor, 1 to MaxBoxFactor, by which a picture of width x height may be reduced while each side
-// stays at least fitWithin's: 1 when no fit is given or the picture is no larger.
+// stays at least fitWithin's: 1 when no fit is given or the picture is no larger. A picture with a side
+// shorter than fitWithin's is reduced by its longer side, where it holds more than 16 times the pixels
+// fitWithin shows, to no more than those, that side staying at least fitWithin's.
 int BoxFactor(std::uint64_t width, std::uint64_t height, const wxSize& fitWithin);
 // A side reduced by the box factor: its boxes, the last one possibly partial.
 std::uint64_t BoxedSide(std::uint64_t side, int factor);

@@ -154,12 +154,40 @@ std::uint64_t BoxSumBytes(const PictureHeader& header, int factor, int channels,
     return Times(Times(header.decodedWidth, interlaced ? header.decodedHeight : 1), 4 * channels);
 }
 
+// The bytes a PNG's rows take once inflated, a filter byte and the samples of each, pass by pass when it
+// is interlaced (Adam7).
+std::uint64_t PngRowBytes(std::uint64_t width, std::uint64_t height, std::uint64_t bitsPerPixel,
+                          bool interlaced)
+{
+    static const int PassX[7] = {0, 4, 0, 2, 0, 1, 0}, StepX[7] = {8, 8, 4, 4, 2, 2, 1};
+    static const int PassY[7] = {0, 0, 4, 0, 2, 0, 1}, StepY[7] = {8, 8, 8, 4, 4, 2, 2};
+    const auto rows = [bitsPerPixel](std::uint64_t wide, std::uint64_t high) {
+        return wide == 0 ? 0 : Times(high, Plus(1, (Times(wide, bitsPerPixel) + 7) / 8));
+    };
+    if (!interlaced)
+        return rows(width, height);
+    std::uint64_t bytes = 0;
+    for (int pass = 0; pass < 7; ++pass) {
+        const auto side = [](std::uint64_t all, int start, int step) {
+            return all > std::uint64_t(start) ? (all - start + step - 1) / step : 0;
+        };
+        bytes =
+            Plus(bytes, rows(side(width, PassX[pass], StepX[pass]), side(height, PassY[pass], StepY[pass])));
+    }
+    return bytes;
+}
+
+// The most a byte of zlib data inflates to: a match of 258 bytes costs at least two bits.
+constexpr std::uint64_t MaxInflation = 1032;
+
 // PNG, as libpng reads it: the signature, then chunks up to IEND. The size is the first IHDR's; unknown
 // chunks before it are skipped. The decoder (PngDecoder) holds the image, with an alpha plane for a
 // picture with an alpha channel or a transparent colour (tRNS before the image data), and libpng's current
 // and previous rows at the file's width, at most 8 bytes a pixel each; reducing, the sums of a reduced
 // row, or of every reduced pixel for an interlaced picture. Texts and profiles are never read. A file cut
-// short before IEND is refused: as cut short once its image data began.
+// short before IEND is refused: as cut short once its image data began. A side beyond MaxPngSide is
+// refused for its size; a whole file whose image data, inflated as far as zlib can, would still not fill
+// the rows its header states is damaged, which the decoder would find only after inflating all of it.
 ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     static const unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -167,7 +195,8 @@ ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
     if (!in.Next(b, 8) || !std::equal(Signature, Signature + 8, b))
         return ImageHeader::Unread;
     bool sawHeader = false, sawData = false, transparency = false, interlaced = false;
-    int colourType = 0;
+    int colourType = 0, bitDepth = 0;
+    std::uint64_t dataBytes = 0;
     for (;;) {
         unsigned char chunk[8];
         if (!in.Next(chunk, 8)) // the file ends before IEND: in or after the image data, it is cut short
@@ -183,6 +212,7 @@ ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
             if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
                 return ImageHeader::Unread;
             SetSize(width, height, header);
+            bitDepth = b[8];
             colourType = b[9];
             interlaced = b[12] != 0;
             sawHeader = true;
@@ -196,6 +226,7 @@ ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
             if (!sawHeader)
                 return ImageHeader::Unread;
             sawData = true;
+            dataBytes = Plus(dataBytes, length);
         } else if (named("tRNS"))
             transparency = transparency || !sawData;
         if (!in.Skip(std::uint64_t{length} + 4))
@@ -204,6 +235,15 @@ ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
     if (!sawHeader || !sawData)
         return ImageHeader::Unread;
     header->type = wxBITMAP_TYPE_PNG;
+    header->sideLimit = MaxPngSide;
+    if (header->width > MaxPngSide || header->height > MaxPngSide || header->pixels > MaxPicturePixels)
+        return ImageHeader::Read; // refused for its size, which says more than its data being short
+    static const int Channels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
+    const int channels = colourType < 7 ? Channels[colourType] : 0;
+    if (channels > 0 &&
+        Times(dataBytes, MaxInflation) <
+            PngRowBytes(header->width, header->height, std::uint64_t(channels) * bitDepth, interlaced))
+        return ImageHeader::Damaged;
     const bool alpha = (colourType & 4) != 0 || transparency;
     const int factor = BoxFactor(header->width, header->height, fitWithin);
     SetBoxed(factor, header);
@@ -261,7 +301,10 @@ bool IsSkippedJpegSegment(int marker)
 // The work of a progressive JPEG's scans (JpegScanWork), walked from its first scan's component
 // selectors on: each scan's header, then its data to the first marker past its restart markers, then
 // the segments to the next scan, up to the end of the image. TooManyScans when they are more than
-// MaxJpegScans or cost more than JpegScanPasses passes over the picture's coefficients; else Read, also
+// MaxJpegScans or cost more than JpegScanPasses passes over the picture's coefficients; Damaged when the
+// image ends before its scans sent every coefficient of every component, which no encoder leaves out
+// (libjpeg's refuses such a scan script): the decoder would fill the rest of a frame of any size with
+// grey, and arithmetic-coded scan data that ends early, at a marker, says nothing of it. Else Read, also
 // where the walk stops at something the decoder fails on, which then names the cause.
 ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* components, int count,
                           const PictureHeader& header)
@@ -280,9 +323,12 @@ ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* co
     }
     const std::uint64_t bound = Times(allBlocks, 64 * JpegScanPasses);
     std::uint64_t work = 0;
+    // The coefficients of each component a first scan has sent, a bit each in zigzag order
+    std::uint64_t sent[MaxJpegComponents] = {};
     unsigned char b[3];
     for (int scans = 1; scans <= MaxJpegScans; ++scans) {
         std::uint64_t scanBlocks = 0;
+        int inThisScan[4];
         for (int k = 0; k < inScan; ++k) {
             if (!in.Next(b, 2))
                 return ImageHeader::Read;
@@ -290,19 +336,29 @@ ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* co
                 components, components + count, [&b](const JpegComponent& c) { return c.id == b[0]; });
             if (component == components + count)
                 return ImageHeader::Read;
-            scanBlocks += blocks[component - components];
+            inThisScan[k] = int(component - components);
+            scanBlocks += blocks[inThisScan[k]];
         }
         if (!in.Next(b, 3))
             return ImageHeader::Read;
         work = Plus(work, JpegScanWork(scanBlocks, (b[2] >> 4) != 0, b[0], b[1]));
         if (work > bound)
             return ImageHeader::TooManyScans;
+        if ((b[2] >> 4) == 0 && b[0] <= b[1] && b[1] < 64) {
+            const std::uint64_t band = (~std::uint64_t{0} >> (63 - b[1])) & (~std::uint64_t{0} << b[0]);
+            for (int k = 0; k < inScan; ++k)
+                sent[inThisScan[k]] |= band;
+        }
         int marker = NextJpegMarker(in);
         for (; marker != 0xDA; marker = NextJpegMarker(in)) {
             if (IsSkippedJpegSegment(marker)) {
                 if (!in.Next(b, 2) || (BigEndian(b, 2) > 2 && !in.Skip(BigEndian(b, 2) - 2)))
                     return ImageHeader::Read;
-            } else if (marker < 0xD0 || marker > 0xD7) // past restart markers
+            } else if (marker == 0xD9) // the end of the image
+                return std::all_of(sent, sent + count, [](std::uint64_t bits) { return ~bits == 0; })
+                           ? ImageHeader::Read
+                           : ImageHeader::Damaged;
+            else if (marker < 0xD0 || marker > 0xD7) // past restart markers
                 return ImageHeader::Read;
         }
         if (!in.Next(b, 3))
@@ -359,7 +415,8 @@ std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* 
 // are skipped, as libjpeg does; the size is the first frame header's (a second one before the scan is an
 // error to libjpeg). Segments are skipped by their lengths as libjpeg skips them. The kinds of frame
 // libjpeg does not decode (lossless, hierarchical, samples of 12 or 16 bits, a height of 0 given after
-// the first scan by a DNL marker) are Unsupported; a second SOI, the end of the image before a scan, and
+// the first scan by a DNL marker, components other than 1, 3 or 4) are Unsupported, and a side beyond
+// libjpeg's largest is refused for its size; a second SOI, the end of the image before a scan, and
 // reserved markers are refused, as libjpeg fails on them.
 ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
@@ -384,12 +441,22 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
             const std::uint32_t height = BigEndian(b + 3, 2), width = BigEndian(b + 5, 2);
             count = b[7];
             if (width == 0 || count == 0 || length != 8 + 3 * static_cast<std::uint32_t>(count) ||
-                count > MaxJpegComponents || width > MaxSide || height > MaxSide ||
                 (precision != 8 && precision != 12 && precision != 16))
                 return ImageHeader::Unread;
             if (precision != 8) {
                 header->unsupported = wxString::Format(wxT("%u-bit"), precision);
                 return ImageHeader::Unsupported;
+            }
+            // Grey, YCbCr or RGB, CMYK or YCCK: the colours the decoder makes RGB of
+            if (count != 1 && count != 3 && count != 4) {
+                header->unsupported = wxString::Format(wxT("%d-component"), count);
+                return ImageHeader::Unsupported;
+            }
+            SetSize(width, height, header);
+            header->sideLimit = MaxSide;
+            if (width > MaxSide || height > MaxSide) { // refused for its size
+                header->type = wxBITMAP_TYPE_JPEG;
+                return ImageHeader::Read;
             }
             for (int k = 0; k < count; ++k) {
                 if (!in.Next(b, 3))
@@ -401,7 +468,6 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
                     components[k].vertical < 1 || components[k].vertical > 4)
                     return ImageHeader::Unread;
             }
-            SetSize(width, height, header);
             linesLater = height == 0;
             progressive = marker == 0xC2 || marker == 0xCA;
             sawFrame = true;
@@ -435,10 +501,12 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
         case 0xCF:
             header->unsupported = wxT("lossless");
             return ImageHeader::Unsupported;
-        case 0xC5: // hierarchical
+        case 0xC5: // hierarchical: its frames, and the markers that come only with them
         case 0xC6:
         case 0xCD:
         case 0xCE:
+        case 0xDE:
+        case 0xDF:
             header->unsupported = wxT("hierarchical");
             return ImageHeader::Unsupported;
         case 0xC4: // tables, restart interval, application data, comments, number of lines
@@ -520,14 +588,33 @@ ImageHeader WalkRuns(ForwardReader& in, std::uint64_t width, std::uint64_t rows,
     }
 }
 
+// What a BMP of a kind BmpDecoder does not decode is with, by its compression and bits a pixel; null for
+// the kinds it decodes, or a header that is merely damaged.
+const wxChar* UnsupportedBmpKind(std::uint32_t compression, unsigned bitsPerPixel)
+{
+    switch (compression) {
+    case 3: // bit fields, which have 16 or 32 bits a pixel; OS/2's one-dimensional Huffman coding has 1
+        return bitsPerPixel == 1 ? wxT("Huffman-coded pixels") : nullptr;
+    case 4: // a JPEG inside; OS/2's runs of 24-bit pixels
+        return bitsPerPixel == 24 ? wxT("pixels coded in 24-bit runs (RLE24)") : wxT("a JPEG inside");
+    case 5:
+        return wxT("a PNG inside");
+    case 6:
+        return wxT("alpha bit fields");
+    default:
+        return bitsPerPixel == 2 ? wxT("2 bits a pixel") : nullptr;
+    }
+}
+
 // BMP, as the toolkit reads it and BmpDecoder after it: "BM", the file header, then an info header: the
 // old 12-byte form with 16-bit signed sizes, any other with 32-bit signed ones, whatever size it states.
 // A negative height is a picture stored top down. Widths of 1 to 32767 and heights of up to 32767 stored
-// bottom up, and of any size top down; 1, 4, 8, 16, 24 or 32 bits a pixel. Its pixels must reach the
-// last row: a file of a few bytes would otherwise decode into a picture of hundreds of megabytes. The
-// decoder reduces the rows as they come: it holds the image at the size decoded, with an alpha plane at
-// 32 bits a pixel, a row of the file's pixels, and reducing, the sums of a reduced row, or of every
-// reduced pixel for rows stored bottom up.
+// bottom up, and of any size top down; 1, 4, 8, 16, 24 or 32 bits a pixel (the kinds UnsupportedBmpKind
+// names are Unsupported, told apart from a damaged header). Its pixels must reach the last row: a file
+// of a few bytes would otherwise decode into a picture of hundreds of megabytes. The decoder reduces the
+// rows as they come: it holds the image at the size decoded, with an alpha plane at 32 bits a pixel, a
+// row of the file's pixels, and reducing, the sums of a reduced row, or of every reduced pixel for rows
+// stored bottom up.
 ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     unsigned char b[34];
@@ -558,9 +645,15 @@ ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
             at = 34;
         }
     }
+    if (width < 1 || width > 32767 || height == 0 || height > 32767)
+        return ImageHeader::Unread;
+    if (const wxChar* kind = UnsupportedBmpKind(compression, bitsPerPixel)) {
+        header->type = wxBITMAP_TYPE_BMP;
+        header->unsupported = kind;
+        return ImageHeader::Unsupported;
+    }
     static const unsigned Depths[] = {1, 4, 8, 16, 24, 32};
-    if (width < 1 || width > 32767 || height == 0 || height > 32767 ||
-        std::find(std::begin(Depths), std::end(Depths), bitsPerPixel) == std::end(Depths))
+    if (std::find(std::begin(Depths), std::end(Depths), bitsPerPixel) == std::end(Depths))
         return ImageHeader::Unread;
     SetSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height < 0 ? -height : height),
             header);
@@ -568,7 +661,7 @@ ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
     const std::uint64_t pixelsAt = LittleEndian(b + 10, 4);
     // Refused for its size first, which says more than the pixels being too few
     const bool checked = header->pixels <= MaxPicturePixels;
-    const bool uncompressed = compression == 0 || compression == 3 || compression == 6; // bit fields too
+    const bool uncompressed = compression == 0 || compression == 3; // bit fields too
     const bool runs = (compression == 1 && bitsPerPixel == 8) || (compression == 2 && bitsPerPixel == 4);
     if (checked && uncompressed && in.Length() != wxInvalidOffset) {
         const std::uint64_t rowBytes = (header->width * bitsPerPixel + 7) / 8;

@@ -22,14 +22,18 @@ enum class ImageHeader {
     NotOffered,   // not a PNG, JPEG or BMP by its contents
     Unread,       // a PNG, JPEG or BMP by its signature whose header is damaged or cut short: its decoder
                   // fails on it, or would have to guess
-    Unsupported,  // a JPEG of a kind libjpeg does not decode: lossless, hierarchical, samples of other
-                  // than 8 bits, a height given after the first scan (DNL) (PictureHeader::unsupported
-                  // names it)
+    Unsupported,  // a JPEG of a kind libjpeg does not decode (lossless, hierarchical, samples of other
+                  // than 8 bits, a height given after the first scan (DNL), a count of components other
+                  // than 1, 3 or 4), or a BMP of a kind BmpDecoder does not decode (pixels coded as a JPEG
+                  // or PNG, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 bits a pixel)
+                  // (PictureHeader::unsupported names it)
     TooManyScans, // a progressive JPEG whose scans are more, or cost more, than any encoder's
                   // (MaxJpegScans, JpegScanPasses)
     CutShort,     // a BMP whose pixel data ends before its picture does; a PNG that ends before IEND once
                   // its image data began
-    Damaged,      // a BMP whose coded pixels go outside the picture
+    Damaged,      // a BMP whose coded pixels go outside the picture; a whole PNG whose image data is too
+                  // short to fill the rows it states, however well compressed; a whole progressive JPEG
+                  // whose scans leave coefficients unsent
     Unopened,     // the file does not exist or cannot be opened: there is nothing to check, and the
                   // loader fails on it
     NotRegular,   // a folder, named pipe, device or socket: never opened as a picture
@@ -49,7 +53,11 @@ struct PictureHeader {
     // file's own size, however much it is scaled; a PNG two rows at the file's width). Saturates at the
     // largest number rather than wrapping.
     std::uint64_t decodeBytes = 0;
-    // The kind of JPEG, when Unsupported: "lossless", "hierarchical", "12-bit", "DNL"...
+    // The most pixels a side its decoder takes (libjpeg's 65500, libpng's limit MaxPngSide); 0: no limit
+    // beyond the width and height the header reads.
+    std::uint64_t sideLimit = 0;
+    // When Unsupported, the kind of JPEG ("lossless", "hierarchical", "12-bit", "DNL", "2-component") or
+    // what the BMP is with ("a JPEG inside", "alpha bit fields"...); type is then JPEG or BMP.
     wxString unsupported;
 };
 
@@ -67,9 +75,9 @@ ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header,
 
 // True when a picture with this header must not be decoded: not PNG, JPEG or BMP, a damaged or
 // unsupported header, data cut short, not a regular file, no permission to read it, more than
-// MaxPicturePixels, or more than the memory can decode (availableBytes, or what the system reports when
-// 0). The reason then names the file, the cause and what to do. A file that does not exist is not
-// refused: the loader fails on it.
+// MaxPicturePixels or more pixels a side than its decoder takes (PictureHeader::sideLimit), or more than
+// the memory can decode (availableBytes, or what the system reports when 0). The reason then names the
+// file, the cause and what to do. A file that does not exist is not refused: the loader fails on it.
 bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxString& path,
                       std::uint64_t availableBytes, wxString* reason);
 

@@ -46,12 +46,23 @@ wxString CutShortReason(const wxString& path)
                             path);
 }
 
-wxString UnsupportedReason(const wxString& path, const wxString& kind)
+// A JPEG of the kind ("12-bit"), or a BMP with what it is with ("a PNG inside").
+wxString UnsupportedReason(const wxString& path, wxBitmapType type, const wxString& kind)
 {
+    if (type == wxBITMAP_TYPE_BMP)
+        return wxString::Format(wxT("The picture '%s' is a BMP with %s, a kind of BMP that cannot be read "
+                                    "here. Save it as PNG or JPEG in an image editor and choose it again."),
+                                path, kind);
     return wxString::Format(wxT("The picture '%s' is a %s JPEG, a kind of JPEG that cannot be read here. "
                                 "Save it as an ordinary 8-bit JPEG or as PNG in an image editor and choose "
                                 "it again."),
                             path, kind);
+}
+
+// A side beyond what the format's decoder takes (PictureHeader::sideLimit).
+bool IsBeyondSideLimit(const PictureHeader& header)
+{
+    return header.sideLimit > 0 && (header.width > header.sideLimit || header.height > header.sideLimit);
 }
 
 wxString MemoryReason(const wxString& path, const wxString& size, std::uint64_t needed,
@@ -75,7 +86,7 @@ wxString DecodeFailure(DecodeOutcome outcome, wxBitmapType type, const wxString&
     case DecodeOutcome::CutShort:
         return CutShortReason(path);
     case DecodeOutcome::Unsupported:
-        return UnsupportedReason(path, wxT("arithmetic-coded"));
+        return UnsupportedReason(path, wxBITMAP_TYPE_JPEG, wxT("arithmetic-coded"));
     case DecodeOutcome::TooManyScans:
         return wxString::Format(wxT("The picture '%s' cannot be read: its progressive JPEG data has far more "
                                     "scans than any picture needs. Save it again as PNG or JPEG in an image "
@@ -94,11 +105,12 @@ wxString DecodeFailure(DecodeOutcome outcome, wxBitmapType type, const wxString&
 }
 
 // Whether a refusal by IsPictureRefused can pass without the file changing: no permission to read it, or
-// too little free memory for a picture within the pixel bound.
+// too little free memory for a picture within the pixel bounds.
 PictureRefusal RefusalCause(ImageHeader read, const PictureHeader& header)
 {
     const bool passing =
-        read == ImageHeader::NoPermission || (read == ImageHeader::Read && header.pixels <= MaxPicturePixels);
+        read == ImageHeader::NoPermission ||
+        (read == ImageHeader::Read && header.pixels <= MaxPicturePixels && !IsBeyondSideLimit(header));
     return passing ? PictureRefusal::Passing : PictureRefusal::Content;
 }
 
@@ -145,7 +157,7 @@ bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxStr
                              path);
         break;
     case ImageHeader::Unsupported:
-        why = UnsupportedReason(path, header.unsupported);
+        why = UnsupportedReason(path, header.type, header.unsupported);
         break;
     case ImageHeader::CutShort:
         why = CutShortReason(path);
@@ -163,6 +175,13 @@ bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxStr
                 wxT("The picture '%s' is too large: %llu x %llu pixels, more than %llu million "
                     "in all. Scale it down in an image editor and choose it again."),
                 path, width, height, static_cast<unsigned long long>(MaxPicturePixels / 1000000));
+            break;
+        }
+        if (IsBeyondSideLimit(header)) {
+            why =
+                wxString::Format(wxT("The picture '%s' is too large: %llu x %llu pixels, more than %llu on a "
+                                     "side. Scale it down in an image editor and choose it again."),
+                                 path, width, height, static_cast<unsigned long long>(header.sideLimit));
             break;
         }
         const std::uint64_t available = availableBytes > 0 ? availableBytes : AvailablePhysicalMemory();

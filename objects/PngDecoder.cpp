@@ -1,5 +1,6 @@
 #include "objects/PngDecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -34,9 +35,69 @@ struct PngDecode {
     long rowsLeft = 0; // the rows libpng is still to hand over, of every pass
     bool done = false;
     DecodeOutcome failure = DecodeOutcome::Damaged;
-    unsigned char buffer[65536];
 
     ~PngDecode() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+// Reads the stream forward through a buffer of its own: a file of many small chunks costs no call into
+// the stream, nor a seek, for each chunk it skips.
+class ChunkReader
+{
+  public:
+    explicit ChunkReader(wxInputStream& stream) : m_stream(stream) {}
+
+    // The next bytes; false when the stream ends first.
+    bool Read(unsigned char* into, size_t bytes)
+    {
+        while (bytes > 0) {
+            const size_t piece = Available(bytes);
+            if (piece == 0)
+                return false;
+            std::memcpy(into, m_buffer + m_at, piece);
+            m_at += piece;
+            into += piece;
+            bytes -= piece;
+        }
+        return true;
+    }
+    // Up to `most` of the next bytes where they lie in the buffer (Next), without moving past them; 0 at
+    // the end of the stream.
+    size_t Available(std::uint64_t most)
+    {
+        if (m_at == m_end) {
+            m_at = 0;
+            m_end = m_stream.Read(m_buffer, sizeof m_buffer).LastRead();
+        }
+        return size_t(std::min<std::uint64_t>(most, m_end - m_at));
+    }
+    const unsigned char* Next() const { return m_buffer + m_at; }
+    void Pass(size_t bytes) { m_at += bytes; }
+    // Moves past the next bytes: those buffered, then a seek only for what lies beyond a buffer's
+    // length. False when the stream ends first.
+    bool Skip(std::uint64_t bytes)
+    {
+        const size_t buffered = size_t(std::min<std::uint64_t>(bytes, m_end - m_at));
+        m_at += buffered;
+        bytes -= buffered;
+        if (bytes > sizeof m_buffer) {
+            if (m_stream.SeekI(wxFileOffset(bytes), wxFromCurrent) == wxInvalidOffset)
+                return false;
+            bytes = 0;
+        }
+        while (bytes > 0) {
+            const size_t piece = Available(bytes);
+            if (piece == 0)
+                return false;
+            m_at += piece;
+            bytes -= piece;
+        }
+        return true;
+    }
+
+  private:
+    wxInputStream& m_stream;
+    unsigned char m_buffer[65536];
+    size_t m_at = 0, m_end = 0;
 };
 
 PngDecode& DecodeOf(png_structp png)
@@ -104,33 +165,33 @@ bool Named(const unsigned char* chunk, const char* name)
     return std::memcmp(chunk + 4, name, 4) == 0;
 }
 
-// Hands libpng the bytes of the stream, false at its end.
-bool Feed(PngDecode& decode, wxInputStream& stream, std::uint64_t bytes)
+// Hands libpng the next bytes, until the last row has come; false when the stream ends first.
+bool Feed(PngDecode& decode, ChunkReader& in, std::uint64_t bytes)
 {
     while (bytes > 0 && !decode.done) {
-        const size_t piece = size_t(std::min<std::uint64_t>(bytes, sizeof decode.buffer));
-        const size_t got = stream.Read(decode.buffer, piece).LastRead();
-        if (got > 0)
-            png_process_data(decode.png, decode.info, decode.buffer, got);
-        if (got < piece)
+        const size_t piece = in.Available(bytes);
+        if (piece == 0)
             return false;
-        bytes -= got;
+        // libpng reads what it is handed before it returns, or jumps out of the decode
+        png_process_data(decode.png, decode.info, const_cast<png_bytep>(in.Next()), piece);
+        in.Pass(piece);
+        bytes -= piece;
     }
     return true;
 }
 
 // The chunks libpng needs for the pixels. Any other critical chunk is one libpng fails on; ancillary
 // ones are skipped unread.
-DecodeOutcome Run(PngDecode& decode, wxInputStream& stream)
+DecodeOutcome Run(PngDecode& decode, ChunkReader& in)
 {
     if (setjmp(png_jmpbuf(decode.png)))
         return decode.failure;
-    if (!Feed(decode, stream, 8))
+    if (!Feed(decode, in, 8))
         return DecodeOutcome::CutShort;
     int colourType = -1;
     while (!decode.done) {
         unsigned char chunk[8];
-        if (stream.Read(chunk, 8).LastRead() != 8)
+        if (!in.Read(chunk, 8))
             return DecodeOutcome::CutShort;
         const std::uint32_t length = png_get_uint_32(chunk);
         if (length > PNG_UINT_31_MAX)
@@ -147,13 +208,13 @@ DecodeOutcome Run(PngDecode& decode, wxInputStream& stream)
         const bool needed = (critical && (!palette || colourType == PNG_COLOR_TYPE_PALETTE)) ||
                             (transparency && length <= 256);
         if (!needed) {
-            if (stream.SeekI(wxFileOffset(length) + 4, wxFromCurrent) == wxInvalidOffset)
+            if (!in.Skip(std::uint64_t(length) + 4))
                 return DecodeOutcome::CutShort;
             continue;
         }
         if (Named(chunk, "IHDR")) {
             unsigned char header[13 + 4];
-            if (length != 13 || stream.Read(header, sizeof header).LastRead() != sizeof header)
+            if (length != 13 || !in.Read(header, sizeof header))
                 return DecodeOutcome::Damaged;
             colourType = header[9];
             png_process_data(decode.png, decode.info, chunk, 8);
@@ -161,7 +222,7 @@ DecodeOutcome Run(PngDecode& decode, wxInputStream& stream)
             continue;
         }
         png_process_data(decode.png, decode.info, chunk, 8);
-        if (!Feed(decode, stream, std::uint64_t(length) + 4))
+        if (!Feed(decode, in, std::uint64_t(length) + 4))
             return DecodeOutcome::CutShort;
         if (Named(chunk, "IEND") && !decode.done) // a whole file whose image data ends early
             return DecodeOutcome::Damaged;
@@ -177,10 +238,11 @@ DecodeOutcome DecodePng(wxInputStream& stream, const wxSize& fitWithin, wxImage*
     decode->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, decode.get(), OnError, OnWarning);
     if (!decode->png || !(decode->info = png_create_info_struct(decode->png)))
         return DecodeOutcome::OutOfMemory;
-    // The sizes the header check allows; libpng's own default stops at a million pixels a side.
-    png_set_user_limits(decode->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    // The sides the header check allows
+    png_set_user_limits(decode->png, MaxPngSide, MaxPngSide);
     png_set_progressive_read_fn(decode->png, decode.get(), OnInfo, OnRow, nullptr);
-    const DecodeOutcome outcome = Run(*decode, stream);
+    auto reader = std::make_unique<ChunkReader>(stream);
+    const DecodeOutcome outcome = Run(*decode, *reader);
     if (outcome == DecodeOutcome::Decoded)
         decode->reducer->Finish(image);
     return outcome;

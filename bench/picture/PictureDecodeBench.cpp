@@ -11,6 +11,10 @@
 // refuses it once its scans have cost as many passes over the picture's blocks as any encoder's do
 // (JpegScanPasses). Its peer: a legitimate progressive photo of the same frame, in libjpeg's own scans,
 // through the same path: hostile_ms, frame_photo_ms, hostile_ratio (target: at most 1).
+//
+// A 1 x 1 PNG of 7.9 MB, 400,000 small text chunks before its image data, whose decoder skips them all:
+// its peer is a PNG of noise of about the same size, all image data, through the same path: flood_ms,
+// noise_ms, flood_ratio (target: at most 1).
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +26,8 @@
 #include <unistd.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/mstream.h>
+#include <zlib.h>
 
 #include "objects/PictureHeader.h"
 #include "platform/ProcessMemory.h"
@@ -86,6 +92,55 @@ bool WriteOneCoefficientScans(const std::string& path)
         }
     return WriteProgressiveJpeg(
         path, FrameSide, FrameSide, [](int, int, JSAMPLE* rgb) { rgb[0] = rgb[1] = rgb[2] = 128; }, scans);
+}
+
+// The bytes into the file; false when they could not all be written.
+bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+std::vector<unsigned char> PngBytes(const wxImage& image)
+{
+    wxMemoryOutputStream out;
+    image.SaveFile(out, wxBITMAP_TYPE_PNG);
+    std::vector<unsigned char> bytes(out.GetLength());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+bool WriteChunkFlood(const std::string& path)
+{
+    static wxInitializer toolkit;
+    wxInitAllImageHandlers();
+    const unsigned char text[] = {0, 0, 0, 8, 't', 'E', 'X', 't', 'N', 'o', 't', 'e', 0, 'a', 'b', 'c'};
+    std::vector<unsigned char> chunk(text, text + sizeof text);
+    const uLong crc = crc32(0, chunk.data() + 4, uInt(chunk.size() - 4));
+    for (int k = 0; k < 4; ++k)
+        chunk.push_back(static_cast<unsigned char>(crc >> (24 - 8 * k)));
+    std::vector<unsigned char> png = PngBytes(wxImage(1, 1)), chunks;
+    for (int k = 0; k < 400000; ++k)
+        chunks.insert(chunks.end(), chunk.begin(), chunk.end());
+    png.insert(png.begin() + 33, chunks.begin(), chunks.end()); // after the signature and IHDR
+    return WriteBytes(path, png);
+}
+
+bool WriteNoisePng(const std::string& path)
+{
+    static wxInitializer toolkit;
+    wxInitAllImageHandlers();
+    wxImage noise(1620, 1620);
+    unsigned char* rgb = noise.GetData();
+    std::uint32_t seed = 1;
+    for (size_t k = 0; k < size_t(1620) * 1620 * 3; ++k) {
+        seed = seed * 1103515245 + 12345;
+        rgb[k] = static_cast<unsigned char>(seed >> 16);
+    }
+    return WriteBytes(path, PngBytes(noise));
 }
 
 struct Measured {
@@ -181,4 +236,26 @@ void OneCoefficientScans(benchmark::State& state)
     state.counters["frame_photo_peak_mb"] = peer.peakMegabytes;
 }
 BENCHMARK(OneCoefficientScans)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ChunkFlood(benchmark::State& state)
+{
+    static wxInitializer toolkit;
+    static const BenchFile flood(WriteChunkFlood), noise(WriteNoisePng);
+    const wxString floodPath = wxString::FromUTF8(flood.path), noisePath = wxString::FromUTF8(noise.path);
+    Measured ours, peer;
+    for (auto _ : state) {
+        ours = InChild([&floodPath] {
+            wxImage image;
+            return LoadPictureFile(floodPath, wxBITMAP_TYPE_PNG, &image) && image.GetWidth() == 1;
+        });
+        peer = InChild([&noisePath] {
+            wxImage image;
+            return LoadPictureFile(noisePath, wxBITMAP_TYPE_PNG, &image) && image.GetWidth() == 1620;
+        });
+    }
+    state.counters["flood_ms"] = ours.milliseconds;
+    state.counters["noise_ms"] = peer.milliseconds;
+    state.counters["flood_ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+}
+BENCHMARK(ChunkFlood)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

@@ -180,15 +180,16 @@ Bytes JpegScanBomb()
 
 // A 166-byte-class progressive JPEG: a 16 x 16 one whose frame is made to say 65500 x 3816 pixels and
 // whose first scan breaks off at the end of the image after a few bytes. libjpeg would fill the rest of
-// 250 megapixels with grey.
-Bytes TinyJpegOfHugeFrame()
+// 250 megapixels with grey: without a word where the data is arithmetic-coded.
+Bytes TinyJpegOfHugeFrame(bool arithmetic = false)
 {
     JpegSpec spec;
     spec.width = spec.height = 16;
     spec.lumaSampling = 1;
     spec.progressive = true;
+    spec.arithmetic = arithmetic;
     Bytes jpeg = MakeJpeg(spec);
-    const size_t frame = JpegMarkerAt(jpeg, 0xC2, false);
+    const size_t frame = JpegMarkerAt(jpeg, arithmetic ? 0xCA : 0xC2, false);
     jpeg[frame + 5] = 3816 >> 8;
     jpeg[frame + 6] = 3816 & 0xFF;
     jpeg[frame + 7] = 65500 >> 8;
@@ -385,6 +386,100 @@ Bytes TinyBmpOfHugeSize()
     return bmp;
 }
 
+// A zlib stream of that many megabytes of zeros, the rows of zero samples under the filter None, made of
+// one block of a megabyte repeated. It has no end: a decoder stops at its last row, or fails at the end
+// of the file.
+Bytes ZerosInMegabytes(int megabytes)
+{
+    z_stream zlib = {};
+    deflateInit(&zlib, 9);
+    Bytes zeros(1 << 20, 0), compressed;
+    Bytes block; // the second megabyte's: after a full flush, it stands alone
+    for (int k = 0; k < 2; ++k) {
+        Bytes& into = k == 0 ? compressed : block;
+        zlib.next_in = zeros.data();
+        zlib.avail_in = uInt(zeros.size());
+        unsigned char out[65536];
+        do {
+            zlib.next_out = out;
+            zlib.avail_out = sizeof out;
+            deflate(&zlib, Z_FULL_FLUSH);
+            into.insert(into.end(), out, out + (sizeof out - zlib.avail_out));
+        } while (zlib.avail_out == 0);
+    }
+    deflateEnd(&zlib);
+    for (int k = 1; k < megabytes; ++k)
+        compressed.insert(compressed.end(), block.begin(), block.end());
+    return compressed;
+}
+
+// A whole PNG of the size, bit depth and colour type given, whose image data is that given: a megabyte
+// of zeros, in about a kilobyte, unless said otherwise.
+Bytes PngOfShape(std::uint32_t width, std::uint32_t height, unsigned char depth, unsigned char colourType,
+                 const Bytes& data = ZerosInMegabytes(1))
+{
+    Bytes header;
+    Append32(header, width, true);
+    Append32(header, height, true);
+    header.insert(header.end(), {depth, colourType, 0, 0, 0});
+    return Joined({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+                   PngChunk("IHDR", header),
+                   PngChunk("IDAT", data),
+                   PngChunk("IEND", {})});
+}
+
+// A 1 x 1 PNG of 7.9 MB: 400,000 small text chunks and a private chunk of 200 KB before its image data.
+Bytes PngWithChunkFlood()
+{
+    const Bytes text = PngChunk("tEXt", Text(std::string("Note") + '\0' + "abc"));
+    Bytes chunks = PngChunk("quIl", Bytes(200000, 7));
+    for (int k = 0; k < 400000; ++k)
+        chunks.insert(chunks.end(), text.begin(), text.end());
+    Bytes png = Saved(wxImage(1, 1), wxBITMAP_TYPE_PNG);
+    png.insert(png.begin() + 33, chunks.begin(), chunks.end()); // after the signature and IHDR
+    return png;
+}
+
+// A grey 16 x 16 JPEG whose frame states the count of components given (each sampled 1 x 1), or the
+// width given.
+Bytes JpegWithFrame(int components, std::uint16_t width = 16)
+{
+    Bytes jpeg = GreyJpeg(16, false);
+    const size_t frame = JpegMarkerAt(jpeg, 0xC0, false);
+    Bytes segment = {0xFF,
+                     0xC0,
+                     0,
+                     static_cast<unsigned char>(8 + 3 * components),
+                     8,
+                     0,
+                     16,
+                     static_cast<unsigned char>(width >> 8),
+                     static_cast<unsigned char>(width & 0xFF),
+                     static_cast<unsigned char>(components)};
+    for (int k = 0; k < components; ++k)
+        segment.insert(segment.end(), {static_cast<unsigned char>(k + 1), 0x11, 0});
+    jpeg.erase(jpeg.begin() + long(frame), jpeg.begin() + long(frame + 2 + 11));
+    jpeg.insert(jpeg.begin() + long(frame), segment.begin(), segment.end());
+    return jpeg;
+}
+
+// A grey JPEG of the hierarchical kind as its first marker after SOI says: the DHP segment of a 16 x 16
+// picture of one component.
+Bytes JpegWithHierarchyMarker()
+{
+    return JpegWith(2, {0xFF, 0xDE, 0, 11, 8, 0, 16, 0, 16, 1, 1, 0x11, 0});
+}
+
+// A 16 x 16 BMP of the compression and bits a pixel given, with pixel data enough for 32 bits a pixel.
+Bytes BmpOfKind(std::uint32_t compression, std::uint16_t bitsPerPixel)
+{
+    Bytes bmp = Bmp(16, 16, bitsPerPixel);
+    for (int k = 0; k < 4; ++k)
+        bmp[30 + k] = static_cast<unsigned char>(compression >> (8 * k));
+    bmp.resize(bmp.size() + 16 * 16 * 4, 0x40);
+    return bmp;
+}
+
 class PictureHeaderTest : public testing::Test
 {
   protected:
@@ -493,15 +588,20 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // PNM's magic, an XPM whose size first shows in a comment), sizes that overflow a product; files that cost
 // a decoder work or memory out of all proportion (a progressive JPEG of 20,000 scans, PNG image data going
 // on for 10 GB after the last row, a 1 x 1 PNG with 250 compressed comments, a tiny progressive JPEG
-// whose frame says 250 megapixels, BMPs of 250 megapixels in a kilobyte, coded in runs or not at all,
-// runs whose deltas reach the last row of such a BMP); JPEGs whose cause is easily misnamed: 99 scans of
-// one coefficient, first or refining, each a pass over all blocks; arithmetic-coded data cut short, whose
-// decoder reads zeros past the end without a word; a whole file whose scan breaks off at a marker inside it
-// (damaged, not cut short); a DNL JPEG; a JPEG with stray bytes, which loads; a PNG cut inside its image
-// data, and a whole one whose image data ends early. With memory free as on a large machine, each is
-// refused with its cause or decoded (at the size a placed picture asks for where given) in a child process
-// that must not die by a signal, and answers within 2 seconds of processor time and 200 MB; reduced while
-// decoding, within 64 MB.
+// whose frame says 250 megapixels, coded by Huffman or arithmetic coding, BMPs of 250 megapixels in a
+// kilobyte, coded in runs or not at all, runs whose deltas reach the last row of such a BMP); JPEGs whose
+// cause is easily misnamed: 99 scans of one coefficient, first or refining, each a pass over all blocks;
+// arithmetic-coded data cut short, whose decoder reads zeros past the end without a word; a whole file whose
+// scan breaks off at a marker inside it (damaged, not cut short); a DNL JPEG; a JPEG with stray bytes, which
+// loads; a PNG cut inside its image data, and a whole one whose image data ends early; PNGs of extreme shape
+// (a row of 250 million pixels, five rows of 50 million, in a kilobyte each; 250 rows of a million at 8 bytes
+// a pixel, whose 1.5 MB of data could fill no more than 1.5 GB of their 2 GB however it inflates), a strip a
+// million pixels wide and 40 high placed, which is reduced by its length, 400,000 text chunks; kinds of JPEG
+// and BMP not decoded, each named (a hierarchical JPEG that starts with its DHP marker, 2 or 10 components, a
+// side beyond libjpeg's largest, a BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha bit
+// fields, 2 bits a pixel). With memory free as on a large machine, each is refused with its cause or decoded
+// (at the size a placed picture asks for where given) in a child process that must not die by a signal, and
+// answers within 2 seconds of processor time and 200 MB; reduced while decoding, within 64 MB.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
@@ -549,6 +649,9 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("compressed-comments.png"), PngWithCompressedComments(250), wxT("decoded 1x1 of 1x1")},
         {wxT("tiny-huge-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged")},
         {wxT("tiny-huge-placed-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged"), placed},
+        {wxT("tiny-huge-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true), wxT("its JPEG data is damaged")},
+        {wxT("tiny-huge-placed-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true),
+         wxT("its JPEG data is damaged"), placed},
         {wxT("huge-rle-bmp.png"), RleBmpOfHugeSize(), cutShort},
         {wxT("tiny-huge-bmp.png"), TinyBmpOfHugeSize(), cutShort},
         {wxT("stray-bytes-jpeg.png"), JpegWith(2, {0x00, 0x12, 0x34}), wxT("decoded 16x8 of 16x8")},
@@ -564,6 +667,26 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("widened-band-jpeg.png"), JpegOfWidenedBand(), wxT("its JPEG data is damaged")},
         {wxT("dnl-jpeg.png"), JpegWithLinesAfterScan(),
          wxT("is a DNL JPEG, a kind of JPEG that cannot be read here")},
+        {wxT("row-of-rgba16.png"), PngOfShape(250000000, 1, 16, 6),
+         wxT("250000000 x 1 pixels, more than 1000000 on a side")},
+        {wxT("five-rows-of-rgb.png"), PngOfShape(50000000, 5, 8, 2),
+         wxT("50000000 x 5 pixels, more than 1000000 on a side")},
+        {wxT("too-little-data.png"), PngOfShape(1000000, 250, 16, 6, ZerosInMegabytes(1500)),
+         wxT("its PNG data is damaged")},
+        {wxT("wide-strip.png"), PngOfShape(1000000, 40, 8, 2, ZerosInMegabytes(115)),
+         wxT("decoded 333334x14 of 1000000x40"), placed},
+        {wxT("chunk-flood.png"), PngWithChunkFlood(), wxT("decoded 1x1 of 1x1")},
+        {wxT("hierarchy-marker-jpeg.png"), JpegWithHierarchyMarker(), wxT("is a hierarchical JPEG")},
+        {wxT("two-components-jpeg.png"), JpegWithFrame(2), wxT("is a 2-component JPEG")},
+        {wxT("ten-components-jpeg.png"), JpegWithFrame(10), wxT("is a 10-component JPEG")},
+        {wxT("widest-jpeg.png"), JpegWithFrame(1, 65535),
+         wxT("65535 x 16 pixels, more than 65500 on a side")},
+        {wxT("jpeg-inside-bmp.png"), BmpOfKind(4, 0), wxT("is a BMP with a JPEG inside")},
+        {wxT("png-inside-bmp.png"), BmpOfKind(5, 0), wxT("is a BMP with a PNG inside")},
+        {wxT("huffman-bmp.png"), BmpOfKind(3, 1), wxT("is a BMP with Huffman-coded pixels")},
+        {wxT("rle24-bmp.png"), BmpOfKind(4, 24), wxT("is a BMP with pixels coded in 24-bit runs (RLE24)")},
+        {wxT("alpha-bit-fields-bmp.png"), BmpOfKind(6, 32), wxT("is a BMP with alpha bit fields")},
+        {wxT("two-bit-bmp.png"), BmpOfKind(0, 2), wxT("is a BMP with 2 bits a pixel")},
     };
     for (const auto& file : files) {
         const wxString path = Write(file.name, file.bytes);
@@ -585,11 +708,11 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 }
 
 // Refusals name their cause, and say whether it can pass without the file changing: a JPEG of a kind not
-// decoded (12-bit, lossless), a folder, a named pipe or a device (never waited on or read), a file the
-// user may not read, too little free memory, in the unit that shows it, with the advice to scale the
-// picture down only where a smaller one would fit. The memory a reduced decode needs is what counts
-// when it is asked for. Loading the file tells the same reason and cause; what only the decoding finds
-// (data cut short, too many scans) is of the file's contents.
+// decoded (12-bit, lossless) or wider than libjpeg decodes, a folder, a named pipe or a device (never waited
+// on or read), a file the user may not read, too little free memory, in the unit that shows it, with the
+// advice to scale the picture down only where a smaller one would fit. The memory a reduced decode needs is
+// what counts when it is asked for. Loading the file tells the same reason and cause; what only the decoding
+// finds (data cut short, too many scans) is of the file's contents.
 TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
 {
     JpegSpec spec;
@@ -619,6 +742,8 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
          wxT("is a 12-bit JPEG, a kind of JPEG that cannot be read here"), PictureRefusal::Content},
         {Write(wxT("lossless.jpg"), lossless), Budget, wxSize(), wxT("is a lossless JPEG"),
          PictureRefusal::Content},
+        {Write(wxT("widest.jpg"), JpegWithFrame(1, 65535)), Budget, wxSize(),
+         wxT("more than 65500 on a side"), PictureRefusal::Content},
         {folder, Budget, wxSize(), wxT("is a folder, not a picture file"), PictureRefusal::Content},
         {pipe, Budget, wxSize(), wxT("is not a regular file (it is a named pipe, a device or a socket)"),
          PictureRefusal::Content},
