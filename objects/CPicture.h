@@ -5,8 +5,8 @@
 #include <wx/string.h>
 
 #include "objects/CObject.h"
-#include "objects/KeptPictures.h"
-#include "objects/VisiblePart.h"
+#include "objects/pictures/KeptPictures.h"
+#include "objects/pictures/VisiblePart.h"
 #include "platform/FileStamp.h"
 
 class PdfDocument;

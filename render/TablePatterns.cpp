@@ -9,9 +9,9 @@
 #include <wx/log.h>
 #include <wx/thread.h>
 
-#include "objects/ImageUtils.h"
-#include "objects/KeptPictures.h"
 #include "objects/StatusLine.h"
+#include "objects/pictures/ImageUtils.h"
+#include "objects/pictures/KeptPictures.h"
 #include "platform/FileStamp.h"
 #include "platform/Prompts.h"
 

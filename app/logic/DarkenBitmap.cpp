@@ -1,6 +1,6 @@
 #include "app/logic/DarkenBitmap.h"
 
-#include "objects/ImageUtils.h"
+#include "objects/pictures/ImageUtils.h"
 
 wxBitmap DarkenBitmap(const wxBitmap& bitmap)
 {

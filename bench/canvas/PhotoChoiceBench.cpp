@@ -25,8 +25,8 @@
 
 #include "app/logic/DesignDrawing.h"
 #include "objects/CPicture.h"
-#include "objects/KeptPictures.h"
 #include "objects/ViewState.h"
+#include "objects/pictures/KeptPictures.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
 #include "panels/PicturePanel.h"

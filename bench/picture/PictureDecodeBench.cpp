@@ -29,7 +29,7 @@
 #include <wx/mstream.h>
 #include <zlib.h>
 
-#include "objects/PictureHeader.h"
+#include "objects/pictures/PictureHeader.h"
 #include "platform/ProcessMemory.h"
 #include "support/LargePhoto.h"
 

@@ -3,8 +3,8 @@
 #include <wx/filename.h>
 
 #include "objects/CPicture.h"
-#include "objects/KeptPictures.h"
-#include "objects/PictureHeader.h"
+#include "objects/pictures/KeptPictures.h"
+#include "objects/pictures/PictureHeader.h"
 #include "platform/FileStamp.h"
 
 namespace

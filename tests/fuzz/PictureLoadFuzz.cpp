@@ -14,7 +14,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include "objects/PictureHeader.h"
+#include "objects/pictures/PictureHeader.h"
 
 namespace
 {

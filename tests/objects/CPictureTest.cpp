@@ -13,11 +13,11 @@
 #include <wx/mstream.h>
 
 #include "objects/CPicture.h"
-#include "objects/KeptPictures.h"
-#include "objects/PictureHeader.h"
 #include "objects/SharedConstants.h"
 #include "objects/StatusLine.h"
 #include "objects/ViewState.h"
+#include "objects/pictures/KeptPictures.h"
+#include "objects/pictures/PictureHeader.h"
 #include "platform/PdfDocument.h"
 #include "render/RenderTestSupport.h"
 #include "support/ChildRun.h"

@@ -11,8 +11,8 @@
 #include <wx/image.h>
 
 #include "objects/CPicture.h"
-#include "objects/KeptPictures.h"
-#include "objects/PictureHeader.h"
+#include "objects/pictures/KeptPictures.h"
+#include "objects/pictures/PictureHeader.h"
 #include "panels/logic/PictureFiles.h"
 #include "support/AsNormalUser.h"
 #include "support/LargePng.h"

@@ -1,4 +1,4 @@
-#include "objects/ImageUtils.h"
+#include "objects/pictures/ImageUtils.h"
 
 #include <algorithm>
 #include <wx/filefn.h>

@@ -11,7 +11,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
-#include "objects/PictureHeader.h"
+#include "objects/pictures/PictureHeader.h"
 #include "support/ImageFolders.h"
 #include "support/PictureMaking.h"
 
@@ -309,8 +309,8 @@ TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
 }
 
 // A JPEG scaled while it is decoded keeps of each block only the coefficients the scaled inverse DCT
-// reads (objects/JpegCoefficients), yet gives exactly libjpeg's own scaled pixels, at every scale: for
-// progressive files, whose later scans refine coefficients kept and not kept, sampled 4:4:4 and 4:2:0
+// reads (objects/pictures/JpegCoefficients), yet gives exactly libjpeg's own scaled pixels, at every scale:
+// for progressive files, whose later scans refine coefficients kept and not kept, sampled 4:4:4 and 4:2:0
 // (whose chroma libjpeg scales at twice the luma's size), grey and arithmetic-coded.
 TEST_F(PictureDecodersTest, ScaledJpegsKeepLibjpegsPixels)
 {

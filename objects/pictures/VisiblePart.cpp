@@ -1,4 +1,4 @@
-#include "objects/VisiblePart.h"
+#include "objects/pictures/VisiblePart.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 // The checks and messages of loading a picture file, and the decoding by format (the declarations are in
-// objects/PictureHeader.h).
+// objects/pictures/PictureHeader.h).
 
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "objects/BmpDecoder.h"
-#include "objects/JpegDecoder.h"
-#include "objects/PictureFile.h"
-#include "objects/PictureHeader.h"
-#include "objects/PngDecoder.h"
+#include "objects/pictures/BmpDecoder.h"
+#include "objects/pictures/JpegDecoder.h"
+#include "objects/pictures/PictureFile.h"
+#include "objects/pictures/PictureHeader.h"
+#include "objects/pictures/PngDecoder.h"
 #include "platform/AvailableMemory.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "objects/PictureDecoding.h"
+#include "objects/pictures/PictureDecoding.h"
 
 #include <algorithm>
 #include <cmath>

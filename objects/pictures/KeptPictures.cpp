@@ -1,11 +1,11 @@
-#include "objects/KeptPictures.h"
+#include "objects/pictures/KeptPictures.h"
 
 #include <cmath>
 #include <malloc.h>
 #include <wx/log.h>
 
-#include "objects/ImageUtils.h"
-#include "objects/PictureDecoding.h"
+#include "objects/pictures/ImageUtils.h"
+#include "objects/pictures/PictureDecoding.h"
 
 namespace
 {

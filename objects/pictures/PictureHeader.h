@@ -98,7 +98,7 @@ bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t ava
                        wxBitmapType* type = nullptr, PictureRefusal* cause = nullptr,
                        const wxSize& fitWithin = wxSize());
 
-// Decodes the picture in the stream as the type, with that type's decoder alone (objects/PngDecoder,
+// Decodes the picture in the stream as the type, with that type's decoder alone (objects/pictures/PngDecoder,
 // JpegDecoder, BmpDecoder), after checking its header again from the same stream: false without decoding
 // when it is not of that type or is refused (IsPictureRefused), and when the decoder fails or the data
 // ends before the picture does. A fitWithin of positive width and height lets the decoding reduce the

@@ -4,7 +4,7 @@
 #include <wx/stream.h>
 #include <wx/string.h>
 
-#include "objects/PictureHeader.h"
+#include "objects/pictures/PictureHeader.h"
 
 // Opens a picture file for reading: a regular file only, found so without waiting for a writer of a
 // named pipe or reading a device. Null otherwise, with why: NotRegular, NoPermission, or Unopened (no such

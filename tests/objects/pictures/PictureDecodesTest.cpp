@@ -9,9 +9,9 @@
 #include <wx/image.h>
 
 #include "objects/CPicture.h"
-#include "objects/KeptPictures.h"
 #include "objects/StatusLine.h"
 #include "objects/ViewState.h"
+#include "objects/pictures/KeptPictures.h"
 #include "platform/PdfDocument.h"
 #include "render/RenderTestSupport.h"
 #include "support/LargePng.h"

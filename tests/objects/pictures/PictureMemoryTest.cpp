@@ -12,9 +12,9 @@
 
 #include "app/logic/DesignModel.h"
 #include "objects/CPicture.h"
-#include "objects/KeptPictures.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
+#include "objects/pictures/KeptPictures.h"
 #include "platform/FileStamp.h"
 #include "platform/ProcessMemory.h"
 #include "render/RenderTestSupport.h"

@@ -1,4 +1,4 @@
-#include "objects/PictureHeader.h"
+#include "objects/pictures/PictureHeader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <wx/stream.h>
 
-#include "objects/JpegCoefficients.h"
-#include "objects/PictureDecoding.h"
-#include "objects/PictureFile.h"
+#include "objects/pictures/JpegCoefficients.h"
+#include "objects/pictures/PictureDecoding.h"
+#include "objects/pictures/PictureFile.h"
 
 namespace
 {

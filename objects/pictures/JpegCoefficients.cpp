@@ -1,4 +1,4 @@
-#include "objects/JpegCoefficients.h"
+#include "objects/pictures/JpegCoefficients.h"
 
 #include <algorithm>
 #include <cstdlib>

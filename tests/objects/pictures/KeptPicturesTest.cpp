@@ -5,7 +5,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "objects/KeptPictures.h"
+#include "objects/pictures/KeptPictures.h"
 #include "platform/FileStamp.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include <random>
 #include <wx/image.h>
 
-#include "objects/PictureScaling.h"
+#include "objects/pictures/PictureScaling.h"
 
 TEST(PictureScaling, PartsHaveTheWholeScalingsPixels)
 {

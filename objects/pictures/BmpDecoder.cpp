@@ -1,4 +1,4 @@
-#include "objects/BmpDecoder.h"
+#include "objects/pictures/BmpDecoder.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -11,8 +11,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "objects/PictureHeader.h"
-#include "objects/PictureScaling.h"
+#include "objects/pictures/PictureHeader.h"
+#include "objects/pictures/PictureScaling.h"
 #include "platform/FileStamp.h"
 
 // An image that is never changed once made, shared between pictures, their undo copies and threads.

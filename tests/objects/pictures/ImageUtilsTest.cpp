@@ -4,7 +4,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "objects/ImageUtils.h"
+#include "objects/pictures/ImageUtils.h"
 #include "support/ImageFolderTest.h"
 
 // Every colour value rises by the amount and stops at 255; alpha stays.

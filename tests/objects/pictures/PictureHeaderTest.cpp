@@ -15,8 +15,8 @@
 #include <wx/zstream.h>
 #include <zlib.h>
 
-#include "objects/JpegDecoder.h"
-#include "objects/PictureHeader.h"
+#include "objects/pictures/JpegDecoder.h"
+#include "objects/pictures/PictureHeader.h"
 #include "support/ChildRun.h"
 #include "support/ImageFolders.h"
 #include "support/LargePng.h"

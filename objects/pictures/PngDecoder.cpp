@@ -1,4 +1,4 @@
-#include "objects/PngDecoder.h"
+#include "objects/pictures/PngDecoder.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -1,4 +1,4 @@
-#include "objects/PictureFile.h"
+#include "objects/pictures/PictureFile.h"
 
 #include <cerrno>
 #include <cstdio>

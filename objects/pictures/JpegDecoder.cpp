@@ -1,6 +1,6 @@
-#include "objects/JpegDecoder.h"
+#include "objects/pictures/JpegDecoder.h"
 
-#include "objects/JpegCoefficients.h"
+#include "objects/pictures/JpegCoefficients.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -2,7 +2,7 @@
 
 #include <wx/gdicmn.h>
 
-#include "objects/PictureDecoding.h"
+#include "objects/pictures/PictureDecoding.h"
 
 class wxImage;
 class wxInputStream;

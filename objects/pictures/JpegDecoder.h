@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <wx/gdicmn.h>
 
-#include "objects/PictureDecoding.h"
+#include "objects/pictures/PictureDecoding.h"
 
 class wxImage;
 class wxInputStream;

@@ -1,4 +1,4 @@
-#include "objects/PictureScaling.h"
+#include "objects/pictures/PictureScaling.h"
 
 #include <algorithm>
 #include <cstdlib>
