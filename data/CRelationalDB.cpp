@@ -43,7 +43,9 @@ bool CRelationalDB::Connect(const wxString& connectionString, wxArrayString& tab
     Disconnect();
     m_strFailure.clear();
     const OdbcReporter report = LogReporterKeepingCause(Secret(), m_strFailure);
-    if (!OdbcConnect(connectionString, SQL_DRIVER_COMPLETE, 0, m_hEnv, m_hDbc, report))
+    // No window is given to prompt in: MariaDB's driver, asked to complete, would answer every failure
+    // with "Dialog failed" in place of its reason.
+    if (!OdbcConnect(connectionString, SQL_DRIVER_NOPROMPT, 0, m_hEnv, m_hDbc, report))
         return false;
     wxArrayString listed;
     if (!OdbcListTables(m_hDbc, listed, report))

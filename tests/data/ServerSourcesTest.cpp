@@ -245,6 +245,11 @@ TEST(ServerSourcesTest, FailedConnectionsAreFalseWithoutThePassword)
             EXPECT_TRUE(db->m_tableNames.empty());
             EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("ODBC Error: SQLSTATE[")));
             EXPECT_FALSE(LogHolds(log, password));
+            // The user's message gives the driver's reason: the refused login, the server not reached.
+            EXPECT_TRUE(db->m_strFailure.Contains(wrongPort ? wxT("connect") : wxT("authentication")) ||
+                        db->m_strFailure.Contains(wxT("Access denied")))
+                << db->m_strFailure;
+            EXPECT_FALSE(db->m_strFailure.Contains(password));
         }
     }
 }
