@@ -322,10 +322,15 @@ void wxCorvinaFrame::SelectTableTool()
 
 int wxCorvinaFrame::RunDatabaseWizard()
 {
-    return ReplaceBindingsThroughWizard(m_columnBindings, [this](std::vector<ColumnBinding>& bindings) {
-        DBWizardDlg wizard(this, bindings);
-        return wizard.ShowModal();
-    });
+    const int result =
+        ReplaceBindingsThroughWizard(m_columnBindings, [this](std::vector<ColumnBinding>& bindings) {
+            DBWizardDlg wizard(this, bindings);
+            return wizard.ShowModal();
+        });
+    // The labels bound to the fields show the new records, and the record count may have changed.
+    if (result == DBWIZARD_FIELDS_LOADED)
+        RepaintCanvas();
+    return result;
 }
 
 void wxCorvinaFrame::SelectDatabaseTool()

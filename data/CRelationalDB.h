@@ -47,4 +47,11 @@ class CRelationalDB
     wxString m_strDatabase;
     wxString m_strUser;
     wxString m_strPassword;
+    // Why the source is not connected, for the user's message: no driver for the type is installed, or
+    // what the driver said first (the password hidden). Empty while connected.
+    wxString m_strFailure;
+
+  private:
+    // The password to hide in whatever is reported: the one given, or the one in the connection string.
+    wxString Secret() const;
 };

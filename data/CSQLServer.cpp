@@ -1,5 +1,6 @@
 #include "data/CSQLServer.h"
 
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include "data/ConnectionSettings.h"
@@ -16,7 +17,15 @@ CSQLServer::CSQLServer(const wxString& host, const wxString& port, const wxStrin
                        const wxString& user, const wxString& password)
     : m_strHost(host), m_strPort(port), m_strDatabase(database), m_strUser(user), m_strPassword(password)
 {
-    Connect(BuildConnectionString(), m_tableNames);
+    const OdbcDriverChoice choice = FindServerDriver(DB_SQLSERVER);
+    if (choice.driver.empty()) {
+        m_strFailure = choice.missing;
+        wxLogError(wxT("%s"), m_strFailure);
+        return;
+    }
+    Connect(FormatConnectionString(DB_SQLSERVER, choice.driver, m_strHost, m_strPort, m_strDatabase,
+                                   m_strUser, m_strPassword),
+            m_tableNames);
 }
 
 CSQLServer::CSQLServer(const wxString& connectionString)
@@ -28,14 +37,15 @@ CSQLServer::CSQLServer(const wxString& connectionString)
 
 wxString CSQLServer::BuildConnectionString() const
 {
-    return FormatConnectionString(DB_SQLSERVER, FindOdbcDriver(OdbcDriverPrefix(DB_SQLSERVER)), m_strHost,
-                                  m_strPort, m_strDatabase, m_strUser, m_strPassword);
+    return FormatConnectionString(DB_SQLSERVER, FindServerDriver(DB_SQLSERVER).driver, m_strHost, m_strPort,
+                                  m_strDatabase, m_strUser, m_strPassword);
 }
 
 bool CSQLServer::Connect(const wxString& connectionString, wxArrayString& tableNames)
 {
     Disconnect();
-    const OdbcReporter report = LogReporter(m_strPassword);
+    m_strFailure.clear();
+    const OdbcReporter report = LogReporterKeepingCause(Secret(), m_strFailure);
     if (!OdbcConnect(connectionString, SQL_DRIVER_NOPROMPT, LoginTimeoutSeconds, m_hEnv, m_hDbc, report))
         return false;
     wxArrayString listed;
@@ -44,6 +54,7 @@ bool CSQLServer::Connect(const wxString& connectionString, wxArrayString& tableN
         return false;
     }
     tableNames = listed;
+    m_strFailure.clear();
     return true;
 }
 
@@ -56,15 +67,20 @@ bool CSQLServer::GetColumnNames(const wxString& query, wxArrayString& names,
                                 std::vector<ColumnBinding>& bindings, int& rowCount)
 {
     return OdbcDescribeQuery(m_hDbc, query, ServerReadRules, names, bindings, rowCount,
-                             LogReporter(m_strPassword));
+                             LogReporter(Secret()));
 }
 
 bool CSQLServer::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings)
 {
-    return OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(m_strPassword));
+    return OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(Secret()));
 }
 
 void CSQLServer::PrintODBCError(SQLSMALLINT handleType, SQLHANDLE handle) const
 {
-    LogOdbcDiagnostics(handleType, handle, m_strPassword);
+    LogOdbcDiagnostics(handleType, handle, Secret());
+}
+
+wxString CSQLServer::Secret() const
+{
+    return m_strPassword.empty() ? ConnectionPassword(m_strConnectionString) : m_strPassword;
 }

@@ -1,9 +1,12 @@
 #include "data/CSQLiteDB.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
-#include <wx/filename.h>
+#include <sys/stat.h>
 #include <wx/log.h>
 
 #include "data/CBlobMemoryPool.h"
@@ -36,14 +39,35 @@ wxString CannotRead(const wxString& path, const wxString& reason)
     return wxString::Format(wxT("Cannot read SQLite database \"%s\": %s"), path, reason);
 }
 
-// A lock that outlasts the wait is another program's: the library's "database is locked" would not say
-// so, nor what to do.
+// The longest value a query may give or compute: a stored text of 50 MB loads, a value computed past
+// this is refused rather than built.
+constexpr int MaxValueBytes = 64 * 1024 * 1024;
+// The most that the values of one query may take in the stores, all columns together, as the counting
+// run measures them: a label sheet's data is far smaller, and a file that computes more is refused
+// before it has computed it all.
+constexpr std::uint64_t MaxLoadBytes = std::uint64_t(512) * 1024 * 1024;
+
+// The library's own words say neither what happened to the file nor what to do: a lock that outlasts
+// the wait is another program's, a damaged file must come from a copy.
 wxString CannotRead(const wxString& path, sqlite3* db, int code)
 {
-    if ((code & 0xff) == SQLITE_BUSY)
+    const wxString library = FromSQLite(sqlite3_errmsg(db));
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
         return CannotRead(path, wxT("another program is using it. Close that program or wait until it has ")
                                     wxT("finished, then try again."));
-    return CannotRead(path, FromSQLite(sqlite3_errmsg(db)));
+    case SQLITE_CORRUPT:
+        return CannotRead(path, wxT("the file is damaged (") + library +
+                                    wxT("). Nothing was loaded; use a good copy of it."));
+    case SQLITE_NOTADB:
+        return CannotRead(path, wxT("it is not an SQLite database (") + library + wxT(")."));
+    case SQLITE_TOOBIG:
+        return CannotRead(path, wxString::Format(wxT("a value of the query is longer than %d MB, more than ")
+                                                     wxT("a label can hold (%s)."),
+                                                 MaxValueBytes / (1024 * 1024), library));
+    default:
+        return CannotRead(path, library);
+    }
 }
 
 bool IsFileError(int code)
@@ -62,14 +86,73 @@ bool IsFileError(int code)
     }
 }
 
+std::uint32_t BigEndian(const unsigned char* bytes, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// SQLite reads the pages missing at the end of a file cut short as zeros, without a word: every value
+// of them would load empty. The header says how long the file is where its page count is valid (the
+// count's version number equals the change counter); a file with a write-ahead log beside it may keep
+// pages there, and is left to SQLite. Empty when the length is right or cannot be told.
+wxString CutShort(const wxString& path, std::uint64_t fileSize)
+{
+    struct stat wal;
+    const wxString walPath = path + wxT("-wal");
+    if (stat(walPath.fn_str(), &wal) == 0 && wal.st_size > 0)
+        return wxString();
+    unsigned char header[100] = {0};
+    std::ifstream file(path.fn_str(), std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header) ||
+        std::string(reinterpret_cast<char*>(header), 16) != std::string("SQLite format 3", 16))
+        return wxString(); // not a database: SQLite says so
+    const std::uint32_t pageSizeField = BigEndian(header + 16, 2);
+    const std::uint64_t pageSize = pageSizeField == 1 ? 65536 : pageSizeField;
+    const std::uint32_t changeCounter = BigEndian(header + 24, 4);
+    const std::uint64_t pages = BigEndian(header + 28, 4);
+    const std::uint32_t validFor = BigEndian(header + 92, 4);
+    const bool pageSizeValid = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    if (!pageSizeValid || pages == 0 || validFor != changeCounter || fileSize >= pages * pageSize)
+        return wxString(); // a header SQLite itself will find damaged, or one without a valid count
+    return CannotRead(path, wxString::Format(wxT("the file is cut short: it holds %llu bytes where its ")
+                                                 wxT("header says %llu (%llu pages of %llu bytes). ")
+                                                     wxT("Nothing was loaded; use a complete copy of it."),
+                                             static_cast<unsigned long long>(fileSize),
+                                             static_cast<unsigned long long>(pages * pageSize),
+                                             static_cast<unsigned long long>(pages),
+                                             static_cast<unsigned long long>(pageSize)));
+}
+
+// Only a regular file is a database here: a folder would read as missing, and a FIFO or a device would
+// block the read or give no database at all. Empty when the path names a regular file.
+wxString NotADatabaseFile(const wxString& path, std::uint64_t& fileSize)
+{
+    struct stat status;
+    if (stat(path.fn_str(), &status) != 0)
+        return wxString::Format(wxT("Cannot open SQLite database: \"%s\" does not exist."), path);
+    if (S_ISDIR(status.st_mode))
+        return CannotRead(path, wxT("it is a folder, not a database file. Choose the database file in it."));
+    if (!S_ISREG(status.st_mode))
+        return CannotRead(path, wxT("it is not a regular file (a FIFO, a device or a socket), so it holds ")
+                                    wxT("no database. Choose the database file itself."));
+    fileSize = static_cast<std::uint64_t>(status.st_size);
+    return wxString();
+}
+
 // Read-only: listing and loading never change the file, and a path that names no file is an error
-// rather than a new empty database. The error tells a missing file from one that cannot be read.
+// rather than a new empty database. The error tells a missing file from one that cannot be read, and
+// names a file cut short.
 Database Open(const wxString& path, wxString& error)
 {
-    if (!wxFileName::FileExists(path)) {
-        error = wxString::Format(wxT("Cannot open SQLite database: \"%s\" does not exist."), path);
+    std::uint64_t fileSize = 0;
+    error = NotADatabaseFile(path, fileSize);
+    if (error.empty())
+        error = CutShort(path, fileSize);
+    if (!error.empty())
         return Database();
-    }
     sqlite3* db = nullptr;
     // One thread uses the connection, for one operation: no locking on every call.
     const int rc = sqlite3_open_v2(path.utf8_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -79,6 +162,7 @@ Database Open(const wxString& path, wxString& error)
         owned.reset();
     } else {
         sqlite3_busy_timeout(db, LockWaitMilliseconds);
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, MaxValueBytes);
     }
     return owned;
 }
@@ -186,6 +270,76 @@ SelectQuery PrepareSelect(const wxString& path, const wxString& query, wxString&
         run.statement = Prepare(run.db.get(), path, query, failure);
     return run;
 }
+
+// The first statement of the query as SQLite compiled it, without its closing ";".
+wxString CompiledText(sqlite3_stmt* statement)
+{
+    wxString text = FromSQLite(sqlite3_sql(statement));
+    text.Trim(true);
+    while (text.EndsWith(wxT(";"))) {
+        text.RemoveLast();
+        text.Trim(true);
+    }
+    return text;
+}
+
+// SQLite refuses a value past the length limit without saying whose it is: each result column is
+// computed on its own, up to the row that fails, until one is refused. Empty when none is alone.
+wxString ColumnTooLong(sqlite3* db, sqlite3_stmt* statement)
+{
+    const int columns = sqlite3_column_count(statement);
+    wxString names;
+    for (int j = 0; j < columns; ++j)
+        names += wxString::Format(j ? wxT(", c%d") : wxT("c%d"), j);
+    const wxString query = CompiledText(statement);
+    for (int j = 0; j < columns; ++j) {
+        const wxString one =
+            wxT("WITH q(") + names + wxT(") AS (") + query + wxString::Format(wxT(") SELECT c%d FROM q"), j);
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, one.utf8_str(), -1, &raw, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(raw);
+            continue;
+        }
+        Statement alone(raw);
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(alone.get());
+        if ((rc & 0xff) == SQLITE_TOOBIG)
+            return FromSQLite(sqlite3_column_name(statement, j));
+    }
+    return wxString();
+}
+
+// Steps to the next row as NextRow does; a value past the length limit is named by its column.
+bool NextRowNamingLongValues(sqlite3_stmt* statement, const wxString& path, wxString& error)
+{
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3* db = sqlite3_db_handle(statement);
+    error = CannotRead(path, db, rc);
+    if ((rc & 0xff) == SQLITE_TOOBIG) {
+        const wxString column = ColumnTooLong(db, statement);
+        if (!column.empty())
+            error =
+                CannotRead(path, wxString::Format(wxT("a value of the field \"%s\" is longer than %d MB, ")
+                                                      wxT("more than a label can hold."),
+                                                  column, MaxValueBytes / (1024 * 1024)));
+    }
+    return false;
+}
+
+// The query's values would take more than a load may hold: the column that takes the most is named.
+wxString TooMuchToLoad(const wxString& path, const wxString& column)
+{
+    return CannotRead(
+        path, wxString::Format(wxT("the query's values take more than %llu MB, more than a load ")
+                                   wxT("may hold; the field \"%s\" takes the most. Select fewer ")
+                                       wxT("fields or rows."),
+                               static_cast<unsigned long long>(MaxLoadBytes / (1024 * 1024)), column));
+}
 } // namespace
 
 int CSQLiteDB::ColumnTypeOfDeclared(const wxString& declaredType)
@@ -216,14 +370,14 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
     wxString error;
     Database db = Open(m_strPath, error);
     if (!db) {
-        wxLogError(wxT("%s"), error);
+        Report(error);
         return false;
     }
     Statement list = Prepare(
         db.get(), m_strPath,
         wxT("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%';"), error);
     if (!list) {
-        wxLogError(wxT("%s"), error);
+        Report(error);
         return false;
     }
     while (NextRow(list.get(), m_strPath, error)) {
@@ -233,7 +387,7 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
         Statement check = Prepare(db.get(), m_strPath,
                                   wxT("PRAGMA table_info(") + QuoteIdentifier(name) + wxT(");"), error);
         if (!check) {
-            wxLogError(wxT("%s"), error);
+            Report(error);
             return false;
         }
         while (NextRow(check.get(), m_strPath, error)) {
@@ -242,7 +396,7 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
             break;
     }
     if (!error.empty()) {
-        wxLogError(wxT("%s"), error);
+        Report(error);
         return false;
     }
     return true;
@@ -255,7 +409,7 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
     wxString failure;
     const SelectQuery run = PrepareSelect(m_strPath, query, failure);
     if (!run.statement) {
-        wxLogError(wxT("%s"), failure);
+        Report(failure);
         return false;
     }
     sqlite3_stmt* statement = run.statement.get();
@@ -269,17 +423,27 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
     }
     // The counting run also measures what every column's values take in a store, so that the wizard
     // makes each store as large as its values, no larger.
+    // It stops as soon as the values pass what a load may hold.
     std::vector<std::uint64_t> bytes(columns, 0);
+    std::uint64_t total = 0;
     std::string scratch;
     int rows = 0;
-    while (NextRow(statement, m_strPath, failure)) {
+    while (NextRowNamingLongValues(statement, m_strPath, failure)) {
         ++rows;
-        for (int j = 0; j < columns; ++j)
-            bytes[j] += StoredLength(statement, j, sqlite3_column_type(statement, j),
-                                     described[j].nColumnType == COLUMN_BINARY, scratch);
+        for (int j = 0; j < columns; ++j) {
+            const std::uint64_t length = StoredLength(statement, j, sqlite3_column_type(statement, j),
+                                                      described[j].nColumnType == COLUMN_BINARY, scratch);
+            bytes[j] += length;
+            total += length;
+        }
+        if (total > MaxLoadBytes) {
+            const auto most = std::max_element(bytes.begin(), bytes.end()) - bytes.begin();
+            failure = TooMuchToLoad(m_strPath, described[static_cast<size_t>(most)].strColumnName);
+            break;
+        }
     }
     if (!failure.empty()) {
-        wxLogError(wxT("%s"), failure);
+        Report(failure);
         return false;
     }
     for (int j = 0; j < columns; ++j) {
@@ -296,7 +460,7 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
     wxString failure;
     const SelectQuery run = PrepareSelect(m_strPath, query, failure);
     if (!run.statement) {
-        wxLogError(wxT("%s"), failure);
+        Report(failure);
         return false;
     }
     sqlite3_stmt* s = run.statement.get();
@@ -316,20 +480,39 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
                 targets[j].push_back(
                     {binding.pPool.get(), dynamic_cast<CBlobMemoryPool*>(binding.pPool.get()) != nullptr});
     }
+    // The file may have changed since the counting run: the load holds to the same bound.
+    std::vector<std::uint64_t> bytes(columns, 0);
+    std::uint64_t total = 0;
     std::string scratch;
-    while (NextRow(s, m_strPath, failure))
+    while (failure.empty() && NextRowNamingLongValues(s, m_strPath, failure))
         for (int j = 0; j < columns; ++j) {
             // Taken once: a read for one store may convert the value that the next store reads.
             const int valueClass = sqlite3_column_type(s, j);
             for (const Target& target : targets[j]) {
                 const StoredValue value = ValueToStore(s, j, valueClass, target.binary, scratch);
+                bytes[j] += value.length;
+                total += value.length;
+                if (total > MaxLoadBytes) {
+                    const auto most = std::max_element(bytes.begin(), bytes.end()) - bytes.begin();
+                    failure =
+                        TooMuchToLoad(m_strPath, FromSQLite(sqlite3_column_name(s, static_cast<int>(most))));
+                    break;
+                }
                 target.pool->Append(value.data, value.length);
             }
+            if (!failure.empty())
+                break;
         }
     // Rows read before a failing step are no load: the caller drops the stores.
     if (!failure.empty()) {
-        wxLogError(wxT("%s"), failure);
+        Report(failure);
         return false;
     }
     return true;
+}
+
+void CSQLiteDB::Report(const wxString& failure)
+{
+    m_strFailure = failure;
+    wxLogError(wxT("%s"), failure);
 }

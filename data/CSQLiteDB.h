@@ -8,8 +8,10 @@
 
 // An SQLite database file read for the database wizard. Each operation opens the file read-only,
 // runs one statement and closes it again; the object holds nothing but the path. A file another program
-// keeps locked is waited for a few seconds, then reported as in use. Failures go to the log at error
-// level; text crosses to and from SQLite as UTF-8.
+// keeps locked is waited for a few seconds, then reported as in use. A file cut short or damaged is
+// refused before any record is loaded; one value may be at most 64 MB long and the values of one query
+// may take at most 512 MB, computed or stored. Failures go to the log at error level; text crosses to
+// and from SQLite as UTF-8.
 class CSQLiteDB
 {
   public:
@@ -32,6 +34,14 @@ class CSQLiteDB
     // The ColumnType of a declared column type ("UNKNOWN" when SQLite reports none).
     static int ColumnTypeOfDeclared(const wxString& declaredType);
 
+    // Why the last operation failed, naming the file and the cause (missing, not a file, in use by
+    // another program, cut short, damaged, a value or a load too large); empty while none failed.
+    const wxString& LastFailure() const { return m_strFailure; }
+
   private:
+    // Logs the failure as an error and keeps it for LastFailure.
+    void Report(const wxString& failure);
+
     wxString m_strPath;
+    wxString m_strFailure;
 };

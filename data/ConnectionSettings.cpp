@@ -1,6 +1,7 @@
 #include "data/ConnectionSettings.h"
 
 #include "data/DatabaseType.h"
+#include "data/OdbcDriver.h"
 
 wxString QuoteConnectionValue(const wxString& value)
 {
@@ -38,7 +39,14 @@ wxString FormatConnectionString(int databaseType, const wxString& driver, const 
     // The driver name already stands in braces: only a "}" inside it needs doubling.
     wxString driverName = driver;
     driverName.Replace(wxT("}"), wxT("}}"));
-    // SQL Server joins host and port into one value, which is quoted as a whole.
+    // FreeTDS takes the port as a key of its own and needs the protocol version of the servers it meets
+    // (7.4: SQL Server 2012 and later).
+    if (databaseType == DB_SQLSERVER && IsFreeTdsDriver(driver))
+        return wxString::Format(
+            wxT("DRIVER={%s};SERVER=%s;PORT=%s;DATABASE=%s;UID=%s;PWD=%s;TDS_Version=7.4;"), driverName,
+            QuoteConnectionValue(host), QuoteConnectionValue(port), QuoteConnectionValue(database),
+            QuoteConnectionValue(user), QuoteConnectionValue(password));
+    // Microsoft's driver joins host and port into one value, which is quoted as a whole.
     if (databaseType == DB_SQLSERVER)
         return wxString::Format(wxT("DRIVER={%s};SERVER=%s;DATABASE=%s;UID=%s;PWD=%s;"), driverName,
                                 QuoteConnectionValue(host + wxT(",") + port), QuoteConnectionValue(database),
@@ -48,18 +56,21 @@ wxString FormatConnectionString(int databaseType, const wxString& driver, const 
                             QuoteConnectionValue(user), QuoteConnectionValue(password));
 }
 
-wxString MaskConnectionString(const wxString& connection)
+namespace
 {
-    wxString masked;
+// Calls visit(key in upper case, start of the key, start of its value, end of its value) for each key of
+// the string, in order; text without "=" at the end is a key with an empty key name and no value. A value
+// runs to the next ";", or, when it starts with "{", past the "}" that is not doubled.
+template <typename Visit> void ForEachConnectionKey(const wxString& connection, Visit visit)
+{
     size_t i = 0;
     while (i < connection.length()) {
         const size_t equals = connection.find('=', i);
         if (equals == wxString::npos) {
-            masked += connection.Mid(i);
+            visit(wxString(), i, connection.length(), connection.length());
             break;
         }
         const wxString key = connection.Mid(i, equals - i).Strip(wxString::both).Upper();
-        // The value runs to the next ";", or, when it starts with "{", to the "}" not doubled.
         size_t end = equals + 1;
         if (end < connection.length() && connection[end] == '{') {
             ++end;
@@ -78,12 +89,40 @@ wxString MaskConnectionString(const wxString& connection)
         end = connection.find(';', end);
         if (end == wxString::npos)
             end = connection.length();
-        const bool secret = key == wxT("PWD") || key == wxT("PASSWORD");
-        masked += connection.Mid(i, equals + 1 - i) +
-                  (secret ? wxString(wxT("****")) : connection.Mid(equals + 1, end - equals - 1));
-        if (end < connection.length())
-            masked += wxT(";");
+        visit(key, i, equals + 1, end);
         i = end + 1;
     }
+}
+
+bool IsPasswordKey(const wxString& key)
+{
+    return key == wxT("PWD") || key == wxT("PASSWORD");
+}
+} // namespace
+
+wxString MaskConnectionString(const wxString& connection)
+{
+    wxString masked;
+    ForEachConnectionKey(connection, [&](const wxString& key, size_t start, size_t value, size_t end) {
+        masked += connection.Mid(start, value - start) +
+                  (IsPasswordKey(key) ? wxString(wxT("****")) : connection.Mid(value, end - value));
+        if (end < connection.length())
+            masked += wxT(";");
+    });
     return masked;
+}
+
+wxString ConnectionPassword(const wxString& connection)
+{
+    wxString password;
+    ForEachConnectionKey(connection, [&](const wxString& key, size_t, size_t value, size_t end) {
+        if (!IsPasswordKey(key))
+            return;
+        password = connection.Mid(value, end - value).Strip(wxString::both);
+        if (password.length() >= 2 && password.StartsWith(wxT("{")) && password.EndsWith(wxT("}"))) {
+            password = password.Mid(1, password.length() - 2);
+            password.Replace(wxT("}}"), wxT("}"));
+        }
+    });
+    return password;
 }

@@ -19,7 +19,8 @@ struct ConnectionSettings {
 wxString QuoteConnectionValue(const wxString& value);
 
 // The connection string of a server type (3 to 7) from the driver name and the settings, every value
-// quoted; "Unsupported or unspecified database type." for any other type.
+// quoted; "Unsupported or unspecified database type." for any other type. With FreeTDS, SQL Server's
+// string gives the port its own key and names the protocol version.
 wxString FormatConnectionString(int databaseType, const wxString& driver, const wxString& host,
                                 const wxString& port, const wxString& database, const wxString& user,
                                 const wxString& password);
@@ -27,3 +28,7 @@ wxString FormatConnectionString(int databaseType, const wxString& driver, const 
 // The connection string with the values of its PWD and PASSWORD keys replaced by "****", for any text
 // that may be shown or logged.
 wxString MaskConnectionString(const wxString& connection);
+
+// The value of the string's PWD or PASSWORD key, braces taken off; empty when it has none. Whatever a
+// driver says of a connection made with the string is shown with this value hidden.
+wxString ConnectionPassword(const wxString& connection);

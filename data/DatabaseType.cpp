@@ -11,23 +11,6 @@ bool IsServerDatabase(int databaseType)
            databaseType == DB_MYSQL_UID;
 }
 
-wxString OdbcDriverPrefix(int databaseType)
-{
-    switch (databaseType) {
-    case DB_MYSQL:
-    case DB_MYSQL_UID:
-        return wxT("MySQL ODBC");
-    case DB_SQLSERVER:
-        return wxT("ODBC Driver");
-    case DB_POSTGRESQL:
-        return wxT("PostgreSQL Unicode");
-    case DB_ORACLE:
-        return wxT("Oracle ODBC");
-    default:
-        return wxString();
-    }
-}
-
 wxString QuoteTableName(int databaseType, const wxString& name)
 {
     wxString open = wxT("\""), close = wxT("\"");

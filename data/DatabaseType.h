@@ -19,9 +19,6 @@ enum DatabaseType {
 bool IsFileDatabase(int databaseType);
 bool IsServerDatabase(int databaseType);
 
-// The name prefix of the ODBC drivers that serve the type; empty for the file sources and none.
-wxString OdbcDriverPrefix(int databaseType);
-
 // A table name written as an identifier of the type's SQL dialect, so that a name read from the
 // server can only ever name a table: `name` for MySQL (backquote doubled), [name] for Access
 // ("]" doubled), "name" for the others (double quote doubled).

@@ -1,9 +1,55 @@
 #include "data/OdbcDriver.h"
 
+#include <iterator>
 #include <sqlext.h>
 #include <wx/regex.h>
 
+#include "data/DatabaseType.h"
 #include "data/OdbcText.h"
+
+namespace
+{
+// A family of drivers that serve one kind of server.
+struct DriverFamily {
+    const char* prefix;
+    bool firstListed; // the first driver with the prefix, for a family whose names carry no version
+};
+
+wxString ChooseFromFamily(const DriverFamily& family, const wxArrayString& drivers)
+{
+    if (!family.firstListed)
+        return ChooseOdbcDriver(family.prefix, drivers);
+    const wxString wanted = wxString(family.prefix).Upper();
+    for (const wxString& description : drivers)
+        if (description.Upper().StartsWith(wanted))
+            return description;
+    return wxString();
+}
+
+// What the user reads when none of the type's drivers is registered.
+wxString MissingDriverMessage(int databaseType)
+{
+    switch (databaseType) {
+    case DB_MYSQL:
+    case DB_MYSQL_UID:
+        return wxT("No ODBC driver for MySQL or MariaDB is installed: none named \"MySQL ODBC ...\" or ")
+            wxT("\"MariaDB ...\" is registered. Install Debian's package odbc-mariadb (or MySQL's ")
+                wxT("Connector/ODBC) and try again.");
+    case DB_SQLSERVER:
+        return wxT(
+            "No ODBC driver for SQL Server is installed: none named \"ODBC Driver ...\" (Microsoft's) ")
+            wxT("or \"FreeTDS\" is registered. Install Debian's package tdsodbc (or Microsoft's ODBC ")
+                wxT("Driver for SQL Server) and try again.");
+    case DB_POSTGRESQL:
+        return wxT("No ODBC driver for PostgreSQL is installed: none named \"PostgreSQL Unicode\" is ")
+            wxT("registered. Install Debian's package odbc-postgresql and try again.");
+    case DB_ORACLE:
+        return wxT("No ODBC driver for Oracle is installed: none named \"Oracle ODBC ...\" is registered.");
+    default:
+        return wxT("Unsupported or unspecified database type.");
+    }
+}
+} // namespace
 
 wxString ChooseOdbcDriver(const wxString& prefix, const wxArrayString& drivers)
 {
@@ -29,12 +75,12 @@ wxString ChooseOdbcDriver(const wxString& prefix, const wxArrayString& drivers)
     return chosen;
 }
 
-wxString FindOdbcDriver(const wxString& prefix)
+wxArrayString InstalledOdbcDrivers()
 {
+    wxArrayString drivers;
     SQLHENV env = SQL_NULL_HENV;
     if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env) != SQL_SUCCESS)
-        return wxString();
-    wxArrayString drivers;
+        return drivers;
     if (SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0) ==
         SQL_SUCCESS) {
         SQLWCHAR description[256], attributes[256];
@@ -47,5 +93,53 @@ wxString FindOdbcDriver(const wxString& prefix)
         }
     }
     SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return ChooseOdbcDriver(prefix, drivers);
+    return drivers;
+}
+
+wxString FindOdbcDriver(const wxString& prefix)
+{
+    return ChooseOdbcDriver(prefix, InstalledOdbcDrivers());
+}
+
+OdbcDriverChoice ChooseServerDriver(int databaseType, const wxArrayString& drivers)
+{
+    static const DriverFamily MySql[] = {{"MySQL ODBC", false}, {"MariaDB", false}};
+    static const DriverFamily SqlServer[] = {{"ODBC Driver", false}, {"FreeTDS", true}};
+    static const DriverFamily PostgreSql[] = {{"PostgreSQL Unicode", false}};
+    static const DriverFamily Oracle[] = {{"Oracle ODBC", false}};
+    const DriverFamily* begin = nullptr;
+    const DriverFamily* end = nullptr;
+    switch (databaseType) {
+    case DB_MYSQL:
+    case DB_MYSQL_UID:
+        begin = std::begin(MySql), end = std::end(MySql);
+        break;
+    case DB_SQLSERVER:
+        begin = std::begin(SqlServer), end = std::end(SqlServer);
+        break;
+    case DB_POSTGRESQL:
+        begin = std::begin(PostgreSql), end = std::end(PostgreSql);
+        break;
+    case DB_ORACLE:
+        begin = std::begin(Oracle), end = std::end(Oracle);
+        break;
+    default:
+        break;
+    }
+    for (const DriverFamily* family = begin; family != end; ++family) {
+        const wxString driver = ChooseFromFamily(*family, drivers);
+        if (!driver.empty())
+            return OdbcDriverChoice{driver, wxString()};
+    }
+    return OdbcDriverChoice{wxString(), MissingDriverMessage(databaseType)};
+}
+
+OdbcDriverChoice FindServerDriver(int databaseType)
+{
+    return ChooseServerDriver(databaseType, InstalledOdbcDrivers());
+}
+
+bool IsFreeTdsDriver(const wxString& driver)
+{
+    return driver.Upper().StartsWith(wxT("FREETDS"));
 }

@@ -11,3 +11,25 @@ wxString ChooseOdbcDriver(const wxString& prefix, const wxArrayString& drivers);
 // The installed ODBC driver chosen by ChooseOdbcDriver; empty when none or when the driver list
 // cannot be read.
 wxString FindOdbcDriver(const wxString& prefix);
+
+// The descriptions of the installed ODBC drivers in the driver manager's order; empty when the list
+// cannot be read.
+wxArrayString InstalledOdbcDrivers();
+
+// The driver a server type connects with, or, when none of the drivers that serve it is registered, a
+// message for the user that names the drivers looked for and the package that provides them.
+struct OdbcDriverChoice {
+    wxString driver;
+    wxString missing;
+};
+
+// Of the registered drivers, the one for the server type: MySQL's connector ("MySQL ODBC ...") before
+// MariaDB's ("MariaDB ...") for MySQL, Microsoft's ("ODBC Driver ...") before FreeTDS for SQL Server,
+// "PostgreSQL Unicode" for PostgreSQL, each family chosen by ChooseOdbcDriver (FreeTDS, whose name has
+// no version, as first listed).
+OdbcDriverChoice ChooseServerDriver(int databaseType, const wxArrayString& drivers);
+// The same of the drivers installed on this machine.
+OdbcDriverChoice FindServerDriver(int databaseType);
+
+// True for the name FreeTDS registers itself under: its connection takes the port as a key of its own.
+bool IsFreeTdsDriver(const wxString& driver);

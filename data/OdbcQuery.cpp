@@ -1,5 +1,6 @@
 #include "data/OdbcQuery.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -119,8 +120,25 @@ std::string ReadBinary(SQLHSTMT statement, SQLUSMALLINT column)
     return bytes;
 }
 
-// Wide text units asked of the driver at a time; a longer value comes in several parts.
+// Text units asked of the driver at a time; a longer value comes in several parts.
 constexpr size_t TextPartUnits = 4096;
+
+// How text is asked of a driver: as UTF-16 (SQL_C_WCHAR), or as UTF-8 (SQL_C_CHAR) from a driver whose
+// wide text comes short.
+enum class TextForm { Wide, Utf8 };
+
+// MariaDB's driver (libmaodbc, 3.1) counts a UTF-16 unit whose low byte is D8 to DB as half of a
+// surrogate pair: it reports wide text too short and, where that short length fits the buffer, copies
+// only that much. Its UTF-8 text is whole, in the connection's character set, utf8mb4 for a connection
+// made through the wide calls.
+TextForm TextFormOf(SQLHDBC dbc)
+{
+    SQLWCHAR name[256] = {0};
+    SQLSMALLINT length = 0;
+    if (!Succeeded(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, sizeof name, &length)))
+        return TextForm::Wide;
+    return FromOdbcText(name, 256).Lower().StartsWith(wxT("libmaodbc")) ? TextForm::Utf8 : TextForm::Wide;
+}
 
 // A value as the store keeps it, or why it could not be read.
 struct ReadResult {
@@ -128,38 +146,59 @@ struct ReadResult {
     bool complete = true;
 };
 
-// Every unit of a text value, read in parts: the driver fills each part but its last unit, a zero that
-// is not part of the value, and says with SQL_SUCCESS_WITH_INFO that more follows. The units are
-// joined before they are decoded, so a character split between two parts stays whole. A NULL, or a
-// value the driver cannot give at all, is empty; a later part it fails to give leaves the read
-// incomplete.
-ReadResult ReadText(SQLHSTMT statement, SQLUSMALLINT column)
+// Every unit of a text value (SQLWCHAR for SQL_C_WCHAR, char for SQL_C_CHAR), read in parts: the driver
+// fills each part but its last unit, a zero that is not part of the value, and says with
+// SQL_SUCCESS_WITH_INFO that more follows. A part the driver says fit is taken up to its zero, not to
+// the length reported with it, which a driver may count wrong. A NULL, or a value the driver cannot give
+// at all, is empty (true, no units); a later part it fails to give leaves the read incomplete (false).
+template <typename Unit>
+bool ReadTextUnits(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, std::vector<Unit>& units)
 {
-    std::vector<SQLWCHAR> units;
-    std::vector<SQLWCHAR> part(TextPartUnits);
+    std::vector<Unit> part(TextPartUnits);
     const size_t room = TextPartUnits - 1;
     SQLLEN left = SQL_NO_TOTAL; // what the driver said was left before the last part
     for (;;) {
+        std::fill(part.begin(), part.end(), Unit(0));
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_WCHAR, part.data(),
-                                        static_cast<SQLLEN>(part.size() * sizeof(SQLWCHAR)), &indicator);
+        const SQLRETURN rc = SQLGetData(statement, column, cType, part.data(),
+                                        static_cast<SQLLEN>(part.size() * sizeof(Unit)), &indicator);
         if (rc == SQL_NO_DATA && !units.empty())
-            break;          // the last part ended exactly at the buffer's end
+            return true;    // the last part ended exactly at the buffer's end
         if (!Succeeded(rc)) // unreadable from the start: empty, as a NULL; cut part way: incomplete
-            return ReadResult{Text(std::string()), units.empty()};
+            return units.empty();
         if (indicator == SQL_NULL_DATA)
-            return ReadResult{Text(std::string()), true};
+            return true;
         // A driver that gives the same part again instead of the next would never come to the end.
         if (left != SQL_NO_TOTAL && indicator != SQL_NO_TOTAL && indicator >= left)
-            return ReadResult{Text(std::string()), false};
+            return false;
         left = indicator;
-        const bool partial =
-            indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(SQLWCHAR) > room;
-        const size_t got = partial ? room : static_cast<size_t>(indicator) / sizeof(SQLWCHAR);
-        units.insert(units.end(), part.begin(), part.begin() + static_cast<std::ptrdiff_t>(got));
-        if (rc == SQL_SUCCESS || !partial)
-            break;
+        const bool more = rc == SQL_SUCCESS_WITH_INFO &&
+                          (indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(Unit) > room);
+        const size_t terminator =
+            static_cast<size_t>(std::find(part.begin(), part.begin() + room, Unit(0)) - part.begin());
+        units.insert(units.end(), part.begin(),
+                     part.begin() + static_cast<std::ptrdiff_t>(more ? room : terminator));
+        if (!more)
+            return true;
     }
+}
+
+ReadResult ReadText(SQLHSTMT statement, SQLUSMALLINT column, TextForm form)
+{
+    if (form == TextForm::Utf8) {
+        std::vector<char> bytes;
+        if (!ReadTextUnits(statement, column, SQL_C_CHAR, bytes))
+            return ReadResult{Text(std::string()), false};
+        const std::string utf8(bytes.begin(), bytes.end());
+        // Text in another character set (a connection string that asked for one) would be taken apart
+        // by the decoding: it is no complete value.
+        if (!utf8.empty() && wxString::FromUTF8(utf8.data(), utf8.size()).empty())
+            return ReadResult{Text(std::string()), false};
+        return ReadResult{Text(utf8), true};
+    }
+    std::vector<SQLWCHAR> units;
+    if (!ReadTextUnits(statement, column, SQL_C_WCHAR, units))
+        return ReadResult{Text(std::string()), false};
     return ReadResult{Text(FromOdbcText(units.data(), units.size()).utf8_string()), true};
 }
 
@@ -185,10 +224,10 @@ std::string ReadInteger(SQLHSTMT statement, SQLUSMALLINT column, bool isUnsigned
 // empty, a text that cannot be read whole is incomplete. Read once: a driver need not give a column's
 // data twice.
 ReadResult ReadValue(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDescription& description,
-                     const OdbcReadRules& rules)
+                     const OdbcReadRules& rules, TextForm form)
 {
     if (rules.allAsText)
-        return ReadText(statement, column);
+        return ReadText(statement, column, form);
     SQLLEN indicator = 0;
     switch (description.sqlType) {
     case SQL_BINARY:
@@ -216,7 +255,7 @@ ReadResult ReadValue(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDescri
                                                                            : std::string())};
     }
     default:
-        return ReadText(statement, column);
+        return ReadText(statement, column, form);
     }
 }
 } // namespace
@@ -242,6 +281,33 @@ void LogOdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const wxString
         wxLogError(wxT("ODBC Error: SQLSTATE[%ls] NativeError[%d] Message: %ls"),
                    FromOdbcText(state, 6).wc_str(), static_cast<int>(nativeError), text.wc_str());
     }
+}
+
+wxString FirstOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret)
+{
+    SQLWCHAR state[6] = {0}, message[1024] = {0};
+    SQLINTEGER nativeError = 0;
+    SQLSMALLINT length = 0;
+    if (SQLGetDiagRecW(handleType, handle, 1, state, &nativeError, message, 1024, &length) != SQL_SUCCESS)
+        return wxString();
+    wxString text = FromOdbcText(message, 1024);
+    if (!secret.empty())
+        text.Replace(secret, wxT("****"));
+    return text;
+}
+
+OdbcReporter LogReporterKeepingCause(const wxString& secret, wxString& failure)
+{
+    return OdbcReporter{[secret, &failure](SQLSMALLINT handleType, SQLHANDLE handle) {
+                            if (failure.empty())
+                                failure = FirstOdbcDiagnostic(handleType, handle, secret);
+                            LogOdbcDiagnostics(handleType, handle, secret);
+                        },
+                        [&failure](const wxString& message) {
+                            if (failure.empty())
+                                failure = message;
+                            wxLogError(wxT("%s"), message);
+                        }};
 }
 
 OdbcReporter LogReporter(const wxString& secret)
@@ -367,12 +433,13 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                 binding.strColumnName.Upper() == name)
                 targets[i - 1].push_back(binding.pPool.get());
     }
+    const TextForm form = TextFormOf(dbc);
     bool failed = false;
     for (long long row = 1; NextRow(statement.get(), failed, report); ++row)
         for (SQLSMALLINT i = 1; i <= columns; ++i) {
             if (targets[i - 1].empty())
                 continue;
-            const ReadResult read = ReadValue(statement.get(), i, described[i - 1], rules);
+            const ReadResult read = ReadValue(statement.get(), i, described[i - 1], rules, form);
             // A value kept in part would print as if it were whole: the load fails instead.
             if (!read.complete) {
                 report.diagnostics(SQL_HANDLE_STMT, statement.get());

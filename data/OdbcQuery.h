@@ -34,8 +34,15 @@ int ColumnTypeOfSqlType(SQLSMALLINT sqlType);
 // with every occurrence of `secret` (the password, when not empty) replaced by "****".
 void LogOdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret);
 
+// The message of the handle's first diagnostic record, with `secret` (when not empty) replaced by "****";
+// empty when the handle has none.
+wxString FirstOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret);
+
 // Reports through the application log: diagnostics by LogOdbcDiagnostics, other failures as errors.
 OdbcReporter LogReporter(const wxString& secret);
+// Reports as LogReporter, and keeps in `failure`, while it is empty, the first thing reported: the first
+// diagnostic message or the error, for the user's message.
+OdbcReporter LogReporterKeepingCause(const wxString& secret, wxString& failure);
 
 // Allocates an ODBC 3 environment and a connection and connects with the string. On failure both
 // handles are freed and null. A login timeout of 0 leaves the driver's own.

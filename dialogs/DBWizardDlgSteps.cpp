@@ -20,9 +20,24 @@
 
 namespace
 {
-void ShowConnectionFailed(wxWindow* parent)
+// The wizard's own words, then the cause the source gave: the user reads it in the message itself,
+// not only among the details of the log.
+wxString WithCause(const wxString& failed, const wxString& cause)
 {
-    ShowMessage(wxT("Connection to database failed."), wxT("Warning"), wxOK | wxICON_INFORMATION, parent);
+    return cause.empty() ? failed : failed + wxT("\n\n") + cause;
+}
+
+void ShowConnectionFailed(wxWindow* parent, const wxString& cause = wxString())
+{
+    ShowMessage(WithCause(wxT("Connection to database failed."), cause), wxT("Warning"),
+                wxOK | wxICON_INFORMATION, parent);
+}
+
+void LogSQLiteFailed(const CSQLiteDB& db, const wxString& path)
+{
+    const wxString cause =
+        db.LastFailure().empty() ? wxString::Format(wxT("\"%s\" holds no table."), path) : db.LastFailure();
+    wxLogError(wxT("%s"), WithCause(wxT("Failed to connect to SQLite database."), cause));
 }
 
 // A column whose values cannot be held: the store's reason and what the user can do.
@@ -112,7 +127,7 @@ bool DBWizardDlg::ConnectFile()
         CSQLiteDB db(m_strSQLitePath);
         if (!db.GetTables(names) || names.empty()) {
             m_nStep = 0;
-            wxLogError(wxT("Failed to connect to SQLite database."));
+            LogSQLiteFailed(db, m_strSQLitePath);
             return false;
         }
     }
@@ -133,11 +148,13 @@ bool DBWizardDlg::ConnectServer()
                    database = m_databaseText->GetValue(), user = m_userText->GetValue(),
                    password = m_passwordText->GetValue();
     bool connected = false;
+    wxString cause;
     wxArrayString names;
     if (m_nDatabaseType == DB_SQLSERVER) {
         auto source = fromFields ? std::make_unique<CSQLServer>(host, port, database, user, password)
                                  : std::make_unique<CSQLServer>(m_strDataSource);
         connected = source->m_hDbc != SQL_NULL_HDBC;
+        cause = source->m_strFailure;
         if (connected) {
             names = source->m_tableNames;
             m_pSQLServer = std::move(source);
@@ -148,6 +165,7 @@ bool DBWizardDlg::ConnectServer()
                                  : std::make_unique<CRelationalDB>(m_strDataSource, m_nDatabaseType);
         source->m_nDatabaseType = m_nDatabaseType;
         connected = source->m_hDbc != SQL_NULL_HDBC;
+        cause = source->m_strFailure;
         if (connected) {
             names = source->m_tableNames;
             m_pRelationalDB = std::move(source);
@@ -156,11 +174,11 @@ bool DBWizardDlg::ConnectServer()
     if (!connected) {
         m_nStep = 0;
         if (!fromFields)
-            ShowConnectionFailed(this);
+            ShowConnectionFailed(this, cause);
         else if (m_nDatabaseType == DB_SQLSERVER)
-            wxLogError(wxT("Failed to connect to SQL Server database."));
+            wxLogError(wxT("%s"), WithCause(wxT("Failed to connect to SQL Server database."), cause));
         else
-            wxLogError(wxT("Failed to connect to SQL series database."));
+            wxLogError(wxT("%s"), WithCause(wxT("Failed to connect to SQL series database."), cause));
         return false;
     }
     if (!names.empty())
@@ -291,13 +309,15 @@ bool DBWizardDlg::LoadChosenColumns(const wxString& sql)
         }
         return true;
     }
-    case DB_SQLITE:
-        if (!CSQLiteDB(m_strSQLitePath).GetSQLiteData(sql, m_columnBindings)) {
+    case DB_SQLITE: {
+        CSQLiteDB db(m_strSQLitePath);
+        if (!db.GetSQLiteData(sql, m_columnBindings)) {
             m_nStep = 0;
-            wxLogError(wxT("Failed to connect to SQLite database."));
+            LogSQLiteFailed(db, m_strSQLitePath);
             return false;
         }
         return true;
+    }
     case DB_SQLSERVER:
     case DB_MYSQL:
     case DB_POSTGRESQL:

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command (the test run) with a PostgreSQL and a MariaDB server on loopback, each in a private
-# data folder with a test database, user and password, and the ODBC drivers registered in a private
-# odbcinst.ini. The servers are stopped when the command ends, however it ends.
-# Exports QUILLON_TEST_PG_PORT, QUILLON_TEST_MARIADB_PORT, QUILLON_TEST_DB_NAME, QUILLON_TEST_DB_USER,
-# QUILLON_TEST_DB_PASSWORD and ODBCSYSINI.
+# data folder with a test database, user and password, reached through the ODBC drivers that Debian's
+# packages registered. The servers are stopped when the command ends, however it ends.
+# Exports QUILLON_TEST_PG_PORT, QUILLON_TEST_MARIADB_PORT, QUILLON_TEST_DB_NAME, QUILLON_TEST_DB_USER and
+# QUILLON_TEST_DB_PASSWORD.
 set -euo pipefail
 
 root=$(mktemp -d /tmp/quillon-servers.XXXXXX)
@@ -49,6 +49,9 @@ CREATE TABLE items (id INTEGER, small SMALLINT, big BIGINT, price $2, flag $3, n
 INSERT INTO items VALUES (1, 7, 9000000000, 3.14159, $6, 'Ærø straße 北京', $5);
 INSERT INTO items VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL);
 INSERT INTO items VALUES (42, -3, -1, 2.5, $7, 'plain', $8);
+CREATE TABLE texts (id INTEGER, t VARCHAR(6000));
+INSERT INTO texts VALUES (1, 'ØSTERGADE 12'), (2, 'Ørsted A/S'), (3, '日付 2024'), (4, 'יוסי כהן'),
+  (5, 'Әлем Ù Ú Û'), (6, REPEAT('Ø', 5000));
 SQL
 }
 
@@ -92,20 +95,14 @@ wait_for MariaDB "$maria_dir/server.log" mariadb-admin --socket="$maria_dir/mysq
   echo "INSERT INTO counters VALUES (1, 18446744073709551615, 4294967295), (2, 9223372036854775808, 0);"
 } | mariadb --socket="$maria_dir/mysqld.sock" -u root --default-character-set=utf8mb4
 
-# The drivers by file path, in a private registry rather than /etc.
-odbc_lib=/usr/lib/$(gcc -print-multiarch)/odbc
-export ODBCSYSINI="$root/odbc"
-mkdir -p "$ODBCSYSINI"
-cat >"$ODBCSYSINI/odbcinst.ini" <<INI
-[PostgreSQL Unicode]
-Driver=$odbc_lib/psqlodbcw.so
-
-[MySQL ODBC 3 Unicode Driver]
-Driver=$odbc_lib/libmaodbc.so
-
-[MDBTools]
-Driver=$odbc_lib/libmdbodbc.so
-INI
-: >"$ODBCSYSINI/odbc.ini"
+# The ODBC drivers as Debian's packages register them in /etc/odbcinst.ini, under their own names: the
+# tests connect the way the program does on a user's machine.
+unset ODBCSYSINI ODBCINSTINI
+for driver in "PostgreSQL Unicode" "MariaDB Unicode" "MDBTools" "FreeTDS"; do
+  if ! odbcinst -q -d -n "$driver" >/dev/null 2>&1; then
+    echo "test-servers: the ODBC driver \"$driver\" is not registered; run scripts/install-packages.sh" >&2
+    exit 1
+  fi
+done
 
 "$@"

@@ -19,13 +19,17 @@ TEST(ConnectionStringTest, EachTypeHasItsFormat)
         {DB_POSTGRESQL, "DRIVER={D};SERVER=h;PORT=1;DATABASE=db;UID=u;PWD=p;"},
         {DB_MYSQL_UID, "DRIVER={D};SERVER=h;PORT=1;DATABASE=db;UID=u;PWD=p;"},
         {DB_ORACLE, "DRIVER={D};DBQ=h:1/db;UID=u;PWD=p;"},
+        // FreeTDS, as Debian's tdsodbc registers it, takes the port as a key and the protocol version.
+        {DB_SQLSERVER, "DRIVER={FreeTDS};SERVER=h;PORT=1;DATABASE=db;UID=u;PWD=p;TDS_Version=7.4;"},
         {DB_NONE, "Unsupported or unspecified database type."},
         {DB_ACCESS, "Unsupported or unspecified database type."},
     };
-    for (const FormatCase& c : cases)
-        EXPECT_EQ(FormatConnectionString(c.type, wxT("D"), wxT("h"), wxT("1"), wxT("db"), wxT("u"), wxT("p")),
+    for (const FormatCase& c : cases) {
+        const wxString driver = wxString(c.expected).Contains(wxT("FreeTDS")) ? wxT("FreeTDS") : wxT("D");
+        EXPECT_EQ(FormatConnectionString(c.type, driver, wxT("h"), wxT("1"), wxT("db"), wxT("u"), wxT("p")),
                   wxString(c.expected))
             << c.type;
+    }
 }
 
 TEST(ConnectionStringTest, ValuesCannotAddKeys)
@@ -49,6 +53,10 @@ TEST(ConnectionStringTest, MaskHidesEveryPassword)
     EXPECT_EQ(MaskConnectionString(wxT("DRIVER={D};UID=u;PWD={se;cr}}et};SERVER=h")),
               wxString(wxT("DRIVER={D};UID=u;PWD=****;SERVER=h")));
     EXPECT_EQ(MaskConnectionString(wxT("USER=u;password=secret;")), wxString(wxT("USER=u;password=****;")));
+    EXPECT_EQ(ConnectionPassword(wxT("DRIVER={D};UID=u;PWD={se;cr}}et};SERVER=h")),
+              wxString(wxT("se;cr}et")));
+    EXPECT_EQ(ConnectionPassword(wxT("USER=u;password=secret")), wxString(wxT("secret")));
+    EXPECT_EQ(ConnectionPassword(wxT("DSN=labels")), wxString());
 }
 
 TEST(QuoteTableNameTest, EachDialectKeepsTheNameOneIdentifier)
@@ -87,6 +95,57 @@ TEST(ChooseOdbcDriverTest, NewestVersionThenUnicode)
         for (const char* d : c.drivers)
             drivers.Add(d);
         EXPECT_EQ(ChooseOdbcDriver(c.prefix, drivers), wxString(c.chosen)) << c.prefix;
+    }
+}
+
+// The drivers a machine may have registered, as their packages name them, and the one each server type
+// connects with; with none of its drivers, a message naming the drivers looked for and the package.
+TEST(ChooseOdbcDriverTest, EachServerTypeTakesARegisteredDriverOrSaysWhichPackageIsMissing)
+{
+    const struct {
+        int type;
+        std::vector<const char*> registered;
+        const char* chosen; // empty: none, and the message holds every part of `missing`
+        std::vector<const char*> missing;
+    } cases[] = {
+        // Debian's odbc-mariadb alone, as on a machine set up by the install script.
+        {DB_MYSQL_UID,
+         {"PostgreSQL ANSI", "PostgreSQL Unicode", "MariaDB Unicode", "MDBTools"},
+         "MariaDB Unicode",
+         {}},
+        {DB_MYSQL, {"MariaDB Unicode"}, "MariaDB Unicode", {}},
+        // MySQL's connector alone, and both: MySQL's is the one for a MySQL source.
+        {DB_MYSQL,
+         {"MySQL ODBC 8.0 ANSI Driver", "MySQL ODBC 8.0 Unicode Driver"},
+         "MySQL ODBC 8.0 Unicode Driver",
+         {}},
+        {DB_MYSQL_UID,
+         {"MariaDB Unicode", "MySQL ODBC 8.0 Unicode Driver"},
+         "MySQL ODBC 8.0 Unicode Driver",
+         {}},
+        // Neither.
+        {DB_MYSQL, {"PostgreSQL Unicode", "MDBTools"}, "", {"\"MySQL ODBC", "\"MariaDB", "odbc-mariadb"}},
+        {DB_MYSQL_UID, {}, "", {"\"MySQL ODBC", "\"MariaDB", "odbc-mariadb"}},
+        // SQL Server: Microsoft's driver where it is registered, FreeTDS (Debian's tdsodbc) otherwise.
+        {DB_SQLSERVER, {"FreeTDS", "ODBC Driver 18 for SQL Server"}, "ODBC Driver 18 for SQL Server", {}},
+        {DB_SQLSERVER, {"MariaDB Unicode", "FreeTDS"}, "FreeTDS", {}},
+        {DB_SQLSERVER, {"MariaDB Unicode"}, "", {"\"ODBC Driver", "\"FreeTDS\"", "tdsodbc"}},
+        {DB_POSTGRESQL, {"PostgreSQL ANSI", "PostgreSQL Unicode"}, "PostgreSQL Unicode", {}},
+        {DB_POSTGRESQL,
+         {"PostgreSQL ANSI", "MariaDB Unicode"},
+         "",
+         {"\"PostgreSQL Unicode\"", "odbc-postgresql"}},
+    };
+    for (const auto& c : cases) {
+        wxArrayString registered;
+        for (const char* d : c.registered)
+            registered.Add(d);
+        const OdbcDriverChoice choice = ChooseServerDriver(c.type, registered);
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(choice.driver, wxString(c.chosen));
+        EXPECT_EQ(choice.missing.empty(), c.missing.empty()) << choice.missing;
+        for (const char* part : c.missing)
+            EXPECT_TRUE(choice.missing.Contains(wxString::FromUTF8(part))) << choice.missing << " / " << part;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,6 +12,7 @@
 #include "data/CBlobMemoryPool.h"
 #include "data/CSQLiteDB.h"
 #include "data/SelectQuery.h"
+#include "support/ChildRun.h"
 #include "support/CommaLocale.h"
 #include "support/PdfRender.h"
 
@@ -366,4 +368,104 @@ TEST_F(SQLiteDBTest, ManyRowsLoadInOrderIntoOnlyTheMatchingSelectedBindings)
     EXPECT_EQ(bindings[0].pPool->GetStrings(1999, 1)[0], wxT("C1999"));
     EXPECT_EQ(bindings[1].pPool->GetValueCount(), 0u);
     EXPECT_EQ(bindings[2].pPool->GetValueCount(), 0u);
+}
+
+namespace
+{
+std::string Describe(bool ok, const CSQLiteDB& source, const std::vector<ColumnBinding>& bindings)
+{
+    if (!ok)
+        return "refused: " + std::string(source.LastFailure().utf8_str());
+    std::string lengths = "loaded:";
+    for (const ColumnBinding& b : bindings)
+        for (const wxString& v : b.pPool->GetStrings(0, 0))
+            lengths += " " + std::to_string(v.length());
+    return lengths;
+}
+
+// Lists the query's columns and loads them all, as the wizard does, and tells what happened.
+std::string ListAndLoad(const wxString& path, const wxString& query)
+{
+    CSQLiteDB source(path);
+    wxArrayString names;
+    std::vector<ColumnBinding> bindings;
+    int rows = 0;
+    if (!source.GetSQLiteColumnNames(query, names, bindings, rows))
+        return Describe(false, source, bindings);
+    for (ColumnBinding& b : bindings) {
+        b.bSelected = true;
+        b.pPool = std::make_unique<CStringMemoryPool>(b.nValueBytes.value_or(0), rows);
+    }
+    return Describe(source.GetSQLiteData(query, bindings), source, bindings);
+}
+} // namespace
+
+// A file missing its last page: SQLite would read the page as zeros and every value of it as empty. Its
+// header says how long it is, so it is refused, naming the file and the cause, before any record loads.
+TEST_F(SQLiteDBTest, AFileCutShortIsRefusedBeforeAnyRecordLoads)
+{
+    std::string sql = "PRAGMA page_size = 4096; CREATE TABLE T (v TEXT); BEGIN;";
+    for (int i = 0; i < 100; ++i)
+        sql += "INSERT INTO T VALUES ('" + std::string(20, 'a' + i % 26) + "');";
+    Execute(sql + "COMMIT;");
+    ASSERT_EQ(CountRows("T"), 100);
+    ASSERT_EQ(std::filesystem::file_size(m_path), 8192u);
+    std::filesystem::resize_file(m_path, 4196);
+
+    const wxString path = Path();
+    const ChildRun run = RunInChild([&path] {
+        LogCollector log;
+        wxArrayString tables;
+        const bool listed = CSQLiteDB(path).GetTables(tables);
+        return (listed ? std::string("listed; ") : std::string()) + ListAndLoad(path, wxT("SELECT v FROM T"));
+    });
+    ASSERT_TRUE(run.finished) << run.report;
+    EXPECT_EQ(
+        run.report.rfind("refused: Cannot read SQLite database \"" + m_path + "\": the file is cut short", 0),
+        0u)
+        << run.report;
+    EXPECT_NE(run.report.find("4196 bytes where its header says 8192"), std::string::npos) << run.report;
+    EXPECT_LT(run.milliseconds, 2000);
+}
+
+// Values the file computes are bounded: one value past 64 MB, and 2,000 values of 1 MB that together
+// pass what a load may hold, are refused within a bounded processor time, naming the column, before
+// either run has computed them all. A stored text of 50 MB still loads whole.
+TEST_F(SQLiteDBTest, ComputedValuesAreBoundedAndAStoredLongTextLoads)
+{
+    Execute(
+        "CREATE TABLE G (id INTEGER, big TEXT GENERATED ALWAYS AS "
+        "(replace(hex(zeroblob(50000000)), '0', 'x')) VIRTUAL); INSERT INTO G (id) VALUES (1), (2);"
+        "CREATE TABLE M (id INTEGER, mega TEXT GENERATED ALWAYS AS (hex(zeroblob(500000 + id % 2))) VIRTUAL);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO M (id) SELECT i FROM n;"
+        "CREATE TABLE S (t TEXT); INSERT INTO S VALUES (replace(hex(zeroblob(25000000)), '0', 'a'));");
+    const struct {
+        const char* query;
+        const char* outcome; // the start of what ListAndLoad tells, %s the file
+        long cpuMilliseconds;
+    } cases[] = {
+        {"SELECT * FROM G",
+         "refused: Cannot read SQLite database \"%s\": a value of the field \"big\" is longer than 64 MB",
+         2000},
+        {"SELECT id, mega FROM M",
+         "refused: Cannot read SQLite database \"%s\": the query's values take more than 512 MB, more than a "
+         "load may hold; the field \"mega\" takes the most.",
+         3000},
+        {"SELECT t FROM S", "loaded: 50000000", 20000},
+    };
+    const wxString path = Path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const wxString query = wxString::FromUTF8(c.query);
+        const ChildRun run = RunInChild([&path, &query] {
+            LogCollector log;
+            return ListAndLoad(path, query);
+        });
+        ASSERT_TRUE(run.finished) << run.report;
+        char expected[512];
+        std::snprintf(expected, sizeof expected, c.outcome, m_path.c_str());
+        EXPECT_EQ(run.report.rfind(expected, 0), 0u) << run.report;
+        EXPECT_LT(run.milliseconds, c.cpuMilliseconds);
+    }
 }

@@ -1,5 +1,10 @@
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include "DataTestSupport.h"
 #include "data/CBlobMemoryPool.h"
@@ -240,6 +245,11 @@ TEST(ServerSourcesTest, FailedConnectionsAreFalseWithoutThePassword)
             EXPECT_TRUE(db->m_tableNames.empty());
             EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("ODBC Error: SQLSTATE[")));
             EXPECT_FALSE(LogHolds(log, password));
+            // The user's message gives the driver's reason: the refused login, the server not reached.
+            EXPECT_TRUE(db->m_strFailure.Contains(wrongPort ? wxT("connect") : wxT("authentication")) ||
+                        db->m_strFailure.Contains(wxT("Access denied")))
+                << db->m_strFailure;
+            EXPECT_FALSE(db->m_strFailure.Contains(password));
         }
     }
 }
@@ -271,5 +281,78 @@ TEST(ServerSourcesTest, SQLServerWithoutDriverOrHostFailsClearly)
         EXPECT_FALSE(db->GetColumnNames(wxT("SELECT 1"), names, bindings, rows));
         EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("ODBC connection is not established.")));
     }
+}
+// Texts with a character whose UTF-16 unit ends in a byte D8 to DB (O with stroke, U with grave, Hebrew
+// yod, Cyrillic schwa, the ideograph of "date"), which MariaDB's driver counts short in wide text, load
+// whole from each server through the driver its package registered: short ones and 5,000 of them.
+TEST(ServerSourcesTest, EveryTextLoadsWhole)
+{
+    REQUIRE_SERVERS();
+    const std::vector<wxString> expected = {
+        wxString::FromUTF8("ØSTERGADE 12"), wxString::FromUTF8("Ørsted A/S"),
+        wxString::FromUTF8("日付 2024"),    wxString::FromUTF8("יוסי כהן"),
+        wxString::FromUTF8("Әлем Ù Ú Û"),   wxString(wxUniChar(0xD8), 5000)};
+    for (const Server& s : Servers) {
+        SCOPED_TRACE(s.name);
+        int rows = 0;
+        const std::vector<ColumnBinding> b = ConnectAndLoad(s, wxT("SELECT t FROM texts ORDER BY id"), rows);
+        ASSERT_EQ(b.size(), 1u);
+        const std::vector<wxString> values = Values(b[0]);
+        ASSERT_EQ(values.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(values[i] == expected[i])
+                << i << ": " << values[i].Left(20) << " (" << values[i].length() << " characters)";
+    }
+}
+
+// No SQL Server runs here: SQL Server's source reaches it through FreeTDS, as Debian's tdsodbc registers
+// it, up to the refused connection, which FreeTDS itself reports, the password hidden.
+TEST(ServerSourcesTest, SQLServerGoesThroughFreeTdsAsDebianRegistersIt)
+{
+    const wxString password = wxT("Sw0rdf1sh-tds");
+    LogCollector log;
+    CSQLServer db(wxT("127.0.0.1"), wxT("1"), wxT("master"), wxT("sa"), password);
+    EXPECT_FALSE(db.m_hDbc);
+    EXPECT_TRUE(db.BuildConnectionString().StartsWith(wxT("DRIVER={FreeTDS};SERVER=127.0.0.1;PORT=1;")))
+        << MaskConnectionString(db.BuildConnectionString());
+    EXPECT_TRUE(db.m_strFailure.Contains(wxT("[FreeTDS]"))) << db.m_strFailure;
+    EXPECT_FALSE(db.m_strFailure.Contains(password));
+    EXPECT_FALSE(LogHolds(log, password));
+}
+
+// A machine without the source's driver: no connection is tried, and the message names the drivers
+// looked for and the package that provides them. The test runs itself again in a process of its own
+// with an empty driver registry: the driver manager keeps the registry's place once it has read it.
+TEST(ServerSourcesTest, NoRegisteredDriverIsNamedWithItsPackage)
+{
+    if (!Env("QUILLON_TEST_EMPTY_ODBC_REGISTRY").empty()) {
+        LogCollector log;
+        CRelationalDB db(wxT("127.0.0.1"), wxT("1"), wxT("labels"), wxT("me"), wxT("pw"), DB_MYSQL);
+        EXPECT_FALSE(db.m_hDbc);
+        EXPECT_TRUE(db.m_strFailure.Contains(wxT("\"MySQL ODBC ...\""))) << db.m_strFailure;
+        EXPECT_TRUE(db.m_strFailure.Contains(wxT("\"MariaDB ...\""))) << db.m_strFailure;
+        EXPECT_TRUE(db.m_strFailure.Contains(wxT("odbc-mariadb"))) << db.m_strFailure;
+        EXPECT_TRUE(log.Holds(wxLOG_Error, db.m_strFailure));
+        EXPECT_FALSE(LogHolds(log, wxT("SQLSTATE"))) << "a connection was tried";
+        return;
+    }
+    const wxString empty = wxFileName::CreateTempFileName(wxT("odbc"));
+    wxRemoveFile(empty);
+    ASSERT_TRUE(wxMkdir(empty));
+    char self[4096] = {0};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string command =
+        "QUILLON_TEST_EMPTY_ODBC_REGISTRY=1 ODBCSYSINI='" + std::string(empty.utf8_str()) + "' '" + self +
+        "' --gtest_filter=ServerSourcesTest.NoRegisteredDriverIsNamedWithItsPackage 2>&1";
+    std::string output;
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_TRUE(run);
+    char line[1024];
+    while (fgets(line, sizeof line, run))
+        output += line;
+    const int status = pclose(run);
+    std::filesystem::remove_all(std::string(empty.utf8_str())); // the driver manager may have written there
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 } // namespace

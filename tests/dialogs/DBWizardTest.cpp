@@ -1,7 +1,9 @@
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -345,6 +347,55 @@ TEST_F(DBWizardTest, MissingFileIsReportedAndChangesNothing)
     EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
     EXPECT_FALSE(dlg->m_sqlText->IsShown());
     EXPECT_TRUE(bindings.empty());
+}
+
+// The message the user reads for a file that cannot be read holds the wizard's words and the cause
+// together: the log shows its last message, and the others only under its details.
+TEST_F(DBWizardTest, TheMessageNamesWhyAFileCannotBeRead)
+{
+    m_file = MakeSQLiteFile();
+    const std::string file(m_file.utf8_str());
+    const std::string cut = file + "-cut", folder = file + "-folder", fifo = file + "-fifo";
+    std::filesystem::copy_file(file, cut);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 100);
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const struct {
+        std::string path;
+        const char* cause;
+    } cases[] = {
+        {file, "another program is using it."},
+        {cut, "the file is cut short"},
+        {folder, "it is a folder, not a database file."},
+        {fifo, "it is not a regular file (a FIFO"},
+    };
+    Choose(DB_SQLITE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        dlg->m_nextButton->Enable(); // after a failure the next press shows the file screen again
+        Click(dlg->m_nextButton);
+        // As the file prompt gives it, which does not ask what kind of file it is.
+        dlg->m_fileText->ChangeValue(wxString::FromUTF8(c.path));
+        dlg->m_nextButton->Enable();
+        log.messages.clear();
+        log.levels.clear();
+        Click(dlg->m_nextButton);
+        EXPECT_EQ(dlg->m_nStep, 0);
+        ASSERT_FALSE(log.messages.empty());
+        const wxString shown = log.messages.Last();
+        EXPECT_TRUE(shown.Contains(wxT("Failed to connect to SQLite database.\n"))) << shown;
+        EXPECT_TRUE(shown.Contains(wxT("\"") + wxString::FromUTF8(c.path) + wxT("\""))) << shown;
+        EXPECT_TRUE(shown.Contains(wxString::FromUTF8(c.cause))) << shown;
+    }
+    sqlite3_exec(writer, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    std::filesystem::remove(cut);
+    std::filesystem::remove(folder);
+    std::filesystem::remove(fifo);
 }
 
 TEST_F(DBWizardTest, ServerThatDoesNotAnswerIsReportedWithoutThePassword)
