@@ -2,6 +2,9 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <sqlite3.h>
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -14,6 +17,8 @@
 #include "app/window/SettingsDialogDriver.h"
 #include "data/CTTFWithDatasource.h"
 #include "data/DataTestSupport.h"
+#include "data/DatabaseType.h"
+#include "dialogs/DBWizardDlg.h"
 #include "objects/CBarcode.h"
 #include "objects/CPicture.h"
 #include "objects/CTruetypeFont.h"
@@ -487,4 +492,60 @@ TEST_F(CanvasEditingTest, ACancelledDatabaseWizardLeavesTheMarkerBesideTheToolIn
             EXPECT_EQ(m_frame->m_toolMode, tool.mode);
             EXPECT_EQ(m_frame->m_toolArrow->GetPosition(), marker);
         }
+}
+
+// The wizard loads the fields of an SQLite file: once it closes, the canvas is painted again, so that the
+// labels show the new records without waiting for a click. The wizard is moved off the screen before it
+// loads, so that its closing uncovers none of the canvas.
+TEST_F(CanvasEditingTest, TheCanvasIsPaintedAgainWhenTheWizardLoadsFields)
+{
+    BuildIn(false);
+    m_frame->Show();
+    RunEventLoop(100);
+    const wxString file = wxFileName::CreateTempFileName(wxT("wizard"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.utf8_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE items (name TEXT); INSERT INTO items VALUES ('a'), ('b');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    const auto click = [](wxButton* button) {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->HandleWindowEvent(event);
+    };
+    std::unique_ptr<PaintCounter> counter;
+    m_frame->CallAfter([&] {
+        DBWizardDlg* wizard = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<DBWizardDlg*>(window); dialog && dialog->IsModal())
+                wizard = dialog;
+        ASSERT_NE(wizard, nullptr);
+        wizard->m_typeChoice->SetSelection(DB_SQLITE);
+        wxCommandEvent chosen(wxEVT_CHOICE, wizard->m_typeChoice->GetId());
+        chosen.SetInt(DB_SQLITE);
+        chosen.SetEventObject(wizard->m_typeChoice);
+        wizard->m_typeChoice->HandleWindowEvent(chosen);
+        click(wizard->m_nextButton);
+        wizard->m_fileText->SetValue(file);
+        click(wizard->m_nextButton);
+        wizard->m_sqlText->ChangeValue(wxT("SELECT name FROM items"));
+        click(wizard->m_executeButton);
+        wizard->Move(5000, 5000);
+        RunEventLoop(300); // the paints of the canvas the wizard uncovered
+        counter = std::make_unique<PaintCounter>(m_frame->m_canvas);
+        click(wizard->m_nextButton); // loads the chosen field and closes the wizard
+    });
+    m_frame->SelectDatabaseTool();
+    ASSERT_EQ(m_frame->m_columnBindings.size(), 1u);
+    ASSERT_TRUE(counter);
+    // The paint follows at once on a quiet machine; a busy one may take seconds to deliver it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (counter->paints == 0 && std::chrono::steady_clock::now() < deadline)
+        RunEventLoop(20);
+    EXPECT_GT(counter->paints, 0);
+    EXPECT_EQ(nTotalRecords, 2);
+    counter.reset();
+    wxRemoveFile(file);
 }
