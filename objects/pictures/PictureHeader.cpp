@@ -298,6 +298,24 @@ bool IsSkippedJpegSegment(int marker)
            (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
 }
 
+// Each component's blocks, as libjpeg counts them, into blocks; the sum of them.
+std::uint64_t JpegBlocks(const JpegComponent* components, int count, const PictureHeader& header,
+                         std::uint64_t* blocks)
+{
+    int maxH = 1, maxV = 1;
+    for (int k = 0; k < count; ++k) {
+        maxH = std::max(maxH, components[k].horizontal);
+        maxV = std::max(maxV, components[k].vertical);
+    }
+    std::uint64_t allBlocks = 0;
+    for (int k = 0; k < count; ++k) {
+        blocks[k] = (header.width * components[k].horizontal + 8 * maxH - 1) / (8 * maxH) *
+                    ((header.height * components[k].vertical + 8 * maxV - 1) / (8 * maxV));
+        allBlocks = Plus(allBlocks, blocks[k]);
+    }
+    return allBlocks;
+}
+
 // The work of a progressive JPEG's scans (JpegScanWork), walked from its first scan's component
 // selectors on: each scan's header, then its data to the first marker past its restart markers, then
 // the segments to the next scan, up to the end of the image. TooManyScans when they are more than
@@ -305,24 +323,14 @@ bool IsSkippedJpegSegment(int marker)
 // image ends before its scans sent every coefficient of every component, which no encoder leaves out
 // (libjpeg's refuses such a scan script): the decoder would fill the rest of a frame of any size with
 // grey, and arithmetic-coded scan data that ends early, at a marker, says nothing of it. Else Read, also
-// where the walk stops at something the decoder fails on, which then names the cause.
+// where the walk stops at something the decoder fails on, which then names the cause. The work, of the
+// scans walked, goes to work.
 ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* components, int count,
-                          const PictureHeader& header)
+                          const PictureHeader& header, std::uint64_t* work)
 {
-    int maxH = 1, maxV = 1;
-    for (int k = 0; k < count; ++k) {
-        maxH = std::max(maxH, components[k].horizontal);
-        maxV = std::max(maxV, components[k].vertical);
-    }
-    // Each component's blocks, as libjpeg counts them
-    std::uint64_t blocks[MaxJpegComponents], allBlocks = 0;
-    for (int k = 0; k < count; ++k) {
-        blocks[k] = (header.width * components[k].horizontal + 8 * maxH - 1) / (8 * maxH) *
-                    ((header.height * components[k].vertical + 8 * maxV - 1) / (8 * maxV));
-        allBlocks = Plus(allBlocks, blocks[k]);
-    }
-    const std::uint64_t bound = Times(allBlocks, 64 * JpegScanPasses);
-    std::uint64_t work = 0;
+    std::uint64_t blocks[MaxJpegComponents];
+    const std::uint64_t bound = Times(JpegBlocks(components, count, header, blocks), 64 * JpegScanPasses);
+    *work = 0;
     // The coefficients of each component a first scan has sent, a bit each in zigzag order
     std::uint64_t sent[MaxJpegComponents] = {};
     unsigned char b[3];
@@ -341,8 +349,8 @@ ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* co
         }
         if (!in.Next(b, 3))
             return ImageHeader::Read;
-        work = Plus(work, JpegScanWork(scanBlocks, (b[2] >> 4) != 0, b[0], b[1]));
-        if (work > bound)
+        *work = Plus(*work, JpegScanWork(scanBlocks, (b[2] >> 4) != 0, b[0], b[1]));
+        if (*work > bound)
             return ImageHeader::TooManyScans;
         if ((b[2] >> 4) == 0 && b[0] <= b[1] && b[1] < 64) {
             const std::uint64_t band = (~std::uint64_t{0} >> (63 - b[1])) & (~std::uint64_t{0} << b[0]);
@@ -411,20 +419,46 @@ std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* 
     return Plus(bytes, DecoderBaseBytes);
 }
 
+// Arithmetic-coded data has no floor of size: libjpeg's encoder codes a flat grey picture of any size in a
+// few bytes, and its decoder reads zeros, legally, where the data ends early at a marker, so that a few
+// hundred bytes may state the work of the largest picture. Huffman-coded data has one: every block's DC
+// coefficient costs at least a bit, and a file smaller than that is cut short. An arithmetic-coded file
+// below that floor is decoded only while its work stays small: the scans' work (JpegScanWork, as the
+// decoder charges it) and its pixels at full size, each costing about as much as ArithmeticPixelWork
+// coefficients visited (inverse transform, upsampling, colour conversion and the image's bytes). Measured
+// as flat pictures made by libjpeg: 4000 x 4000 pixels 4:4:4 progressive, 560 million, take 0.8 s and 130
+// MB; 12000 x 12000 sequential, 2.7 billion, take 2.5 s and 414 MB; the budget of about a second keeps
+// every such file within the bound of 2.5 s and 400 MB, whatever it is placed at.
+constexpr std::uint64_t ArithmeticPixelWork = 16;
+constexpr std::uint64_t SparseArithmeticWorkBudget = 1000000000;
+
+// Whether an arithmetic-coded JPEG of the file's length is below the floor of Huffman-coded data (a bit
+// for each of its blocks) and costs more work than SparseArithmeticWorkBudget. A length not known is no
+// reason to refuse.
+bool IsTooLittleArithmeticData(ForwardReader& in, const PictureHeader& header, std::uint64_t allBlocks,
+                               std::uint64_t scanWork)
+{
+    const wxFileOffset length = in.Length();
+    if (length == wxInvalidOffset || Times(static_cast<std::uint64_t>(length), 8) >= allBlocks)
+        return false;
+    return Plus(scanWork, Times(header.pixels, ArithmeticPixelWork)) > SparseArithmeticWorkBudget;
+}
+
 // JPEG, as libjpeg reads it: SOI, then markers up to the first scan (SOS). Stray bytes before a marker
 // are skipped, as libjpeg does; the size is the first frame header's (a second one before the scan is an
 // error to libjpeg). Segments are skipped by their lengths as libjpeg skips them. The kinds of frame
 // libjpeg does not decode (lossless, hierarchical, samples of 12 or 16 bits, a height of 0 given after
 // the first scan by a DNL marker, components other than 1, 3 or 4) are Unsupported, and a side beyond
 // libjpeg's largest is refused for its size; a second SOI, the end of the image before a scan, and
-// reserved markers are refused, as libjpeg fails on them.
+// reserved markers are refused, as libjpeg fails on them. An arithmetic-coded file of too little data for
+// its work is TooLittleData (IsTooLittleArithmeticData).
 ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     constexpr std::uint32_t MaxSide = 65500; // libjpeg's JPEG_MAX_DIMENSION
     unsigned char b[8];
     if (!in.Next(b, 2) || b[0] != 0xFF || b[1] != 0xD8)
         return ImageHeader::Unread;
-    bool sawFrame = false, progressive = false, linesLater = false;
+    bool sawFrame = false, progressive = false, arithmetic = false, linesLater = false;
     JpegComponent components[MaxJpegComponents];
     int count = 0;
     for (;;) {
@@ -470,6 +504,7 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
             }
             linesLater = height == 0;
             progressive = marker == 0xC2 || marker == 0xCA;
+            arithmetic = marker == 0xC9 || marker == 0xCA;
             sawFrame = true;
             break;
         }
@@ -493,7 +528,18 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
             SetBoxed(factor, header);
             header->decodeBytes = JpegDecodeBytes(*header, components, count, progressive,
                                                   progressive || inScan < count, eighths, factor);
-            return progressive ? WalkJpegScans(in, inScan, components, count, *header) : ImageHeader::Read;
+            std::uint64_t blocks[MaxJpegComponents];
+            const std::uint64_t allBlocks = JpegBlocks(components, count, *header, blocks);
+            // A sequential file's scans visit each block once
+            std::uint64_t scanWork = Times(allBlocks, 64);
+            if (progressive) {
+                const ImageHeader walked = WalkJpegScans(in, inScan, components, count, *header, &scanWork);
+                if (walked != ImageHeader::Read)
+                    return walked;
+            }
+            return arithmetic && IsTooLittleArithmeticData(in, *header, allBlocks, scanWork)
+                       ? ImageHeader::TooLittleData
+                       : ImageHeader::Read;
         }
         case 0xC3: // lossless
         case 0xC7:

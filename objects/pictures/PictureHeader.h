@@ -18,26 +18,28 @@ class wxInputStream;
 constexpr std::uint64_t MaxPicturePixels = 250000000;
 
 enum class ImageHeader {
-    Read,         // a PNG, JPEG or BMP whose size and decoding needs are known
-    NotOffered,   // not a PNG, JPEG or BMP by its contents
-    Unread,       // a PNG, JPEG or BMP by its signature whose header is damaged or cut short: its decoder
-                  // fails on it, or would have to guess
-    Unsupported,  // a JPEG of a kind libjpeg does not decode (lossless, hierarchical, samples of other
-                  // than 8 bits, a height given after the first scan (DNL), a count of components other
-                  // than 1, 3 or 4), or a BMP of a kind BmpDecoder does not decode (pixels coded as a JPEG
-                  // or PNG, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 bits a pixel)
-                  // (PictureHeader::unsupported names it)
-    TooManyScans, // a progressive JPEG whose scans are more, or cost more, than any encoder's
-                  // (MaxJpegScans, JpegScanPasses)
-    CutShort,     // a BMP whose pixel data ends before its picture does; a PNG that ends before IEND once
-                  // its image data began
-    Damaged,      // a BMP whose coded pixels go outside the picture; a whole PNG whose image data is too
-                  // short to fill the rows it states, however well compressed; a whole progressive JPEG
-                  // whose scans leave coefficients unsent
-    Unopened,     // the file does not exist or cannot be opened: there is nothing to check, and the
-                  // loader fails on it
-    NotRegular,   // a folder, named pipe, device or socket: never opened as a picture
-    NoPermission, // a file the user may not read
+    Read,          // a PNG, JPEG or BMP whose size and decoding needs are known
+    NotOffered,    // not a PNG, JPEG or BMP by its contents
+    Unread,        // a PNG, JPEG or BMP by its signature whose header is damaged or cut short: its decoder
+                   // fails on it, or would have to guess
+    Unsupported,   // a JPEG of a kind libjpeg does not decode (lossless, hierarchical, samples of other
+                   // than 8 bits, a height given after the first scan (DNL), a count of components other
+                   // than 1, 3 or 4), or a BMP of a kind BmpDecoder does not decode (pixels coded as a JPEG
+                   // or PNG, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 bits a pixel)
+                   // (PictureHeader::unsupported names it)
+    TooManyScans,  // a progressive JPEG whose scans are more, or cost more, than any encoder's
+                   // (MaxJpegScans, JpegScanPasses)
+    CutShort,      // a BMP whose pixel data ends before its picture does; a PNG that ends before IEND once
+                   // its image data began
+    Damaged,       // a BMP whose coded pixels go outside the picture; a whole PNG whose image data is too
+                   // short to fill the rows it states, however well compressed; a whole progressive JPEG
+                   // whose scans leave coefficients unsent
+    TooLittleData, // an arithmetic-coded JPEG smaller than a Huffman coding of its frame could be, whose
+                   // decoding would cost more than so small a file may
+    Unopened,      // the file does not exist or cannot be opened: there is nothing to check, and the
+                   // loader fails on it
+    NotRegular,    // a folder, named pipe, device or socket: never opened as a picture
+    NoPermission,  // a file the user may not read
 };
 
 struct PictureHeader {
@@ -74,10 +76,11 @@ ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header,
                               const wxSize& fitWithin = wxSize());
 
 // True when a picture with this header must not be decoded: not PNG, JPEG or BMP, a damaged or
-// unsupported header, data cut short, not a regular file, no permission to read it, more than
-// MaxPicturePixels or more pixels a side than its decoder takes (PictureHeader::sideLimit), or more than
-// the memory can decode (availableBytes, or what the system reports when 0). The reason then names the
-// file, the cause and what to do. A file that does not exist is not refused: the loader fails on it.
+// unsupported header, data cut short, an arithmetic-coded JPEG of too little data for its work, not a
+// regular file, no permission to read it, more than MaxPicturePixels or more pixels a side than its
+// decoder takes (PictureHeader::sideLimit), or more than the memory can decode (availableBytes, or what the
+// system reports when 0). The reason then names the file, the cause and what to do. A file that does not
+// exist is not refused: the loader fails on it.
 bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxString& path,
                       std::uint64_t availableBytes, wxString* reason);
 

@@ -168,6 +168,14 @@ bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxStr
     case ImageHeader::Damaged:
         why = DecodeFailure(DecodeOutcome::Damaged, header.type, path);
         break;
+    case ImageHeader::TooLittleData:
+        why = wxString::Format(
+            wxT("The picture '%s' is an arithmetic-coded JPEG of %llu x %llu pixels with too "
+                "little data to be read here. Save it again as PNG or as an ordinary JPEG "
+                "in an image editor and choose it again."),
+            path, static_cast<unsigned long long>(header.width),
+            static_cast<unsigned long long>(header.height));
+        break;
     case ImageHeader::Read: {
         const unsigned long long width = header.width, height = header.height;
         if (header.pixels > MaxPicturePixels) {

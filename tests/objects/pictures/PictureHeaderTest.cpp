@@ -258,6 +258,48 @@ Bytes ArithmeticJpegCutShort(bool headerOnly)
     return jpeg;
 }
 
+// An arithmetic-coded JPEG of 16 x 16 pixels made to say 65500 x 3816 pixels, whose scans all come
+// without their data, up to the end of the image: its one scan, or every scan of a progressive one. The
+// arithmetic decoder reads zeros at each marker without a word, legally, and would decode a flat grey
+// picture of 250 megapixels from a few hundred bytes.
+Bytes ArithmeticJpegWithoutData(bool progressive)
+{
+    JpegSpec spec;
+    spec.width = spec.height = 16;
+    spec.progressive = progressive;
+    spec.arithmetic = true;
+    const Bytes whole = MakeJpeg(spec);
+    const size_t frame = JpegMarkerAt(whole, progressive ? 0xCA : 0xC9, false);
+    Bytes jpeg;
+    for (size_t at = 0; at < whole.size();) {
+        const bool scan = at + 3 < whole.size() && whole[at] == 0xFF && whole[at + 1] == 0xDA;
+        const size_t end = scan ? at + 2 + (size_t(whole[at + 2]) << 8 | whole[at + 3]) : at + 1;
+        jpeg.insert(jpeg.end(), whole.begin() + long(at), whole.begin() + long(end));
+        at = end;
+        // The scan's data, up to the next marker other than a restart
+        while (scan && at + 1 < whole.size() &&
+               !(whole[at] == 0xFF && whole[at + 1] != 0 && (whole[at + 1] < 0xD0 || whole[at + 1] > 0xD7)))
+            ++at;
+    }
+    jpeg[frame + 5] = 3816 >> 8;
+    jpeg[frame + 6] = 3816 & 0xFF;
+    jpeg[frame + 7] = 65500 >> 8;
+    jpeg[frame + 8] = 65500 & 0xFF;
+    return jpeg;
+}
+
+// A flat grey arithmetic-coded JPEG of side x side pixels as libjpeg's encoder writes it: a few bytes of
+// scan data, ending early at the end of the image, which is legal.
+Bytes FlatArithmeticJpeg(int side, bool progressive)
+{
+    JpegSpec spec;
+    spec.width = spec.height = side;
+    spec.lumaSampling = 1;
+    spec.progressive = progressive;
+    spec.arithmetic = spec.flat = true;
+    return MakeJpeg(spec);
+}
+
 // A whole progressive JPEG whose second scan says it sends coefficients 1 to 63 where its data sends 1
 // to 5: its data runs into the next scan's tables.
 Bytes JpegOfWidenedBand()
@@ -591,8 +633,11 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // whose frame says 250 megapixels, coded by Huffman or arithmetic coding, BMPs of 250 megapixels in a
 // kilobyte, coded in runs or not at all, runs whose deltas reach the last row of such a BMP); JPEGs whose
 // cause is easily misnamed: 99 scans of one coefficient, first or refining, each a pass over all blocks;
-// arithmetic-coded data cut short, whose decoder reads zeros past the end without a word; a whole file whose
-// scan breaks off at a marker inside it (damaged, not cut short); a DNL JPEG; a JPEG with stray bytes, which
+// arithmetic-coded data cut short, whose decoder reads zeros past the end without a word; arithmetic-coded
+// files of 65500 x 3816 pixels whose scans, one or all of a progressive file's, come without data (refused
+// for too little data, at full size or placed), beside flat 4000 x 4000 ones as libjpeg writes them in a
+// few hundred bytes, which load; a whole file whose scan breaks off at a marker inside it (damaged, not cut
+// short); a DNL JPEG; a JPEG with stray bytes, which
 // loads; a PNG cut inside its image data, and a whole one whose image data ends early; PNGs of extreme shape
 // (a row of 250 million pixels, five rows of 50 million, in a kilobyte each; 250 rows of a million at 8 bytes
 // a pixel, whose 1.5 MB of data could fill no more than 1.5 GB of their 2 GB however it inflates), a strip a
@@ -607,6 +652,8 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
     const wxString notOffered =
         wxT("is not a PNG, JPEG or BMP picture, and pictures can only be one of these");
     const wxString cutShort = wxT("its data ends before the picture does, so the file is cut short");
+    const wxString tooLittleData =
+        wxT("is an arithmetic-coded JPEG of 65500 x 3816 pixels with too little data");
     Bytes twoBitmapHeaders = Text("FORM");
     Append32(twoBitmapHeaders, 52, true);
     for (const char* part : {"ILBM", "BMHD"})
@@ -662,6 +709,15 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          wxT("has far more scans than any picture needs")},
         {wxT("refinement-scans-jpeg.png"), JpegOfOneCoefficientScans(true),
          wxT("has far more scans than any picture needs")},
+        {wxT("empty-scans-arithmetic-jpeg.png"), ArithmeticJpegWithoutData(true), tooLittleData},
+        {wxT("empty-scans-placed-arithmetic-jpeg.png"), ArithmeticJpegWithoutData(true), tooLittleData,
+         placed},
+        {wxT("no-data-arithmetic-jpeg.png"), ArithmeticJpegWithoutData(false), tooLittleData},
+        {wxT("no-data-placed-arithmetic-jpeg.png"), ArithmeticJpegWithoutData(false), tooLittleData, placed},
+        {wxT("flat-arithmetic-jpeg.png"), FlatArithmeticJpeg(4000, false),
+         wxT("decoded 4000x4000 of 4000x4000")},
+        {wxT("flat-progressive-arithmetic-jpeg.png"), FlatArithmeticJpeg(4000, true),
+         wxT("decoded 4000x4000 of 4000x4000")},
         {wxT("arithmetic-cut-jpeg.png"), ArithmeticJpegCutShort(false), cutShort},
         {wxT("arithmetic-header-jpeg.png"), ArithmeticJpegCutShort(true), cutShort},
         {wxT("widened-band-jpeg.png"), JpegOfWidenedBand(), wxT("its JPEG data is damaged")},
@@ -708,11 +764,11 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 }
 
 // Refusals name their cause, and say whether it can pass without the file changing: a JPEG of a kind not
-// decoded (12-bit, lossless) or wider than libjpeg decodes, a folder, a named pipe or a device (never waited
-// on or read), a file the user may not read, too little free memory, in the unit that shows it, with the
-// advice to scale the picture down only where a smaller one would fit. The memory a reduced decode needs is
-// what counts when it is asked for. Loading the file tells the same reason and cause; what only the decoding
-// finds (data cut short, too many scans) is of the file's contents.
+// decoded (12-bit, lossless) or wider than libjpeg decodes, an arithmetic-coded one of too little data, a
+// folder, a named pipe or a device (never waited on or read), a file the user may not read, too little free
+// memory, in the unit that shows it, with the advice to scale the picture down only where a smaller one would
+// fit. The memory a reduced decode needs is what counts when it is asked for. Loading the file tells the same
+// reason and cause; what only the decoding finds (data cut short, too many scans) is of the file's contents.
 TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
 {
     JpegSpec spec;
@@ -750,6 +806,9 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
         {wxT("/dev/zero"), Budget, wxSize(), wxT("is not a regular file"), PictureRefusal::Content},
         {Write(wxT("scan-bomb.jpg"), JpegScanBomb()), Budget, wxSize(),
          wxT("has far more scans than any picture needs"), PictureRefusal::Content},
+        {Write(wxT("no-data-arithmetic.jpg"), ArithmeticJpegWithoutData(false)), Budget, wxSize(),
+         wxT("is an arithmetic-coded JPEG of 65500 x 3816 pixels with too little data to be read here"),
+         PictureRefusal::Content},
         {unreadable, Budget, wxSize(), permissionsHold ? wxT("you have no permission to read it") : wxT(""),
          permissionsHold ? PictureRefusal::Passing : PictureRefusal::None},
         {pixel, 1, wxSize(),
