@@ -283,8 +283,28 @@ wxString CompiledText(sqlite3_stmt* statement)
     return text;
 }
 
+// Runs `selected` over the query's rows (named c0, c1, ...): true when SQLite refuses a value as too
+// long, false when the run ends without that or cannot be compiled.
+bool RefusedAsTooLong(sqlite3* db, const wxString& names, const wxString& query, const wxString& selected)
+{
+    const wxString run =
+        wxT("WITH q(") + names + wxT(") AS (") + query + wxT(") SELECT ") + selected + wxT(" FROM q");
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, run.utf8_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return false;
+    }
+    Statement owned(raw);
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(owned.get());
+    return (rc & 0xff) == SQLITE_TOOBIG;
+}
+
 // SQLite refuses a value past the length limit without saying whose it is: each result column is
-// computed on its own, up to the row that fails, until one is refused. Empty when none is alone.
+// computed on its own until one is refused. A query SQLite cannot take apart (DISTINCT, grouping, a
+// window) computes every column whichever is selected; a run that selects none tells this, and then no
+// column is named rather than the first. Empty when none is alone.
 wxString ColumnTooLong(sqlite3* db, sqlite3_stmt* statement)
 {
     const int columns = sqlite3_column_count(statement);
@@ -292,21 +312,11 @@ wxString ColumnTooLong(sqlite3* db, sqlite3_stmt* statement)
     for (int j = 0; j < columns; ++j)
         names += wxString::Format(j ? wxT(", c%d") : wxT("c%d"), j);
     const wxString query = CompiledText(statement);
-    for (int j = 0; j < columns; ++j) {
-        const wxString one =
-            wxT("WITH q(") + names + wxT(") AS (") + query + wxString::Format(wxT(") SELECT c%d FROM q"), j);
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db, one.utf8_str(), -1, &raw, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(raw);
-            continue;
-        }
-        Statement alone(raw);
-        int rc = SQLITE_ROW;
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(alone.get());
-        if ((rc & 0xff) == SQLITE_TOOBIG)
+    if (RefusedAsTooLong(db, names, query, wxT("NULL")))
+        return wxString();
+    for (int j = 0; j < columns; ++j)
+        if (RefusedAsTooLong(db, names, query, wxString::Format(wxT("c%d"), j)))
             return FromSQLite(sqlite3_column_name(statement, j));
-    }
     return wxString();
 }
 

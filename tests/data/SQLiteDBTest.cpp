@@ -453,6 +453,10 @@ TEST_F(SQLiteDBTest, ComputedValuesAreBoundedAndAStoredLongTextLoads)
          "load may hold; the field \"mega\" takes the most.",
          3000},
         {"SELECT t FROM S", "loaded: 50000000", 20000},
+        // DISTINCT computes every column whichever one is asked for: no column is named rather than
+        // the wrong one.
+        {"SELECT DISTINCT id, big FROM G",
+         "refused: Cannot read SQLite database \"%s\": a value of the query is longer than 64 MB", 2000},
     };
     const wxString path = Path();
     for (const auto& c : cases) {
@@ -469,3 +473,4 @@ TEST_F(SQLiteDBTest, ComputedValuesAreBoundedAndAStoredLongTextLoads)
         EXPECT_LT(run.milliseconds, c.cpuMilliseconds);
     }
 }
+
