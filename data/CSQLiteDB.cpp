@@ -283,35 +283,49 @@ wxString CompiledText(sqlite3_stmt* statement)
     return text;
 }
 
+// Runs `selected` over the query's first `rows` rows (named c0, c1, ...): true when SQLite refuses a
+// value as too long, false when the run ends without that or cannot be compiled.
+bool RefusedAsTooLong(sqlite3* db, const wxString& names, const wxString& query, const wxString& selected,
+                      int rows)
+{
+    const wxString run = wxT("WITH q(") + names + wxT(") AS (") + query + wxT(") SELECT ") + selected +
+                         wxString::Format(wxT(" FROM q LIMIT %d"), rows);
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, run.utf8_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return false;
+    }
+    Statement owned(raw);
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(owned.get());
+    return (rc & 0xff) == SQLITE_TOOBIG;
+}
+
 // SQLite refuses a value past the length limit without saying whose it is: each result column is
-// computed on its own, up to the row that fails, until one is refused. Empty when none is alone.
-wxString ColumnTooLong(sqlite3* db, sqlite3_stmt* statement)
+// computed on its own, up to the row that failed (`rowsRead` rows were read before it), until one is
+// refused; no run goes on over the rows after it. A query SQLite cannot take apart (DISTINCT, grouping, a
+// window) computes every column whichever is selected; a run that selects none tells this, and then no
+// column is named rather than the first. Empty when none is alone.
+wxString ColumnTooLong(sqlite3* db, sqlite3_stmt* statement, int rowsRead)
 {
     const int columns = sqlite3_column_count(statement);
     wxString names;
     for (int j = 0; j < columns; ++j)
         names += wxString::Format(j ? wxT(", c%d") : wxT("c%d"), j);
     const wxString query = CompiledText(statement);
-    for (int j = 0; j < columns; ++j) {
-        const wxString one =
-            wxT("WITH q(") + names + wxT(") AS (") + query + wxString::Format(wxT(") SELECT c%d FROM q"), j);
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db, one.utf8_str(), -1, &raw, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(raw);
-            continue;
-        }
-        Statement alone(raw);
-        int rc = SQLITE_ROW;
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(alone.get());
-        if ((rc & 0xff) == SQLITE_TOOBIG)
+    const int rows = rowsRead + 1;
+    if (RefusedAsTooLong(db, names, query, wxT("NULL"), rows))
+        return wxString();
+    for (int j = 0; j < columns; ++j)
+        if (RefusedAsTooLong(db, names, query, wxString::Format(wxT("c%d"), j), rows))
             return FromSQLite(sqlite3_column_name(statement, j));
-    }
     return wxString();
 }
 
-// Steps to the next row as NextRow does; a value past the length limit is named by its column.
-bool NextRowNamingLongValues(sqlite3_stmt* statement, const wxString& path, wxString& error)
+// Steps to the next row as NextRow does, `rowsRead` rows having been read; a value past the length limit
+// is named by its column.
+bool NextRowNamingLongValues(sqlite3_stmt* statement, const wxString& path, int rowsRead, wxString& error)
 {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW)
@@ -321,7 +335,7 @@ bool NextRowNamingLongValues(sqlite3_stmt* statement, const wxString& path, wxSt
     sqlite3* db = sqlite3_db_handle(statement);
     error = CannotRead(path, db, rc);
     if ((rc & 0xff) == SQLITE_TOOBIG) {
-        const wxString column = ColumnTooLong(db, statement);
+        const wxString column = ColumnTooLong(db, statement, rowsRead);
         if (!column.empty())
             error =
                 CannotRead(path, wxString::Format(wxT("a value of the field \"%s\" is longer than %d MB, ")
@@ -428,7 +442,7 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
     std::uint64_t total = 0;
     std::string scratch;
     int rows = 0;
-    while (NextRowNamingLongValues(statement, m_strPath, failure)) {
+    while (NextRowNamingLongValues(statement, m_strPath, rows, failure)) {
         ++rows;
         for (int j = 0; j < columns; ++j) {
             const std::uint64_t length = StoredLength(statement, j, sqlite3_column_type(statement, j),
@@ -484,7 +498,9 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
     std::vector<std::uint64_t> bytes(columns, 0);
     std::uint64_t total = 0;
     std::string scratch;
-    while (failure.empty() && NextRowNamingLongValues(s, m_strPath, failure))
+    int rows = 0;
+    while (failure.empty() && NextRowNamingLongValues(s, m_strPath, rows, failure)) {
+        ++rows;
         for (int j = 0; j < columns; ++j) {
             // Taken once: a read for one store may convert the value that the next store reads.
             const int valueClass = sqlite3_column_type(s, j);
@@ -503,6 +519,7 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
             if (!failure.empty())
                 break;
         }
+    }
     // Rows read before a failing step are no load: the caller drops the stores.
     if (!failure.empty()) {
         Report(failure);

@@ -453,6 +453,10 @@ TEST_F(SQLiteDBTest, ComputedValuesAreBoundedAndAStoredLongTextLoads)
          "load may hold; the field \"mega\" takes the most.",
          3000},
         {"SELECT t FROM S", "loaded: 50000000", 20000},
+        // DISTINCT computes every column whichever one is asked for: no column is named rather than
+        // the wrong one.
+        {"SELECT DISTINCT id, big FROM G",
+         "refused: Cannot read SQLite database \"%s\": a value of the query is longer than 64 MB", 2000},
     };
     const wxString path = Path();
     for (const auto& c : cases) {
@@ -468,4 +472,30 @@ TEST_F(SQLiteDBTest, ComputedValuesAreBoundedAndAStoredLongTextLoads)
         EXPECT_EQ(run.report.rfind(expected, 0), 0u) << run.report;
         EXPECT_LT(run.milliseconds, c.cpuMilliseconds);
     }
+}
+
+// The column of a value past the limit is found by computing each column on its own, up to the row that
+// failed and no further: with many columns over a million rows, one failing in the first, the search
+// takes a bounded processor time.
+TEST_F(SQLiteDBTest, ALongValueIsNamedWithoutRunningEveryColumnOverTheRowsAfterIt)
+{
+    Execute("CREATE TABLE T (v INTEGER);");
+    std::string query = "SELECT ";
+    for (int i = 0; i < 40; ++i)
+        query += "i AS a" + std::to_string(i) + ", ";
+    query += "CASE WHEN i = 1 THEN zeroblob(70000000) END AS big FROM (WITH RECURSIVE n(i) AS "
+             "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) SELECT i FROM n)";
+    const wxString path = Path();
+    const wxString typed = wxString::FromUTF8(query);
+    const ChildRun run = RunInChild([&path, &typed] {
+        LogCollector log;
+        return ListAndLoad(path, typed);
+    });
+    ASSERT_TRUE(run.finished) << run.report;
+    EXPECT_EQ(run.report.rfind("refused: Cannot read SQLite database \"" + m_path +
+                                   "\": a value of the field \"big\" is longer than 64 MB",
+                               0),
+              0u)
+        << run.report;
+    EXPECT_LT(run.milliseconds, 1000);
 }
