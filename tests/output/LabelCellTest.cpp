@@ -11,6 +11,7 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
+#include "OutputTestSupport.h"
 #include "PrintQueue.h"
 #include "app/QuillonPrinter.h"
 #include "app/logic/DesignDrawing.h"
@@ -161,19 +162,8 @@ class LabelCellTest : public testing::Test
 
 TEST_F(LabelCellTest, TextLandsAtTheSamePlaceInThePdfThePngAndThePrintout)
 {
-    const std::string png = TemporaryPath("_label.png");
-    wxString error;
-    ASSERT_EQ(RenderLabelToBitmap(
-                  wxString::FromUTF8(png), 0,
-                  [&](wxGraphicsContext* gc, long long record) {
-                      DrawLabelCellForOutput(gc, m_design, nullptr, 0, 0, static_cast<int>(record));
-                      return true;
-                  },
-                  &error),
-              ImageResult::Written)
-        << error;
-    const GreyImage image = LoadPngAsGrey(png);
-    std::remove(png.c_str());
+    const GreyImage image = ExportedLabelAsGrey(m_design);
+    ASSERT_GT(image.width, 0);
 
     const int cellX = Pixels(0.25), cellY = Pixels(0.25);
     std::vector<std::pair<const char*, GreyImage>> others = {{"PDF", PdfSheet()}};

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include "app/logic/DesignDrawing.h"
+#include "app/logic/ImageExport.h"
 #include "objects/LayoutSettings.h"
 #include "support/PdfRender.h"
 
@@ -90,4 +93,23 @@ bool WriteGradientPicture(const wxString& path)
             image.SetAlpha(x, y, y >= 60 && y < 80 ? 128 : 255);
         }
     return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+GreyImage ExportedLabelAsGrey(const DesignObjects& design)
+{
+    const std::string png = TemporaryPath("_label.png");
+    wxString error;
+    const ImageResult result = RenderLabelToBitmap(
+        wxString::FromUTF8(png), 0,
+        [&](wxGraphicsContext* gc, long long record) {
+            DrawLabelCellForOutput(gc, design, nullptr, 0, 0, static_cast<int>(record));
+            return true;
+        },
+        &error);
+    EXPECT_EQ(result, ImageResult::Written) << error;
+    if (result != ImageResult::Written)
+        return GreyImage();
+    const GreyImage image = LoadPngAsGrey(png);
+    std::remove(png.c_str());
+    return image;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <wx/string.h>
 
+#include "app/logic/DesignModel.h"
 #include "objects/CBarcode.h"
 #include "support/Scan.h"
 
@@ -37,6 +38,10 @@ void OneLabelSheets(int records);
 // Checks a PDF part file of a OneLabelSheets run: qpdf finds no fault, the creator is "Quillon", the
 // pages are 62 x 40 mm and there are `pages` of them.
 void ExpectOneLabelSheetsPdf(const std::string& path, int pages);
+
+// Record 0 of the design written by the image export as a PNG file in a temporary folder, read back in
+// grey; an empty image, after a failure of the test, when the export fails.
+GreyImage ExportedLabelAsGrey(const DesignObjects& design);
 
 // The part of the image in the rectangle (clipped to it).
 GreyImage Crop(const GreyImage& image, int left, int top, int width, int height);

@@ -110,19 +110,7 @@ TEST_F(TurnedBarcodeTest, TurnedBarsHaveNoGreyerEdgesThanLevelOnes)
 {
     ExpectNoGreyerThanLevel("PNG export", [&](double angle, int& left, int& top) {
         TurnBy(angle);
-        const std::string png = TemporaryPath("_turned.png");
-        wxString error;
-        EXPECT_EQ(RenderLabelToBitmap(
-                      wxString::FromUTF8(png), 0,
-                      [&](wxGraphicsContext* gc, long long record) {
-                          DrawLabelCellForOutput(gc, m_design, nullptr, 0, 0, static_cast<int>(record));
-                          return true;
-                      },
-                      &error),
-                  ImageResult::Written)
-            << error;
-        const GreyImage image = LoadPngAsGrey(png);
-        std::remove(png.c_str());
+        const GreyImage image = ExportedLabelAsGrey(m_design);
         left = top = 0;
         return image;
     });
