@@ -1,6 +1,7 @@
 #include "panels/logic/SettingsFile.h"
 
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,16 @@ LayoutValues AsWritten(LayoutValues values)
     return values;
 }
 
+// The label sizes cut down to the hundredths the file keeps. A label is at least a millimetre, so it
+// stays above 0.
+LayoutValues LabelsCutToHundredths(LayoutValues values)
+{
+    // The small allowance keeps a size already in hundredths (2.1 held as 2.0999...) as it is.
+    values.dLabelWidth = std::floor(values.dLabelWidth * 100 + 1e-6) / 100;
+    values.dLabelHeight = std::floor(values.dLabelHeight * 100 + 1e-6) / 100;
+    return values;
+}
+
 // Whether a and b are written alike.
 bool SameTexts(const LayoutValues& a, const LayoutValues& b)
 {
@@ -277,9 +288,13 @@ LayoutValues ValuesToWrite()
         return current;
     // The gaps follow from the other lengths. At 0 they let the rule keep the margins as written, unless
     // those no longer leave room for the labels.
-    LayoutValues written = current;
-    written.dSheetHorizontalSpace = written.dSheetVerticalSpace = 0.0;
-    written = RepairedLayout(AsWritten(written));
+    LayoutValues settled = current;
+    settled.dSheetHorizontalSpace = settled.dSheetVerticalSpace = 0.0;
+    LayoutValues written = RepairedLayout(AsWritten(settled));
+    // Labels that fill their sheet exactly can overflow it once their sizes are rounded up to the
+    // hundredth (53 mm is 2.0866 in, written 2.09): cut down instead, they keep every column and row.
+    if (written.nLayoutColumn != current.nLayoutColumn || written.nLayoutRow != current.nLayoutRow)
+        written = RepairedLayout(AsWritten(LabelsCutToHundredths(settled)));
     // What opening the file gives back, until that is the file itself: a pass or two.
     for (int pass = 0; pass < 4; ++pass) {
         const LayoutValues reopened = RepairedLayout(AsWritten(written));

@@ -257,6 +257,36 @@ TEST_F(SettingsCommandsTest, EveryPresetSurvivesTheFileUnchanged)
             }
 }
 
+// Labels that fill their sheet exactly keep every column and row through the file, though in inches their
+// lengths have more decimals than the file keeps: 4 x 3 labels of 53 x 70 mm on a 212 x 210 mm sheet
+// without margins, switched to inches (every length divided by 25.4), where the labels written to the
+// nearest hundredth would no longer fit.
+TEST_F(SettingsCommandsTest, LabelsThatFillTheSheetKeepTheirColumnsAndRowsThroughTheFile)
+{
+    bUseMetric = false;
+    dSheetWidth = 212 / 25.4;
+    dSheetHeight = 210 / 25.4;
+    dLabelWidth = 53 / 25.4;
+    dLabelHeight = 70 / 25.4;
+    nLayoutColumn = 4;
+    nLayoutRow = 3;
+    dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = 0.0;
+    dSheetHorizontalSpace = dSheetVerticalSpace = 0.0;
+    host.RecalcLayout();
+    ASSERT_EQ(nLayoutColumn, 4);
+    ASSERT_EQ(nLayoutRow, 3);
+    const LayoutValues applied = ReadLayoutSettings();
+    prompts.fileAnswer = file;
+    const std::string saved = SavedFile();
+    ASSERT_TRUE(OpenSettingsCommand(nullptr, host)) << prompts.messages.at(0).message;
+    EXPECT_EQ(nLayoutColumn, 4) << saved;
+    EXPECT_EQ(nLayoutRow, 3) << saved;
+    for (const LayoutField& field : LayoutFields)
+        EXPECT_NEAR(GetMember(ReadLayoutSettings(), field.member), GetMember(applied, field.member), 0.03)
+            << wxString(field.name);
+    EXPECT_EQ(SavedFile(), saved);
+}
+
 TEST_F(SettingsCommandsTest, ASaveThatFailsSaysWhy)
 {
     prompts.fileAnswer = folder + wxT("/no/such/folder/settings.xml");
