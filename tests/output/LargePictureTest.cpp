@@ -44,16 +44,7 @@ class LargePictureTest : public ::testing::Test
     {
         m_folder = wxString::FromUTF8(TemporaryPath("-large-picture"));
         wxMkdir(m_folder);
-        // One 4 x 2 inch label on a 5 x 3 inch sheet.
-        bUseMetric = false;
-        dSheetWidth = 5.0;
-        dSheetHeight = 3.0;
-        dLabelWidth = 4.0;
-        dLabelHeight = 2.0;
-        nLayoutColumn = nLayoutRow = 1;
-        dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = 0.5;
-        dSheetHorizontalSpace = dSheetVerticalSpace = 0.0;
-        nTotalRecords = 1;
+        OneFourByTwoInchLabel();
     }
     ~LargePictureTest() override { wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE); }
 

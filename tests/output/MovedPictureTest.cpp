@@ -58,15 +58,7 @@ class MovedPictureTest : public ::testing::Test
     {
         m_folder = wxString::FromUTF8(TemporaryPath("-moved-picture"));
         wxMkdir(m_folder);
-        bUseMetric = false;
-        dSheetWidth = 5.0;
-        dSheetHeight = 3.0;
-        dLabelWidth = 4.0;
-        dLabelHeight = 2.0;
-        nLayoutColumn = nLayoutRow = 1;
-        dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = 0.5;
-        dSheetHorizontalSpace = dSheetVerticalSpace = 0.0;
-        nTotalRecords = 1;
+        OneFourByTwoInchLabel();
         dPrintPixelsPerUnit = 300;
         ViewStateGuard::Set(true, 100.0, 50.0, 40.0);
     }

@@ -70,6 +70,19 @@ void OneLabelSheets(int records)
     nTotalRecords = records;
 }
 
+void OneFourByTwoInchLabel()
+{
+    bUseMetric = false;
+    dSheetWidth = 5.0;
+    dSheetHeight = 3.0;
+    dLabelWidth = 4.0;
+    dLabelHeight = 2.0;
+    nLayoutColumn = nLayoutRow = 1;
+    dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = 0.5;
+    dSheetHorizontalSpace = dSheetVerticalSpace = 0.0;
+    nTotalRecords = 1;
+}
+
 void ExpectOneLabelSheetsPdf(const std::string& path, int pages)
 {
     SCOPED_TRACE(path);

@@ -35,6 +35,9 @@ struct TestDesign {
 // LayoutSettings for one 58 x 36 mm label on each 62 x 40 mm sheet, in millimetres, and the run.
 void OneLabelSheets(int records);
 
+// LayoutSettings for one 4 x 2 inch label on a 5 x 3 inch sheet, margins of half an inch, and one record.
+void OneFourByTwoInchLabel();
+
 // Checks a PDF part file of a OneLabelSheets run: qpdf finds no fault, the creator is "Quillon", the
 // pages are 62 x 40 mm and there are `pages` of them.
 void ExpectOneLabelSheetsPdf(const std::string& path, int pages);
