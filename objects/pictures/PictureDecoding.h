@@ -17,6 +17,7 @@ enum class DecodeOutcome {
     Unsupported,  // a kind of JPEG libjpeg does not decode (arithmetic coding where it is not built in)
     TooManyScans, // a progressive JPEG of more scans than any encoder writes (MaxJpegScans, JpegScanPasses)
     OutOfMemory,  // the decoder's memory bound was reached
+    OverBudget,   // the decode would pass the work or memory its placed size allows (DecodeBudget)
 };
 
 // The scans a progressive JPEG may have. Encoders write about ten; a file of thousands of empty scans

@@ -96,6 +96,12 @@ wxString DecodeFailure(DecodeOutcome outcome, wxBitmapType type, const wxString&
         return wxString::Format(wxT("The picture '%s' is too large for the memory available: decoding it "
                                     "needed more than is free. Close other programs and choose it again."),
                                 path);
+    case DecodeOutcome::OverBudget:
+        return wxString::Format(wxT("The picture '%s' cannot be read: decoding it takes far more work or "
+                                    "memory than a picture of its size on the label needs. Save it again "
+                                    "smaller, as PNG or as an ordinary JPEG, in an image editor and choose it "
+                                    "again."),
+                                path);
     case DecodeOutcome::Damaged:
         break;
     }
