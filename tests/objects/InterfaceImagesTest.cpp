@@ -1,14 +1,14 @@
-// Brightening and the temporary PNG of the PDF output.
+// Brightening and darkening, and where interface files are read.
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "objects/pictures/ImageUtils.h"
+#include "objects/InterfaceImages.h"
 #include "support/ImageFolderTest.h"
 
 // Every colour value rises by the amount and stops at 255; alpha stays.
-TEST(ImageUtils, BrightenRaisesEachColourUpTo255)
+TEST(InterfaceImages, BrightenRaisesEachColourUpTo255)
 {
     const struct {
         int amount;
@@ -34,7 +34,7 @@ TEST(ImageUtils, BrightenRaisesEachColourUpTo255)
 
 // The one colour shift of brightening and darkening: each value moves by the amount within 0 to 255,
 // alpha stays.
-TEST(ImageUtils, ColourShiftStaysWithinTheByteAndKeepsAlpha)
+TEST(InterfaceImages, ColourShiftStaysWithinTheByteAndKeepsAlpha)
 {
     const struct {
         int amount;
@@ -76,18 +76,4 @@ TEST_F(ImageFolderTest, InterfaceFilesComeFromTheWorkingFolderFirstThenBesideThe
     for (const auto& c : cases)
         EXPECT_EQ(FindInterfaceFile(c.relative, m_folder, c.executable), c.expected) << c.relative;
     EXPECT_EQ(InterfaceFilePath(wxT("\\image\\button.png")), m_folder + wxT("/image/button.png"));
-}
-
-// The temporary PNG goes to the temporary folder under the "pdfimg" prefix and holds the image.
-TEST_F(ImageFolderTest, TemporaryPngHoldsTheImage)
-{
-    const wxString name = SaveTemporaryPng(Solid(3, 2, 10, 20, 30));
-    ASSERT_FALSE(name.empty());
-    EXPECT_EQ(wxFileName(name).GetPath(), m_folder);
-    EXPECT_TRUE(wxFileName(name).GetName().StartsWith(wxT("pdfimg")));
-    wxImage back(name, wxBITMAP_TYPE_PNG);
-    EXPECT_EQ(back.GetSize(), wxSize(3, 2));
-    EXPECT_EQ(back.GetBlue(1, 1), 30);
-    wxRemoveFile(name);
-    EXPECT_TRUE(SaveTemporaryPng(wxImage()).empty());
 }
