@@ -7,50 +7,37 @@
 #include "objects/InterfaceImages.h"
 #include "support/ImageFolderTest.h"
 
-// Every colour value rises by the amount and stops at 255; alpha stays.
-TEST(InterfaceImages, BrightenRaisesEachColourUpTo255)
-{
-    const struct {
-        int amount;
-        unsigned char r, g, b;
-    } cases[] = {{0, 200, 100, 0}, {50, 250, 150, 50}, {100, 255, 200, 100}};
-    for (const auto& c : cases) {
-        wxImage source = Solid(4, 4, 200, 100, 0);
-        source.InitAlpha();
-        source.SetAlpha(1, 1, 77);
-        const wxImage image = BrightenImage(source, c.amount);
-        EXPECT_EQ(image.GetRed(0, 0), c.r) << c.amount;
-        EXPECT_EQ(image.GetGreen(0, 0), c.g) << c.amount;
-        EXPECT_EQ(image.GetBlue(0, 0), c.b) << c.amount;
-        EXPECT_EQ(image.GetAlpha(1, 1), 77) << c.amount;
-        const wxImage fromBitmap =
-            BrightenBitmap(wxBitmap(Solid(4, 4, 200, 100, 0)), c.amount).ConvertToImage();
-        EXPECT_EQ(fromBitmap.GetRed(2, 2), c.r) << c.amount;
-        EXPECT_EQ(fromBitmap.GetGreen(2, 2), c.g) << c.amount;
-        EXPECT_EQ(fromBitmap.GetBlue(2, 2), c.b) << c.amount;
-    }
-    EXPECT_FALSE(BrightenBitmap(wxBitmap(), 50).IsOk());
-}
-
 // The one colour shift of brightening and darkening: each value moves by the amount within 0 to 255,
-// alpha stays.
+// alpha stays and the source is left as it was. Brightening, of an image or a bitmap, is the shift upwards.
 TEST(InterfaceImages, ColourShiftStaysWithinTheByteAndKeepsAlpha)
 {
     const struct {
         int amount;
         unsigned char r, g, b;
-    } cases[] = {{-50, 150, 50, 0}, {-250, 0, 0, 0}, {60, 255, 160, 90}};
+    } cases[] = {
+        {-250, 0, 0, 0}, {-50, 150, 50, 0}, {0, 200, 100, 30}, {50, 250, 150, 80}, {100, 255, 200, 130}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
         wxImage source = Solid(2, 2, 200, 100, 30);
         source.InitAlpha();
         source.SetAlpha(1, 1, 77);
-        const wxImage shifted = ShiftImageColours(source, c.amount);
-        EXPECT_EQ(shifted.GetRed(1, 1), c.r) << c.amount;
-        EXPECT_EQ(shifted.GetGreen(1, 1), c.g) << c.amount;
-        EXPECT_EQ(shifted.GetBlue(1, 1), c.b) << c.amount;
-        EXPECT_EQ(shifted.GetAlpha(1, 1), 77) << c.amount;
-        EXPECT_EQ(source.GetRed(1, 1), 200); // the source is left as it was
+        const auto expectShifted = [&c](const wxImage& shifted, bool withAlpha) {
+            EXPECT_EQ(shifted.GetRed(1, 1), c.r);
+            EXPECT_EQ(shifted.GetGreen(1, 1), c.g);
+            EXPECT_EQ(shifted.GetBlue(1, 1), c.b);
+            if (withAlpha) {
+                EXPECT_EQ(shifted.GetAlpha(1, 1), 77);
+            }
+        };
+        expectShifted(ShiftImageColours(source, c.amount), true);
+        if (c.amount >= 0) {
+            expectShifted(BrightenImage(source, c.amount), true);
+            expectShifted(BrightenBitmap(wxBitmap(Solid(2, 2, 200, 100, 30)), c.amount).ConvertToImage(),
+                          false);
+        }
+        EXPECT_EQ(source.GetRed(1, 1), 200);
     }
+    EXPECT_FALSE(BrightenBitmap(wxBitmap(), 50).IsOk());
 }
 
 // An interface file is read from the working folder when it is there, otherwise from beside the program;
