@@ -15,8 +15,8 @@
 
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
+#include "objects/InterfaceImages.h"
 #include "objects/ViewState.h"
-#include "objects/pictures/ImageUtils.h"
 #include "platform/Prompts.h"
 
 namespace

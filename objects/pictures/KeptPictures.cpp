@@ -4,7 +4,7 @@
 #include <malloc.h>
 #include <wx/log.h>
 
-#include "objects/pictures/ImageUtils.h"
+#include "objects/InterfaceImages.h"
 #include "objects/pictures/PictureDecoding.h"
 
 namespace
