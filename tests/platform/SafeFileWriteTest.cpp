@@ -407,8 +407,8 @@ TEST_F(SafeFileWriteTest, RefusesATargetThatIsNoRegularFile)
         const std::vector<std::string> before = Entries(folder);
         wxString error;
         EXPECT_FALSE(WriteFileSafely(path.string(), "new", 3, &error));
-        EXPECT_EQ(error.ToStdString(),
-                  "Cannot write the file '" + path.string() + "': it is not a regular file.");
+        EXPECT_EQ(error.ToStdString(), "Cannot write the file '" + path.string() +
+                                           "': it is not a regular file. Choose another name.");
         EXPECT_EQ(fs::status(path).type(), c.type);
         EXPECT_EQ(Entries(folder), before);
     }
@@ -687,8 +687,8 @@ TEST_F(SafeFileWriteTest, AFailedFolderSyncReportsTheFileSavedWithAWarning)
     const bool saved = WriteFileSafely(path, "new", 3, &error, &warning);
     FailFolderSync = false;
     EXPECT_TRUE(saved) << error;
-    EXPECT_EQ(warning, wxT("The file ") + path +
-                           wxT(" was saved, but the system could not confirm that it is safely on disk: "
+    EXPECT_EQ(warning, wxT("The file '") + path +
+                           wxT("' was saved, but the system could not confirm that it is safely on disk: "
                                "Input/output error."));
     EXPECT_EQ(Contents(path), "new");
 }
