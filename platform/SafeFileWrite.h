@@ -57,6 +57,6 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
 wxString ReadOnlyFileMessage(const wxString& path);
 
 // The message of a file that could not be written, in the writer's form: "Cannot write the file '<path>':
-// <reason>", the reason a sentence's end without its capital (the callers' own reasons, as a label that
-// could not be drawn, take this form too).
+// <reason>", the reason ending in a full stop. Callers give their own reasons (a label that could not be
+// drawn, an image that could not be encoded) this form too.
 wxString CannotWriteMessage(const wxString& path, const wxString& reason);
