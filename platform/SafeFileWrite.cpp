@@ -122,17 +122,18 @@ constexpr int ForeignLink = -1;
 // user planted cannot turn a save onto a file of the saver's. The system keeps the rule when it opens a
 // path (where fs.protected_symlinks is set); the writer follows the last links itself, so it keeps the
 // rule itself. The link's owner is asked after its target was read: a link put there meanwhile is then
-// seen, and in a sticky folder no other user can take the saver's own link away.
-bool MayFollow(int folder, const std::string& link)
+// seen, and in a sticky folder no other user can take the saver's own link away. Returns 0 for a link
+// that may be followed, ForeignLink, or an error number.
+int MayFollow(int folder, const std::string& link)
 {
     struct stat shared, owned;
     if (::fstat(folder, &shared) != 0 || ::fstatat(folder, link.c_str(), &owned, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
+        return errno;
     if (!(shared.st_mode & S_ISVTX) || !(shared.st_mode & S_IWOTH))
-        return true;
+        return 0;
     // The user the system checks access as; an id no user has leaves it as it was, and it is returned.
     const uid_t follower = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
-    return owned.st_uid == follower || owned.st_uid == shared.st_uid;
+    return owned.st_uid == follower || owned.st_uid == shared.st_uid ? 0 : ForeignLink;
 }
 
 // Follows name in folder through symbolic links to the file they lead to, the way opening the path would:
@@ -146,8 +147,8 @@ int FollowLinks(Descriptor& folder, std::string& name)
         const ssize_t length = ::readlinkat(folder.Get(), name.c_str(), target, sizeof target);
         if (length < 0)
             return errno == EINVAL || errno == ENOENT ? 0 : errno; // no link, or nothing there yet
-        if (!MayFollow(folder.Get(), name))
-            return ForeignLink;
+        if (const int refusal = MayFollow(folder.Get(), name))
+            return refusal;
         if (links == 40) // as many as the system follows when it opens a path
             return ELOOP;
         if (static_cast<size_t>(length) == sizeof target)

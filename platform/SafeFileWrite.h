@@ -4,8 +4,9 @@
 #include <functional>
 #include <wx/string.h>
 
-// Writes the bytes as the file at path without ever leaving a half-written file there, keeping who may
-// use the file it replaces. A save takes one of two paths:
+// Writes the bytes as the file at path, keeping who may use the file it replaces, and leaving no
+// half-written file there but for a kill while a file is written in place (below). A save takes one of two
+// paths:
 // - Renamed into place, for a new file and for a file whose access the new one can be given: the bytes go
 //   to a temporary file in the same folder, which takes the old file's owner, group, permission bits and
 //   access control list before any byte, is flushed to the disk, closed and checked, and is renamed over
@@ -13,8 +14,9 @@
 //   save killed while it writes leaves nothing behind; elsewhere, and where the complete file cannot be
 //   linked (no /proc, links refused), it is made under its temporary name. Either way it carries an
 //   extended attribute of the program's own, the mark, from before it holds a byte until it has its final
-//   name; then the mark is taken off (a save killed between the rename and that leaves the saved file
-//   marked under its own name, which no save removes, until the next save replaces it).
+//   name; then the mark is taken off. A save killed between the rename and that leaves the saved file
+//   itself marked, under its own name: no save removes a file of such a name, and the next save replaces
+//   it with an unmarked one.
 // - Written in place, as the toolkit's own file replacing does, where a rename cannot keep the access (the
 //   saver cannot give the new file the old one's owner or group, as a member of a file's group saving it,
 //   or the file system keeps no permission bits the saver can set) or where the folder takes no new file
@@ -23,8 +25,9 @@
 //   them, and that file is removed; then the file's own bytes are overwritten, it is cut to the new length
 //   and synced. The file keeps its owner, group, mode, access control list and links; a kill, or a failing
 //   disk, while the bytes go over the old ones is the one thing that leaves it torn.
-// On any failure before that (a full disk, a folder that cannot be written) the temporary file is removed,
-// a file already at path stays byte for byte as it was, and error says what went wrong, naming the file:
+// On a failure before the rename, or before the first byte goes over a file written in place (a full disk,
+// a folder that cannot be written), the temporary file is removed, a file already at path stays byte for
+// byte as it was, and error says what went wrong, naming the file:
 // "Cannot write the file '<path>': <cause>." followed by what to do, where the cause leaves something to do.
 // Only a regular file is replaced: "Cannot write the file '<path>': it is not a regular file. Choose another
 // name." for a folder, a named pipe, a device or a socket at path, which stays as it was.
