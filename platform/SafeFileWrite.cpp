@@ -545,7 +545,7 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
 
 wxString ReadOnlyFileMessage(const wxString& path)
 {
-    return CannotWriteMessage(path, wxT("it is read-only."));
+    return CannotWriteMessage(path, wxT("it is read-only. Allow writing it, or choose another name."));
 }
 
 wxString CannotWriteMessage(const wxString& path, const wxString& reason)

@@ -38,25 +38,25 @@
 // refused: "Cannot write the file '<path>': it is a symbolic link that another user made in a shared folder,
 // and such a link is not followed. Delete the link, or choose another name." The temporary file has a short
 // name of its own, so every name the file system accepts can be written.
-// A file the user may not write is not replaced: "Cannot write the file '<path>': it is read-only." (root
-// may write any file and still replaces it). Once the file is renamed into place the folder is synced,
-// so that the new file outlives a power cut, and the temporary files that earlier saves of the same
-// user left in that folder when they were killed (of the writer's own name pattern and mark, regular
-// files unchanged for minutes and not being written) are removed: a file without the mark, whatever its
-// name, is never removed, so on a file system without extended attributes nothing is; the program lists a
-// folder for them at its first save there and then at most every few minutes. The folder is held open for the
-// whole write, and the temporary file is created, renamed and removed relative to it: a folder moved or
-// renamed meanwhile still gets its file, or loses its temporary file, wherever it now is. beforeRename, when
-// given, runs once the temporary file is written and closed, just before the rename (for tests that change
-// the folder at that moment). A folder sync that fails after the rename leaves the file saved: the call
-// returns true, and warning, when given, says that the system could not confirm that the file is safely on
-// disk, and why ("The file '<path>' was saved, but ..."); so it does when the mark could not be taken off
-// the saved file. It is emptied otherwise.
+// A file the user may not write is not replaced: "Cannot write the file '<path>': it is read-only. Allow
+// writing it, or choose another name." (root may write any file and still replaces it). Once the file is
+// renamed into place the folder is synced, so that the new file outlives a power cut, and the temporary files
+// that earlier saves of the same user left in that folder when they were killed (of the writer's own name
+// pattern and mark, regular files unchanged for minutes and not being written) are removed: a file without
+// the mark, whatever its name, is never removed, so on a file system without extended attributes nothing is;
+// the program lists a folder for them at its first save there and then at most every few minutes. The folder
+// is held open for the whole write, and the temporary file is created, renamed and removed relative to it: a
+// folder moved or renamed meanwhile still gets its file, or loses its temporary file, wherever it now is.
+// beforeRename, when given, runs once the temporary file is written and closed, just before the rename (for
+// tests that change the folder at that moment). A folder sync that fails after the rename leaves the file
+// saved: the call returns true, and warning, when given, says that the system could not confirm that the file
+// is safely on disk, and why ("The file '<path>' was saved, but ..."); so it does when the mark could not be
+// taken off the saved file. It is emptied otherwise.
 bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, wxString* error,
                      wxString* warning = nullptr, const std::function<void()>& beforeRename = {});
 
 // The message of a file kept because its user may not write it: "Cannot write the file '<path>': it is
-// read-only."
+// read-only. Allow writing it, or choose another name."
 wxString ReadOnlyFileMessage(const wxString& path);
 
 // The message of a file that could not be written, in the writer's form: "Cannot write the file '<path>':

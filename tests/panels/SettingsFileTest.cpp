@@ -487,7 +487,8 @@ TEST_F(SettingsFileTest, SaveOverAReadOnlyFileKeepsItAndSaysSo)
         dLabelWidth += 1.0;
         if (SaveSettingsFile(m_path, error))
             return "a read-only settings file was replaced";
-        if (error != "Cannot write the file '" + m_path + "': it is read-only.")
+        if (error != "Cannot write the file '" + m_path +
+                         "': it is read-only. Allow writing it, or choose another name.")
             return "message: " + error.ToStdString();
         return Read() == before ? std::string() : "the file changed";
     });

@@ -447,7 +447,8 @@ TEST_F(SafeFileWriteTest, AReadOnlyFileIsKeptForAUserWhoMayNotWriteIt)
         ::chmod(path.c_str(), 0444);
         if (WriteFileSafely(path.string(), "new", 3, &error))
             return "a read-only file was replaced";
-        const std::string expected = "Cannot write the file '" + path.string() + "': it is read-only.";
+        const std::string expected = "Cannot write the file '" + path.string() +
+                                     "': it is read-only. Allow writing it, or choose another name.";
         if (error.ToStdString() != expected || error != ReadOnlyFileMessage(path.string()))
             return "message: " + error.ToStdString();
         if (Contents(path.string()) != "kept" || Mode(path) != 0444 || Entries(folder).size() != 1)
