@@ -626,6 +626,15 @@ TEST_F(SafeFileWriteTest, ASaveKeepsWhoMayUseTheFile)
          {"nobody"},
          0,
          ""},
+        {"another user's 0666 file in a shared folder",
+         [&shared](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0666));
+             Own(folder / "file.png", "nobody", "nogroup");
+             shared(folder);
+         },
+         {"daemon"},
+         0,
+         ""},
         {"a file system without modes, whose chmod is not there",
          [](const fs::path& folder) { Put(folder / "file.png", "old", fs::perms(0640)); },
          {"root"},
