@@ -466,9 +466,8 @@ TEST_F(SafeFileWriteTest, AReadOnlyFileIsKeptForAUserWhoMayNotWriteIt)
     EXPECT_EQ(Mode(path), 0444u);
 }
 
-// A file whose mode lets its group write it but not its owner (0464), saved by a member of the group: the
-// new file is the saver's with that mode, which denies the saver changing it; it is saved all the same, with
-// its mode and without the mark.
+// A file whose mode lets its group write it but not its owner (0464), saved by a member of the group: it is
+// saved, and stays its owner's, with its mode and without the mark.
 TEST_F(SafeFileWriteTest, AFileItsOwnerMayNotWriteSavedByItsGroupKeepsNoMark)
 {
     const passwd* nobody = ::getpwnam("nobody");
@@ -491,6 +490,9 @@ TEST_F(SafeFileWriteTest, AFileItsOwnerMayNotWriteSavedByItsGroupKeepsNoMark)
     EXPECT_EQ(found, "");
     EXPECT_EQ(Contents(path.string()), "new");
     EXPECT_EQ(Mode(path), 0464u);
+    struct stat owned;
+    ASSERT_EQ(::stat(path.c_str(), &owned), 0);
+    EXPECT_EQ(owned.st_uid, 0u);
     EXPECT_FALSE(IsMarked(path));
 }
 
