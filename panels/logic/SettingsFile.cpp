@@ -354,12 +354,10 @@ bool SaveSettingsFile(const wxString& path, wxString& error, wxString* warning)
         error = writeError;
         return false;
     }
-    // The writer's message names the file and the cause, as the exports show it.
+    // The writer's message names the file, the cause and what to do about it, as the exports show it.
     if (writeError.empty())
-        writeError = wxString::Format("The document for \"%s\" couldn't be made.", path);
-    error = wxString::Format("The settings couldn't be written. %s Choose a folder you can write to, or make "
-                             "room on the disk if it is full.",
-                             writeError);
+        writeError = CannotWriteMessage(path, wxT("The settings could not be put into XML."));
+    error = wxT("The settings couldn't be written. ") + writeError;
     return false;
 }
 

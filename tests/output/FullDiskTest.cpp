@@ -185,8 +185,8 @@ TEST_F(FullDiskTest, RenderToolFailsAndKeepsThePreviousFiles)
         const int status = std::system(fullRun.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(Contents(errors),
-                  "render_barcode: Cannot write the file " + output + ": File too large.\n");
+        EXPECT_EQ(Contents(errors), "render_barcode: Cannot write the file '" + output +
+                                        "': File too large. Choose a disk that takes files this large.\n");
         EXPECT_EQ(Contents(output), earlier);
         wxRemoveFile(errors);
         EXPECT_EQ(Files().size(), 1u);

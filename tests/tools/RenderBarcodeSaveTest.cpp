@@ -41,8 +41,8 @@ TEST(RenderBarcodeSave, SaysWhatTheSaveCouldNotConfirmAndSavesWithoutProc)
             EXPECT_EQ(RunToolWithFaults(faults, "8 'Saved 128' '" + output + "'", errors), 0) << errors;
             const std::string said =
                 faults == "folder-sync"
-                    ? "render_barcode: The file " + output +
-                          " was saved, but the system could not confirm that it is safely on disk: "
+                    ? "render_barcode: The file '" + output +
+                          "' was saved, but the system could not confirm that it is safely on disk: "
                           "Input/output error.\n"
                     : "";
             EXPECT_EQ(errors, said);
