@@ -324,36 +324,39 @@ Bytes JpegWithLinesAfterScan()
     return jpeg;
 }
 
+// The input deflated by the stream, ending in a full flush: the block it makes stands alone, so that it
+// can be repeated.
+Bytes DeflatedBlock(z_stream& zlib, Bytes input)
+{
+    Bytes compressed;
+    zlib.next_in = input.data();
+    zlib.avail_in = uInt(input.size());
+    unsigned char out[65536];
+    do {
+        zlib.next_out = out;
+        zlib.avail_out = sizeof out;
+        deflate(&zlib, Z_FULL_FLUSH);
+        compressed.insert(compressed.end(), out, out + (sizeof out - zlib.avail_out));
+    } while (zlib.avail_out == 0);
+    return compressed;
+}
+
 // A 100 x 100 PNG whose compressed image data goes on after its last row with 10,000 blocks of a
 // megabyte of zeros each: 10 MB that would inflate to 10 GB.
 Bytes PngWithDataAfterLastRow()
 {
     z_stream zlib = {};
     deflateInit(&zlib, 9);
-    Bytes compressed;
-    const auto deflateAll = [&zlib, &compressed](Bytes input) {
-        zlib.next_in = input.data();
-        zlib.avail_in = uInt(input.size());
-        unsigned char out[65536];
-        do {
-            zlib.next_out = out;
-            zlib.avail_out = sizeof out;
-            deflate(&zlib, Z_FULL_FLUSH); // each block stands alone: it can be repeated
-            compressed.insert(compressed.end(), out, out + (sizeof out - zlib.avail_out));
-        } while (zlib.avail_out == 0);
-    };
     Bytes rows;
     for (int y = 0; y < 100; ++y) {
         rows.push_back(0);
         for (int x = 0; x < 300; ++x)
             rows.push_back(static_cast<unsigned char>(x + y));
     }
-    deflateAll(rows);
-    const size_t imageEnd = compressed.size();
-    deflateAll(Bytes(1 << 20, 0));
+    Bytes compressed = DeflatedBlock(zlib, rows);
+    const Bytes zeros = DeflatedBlock(zlib, Bytes(1 << 20, 0));
     deflateEnd(&zlib);
-    const Bytes zeros(compressed.begin() + long(imageEnd), compressed.end());
-    for (int k = 1; k < 10000; ++k)
+    for (int k = 0; k < 10000; ++k)
         compressed.insert(compressed.end(), zeros.begin(), zeros.end());
     Bytes header;
     Append32(header, 100, true);
@@ -436,20 +439,9 @@ Bytes ZerosInMegabytes(int megabytes)
 {
     z_stream zlib = {};
     deflateInit(&zlib, 9);
-    Bytes zeros(1 << 20, 0), compressed;
-    Bytes block; // the second megabyte's: after a full flush, it stands alone
-    for (int k = 0; k < 2; ++k) {
-        Bytes& into = k == 0 ? compressed : block;
-        zlib.next_in = zeros.data();
-        zlib.avail_in = uInt(zeros.size());
-        unsigned char out[65536];
-        do {
-            zlib.next_out = out;
-            zlib.avail_out = sizeof out;
-            deflate(&zlib, Z_FULL_FLUSH);
-            into.insert(into.end(), out, out + (sizeof out - zlib.avail_out));
-        } while (zlib.avail_out == 0);
-    }
+    const Bytes zeros(1 << 20, 0);
+    Bytes compressed = DeflatedBlock(zlib, zeros);
+    const Bytes block = DeflatedBlock(zlib, zeros); // after a full flush, it stands alone
     deflateEnd(&zlib);
     for (int k = 1; k < megabytes; ++k)
         compressed.insert(compressed.end(), block.begin(), block.end());
@@ -457,7 +449,7 @@ Bytes ZerosInMegabytes(int megabytes)
 }
 
 // A whole PNG of the size, bit depth and colour type given, whose image data is that given: a megabyte
-// of zeros, in about a kilobyte, unless said otherwise.
+// of zeros, in about a kilobyte, unless said otherwise; interlaced (Adam7) when said.
 Bytes PngOfShape(std::uint32_t width, std::uint32_t height, unsigned char depth, unsigned char colourType,
                  const Bytes& data = ZerosInMegabytes(1), bool interlaced = false)
 {
@@ -643,9 +635,12 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // one whose image data ends early; PNGs of extreme shape (a row of 250 million pixels, five rows of 50
 // million, in a kilobyte each; 250 rows of a million at 8 bytes a pixel, whose 1.5 MB of data could fill no
 // more than 1.5 GB of their 2 GB however it inflates), a strip a million pixels wide and 40 high placed,
-// which is reduced by its length, 400,000 text chunks; kinds of JPEG and BMP not decoded, each named (a
-// hierarchical JPEG that starts with its DHP marker, 2 or 10 components, a side beyond libjpeg's largest, a
-// BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 bits a pixel). With
+// which is reduced by its length, interlaced strips of a million by 250 filling a 4 x 3 inch label, of 1
+// bit a pixel (reduced by its length alone, pass by pass) and of 16-bit RGBA, 2 GB once inflated in 2 MB
+// (stopped when its work passes its budget), 400,000 text chunks; kinds of JPEG and BMP not decoded, each
+// named (a hierarchical JPEG that starts with its DHP marker, 2 or 10 components, a side beyond libjpeg's
+// largest, a BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 or 64 bits
+// a pixel). With
 // memory free as on a large machine, each is refused with its cause or decoded (at the size a placed picture
 // asks for where given) in a child process that must not die by a signal, and answers within 2 seconds of
 // processor time and 200 MB; reduced while decoding, within 64 MB.
@@ -666,7 +661,9 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
     twoBitmapHeaders.insert(twoBitmapHeaders.end(),
                             {'B', 'M', 'H', 'D', 0, 0, 0, 20, 0x4E, 0x20, 0x4E, 0x20});
     twoBitmapHeaders.resize(68, 0);
-    const wxSize placed(945, 591); // as large as a placed picture asks for
+    const wxSize placed(945, 591);        // as large as a placed picture asks for
+    const wxSize placedLabel(2400, 1800); // a picture filling a 4 x 3 inch label, kept at 600 pixels an inch
+    const wxString overBudget = wxT("decoding it takes far more work or memory than a picture of its size");
     const struct {
         const wxChar* name;
         Bytes bytes;
@@ -733,6 +730,10 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          wxT("its PNG data is damaged")},
         {wxT("wide-strip.png"), PngOfShape(1000000, 40, 8, 2, ZerosInMegabytes(115)),
          wxT("decoded 946x40 of 1000000x40"), placed},
+        {wxT("interlaced-strip.png"), PngOfShape(1000000, 250, 1, 0, ZerosInMegabytes(32), true),
+         wxT("decoded 2404x250 of 1000000x250"), placedLabel},
+        {wxT("interlaced-rgba16-strip.png"), PngOfShape(1000000, 250, 16, 6, ZerosInMegabytes(2002), true),
+         overBudget, placedLabel},
         {wxT("chunk-flood.png"), PngWithChunkFlood(), wxT("decoded 1x1 of 1x1")},
         {wxT("hierarchy-marker-jpeg.png"), JpegWithHierarchyMarker(), wxT("is a hierarchical JPEG")},
         {wxT("two-components-jpeg.png"), JpegWithFrame(2), wxT("is a 2-component JPEG")},
