@@ -41,11 +41,11 @@ constexpr std::uint32_t MaxPngSide = 1000000;
 // True when fitWithin asks for a reduced decode: positive width and height.
 bool IsFitGiven(const wxSize& fitWithin);
 
-// The work one decode may do, in DecodeBudget's units: at about 1.25 ns of processor time a unit at worst
-// on the machines the program is built for (a byte of noise handed to libpng's inflater is 8 units and
-// takes 10 ns, a sample reduced 1 unit), 1.5 s, within the 2.5 s every file is answered in however hard
-// the machine is worked. A photo-like PNG of 40 megapixels in colour, or one of any size whose data
-// inflates in long runs up to 300 megapixels... is decoded within it, at any placed size.
+// The work one decode may do, in DecodeBudget's units. A unit takes at most about 1.25 ns of processor
+// time on the machines the program is built for (a byte of noise handed to libpng's inflater is 8 units
+// and takes about 10 ns; a byte inflated, or a sample reduced, 1 unit and under 1.25 ns), so the budget is
+// about 1.5 s: within the 2.5 s every file is answered in, on a busy machine too. A PNG photo of 40
+// megapixels decodes within it, at any placed size.
 constexpr std::uint64_t DecodeWorkUnits = std::uint64_t{1200} << 20;
 // What any decode holds besides its reduced picture: libpng's rows at the widest file it takes
 // (MaxPngSide), its inflater, a decoder's own input buffer and tables.
