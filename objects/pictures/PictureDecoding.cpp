@@ -180,6 +180,7 @@ void BoxReducer::Pass(int firstX, int stepX, int firstY, int stepY)
             else if (m_budget.Hold(std::uint64_t(m_outWidth) * 4)) {
                 m_held += std::uint64_t(m_outWidth) * 4;
                 m_done.push_back(m_grid);
+                m_rowsBefore.resize(m_done.size());
                 m_columns.push_back(Columns(grid));
             } else
                 m_ok = false;
@@ -232,10 +233,9 @@ void BoxReducer::Flush()
     if (!m_budget.Spend(std::uint64_t(m_outWidth) * std::uint64_t(m_channels)))
         return;
     const std::uint32_t rows = RowsInBox(m_grid, boxRow);
-    std::uint32_t rowsBefore[8] = {};
-    const size_t passes = std::min<size_t>(m_done.size(), 8);
+    const size_t passes = m_done.size();
     for (size_t q = 0; q < passes; ++q)
-        rowsBefore[q] = RowsInBox(m_done[q], boxRow);
+        m_rowsBefore[q] = RowsInBox(m_done[q], boxRow);
     const std::vector<std::uint32_t>& columns = m_columns.back();
     const size_t row = size_t(boxRow) * size_t(m_outWidth);
     for (int box = 0; box < m_outWidth; ++box) {
@@ -247,7 +247,7 @@ void BoxReducer::Flush()
         // pass's sums.
         std::uint64_t before = 0;
         for (size_t q = 0; q < passes; ++q)
-            before += std::uint64_t(m_columns[q][size_t(box)]) * rowsBefore[q];
+            before += std::uint64_t(m_columns[q][size_t(box)]) * m_rowsBefore[q];
         const double scale = 1.0 / double(before + count);
         unsigned char* rgb = m_rgb + (row + size_t(box)) * 3;
         const auto merged = [&](unsigned char held, std::uint32_t added) {

@@ -135,6 +135,7 @@ class BoxReducer
     Grid m_grid;
     bool m_rowsInPass = false;
     std::vector<Grid> m_done;                          // the passes before this one
+    std::vector<std::uint32_t> m_rowsBefore;           // their rows in the reduced row being flushed
     std::vector<std::vector<std::uint32_t>> m_columns; // each pass's pixels in each reduced column
     int m_boxRow = -1;                                 // the reduced row the sums are of; -1: none
     std::vector<std::uint32_t> m_sums;
