@@ -112,12 +112,14 @@ bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t ava
 // JpegDecoder, BmpDecoder), after checking its header again from the same stream: false without decoding
 // when it is not of that type or is refused (IsPictureRefused), and when the decoder fails or the data
 // ends before the picture does. A fitWithin of positive width and height lets the decoding reduce the
-// picture, keeping its aspect, to any size no smaller than fitWithin in either direction (never larger
-// than the file's own size): the image then has that reduced size, PictureHeader::decodedWidth x
-// decodedHeight. The reason, when given, then says why, naming the picture by the path; the cause, when
-// given, says whether that can pass without the file changing (the decoder ran out of the memory free, as
-// IsPictureTooLarge's memory refusal) or holds for its contents (cut short, damaged, too many scans, a
-// kind not supported); None when it decoded.
+// picture to any size no smaller than fitWithin in either direction (never larger than the file's own
+// size; a PNG or BMP each side by its own factor, a JPEG keeping its aspect): the image then has that
+// reduced size, PictureHeader::decodedWidth x decodedHeight. The decode keeps within the budget its fit
+// fixes (PlacedDecodeBudget), and fails as OverBudget where it would pass it. The reason, when given, then
+// says why, naming the picture by the path; the cause, when given, says whether that can pass without the
+// file changing (the decoder ran out of the memory free, as IsPictureTooLarge's memory refusal; a read of
+// the file failed) or holds for its contents (cut short, damaged, too many scans, a kind not supported,
+// over its budget); None when it decoded.
 bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std::uint64_t availableBytes = 0,
                    const wxSize& fitWithin = wxSize(), wxString* reason = nullptr,
                    const wxString& path = wxString(), PictureRefusal* cause = nullptr);
