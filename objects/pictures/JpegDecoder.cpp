@@ -222,7 +222,7 @@ void CmykToRgb(const JSAMPLE* cmyk, JSAMPLE* rgb, JDIMENSION width)
 }
 
 DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t memoryBound,
-                  std::optional<BoxReducer>& reducer)
+                  DecodeBudget& budget, std::optional<BoxReducer>& reducer)
 {
     jpeg_decompress_struct& info = decode.info;
     info.err = jpeg_std_error(&decode.errors);
@@ -260,7 +260,7 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
     jpeg_start_decompress(&info); // a progressive file's scans are all read here
     decode.coefficients.StartOutput();
     const int factor = BoxFactor(info.output_width, info.output_height, fitWithin);
-    reducer.emplace(int(info.output_width), int(info.output_height), factor, 3, false);
+    reducer.emplace(int(info.output_width), int(info.output_height), BoxFactors{factor, factor}, 3, budget);
     if (!reducer->IsOk())
         return DecodeOutcome::OutOfMemory;
     // Rows from libjpeg's pool, which jpeg_destroy_decompress frees on every path
@@ -273,7 +273,7 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
         jpeg_read_scanlines(&info, row, 1);
         if (cmyk)
             CmykToRgb(row[0], rgb[0], info.output_width);
-        reducer->Row(rgb[0]);
+        reducer->Row(int(info.output_scanline) - 1, rgb[0]);
     }
     // Whatever follows the last row is not read: jpeg_finish_decompress would read on to the end.
     return DecodeOutcome::Decoded;
@@ -281,12 +281,12 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
 } // namespace
 
 DecodeOutcome DecodeJpeg(wxInputStream& stream, const wxSize& fitWithin, std::uint64_t memoryBound,
-                         wxImage* image)
+                         DecodeBudget& budget, wxImage* image)
 {
     auto decode = std::make_unique<JpegDecode>();
     decode->stream = &stream;
     std::optional<BoxReducer> reducer;
-    const DecodeOutcome outcome = Run(*decode, fitWithin, memoryBound, reducer);
+    const DecodeOutcome outcome = Run(*decode, fitWithin, memoryBound, budget, reducer);
     if (decode->created)
         jpeg_destroy_decompress(&decode->info);
     if (outcome == DecodeOutcome::Decoded)

@@ -13,6 +13,7 @@ class wxInputStream;
 // (BoxFactor) when fitWithin is given. A file of more than MaxJpegScans scans or JpegScanPasses passes
 // (TooManyScans), one whose file ends before its picture does (CutShort) and one whose data breaks off
 // inside the file (Damaged) are not decoded; libjpeg holds at most memoryBound bytes when it is not 0.
+// The reduction counts against the budget.
 // The image is set only when the outcome is Decoded; every error path frees what the decoder took.
 DecodeOutcome DecodeJpeg(wxInputStream& stream, const wxSize& fitWithin, std::uint64_t memoryBound,
-                         wxImage* image);
+                         DecodeBudget& budget, wxImage* image);

@@ -139,6 +139,13 @@ void SetBoxed(int factor, PictureHeader* header)
     header->decodedHeight = BoxedSide(header->decodedHeight, factor);
 }
 
+// The size a reduction by boxes of the factors makes.
+void SetBoxed(BoxFactors factors, PictureHeader* header)
+{
+    header->decodedWidth = BoxedSide(header->decodedWidth, factors.x);
+    header->decodedHeight = BoxedSide(header->decodedHeight, factors.y);
+}
+
 // A decoded picture is 3 bytes of red, green and blue a pixel, and one of alpha when it has one.
 std::uint64_t ImageBytes(const PictureHeader& header, bool alpha)
 {
@@ -152,6 +159,15 @@ std::uint64_t BoxSumBytes(const PictureHeader& header, int factor, int channels,
     if (factor == 1)
         return 0;
     return Times(Times(header.decodedWidth, interlaced ? header.decodedHeight : 1), 4 * channels);
+}
+
+// What a reduction by boxes of the factors keeps besides the image: a row of sums, 4 bytes a channel,
+// and a count a reduced column for each of a PNG's seven passes.
+std::uint64_t BoxRowBytes(const PictureHeader& header, BoxFactors factors, int channels)
+{
+    if (factors.x == 1 && factors.y == 1)
+        return 0;
+    return Times(header.decodedWidth, 4 * channels + 4 * 7);
 }
 
 // The bytes a PNG's rows take once inflated, a filter byte and the samples of each, pass by pass when it
@@ -184,7 +200,7 @@ constexpr std::uint64_t MaxInflation = 1032;
 // chunks before it are skipped. The decoder (PngDecoder) holds the image, with an alpha plane for a
 // picture with an alpha channel or a transparent colour (tRNS before the image data), and libpng's current
 // and previous rows at the file's width, at most 8 bytes a pixel each; reducing, the sums of a reduced
-// row, or of every reduced pixel for an interlaced picture. Texts and profiles are never read. A file cut
+// row, an interlaced picture's passes one after another. Texts and profiles are never read. A file cut
 // short before IEND is refused: as cut short once its image data began. A side beyond MaxPngSide is
 // refused for its size; a whole file whose image data, inflated as far as zlib can, would still not fill
 // the rows its header states is damaged, which the decoder would find only after inflating all of it.
@@ -245,10 +261,10 @@ ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
             PngRowBytes(header->width, header->height, std::uint64_t(channels) * bitDepth, interlaced))
         return ImageHeader::Damaged;
     const bool alpha = (colourType & 4) != 0 || transparency;
-    const int factor = BoxFactor(header->width, header->height, fitWithin);
-    SetBoxed(factor, header);
+    const BoxFactors factors = BoxFactorsFor(header->width, header->height, fitWithin);
+    SetBoxed(factors, header);
     std::uint64_t bytes = ImageBytes(*header, alpha);
-    bytes = Plus(bytes, BoxSumBytes(*header, factor, alpha ? 4 : 3, interlaced));
+    bytes = Plus(bytes, BoxRowBytes(*header, factors, alpha ? 4 : 3));
     bytes = Plus(bytes, Times(header->width, 16));
     header->decodeBytes = Plus(bytes, DecoderBaseBytes);
     return ImageHeader::Read;
@@ -648,7 +664,9 @@ const wxChar* UnsupportedBmpKind(std::uint32_t compression, unsigned bitsPerPixe
     case 6:
         return wxT("alpha bit fields");
     default:
-        return bitsPerPixel == 2 ? wxT("2 bits a pixel") : nullptr;
+        return bitsPerPixel == 2    ? wxT("2 bits a pixel")
+               : bitsPerPixel == 64 ? wxT("64 bits a pixel")
+                                    : nullptr;
     }
 }
 
@@ -659,8 +677,7 @@ const wxChar* UnsupportedBmpKind(std::uint32_t compression, unsigned bitsPerPixe
 // names are Unsupported, told apart from a damaged header). Its pixels must reach the last row: a file
 // of a few bytes would otherwise decode into a picture of hundreds of megabytes. The decoder reduces the
 // rows as they come: it holds the image at the size decoded, with an alpha plane at 32 bits a pixel, a
-// row of the file's pixels, and reducing, the sums of a reduced row, or of every reduced pixel for rows
-// stored bottom up.
+// row of the file's pixels, and reducing, the sums of a reduced row.
 ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     unsigned char b[34];
@@ -738,19 +755,20 @@ ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
             return walked;
     }
     const bool alpha = bitsPerPixel == 32;
-    const int factor = BoxFactor(header->width, header->height, fitWithin);
-    SetBoxed(factor, header);
+    const BoxFactors factors = BoxFactorsFor(header->width, header->height, fitWithin);
+    SetBoxed(factors, header);
     std::uint64_t bytes = ImageBytes(*header, alpha);
-    bytes = Plus(bytes, BoxSumBytes(*header, factor, alpha ? 4 : 3, height > 0));
+    bytes = Plus(bytes, BoxRowBytes(*header, factors, alpha ? 4 : 3));
     bytes = Plus(bytes, Times(header->width, 8));
     header->decodeBytes = Plus(bytes, DecoderBaseBytes);
     return ImageHeader::Read;
 }
 } // namespace
 
-ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin)
+namespace
 {
-    *header = PictureHeader();
+ImageHeader ReadFormat(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin)
+{
     // The signatures the image handlers of the three formats look for
     unsigned char start[4] = {0, 0, 0, 0};
     if (stream.SeekI(0) == 0)
@@ -764,11 +782,25 @@ ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header, cons
         return ReadBmp(in, fitWithin, header);
     return ImageHeader::NotOffered;
 }
+} // namespace
+
+ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin)
+{
+    *header = PictureHeader();
+    const ImageHeader read = ReadFormat(stream, header, fitWithin);
+    // A read that failed ended the bytes early: what they seemed to be says nothing of the file.
+    if (const int failure = ReadFailure(stream)) {
+        *header = PictureHeader();
+        header->readFailure = failure;
+        return ImageHeader::ReadFailed;
+    }
+    return read;
+}
 
 ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header, const wxSize& fitWithin)
 {
     *header = PictureHeader();
     ImageHeader problem;
-    const std::unique_ptr<wxInputStream> stream = OpenPictureFile(path, &problem);
+    const std::unique_ptr<wxInputStream> stream = OpenPictureFile(path, &problem, &header->readFailure);
     return stream ? ReadPictureHeader(*stream, header, fitWithin) : problem;
 }

@@ -1,5 +1,6 @@
 // The program's PNG, JPEG and BMP decoders give the pixels the toolkit's decoders give: exactly at full
-// size, and close to the toolkit's own reduction when they reduce a picture while decoding it.
+// size, and close to the toolkit's own reduction when they reduce a picture while decoding it; they keep
+// within the budget of their decode.
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,9 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include "objects/pictures/BmpDecoder.h"
 #include "objects/pictures/PictureHeader.h"
+#include "objects/pictures/PngDecoder.h"
 #include "support/ImageFolders.h"
 #include "support/PictureMaking.h"
 
@@ -346,4 +349,47 @@ TEST_F(PictureDecodersTest, ScaledJpegsKeepLibjpegsPixels)
                 << file.name << " at " << eighths << "/8";
         }
     }
+}
+
+// The PNG and BMP decoders count their work and memory against the budget as they go, and stop where it
+// would pass it: with too little work for the samples of a 400 x 300 picture, or too little memory for
+// its reduced image, each decoder ends OverBudget, plain or interlaced, in rows or in runs; with the
+// budget its placed size fixes, it decodes.
+TEST_F(PictureDecodersTest, DecodersStopWhereTheirBudgetEnds)
+{
+    constexpr int Width = 400, Height = 300;
+    const auto png = [](bool interlaced) {
+        PngSpec spec;
+        spec.width = Width;
+        spec.height = Height;
+        spec.interlaced = interlaced;
+        return MakePng(spec);
+    };
+    const struct {
+        const char* name;
+        PictureBytes bytes;
+        DecodeOutcome (*decode)(wxInputStream&, const wxSize&, DecodeBudget&, wxImage*);
+    } files[] = {
+        {"PNG", png(false), DecodePng},
+        {"interlaced PNG", png(true), DecodePng},
+        {"BMP", ToolkitBmp(Width, Height, wxBMP_24BPP), DecodeBmp},
+        {"RLE8 BMP", RunsBmp(Width, Height, 8), DecodeBmp},
+    };
+    const wxSize fit(100, 75);
+    const struct {
+        DecodeBudget budget;
+        DecodeOutcome outcome;
+    } budgets[] = {
+        {DecodeBudget(10000, std::uint64_t{1} << 30), DecodeOutcome::OverBudget},
+        {DecodeBudget(std::uint64_t{1} << 30, 10000), DecodeOutcome::OverBudget},
+        {PlacedDecodeBudget(fit), DecodeOutcome::Decoded},
+    };
+    for (const auto& file : files)
+        for (const auto& given : budgets) {
+            wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
+            DecodeBudget budget = given.budget;
+            wxImage image;
+            EXPECT_EQ(file.decode(stream, fit, budget, &image), given.outcome) << file.name;
+            EXPECT_EQ(image.IsOk(), given.outcome == DecodeOutcome::Decoded) << file.name;
+        }
 }
