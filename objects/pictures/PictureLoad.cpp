@@ -5,6 +5,7 @@
 #include <wx/image.h>
 
 #include "objects/pictures/BmpDecoder.h"
+#include "objects/pictures/DecodeBudget.h"
 #include "objects/pictures/JpegDecoder.h"
 #include "objects/pictures/PictureFile.h"
 #include "objects/pictures/PictureHeader.h"
@@ -97,11 +98,12 @@ wxString DecodeFailure(DecodeOutcome outcome, wxBitmapType type, const wxString&
                                     "needed more than is free. Close other programs and choose it again."),
                                 path);
     case DecodeOutcome::OverBudget:
-        return wxString::Format(wxT("The picture '%s' cannot be read: decoding it takes far more work or "
-                                    "memory than a picture of its size on the label needs. Save it again "
-                                    "smaller, as PNG or as an ordinary JPEG, in an image editor and choose it "
-                                    "again."),
-                                path);
+        return wxString::Format(
+            wxT("The picture '%s' cannot be read: decoding it takes far more work or "
+                "memory than a picture of its size on the label needs. Save it again "
+                "smaller, as PNG or as an ordinary JPEG, in an image editor and choose it "
+                "again."),
+            path);
     case DecodeOutcome::Damaged:
         break;
     }
@@ -243,9 +245,12 @@ bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std
         return false;
     }
     const std::uint64_t available = availableBytes > 0 ? availableBytes : AvailablePhysicalMemory();
+    // As much as the whole picture could take: what its decode holds at most, and a few thousand units of
+    // work a pixel of the file.
+    DecodeBudget budget(header.pixels * 4096 + (std::uint64_t{1} << 30), header.decodeBytes * 2);
     const DecodeOutcome outcome = type == wxBITMAP_TYPE_PNG ? DecodePng(stream, fitWithin, image)
                                   : type == wxBITMAP_TYPE_JPEG
-                                      ? DecodeJpeg(stream, fitWithin, available, image)
+                                      ? DecodeJpeg(stream, fitWithin, available, budget, image)
                                       : DecodeBmp(stream, fitWithin, image);
     if (outcome != DecodeOutcome::Decoded && reason)
         *reason = DecodeFailure(outcome, type, path);

@@ -15,6 +15,7 @@
 #include <wx/zstream.h>
 #include <zlib.h>
 
+#include "objects/pictures/DecodeBudget.h"
 #include "objects/pictures/JpegDecoder.h"
 #include "objects/pictures/PictureHeader.h"
 #include "support/ChildRun.h"
@@ -880,8 +881,8 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
 
 // A progressive JPEG's scans are counted from their headers before any is decoded: files of more scans,
 // or of scans costing more passes over the picture's coefficients, than any encoder writes are refused
-// by the header check, and the decoder holds the same bound for what libjpeg reads. Progressive files of
-// every sampling, grey and arithmetic-coded pass both.
+// by the header check, and the decoder holds the same bound for what libjpeg reads, decoding at half size,
+// where every scan is read. Progressive files of every sampling, grey and arithmetic-coded pass both.
 TEST_F(PictureHeaderTest, ScanWorkIsBoundedBeforeAndWhileDecoding)
 {
     const auto progressive = [](int components, int lumaSampling, bool arithmetic) {
@@ -917,6 +918,8 @@ TEST_F(PictureHeaderTest, ScanWorkIsBoundedBeforeAndWhileDecoding)
         EXPECT_EQ(ReadPictureHeader(stream, &header), file.read) << file.name;
         ASSERT_EQ(stream.SeekI(0), 0);
         wxImage image;
-        EXPECT_EQ(DecodeJpeg(stream, wxSize(150, 100), Budget, &image), file.decoded) << file.name;
+        DecodeBudget budget(std::uint64_t{1} << 40, Budget);
+        const wxSize half(int(header.width / 2), int(header.height / 2));
+        EXPECT_EQ(DecodeJpeg(stream, half, Budget, budget, &image), file.decoded) << file.name;
     }
 }
