@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "objects/pictures/DecodeBudget.h"
@@ -49,20 +50,40 @@ template <typename T> class ZeroedArray
     std::unique_ptr<T, Free> m_items;
 };
 
-// The AC coefficients of the block that are not zero, a bit each by their position in the block.
+// The AC coefficients of the block that are not zero, a bit each by their position in the block. Most
+// blocks of most scans have none.
 std::uint64_t AcMap(const JCOEF* block)
 {
+    std::uint64_t words[DCTSIZE2 * sizeof(JCOEF) / sizeof(std::uint64_t)];
+    std::memcpy(words, block, sizeof words);
+    std::uint64_t any = words[0] & ~std::uint64_t{0xFFFF}; // all but the DC coefficient
+    for (size_t k = 1; k < std::size(words); ++k)
+        any |= words[k];
+    if (any == 0)
+        return 0;
     std::uint64_t map = 0;
-    for (int k = 0; k < DCTSIZE2; k += 8) {
-        std::uint64_t low, high;
-        std::memcpy(&low, block + k, sizeof low);
-        std::memcpy(&high, block + k + 4, sizeof high);
-        if ((low | high) == 0)
+    for (int k = 0; k < DCTSIZE2; k += 4) {
+        if (words[k / 4] == 0)
             continue;
-        for (int j = 0; j < 8; ++j)
+        for (int j = 0; j < 4; ++j)
             map |= std::uint64_t{block[k + j] != 0} << (k + j);
     }
     return map & ~std::uint64_t{1};
+}
+
+// Whether the blocks hold zeros alone.
+bool IsClear(const JCOEF* blocks, size_t count)
+{
+    const size_t words = count * sizeof(JBLOCK) / sizeof(std::uint64_t);
+    std::uint64_t any[4] = {};
+    for (size_t k = 0; k < words; k += 4)
+        for (size_t j = 0; j < 4; ++j) {
+            std::uint64_t word;
+            std::memcpy(&word, reinterpret_cast<const unsigned char*>(blocks) + (k + j) * sizeof word,
+                        sizeof word);
+            any[j] |= word;
+        }
+    return (any[0] | any[1] | any[2] | any[3]) == 0;
 }
 
 int Lowest(std::uint64_t bits)
@@ -99,6 +120,9 @@ struct JpegCoefficients::Array {
     std::vector<std::vector<unsigned char>> ac; // a row's packed AC coefficients; none: all zero
     std::vector<JCOEF> window;                  // whole blocks of the rows handed out, DCTSIZE2 each
     std::vector<JBLOCKROW> windowRows;
+    // The rows of the window known to hold zeros alone, which a row of AC coefficients all zero needs
+    // not clear again: most rows of most scans
+    std::vector<bool> windowClear;
     JDIMENSION windowStart = 0, windowCount = 0;
     JDIMENSION written = 0; // the rows before it have been written
     bool dirty = false;
@@ -107,10 +131,14 @@ struct JpegCoefficients::Array {
 
     JCOEF* Dc(JDIMENSION row) { return dc.data() + size_t(row) * blocksPerRow; }
 
-    // The row's AC coefficients into the blocks, all others zero; those not kept that are not zero as 1.
-    void Unpack(const std::vector<unsigned char>& packed, JBLOCKROW blocks) const
+    // The row's AC coefficients into the window's row r, all others zero; those not kept that are not zero
+    // as 1.
+    void Unpack(const std::vector<unsigned char>& packed, JDIMENSION r)
     {
-        std::memset(blocks[0], 0, sizeof(JBLOCK) * blocksPerRow);
+        const JBLOCKROW blocks = windowRows[r];
+        if (!windowClear[r])
+            std::memset(blocks[0], 0, sizeof(JBLOCK) * blocksPerRow);
+        windowClear[r] = packed.empty();
         if (packed.empty())
             return;
         const unsigned char* p = packed.data();
@@ -133,6 +161,8 @@ struct JpegCoefficients::Array {
     // The blocks' AC coefficients packed into packing: the bytes they take, 0 when all are zero.
     size_t Pack(const JBLOCKROW blocks, std::vector<unsigned char>& packing) const
     {
+        if (!bandDc && IsClear(blocks[0], blocksPerRow)) // its DC coefficients were cleared
+            return 0;
         packing.resize(size_t(blocksPerRow) * size_t(JpegKeptBlockBytes(DCTSIZE)));
         unsigned char* p = packing.data();
         bool any = false;
@@ -141,6 +171,8 @@ struct JpegCoefficients::Array {
             const std::uint64_t map = AcMap(block);
             unsigned char* flags = p++;
             *flags = 0;
+            if (map == 0)
+                continue;
             for (int k = 0; k < 8; ++k)
                 if (const unsigned char byte = static_cast<unsigned char>(map >> (8 * k))) {
                     *flags = static_cast<unsigned char>(*flags | 1 << k);
@@ -190,6 +222,7 @@ bool JpegCoefficients::Realize()
             array->ac.resize(array->rows);
             array->window.resize(windowBlocks * DCTSIZE2);
             array->windowRows.resize(array->maxAccess);
+            array->windowClear.assign(array->maxAccess, false);
             for (JDIMENSION r = 0; r < array->maxAccess; ++r)
                 array->windowRows[r] = reinterpret_cast<JBLOCKROW>(
                     array->window.data() + size_t(r) * array->blocksPerRow * DCTSIZE2);
@@ -221,6 +254,8 @@ bool JpegCoefficients::Flush(Array& array)
             continue;
         std::vector<unsigned char>& row = array.ac[array.windowStart + r];
         const size_t bytes = array.Pack(blocks, m_packing);
+        // Its DC coefficients were cleared where a scan of AC coefficients alone hands it out
+        array.windowClear[r] = bytes == 0 && !array.bandDc;
         if (bytes == row.size() && std::memcmp(row.data(), m_packing.data(), bytes) == 0)
             continue;
         try {
@@ -236,15 +271,16 @@ bool JpegCoefficients::Flush(Array& array)
     return true;
 }
 
-void JpegCoefficients::Load(Array& array, JDIMENSION start)
+void JpegCoefficients::Load(Array& array, JDIMENSION start, JDIMENSION count)
 {
     array.windowStart = start;
-    array.windowCount = std::min(array.maxAccess, array.rows - start);
+    array.windowCount = count;
     for (JDIMENSION r = 0; r < array.windowCount; ++r) {
         const JBLOCKROW blocks = array.windowRows[r];
         if (array.bandAc)
-            array.Unpack(array.ac[start + r], blocks);
+            array.Unpack(array.ac[start + r], r);
         if (array.bandDc) {
+            array.windowClear[r] = false;
             const JCOEF* dc = array.Dc(start + r);
             for (JDIMENSION b = 0; b < array.blocksPerRow; ++b)
                 blocks[b][0] = dc[b];
@@ -291,7 +327,7 @@ JBLOCKARRAY JpegCoefficients::Access(jvirt_barray_ptr handle, JDIMENSION start, 
         start + count > array->windowStart + array->windowCount) {
         if (!Flush(*array))
             return nullptr;
-        Load(*array, start);
+        Load(*array, start, count);
     }
     if (writable) {
         array->dirty = true;

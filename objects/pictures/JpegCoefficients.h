@@ -58,8 +58,9 @@ class JpegCoefficients
     struct Array;
     // Takes the rows handed out back into the array: false when their memory would pass the budget.
     bool Flush(Array& array);
-    // Hands out the rows from start.
-    void Load(Array& array, JDIMENSION start);
+    // Hands out the rows from start, count of them: no more than asked for, so that the blocks stay in the
+    // processor's cache while libjpeg works on them.
+    void Load(Array& array, JDIMENSION start, JDIMENSION count);
     // What the rows handed out from now on carry: the DC coefficients, the AC ones.
     bool SetBand(bool dc, bool ac);
 

@@ -191,12 +191,18 @@ bool KeepOnlyReadCoefficients(JpegDecode& decode)
 
 void StartSource(j_decompress_ptr) {}
 
+// The work of a byte of the file libjpeg decodes, in units of the budget: about that of the coefficients
+// its bits send, and of finding them (a byte read and left out, as the scans a 1/8 decode leaves out, is
+// one unit).
+constexpr std::uint64_t HandedByteWork = 128;
+
 // The end of the file is where a file cut short shows: libjpeg itself reads on past it as if it were the
 // end of the image. Before the picture's first scan, in a picture of several scans (whose end is its
 // end-of-image marker) and in arithmetic-coded data (whose decoder reads zeros past the end without a
 // word) it ends the decode as cut short. A single scan of Huffman-coded data is the one kind whose
 // decoder tells whether it needed data beyond the end (OnMessage): an end-of-image marker is handed on
-// for it, as libjpeg's own sources do, for the few bytes it reads ahead of the last block.
+// for it, as libjpeg's own sources do, for the few bytes it reads ahead of the last block. The bytes go
+// through the scan filter, and count against the budget as they are read and as they are handed on.
 boolean FillSource(j_decompress_ptr info)
 {
     const auto common = reinterpret_cast<j_common_ptr>(info);
@@ -217,6 +223,8 @@ boolean FillSource(j_decompress_ptr info)
         decode.fileAt += used;
         if (decode.filter.Scans() > MaxJpegScans)
             Fail(common, DecodeOutcome::TooManyScans);
+        if (!decode.budget.Spend(got * (HandedByteWork - 1)))
+            Fail(common, DecodeOutcome::OverBudget);
     }
     if (got == 0) {
         decode.ranOut = true;
