@@ -194,7 +194,8 @@ class PictureDecodersTest : public testing::Test
 } // namespace
 
 // Every colour type and depth of PNG (palettes, grey with alpha, 16 bits, transparent colours,
-// interlaced), JPEG baseline and progressive sampled 4:2:0 and 4:4:4, grey, CMYK and arithmetic-coded,
+// interlaced), JPEG baseline and progressive sampled 4:2:0 and 4:4:4 (and progressive with a scan script
+// that sends AC coefficients 1 to 5 alone), grey, CMYK and arithmetic-coded,
 // and BMP (the toolkit's own at 1, 4, 8 and 24 bits, RLE8, RLE4, 32 bits with alpha, and 16 bits of bit
 // fields after the common 40-byte header, with or without the masks after it, against the same pixels
 // after a fifth-version header) decode to the toolkit's pixels. Reduced while decoding toward a third of
@@ -213,7 +214,8 @@ TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
         spec.transparency = transparency;
         return MakePng(spec);
     };
-    const auto jpeg = [](int components, int lumaSampling, bool progressive, bool arithmetic = false) {
+    const auto jpeg = [](int components, int lumaSampling, bool progressive, bool arithmetic = false,
+                         int lastCoefficient = 63) {
         JpegSpec spec;
         spec.width = Width;
         spec.height = Height;
@@ -221,6 +223,7 @@ TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
         spec.lumaSampling = lumaSampling;
         spec.progressive = progressive;
         spec.arithmetic = arithmetic;
+        spec.lastCoefficient = lastCoefficient;
         return MakeJpeg(spec);
     };
     const PictureBytes rgb565 = Rgb565Bmp(Width, Height, 40), rgb565V5 = Rgb565Bmp(Width, Height, 124);
@@ -257,6 +260,7 @@ TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
         {wxT("baseline444.jpg"), jpeg(3, 1, false), wxBITMAP_TYPE_JPEG, true},
         {wxT("progressive420.jpg"), jpeg(3, 2, true), wxBITMAP_TYPE_JPEG, true},
         {wxT("progressive444.jpg"), jpeg(3, 1, true), wxBITMAP_TYPE_JPEG, true},
+        {wxT("progressive-partial.jpg"), jpeg(3, 2, true, false, 5), wxBITMAP_TYPE_JPEG, true},
         {wxT("grey.jpg"), jpeg(1, 1, false), wxBITMAP_TYPE_JPEG, true},
         {wxT("cmyk.jpg"), jpeg(4, 1, false), wxBITMAP_TYPE_JPEG, true},
         {wxT("arithmetic.jpg"), jpeg(3, 2, true, true), wxBITMAP_TYPE_JPEG, true},

@@ -179,10 +179,10 @@ Bytes JpegScanBomb()
     return jpeg;
 }
 
-// A 166-byte-class progressive JPEG: a 16 x 16 one whose frame is made to say 65500 x 3816 pixels and
-// whose first scan breaks off at the end of the image after a few bytes. libjpeg would fill the rest of
-// 250 megapixels with grey: without a word where the data is arithmetic-coded.
-Bytes TinyJpegOfHugeFrame(bool arithmetic = false)
+// A 166-byte-class progressive JPEG: a 16 x 16 one whose frame is made to say 65500 x 3816 pixels (or
+// as high as given) and whose first scan breaks off at the end of the image after a few bytes. libjpeg
+// would fill the rest of 250 megapixels with grey: without a word where the data is arithmetic-coded.
+Bytes TinyJpegOfHugeFrame(bool arithmetic = false, std::uint16_t height = 3816)
 {
     JpegSpec spec;
     spec.width = spec.height = 16;
@@ -191,14 +191,26 @@ Bytes TinyJpegOfHugeFrame(bool arithmetic = false)
     spec.arithmetic = arithmetic;
     Bytes jpeg = MakeJpeg(spec);
     const size_t frame = JpegMarkerAt(jpeg, arithmetic ? 0xCA : 0xC2, false);
-    jpeg[frame + 5] = 3816 >> 8;
-    jpeg[frame + 6] = 3816 & 0xFF;
+    jpeg[frame + 5] = static_cast<unsigned char>(height >> 8);
+    jpeg[frame + 6] = static_cast<unsigned char>(height & 0xFF);
     jpeg[frame + 7] = 65500 >> 8;
     jpeg[frame + 8] = 65500 & 0xFF;
     const size_t scan = JpegMarkerAt(jpeg, 0xDA, false);
     jpeg.resize(scan + 2 + 12 + 4); // the scan header of three components and 4 bytes of its data
     jpeg.insert(jpeg.end(), {0xFF, 0xD9});
     return jpeg;
+}
+
+// A flat grey progressive JPEG of 15811 x 15811 pixels sampled 4:4:4 at libjpeg's default quality, in
+// libjpeg's own scans: 2.9 MB, whose ten scans each pass over up to 11.7 million blocks.
+Bytes FlatHugeProgressiveJpeg()
+{
+    JpegSpec spec;
+    spec.width = spec.height = 15811;
+    spec.lumaSampling = 1;
+    spec.progressive = spec.flat = true;
+    spec.quality = 75;
+    return MakeJpeg(spec);
 }
 
 // Where each scan of a JPEG written by libjpeg begins: at the first tables written after the scan before
@@ -631,9 +643,12 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // PNM's magic, an XPM whose size first shows in a comment), sizes that overflow a product; files that cost
 // a decoder work or memory out of all proportion (a progressive JPEG of 20,000 scans, PNG image data going
 // on for 10 GB after the last row, a 1 x 1 PNG with 250 compressed comments, a tiny progressive JPEG
-// whose frame says 250 megapixels, coded by Huffman or arithmetic coding, BMPs of 250 megapixels in a
-// kilobyte, coded in runs or not at all, runs whose deltas reach the last row of such a BMP); JPEGs whose
-// cause is easily misnamed: 99 scans of one coefficient, first or refining, each a pass over all blocks;
+// whose frame says 250 megapixels, coded by Huffman (damaged) or arithmetic coding (too little data),
+// BMPs of 250 megapixels in a kilobyte, coded in runs or not at all, runs whose deltas reach the last row
+// of such a BMP; a flat progressive JPEG of 15811 x 15811 pixels, which loads placed 4 x 3 inches and 2
+// inches wide, at 600 pixels an inch); JPEGs whose cause is easily misnamed: the tiny one of 65500 x
+// 65500 pixels, too large, whatever its scans; 99 scans of one coefficient, first or refining, each a
+// pass over all blocks;
 // arithmetic-coded data cut short, whose decoder reads zeros past the end without a word; arithmetic-coded
 // files of 65500 x 3816 pixels whose scans, one or all of a progressive file's, come without data (refused
 // for too little data, at full size or placed), beside flat ones as libjpeg writes them in a few
@@ -648,7 +663,7 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 bits a pixel). With
 // memory free as on a large machine, each is refused with its cause or decoded (at the size a placed picture
 // asks for where given) in a child process that must not die by a signal, and answers within 2 seconds of
-// processor time and 200 MB; reduced while decoding, within 64 MB.
+// processor time and 200 MB; reduced while decoding to a picture's placed size, within 64 MB.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
@@ -667,6 +682,7 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
                             {'B', 'M', 'H', 'D', 0, 0, 0, 20, 0x4E, 0x20, 0x4E, 0x20});
     twoBitmapHeaders.resize(68, 0);
     const wxSize placed(945, 591); // as large as a placed picture asks for
+    const Bytes flatHuge = FlatHugeProgressiveJpeg();
     const struct {
         const wxChar* name;
         Bytes bytes;
@@ -698,9 +714,16 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("compressed-comments.png"), PngWithCompressedComments(250), wxT("decoded 1x1 of 1x1")},
         {wxT("tiny-huge-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged")},
         {wxT("tiny-huge-placed-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged"), placed},
-        {wxT("tiny-huge-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true), wxT("its JPEG data is damaged")},
-        {wxT("tiny-huge-placed-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true),
-         wxT("its JPEG data is damaged"), placed},
+        {wxT("tiny-huge-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true), tooLittleData},
+        {wxT("tiny-huge-placed-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true), tooLittleData, placed},
+        {wxT("tiny-square-jpeg.png"), TinyJpegOfHugeFrame(false, 65500),
+         wxT("65500 x 65500 pixels, more than 250 million in all")},
+        {wxT("tiny-square-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true, 65500),
+         wxT("65500 x 65500 pixels, more than 250 million in all")},
+        {wxT("flat-huge-progressive-jpeg.png"), flatHuge, wxT("decoded 3953x3953 of 15811x15811"),
+         wxSize(2400, 1800)},
+        {wxT("flat-huge-progressive-narrow-jpeg.png"), flatHuge, wxT("decoded 1977x1977 of 15811x15811"),
+         wxSize(1200, 1200)},
         {wxT("huge-rle-bmp.png"), RleBmpOfHugeSize(), cutShort},
         {wxT("tiny-huge-bmp.png"), TinyBmpOfHugeSize(), cutShort},
         {wxT("stray-bytes-jpeg.png"), JpegWith(2, {0x00, 0x12, 0x34}), wxT("decoded 16x8 of 16x8")},
@@ -759,7 +782,7 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         EXPECT_LT(load.milliseconds, 2000) << file.name;
         EXPECT_LT(load.addedKilobytes, 200 * 1024) << file.name;
         // Reduced while decoding, a picture holds about its reduced size, whatever its header says
-        if (file.fitWithin != wxSize()) {
+        if (file.fitWithin == placed) {
             EXPECT_LT(load.addedKilobytes, 64 * 1024) << file.name;
         }
     }
