@@ -11,6 +11,8 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include "objects/pictures/DecodeBudget.h"
+#include "objects/pictures/JpegDecoder.h"
 #include "objects/pictures/PictureHeader.h"
 #include "support/ImageFolders.h"
 #include "support/PictureMaking.h"
@@ -349,5 +351,47 @@ TEST_F(PictureDecodersTest, ScaledJpegsKeepLibjpegsPixels)
             EXPECT_EQ(std::memcmp(ours.GetData(), libjpegs.data(), libjpegs.size()), 0)
                 << file.name << " at " << eighths << "/8";
         }
+    }
+}
+
+// A JPEG decode counts its work and the memory it holds against its budget as it goes, and ends as over
+// budget at the first unit past it: a budget of all it spends decodes, one unit less of work or one byte
+// less of memory does not. So for a progressive file scaled (the coefficients kept packed) and at full
+// size (in libjpeg's own arrays), and for a sequential one.
+TEST_F(PictureDecodersTest, JpegDecodeEndsAtItsBudget)
+{
+    constexpr int Width = 300, Height = 200;
+    const auto jpeg = [](bool progressive) {
+        JpegSpec spec;
+        spec.width = Width;
+        spec.height = Height;
+        spec.progressive = progressive;
+        return MakeJpeg(spec);
+    };
+    const struct {
+        const char* name;
+        PictureBytes bytes;
+        wxSize fitWithin;
+    } files[] = {
+        {"progressive scaled", jpeg(true), wxSize(Width / 3, Height / 3)},
+        {"progressive", jpeg(true), wxSize()},
+        {"sequential scaled", jpeg(false), wxSize(Width / 3, Height / 3)},
+    };
+    const auto decode = [](const PictureBytes& bytes, const wxSize& fitWithin, DecodeBudget& budget) {
+        wxMemoryInputStream stream(bytes.data(), bytes.size());
+        wxImage image;
+        return DecodeJpeg(stream, fitWithin, 0, budget, &image);
+    };
+    for (const auto& file : files) {
+        constexpr std::uint64_t Plenty = std::uint64_t{1} << 40;
+        DecodeBudget measured(Plenty, Plenty);
+        ASSERT_EQ(decode(file.bytes, file.fitWithin, measured), DecodeOutcome::Decoded) << file.name;
+        const std::uint64_t work = Plenty - measured.WorkLeft(), memory = measured.PeakBytes();
+        EXPECT_GT(work, std::uint64_t{Width} * Height) << file.name;
+        EXPECT_GT(memory, std::uint64_t{Width} * Height / 9 * 3) << file.name;
+        DecodeBudget enough(work, memory), lessWork(work - 1, memory), lessMemory(work, memory - 1);
+        EXPECT_EQ(decode(file.bytes, file.fitWithin, enough), DecodeOutcome::Decoded) << file.name;
+        EXPECT_EQ(decode(file.bytes, file.fitWithin, lessWork), DecodeOutcome::OverBudget) << file.name;
+        EXPECT_EQ(decode(file.bytes, file.fitWithin, lessMemory), DecodeOutcome::OverBudget) << file.name;
     }
 }
