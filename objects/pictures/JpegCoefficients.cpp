@@ -51,9 +51,11 @@ template <typename T> class ZeroedArray
 };
 
 // The AC coefficients of the block that are not zero, a bit each by their position in the block. Most
-// blocks of most scans have none.
+// blocks of most scans have none; those of a photo have some, in no order a processor could guess, so
+// they are mapped four at a time without a branch.
 std::uint64_t AcMap(const JCOEF* block)
 {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "four coefficients are read as one word");
     std::uint64_t words[DCTSIZE2 * sizeof(JCOEF) / sizeof(std::uint64_t)];
     std::memcpy(words, block, sizeof words);
     std::uint64_t any = words[0] & ~std::uint64_t{0xFFFF}; // all but the DC coefficient
@@ -61,29 +63,30 @@ std::uint64_t AcMap(const JCOEF* block)
         any |= words[k];
     if (any == 0)
         return 0;
+    constexpr std::uint64_t Top = 0x8000800080008000; // the top bit of each of four coefficients
     std::uint64_t map = 0;
-    for (int k = 0; k < DCTSIZE2; k += 4) {
-        if (words[k / 4] == 0)
-            continue;
-        for (int j = 0; j < 4; ++j)
-            map |= std::uint64_t{block[k + j] != 0} << (k + j);
+    for (size_t k = 0; k < std::size(words); ++k) {
+        // The top bit set of each coefficient that is not zero; the four brought together by a product
+        // whose partial products fall on bits of their own.
+        const std::uint64_t set = (((words[k] & ~Top) + ~Top) | words[k]) & Top;
+        map |= ((set >> 15) * 0x0000200040008001 >> 45 & 0xF) << (4 * k);
     }
     return map & ~std::uint64_t{1};
 }
 
-// Whether the blocks hold zeros alone.
-bool IsClear(const JCOEF* blocks, size_t count)
+// Whether the blocks hold zeros alone: most rows of a flat picture's scans; a photo's first block says no.
+bool IsClear(const JBLOCKROW blocks, JDIMENSION count)
 {
-    const size_t words = count * sizeof(JBLOCK) / sizeof(std::uint64_t);
-    std::uint64_t any[4] = {};
-    for (size_t k = 0; k < words; k += 4)
-        for (size_t j = 0; j < 4; ++j) {
-            std::uint64_t word;
-            std::memcpy(&word, reinterpret_cast<const unsigned char*>(blocks) + (k + j) * sizeof word,
-                        sizeof word);
-            any[j] |= word;
-        }
-    return (any[0] | any[1] | any[2] | any[3]) == 0;
+    for (JDIMENSION b = 0; b < count; ++b) {
+        std::uint64_t words[DCTSIZE2 * sizeof(JCOEF) / sizeof(std::uint64_t)];
+        std::memcpy(words, blocks[b], sizeof words);
+        std::uint64_t any = 0;
+        for (const std::uint64_t word : words)
+            any |= word;
+        if (any != 0)
+            return false;
+    }
+    return true;
 }
 
 int Lowest(std::uint64_t bits)
@@ -161,7 +164,7 @@ struct JpegCoefficients::Array {
     // The blocks' AC coefficients packed into packing: the bytes they take, 0 when all are zero.
     size_t Pack(const JBLOCKROW blocks, std::vector<unsigned char>& packing) const
     {
-        if (!bandDc && IsClear(blocks[0], blocksPerRow)) // its DC coefficients were cleared
+        if (!bandDc && IsClear(blocks, blocksPerRow)) // its DC coefficients were cleared
             return 0;
         packing.resize(size_t(blocksPerRow) * size_t(JpegKeptBlockBytes(DCTSIZE)));
         unsigned char* p = packing.data();
