@@ -162,9 +162,9 @@ JBLOCKARRAY AccessBlocks(j_common_ptr common, jvirt_barray_ptr array, JDIMENSION
 // Where a component is decoded at less than full scale, its coefficients are kept in JpegCoefficients,
 // which holds only those its inverse DCT reads. Smoothing between blocks, which reads others, is left
 // out: it only changes pictures whose scans did not all come. A component decoded at 1/8 or less reads
-// only its DC coefficient: the scans of a progressive file that send its AC coefficients are left out
-// unread (JpegScanFilter), unless another component of the same id needs them. False when no component is
-// scaled: libjpeg keeps its coefficients then.
+// only its DC coefficient: the scans of a progressive file that send its AC coefficients are left out,
+// never decoded (JpegScanFilter), unless another component of the same id needs them. False when no component
+// is scaled: libjpeg keeps its coefficients then.
 bool KeepOnlyReadCoefficients(JpegDecode& decode)
 {
     jpeg_decompress_struct& info = decode.info;

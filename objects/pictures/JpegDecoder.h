@@ -18,7 +18,7 @@ class wxInputStream;
 // coefficients, the output's; the coefficients, the image and the rows held) and ends as OverBudget
 // where it would pass it. Scaled, it does no work that cannot reach the picture made: of the
 // coefficients, only those the scaled inverse DCT reads are kept, and at 1/8 or less, where it reads only
-// the DC coefficient, the scans that send AC coefficients are skipped unread. The image is set only when
-// the outcome is Decoded; every error path frees what the decoder took.
+// the DC coefficient, the scans that send AC coefficients are passed over, never decoded. The image is set
+// only when the outcome is Decoded; every error path frees what the decoder took.
 DecodeOutcome DecodeJpeg(wxInputStream& stream, const wxSize& fitWithin, std::uint64_t memoryBound,
                          DecodeBudget& budget, wxImage* image);

@@ -388,8 +388,8 @@ std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* 
         maxH = std::max(maxH, components[k].horizontal);
         maxV = std::max(maxV, components[k].vertical);
     }
-    // Scaled, the coefficients the inverse DCT reads (JpegCoefficients), and whole blocks for the rows
-    // libjpeg works on: five sampling units high in a progressive file, for its smoothing.
+    // Scaled, at most the coefficients the inverse DCT reads and a map of the others (JpegCoefficients), and
+    // whole blocks for the rows libjpeg works on: at most five sampling units high in a progressive file.
     bool compact = false;
     for (int k = 0; k < count; ++k)
         compact = compact || JpegComponentDctSize(eighths, maxH, maxV, components[k].horizontal,

@@ -1,6 +1,7 @@
 // The checks and messages of loading a picture file, and the decoding by format (the declarations are in
 // objects/pictures/PictureHeader.h).
 
+#include <limits>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -98,12 +99,11 @@ wxString DecodeFailure(DecodeOutcome outcome, wxBitmapType type, const wxString&
                                     "needed more than is free. Close other programs and choose it again."),
                                 path);
     case DecodeOutcome::OverBudget:
-        return wxString::Format(
-            wxT("The picture '%s' cannot be read: decoding it takes far more work or "
-                "memory than a picture of its size on the label needs. Save it again "
-                "smaller, as PNG or as an ordinary JPEG, in an image editor and choose it "
-                "again."),
-            path);
+        return wxString::Format(wxT("The picture '%s' cannot be read: decoding it takes far more work or "
+                                    "memory than a picture of its size on the label needs. Save it again "
+                                    "smaller, as PNG or as an ordinary JPEG, in an image editor and choose it "
+                                    "again."),
+                                path);
     case DecodeOutcome::Damaged:
         break;
     }
@@ -245,9 +245,11 @@ bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std
         return false;
     }
     const std::uint64_t available = availableBytes > 0 ? availableBytes : AvailablePhysicalMemory();
-    // As much as the whole picture could take: what its decode holds at most, and a few thousand units of
-    // work a pixel of the file.
-    DecodeBudget budget(header.pixels * 4096 + (std::uint64_t{1} << 30), header.decodeBytes * 2);
+    // As much as the whole picture could take: twice what its decode holds at most, and a few thousand
+    // units of work a pixel of the file.
+    const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    DecodeBudget budget(header.pixels * 4096 + (std::uint64_t{1} << 30),
+                        header.decodeBytes > most / 2 ? most : header.decodeBytes * 2);
     const DecodeOutcome outcome = type == wxBITMAP_TYPE_PNG ? DecodePng(stream, fitWithin, image)
                                   : type == wxBITMAP_TYPE_JPEG
                                       ? DecodeJpeg(stream, fitWithin, available, budget, image)
