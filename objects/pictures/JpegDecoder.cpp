@@ -92,12 +92,30 @@ void OnMessage(j_common_ptr info, int level)
 
 void Quiet(j_common_ptr) {}
 
-// Charges each scan, as it starts, its work (JpegScanWork): libjpeg visits every block of its components
-// whatever the scan's band, so that a scan that sends nothing costs as much as one that sends the band,
-// and a scan that refines coefficients visits every coefficient of its band in each block, whatever its
-// data says; a first scan's coefficients cost the bits that send them. The header check refuses files
-// whose scans say they cost too much before they are decoded; this holds for what libjpeg reads, and the
-// decode's budget besides. Tells the whole-picture coefficients which of them the scan changes.
+// The work of the decode in the budget's units, each at most about a nanosecond and a quarter of
+// processor time, as measured here: a block of a scan of DC coefficients, of which one a block is handed
+// in and taken back, costs 8; a block of any other scan, handed in and taken back whole, 16, and where it
+// refines AC coefficients an eighth of its band besides, whose every coefficient libjpeg visits; a byte
+// of the file 1 as it is read, and 40 more as libjpeg decodes it; the output a unit a sample, and a
+// quarter a coefficient the inverse DCT reads.
+constexpr std::uint64_t DcBlockWork = 8, BlockWork = 16, ReadByteWork = 1, DecodedByteWork = 40;
+
+std::uint64_t ScanBudgetWork(std::uint64_t blocks, const jpeg_decompress_struct& info)
+{
+    if (!info.progressive_mode)
+        return blocks * BlockWork;
+    if (info.Se == 0)
+        return blocks * DcBlockWork;
+    const int band = info.Ah != 0 && info.Ss <= info.Se ? std::min(info.Se, DCTSIZE2 - 1) - info.Ss + 1 : 0;
+    return blocks * (BlockWork + std::uint64_t(band) / 8);
+}
+
+// Charges each scan, as it starts, its work: libjpeg visits every block of its components whatever the
+// scan's band, so that a scan that sends nothing costs as much as one that sends the band, and a scan
+// that refines coefficients visits every coefficient of its band in each block, whatever its data says; a
+// first scan's coefficients cost the bits that send them. The header check refuses files whose scans say
+// they cost too much (JpegScanWork) before they are decoded; this holds for what libjpeg reads. The
+// decode's budget is charged besides. Tells the whole-picture coefficients which of them the scan changes.
 void OnProgress(j_common_ptr common)
 {
     const auto info = reinterpret_cast<j_decompress_ptr>(common);
@@ -109,12 +127,10 @@ void OnProgress(j_common_ptr common)
     for (int k = 0; k < info->comps_in_scan; ++k)
         blocks +=
             std::uint64_t{info->cur_comp_info[k]->width_in_blocks} * info->cur_comp_info[k]->height_in_blocks;
-    const std::uint64_t work =
-        JpegScanWork(blocks, info->progressive_mode && info->Ah != 0, info->Ss, info->Se);
-    decode.scanWork += work;
+    decode.scanWork += JpegScanWork(blocks, info->progressive_mode && info->Ah != 0, info->Ss, info->Se);
     if (decode.scanWork > decode.scanWorkBound)
         Fail(common, DecodeOutcome::TooManyScans);
-    if (!decode.budget.Spend(work))
+    if (!decode.budget.Spend(ScanBudgetWork(blocks, *info)))
         Fail(common, DecodeOutcome::OverBudget);
     // A sequential scan writes any coefficient of its blocks
     const bool started = info->progressive_mode ? decode.coefficients.StartScan(info->Ss, info->Se)
@@ -191,11 +207,6 @@ bool KeepOnlyReadCoefficients(JpegDecode& decode)
 
 void StartSource(j_decompress_ptr) {}
 
-// The work of a byte of the file libjpeg decodes, in units of the budget: about that of the coefficients
-// its bits send, and of finding them (a byte read and left out, as the scans a 1/8 decode leaves out, is
-// one unit).
-constexpr std::uint64_t HandedByteWork = 128;
-
 // The end of the file is where a file cut short shows: libjpeg itself reads on past it as if it were the
 // end of the image. Before the picture's first scan, in a picture of several scans (whose end is its
 // end-of-image marker) and in arithmetic-coded data (whose decoder reads zeros past the end without a
@@ -214,7 +225,7 @@ boolean FillSource(j_decompress_ptr info)
             decode.fileEnd = decode.stream->Read(decode.file, sizeof decode.file).LastRead();
             if (decode.fileEnd == 0)
                 break;
-            if (!decode.budget.Spend(decode.fileEnd))
+            if (!decode.budget.Spend(decode.fileEnd * ReadByteWork))
                 Fail(common, DecodeOutcome::OverBudget);
         }
         size_t used = 0;
@@ -223,7 +234,7 @@ boolean FillSource(j_decompress_ptr info)
         decode.fileAt += used;
         if (decode.filter.Scans() > MaxJpegScans)
             Fail(common, DecodeOutcome::TooManyScans);
-        if (!decode.budget.Spend(got * (HandedByteWork - 1)))
+        if (!decode.budget.Spend(got * DecodedByteWork))
             Fail(common, DecodeOutcome::OverBudget);
     }
     if (got == 0) {
@@ -325,9 +336,8 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
     info.scale_denom = 8;
     const bool scaled = KeepOnlyReadCoefficients(decode);
     // The coefficients of every block (128 bytes a block of the components' padded sizes), in libjpeg's own
-    // arrays when nothing is scaled; and the output's work: every coefficient the inverse DCT reads, every
-    // sample made.
-    std::uint64_t arrays = 0, output = std::uint64_t{info.output_width} * info.output_height * 3;
+    // arrays when nothing is scaled; and the work of the inverse DCT, every coefficient it reads.
+    std::uint64_t arrays = 0, transform = 0;
     for (int k = 0; k < info.num_components; ++k) {
         const jpeg_component_info& c = info.comp_info[k];
         const std::uint64_t blocks = std::uint64_t{c.width_in_blocks} * c.height_in_blocks;
@@ -337,20 +347,21 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
             ((c.height_in_blocks + JDIMENSION(c.v_samp_factor) - 1) / JDIMENSION(c.v_samp_factor) *
              JDIMENSION(c.v_samp_factor));
         arrays += padded * sizeof(JBLOCK);
-        output += blocks * std::uint64_t(JpegKeptCoefficients(c.DCT_scaled_size));
+        transform += blocks * std::uint64_t(JpegKeptCoefficients(c.DCT_scaled_size)) / 4;
     }
     if (!scaled && jpeg_has_multiple_scans(&info) && !decode.budget.Hold(arrays))
         return DecodeOutcome::OverBudget;
     jpeg_start_decompress(&info); // a progressive file's scans are all read here
-    if (!decode.coefficients.StartOutput() || !decode.budget.Spend(output))
+    if (!decode.coefficients.StartOutput() || !decode.budget.Spend(transform))
         return DecodeOutcome::OverBudget;
     const int factor = BoxFactor(info.output_width, info.output_height, fitWithin);
+    // The reduction: its image, a row of its sums and the rows libjpeg hands out held, a unit a sample made
     const std::uint64_t reducedWidth = BoxedSide(info.output_width, factor);
-    // The reduced image, a row of its sums, the rows libjpeg hands out
     const std::uint64_t reducing = reducedWidth * BoxedSide(info.output_height, factor) * 3 +
                                    (factor > 1 ? reducedWidth * 3 * sizeof(std::uint32_t) : 0) +
                                    std::uint64_t{info.output_width} * 7;
-    if (!decode.budget.Hold(reducing))
+    if (!decode.budget.Hold(reducing) ||
+        !decode.budget.Spend(std::uint64_t{info.output_width} * info.output_height * 3))
         return DecodeOutcome::OverBudget;
     reducer.emplace(int(info.output_width), int(info.output_height), factor, 3, false);
     if (!reducer->IsOk())
