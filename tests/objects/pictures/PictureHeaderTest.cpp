@@ -201,13 +201,14 @@ Bytes TinyJpegOfHugeFrame(bool arithmetic = false, std::uint16_t height = 3816)
     return jpeg;
 }
 
-// A flat grey progressive JPEG of 15811 x 15811 pixels sampled 4:4:4 at libjpeg's default quality, in
-// libjpeg's own scans: 2.9 MB, whose ten scans each pass over up to 11.7 million blocks.
-Bytes FlatHugeProgressiveJpeg()
+// A flat grey progressive JPEG of 15811 x 15811 pixels at libjpeg's default quality, in libjpeg's own
+// scans, sampled 4:4:4 (2.9 MB, whose ten scans each pass over up to 11.7 million blocks) or 4:2:0 (1.5
+// MB, 5.9 million blocks).
+Bytes FlatHugeProgressiveJpeg(int lumaSampling)
 {
     JpegSpec spec;
     spec.width = spec.height = 15811;
-    spec.lumaSampling = 1;
+    spec.lumaSampling = lumaSampling;
     spec.progressive = spec.flat = true;
     spec.quality = 75;
     return MakeJpeg(spec);
@@ -643,12 +644,9 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // PNM's magic, an XPM whose size first shows in a comment), sizes that overflow a product; files that cost
 // a decoder work or memory out of all proportion (a progressive JPEG of 20,000 scans, PNG image data going
 // on for 10 GB after the last row, a 1 x 1 PNG with 250 compressed comments, a tiny progressive JPEG
-// whose frame says 250 megapixels, coded by Huffman (damaged) or arithmetic coding (too little data),
-// BMPs of 250 megapixels in a kilobyte, coded in runs or not at all, runs whose deltas reach the last row
-// of such a BMP; a flat progressive JPEG of 15811 x 15811 pixels, which loads placed 4 x 3 inches and 2
-// inches wide, at 600 pixels an inch); JPEGs whose cause is easily misnamed: the tiny one of 65500 x
-// 65500 pixels, too large, whatever its scans; 99 scans of one coefficient, first or refining, each a
-// pass over all blocks;
+// whose frame says 250 megapixels, coded by Huffman or arithmetic coding, BMPs of 250 megapixels in a
+// kilobyte, coded in runs or not at all, runs whose deltas reach the last row of such a BMP); JPEGs whose
+// cause is easily misnamed: 99 scans of one coefficient, first or refining, each a pass over all blocks;
 // arithmetic-coded data cut short, whose decoder reads zeros past the end without a word; arithmetic-coded
 // files of 65500 x 3816 pixels whose scans, one or all of a progressive file's, come without data (refused
 // for too little data, at full size or placed), beside flat ones as libjpeg writes them in a few
@@ -663,7 +661,9 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 bits a pixel). With
 // memory free as on a large machine, each is refused with its cause or decoded (at the size a placed picture
 // asks for where given) in a child process that must not die by a signal, and answers within 2 seconds of
-// processor time and 200 MB; reduced while decoding to a picture's placed size, within 64 MB.
+// processor time and 200 MB; reduced while decoding to the placed size above, within 64 MB. Flat
+// progressive JPEGs of 15811 x 15811 pixels load placed 2 inches wide (4:4:4) and 4 x 3 inches (4:2:0) at
+// 600 pixels an inch; a tiny JPEG of 65500 x 65500 pixels is too large, whatever its scans.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
@@ -682,7 +682,6 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
                             {'B', 'M', 'H', 'D', 0, 0, 0, 20, 0x4E, 0x20, 0x4E, 0x20});
     twoBitmapHeaders.resize(68, 0);
     const wxSize placed(945, 591); // as large as a placed picture asks for
-    const Bytes flatHuge = FlatHugeProgressiveJpeg();
     const struct {
         const wxChar* name;
         Bytes bytes;
@@ -720,10 +719,10 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          wxT("65500 x 65500 pixels, more than 250 million in all")},
         {wxT("tiny-square-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true, 65500),
          wxT("65500 x 65500 pixels, more than 250 million in all")},
-        {wxT("flat-huge-progressive-jpeg.png"), flatHuge, wxT("decoded 3953x3953 of 15811x15811"),
-         wxSize(2400, 1800)},
-        {wxT("flat-huge-progressive-narrow-jpeg.png"), flatHuge, wxT("decoded 1977x1977 of 15811x15811"),
-         wxSize(1200, 1200)},
+        {wxT("flat-huge-progressive-jpeg.png"), FlatHugeProgressiveJpeg(1),
+         wxT("decoded 1977x1977 of 15811x15811"), wxSize(1200, 1200)},
+        {wxT("flat-huge-progressive-420-jpeg.png"), FlatHugeProgressiveJpeg(2),
+         wxT("decoded 3953x3953 of 15811x15811"), wxSize(2400, 1800)},
         {wxT("huge-rle-bmp.png"), RleBmpOfHugeSize(), cutShort},
         {wxT("tiny-huge-bmp.png"), TinyBmpOfHugeSize(), cutShort},
         {wxT("stray-bytes-jpeg.png"), JpegWith(2, {0x00, 0x12, 0x34}), wxT("decoded 16x8 of 16x8")},
