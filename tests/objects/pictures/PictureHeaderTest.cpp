@@ -661,9 +661,9 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 bits a pixel). With
 // memory free as on a large machine, each is refused with its cause or decoded (at the size a placed picture
 // asks for where given) in a child process that must not die by a signal, and answers within 2 seconds of
-// processor time and 200 MB; reduced while decoding to the placed size above, within 64 MB. Flat
-// progressive JPEGs of 15811 x 15811 pixels load placed 2 inches wide (4:4:4) and 4 x 3 inches (4:2:0) at
-// 600 pixels an inch; a tiny JPEG of 65500 x 65500 pixels is too large, whatever its scans.
+// processor time and 200 MB; reduced while decoding, within 64 MB. Flat progressive JPEGs of 15811 x 15811
+// pixels load placed 2 inches wide (4:4:4) and 4 x 3 inches (4:2:0) at 600 pixels an inch; a tiny JPEG of
+// 65500 x 65500 pixels is too large, whatever its scans.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
@@ -781,7 +781,7 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         EXPECT_LT(load.milliseconds, 2000) << file.name;
         EXPECT_LT(load.addedKilobytes, 200 * 1024) << file.name;
         // Reduced while decoding, a picture holds about its reduced size, whatever its header says
-        if (file.fitWithin == placed) {
+        if (file.fitWithin != wxSize()) {
             EXPECT_LT(load.addedKilobytes, 64 * 1024) << file.name;
         }
     }
