@@ -259,7 +259,7 @@ bool JpegCoefficients::Flush(Array& array)
         const size_t bytes = array.Pack(blocks, m_packing);
         // Its DC coefficients were cleared where a scan of AC coefficients alone hands it out
         array.windowClear[r] = bytes == 0 && !array.bandDc;
-        if (bytes == row.size() && std::memcmp(row.data(), m_packing.data(), bytes) == 0)
+        if (bytes == row.size() && (bytes == 0 || std::memcmp(row.data(), m_packing.data(), bytes) == 0))
             continue;
         try {
             std::vector<unsigned char> packed(m_packing.begin(), m_packing.begin() + long(bytes));
