@@ -336,19 +336,19 @@ std::uint64_t JpegBlocks(const JpegComponent* components, int count, const Pictu
 // selectors on: each scan's header, then its data to the first marker past its restart markers, then
 // the segments to the next scan, up to the end of the image. TooManyScans when they are more than
 // MaxJpegScans or cost more than JpegScanPasses passes over the picture's coefficients; Damaged when the
-// image ends before its scans sent every coefficient of every component, which no encoder leaves out
-// (libjpeg's refuses such a scan script): the decoder would fill the rest of a frame of any size with
-// grey, and arithmetic-coded scan data that ends early, at a marker, says nothing of it. Else Read, also
-// where the walk stops at something the decoder fails on, which then names the cause. The work, of the
-// scans walked, goes to work.
+// image ends before its scans sent the DC coefficients of every component, which every scan script
+// libjpeg's encoder takes sends: the decoder would make a component of any size all grey, and
+// arithmetic-coded scan data that ends early, at a marker, says nothing of it. Coefficients a script
+// leaves out otherwise are zero, as libjpeg decodes them. Else Read, also where the walk stops at
+// something the decoder fails on, which then names the cause. The work, of the scans walked, goes to work.
 ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* components, int count,
                           const PictureHeader& header, std::uint64_t* work)
 {
     std::uint64_t blocks[MaxJpegComponents];
     const std::uint64_t bound = Times(JpegBlocks(components, count, header, blocks), 64 * JpegScanPasses);
     *work = 0;
-    // The coefficients of each component a first scan has sent, a bit each in zigzag order
-    std::uint64_t sent[MaxJpegComponents] = {};
+    // The components whose DC coefficients a first scan has sent
+    bool sent[MaxJpegComponents] = {};
     unsigned char b[3];
     for (int scans = 1; scans <= MaxJpegScans; ++scans) {
         std::uint64_t scanBlocks = 0;
@@ -368,20 +368,17 @@ ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* co
         *work = Plus(*work, JpegScanWork(scanBlocks, (b[2] >> 4) != 0, b[0], b[1]));
         if (*work > bound)
             return ImageHeader::TooManyScans;
-        if ((b[2] >> 4) == 0 && b[0] <= b[1] && b[1] < 64) {
-            const std::uint64_t band = (~std::uint64_t{0} >> (63 - b[1])) & (~std::uint64_t{0} << b[0]);
+        if ((b[2] >> 4) == 0 && b[0] == 0)
             for (int k = 0; k < inScan; ++k)
-                sent[inThisScan[k]] |= band;
-        }
+                sent[inThisScan[k]] = true;
         int marker = NextJpegMarker(in);
         for (; marker != 0xDA; marker = NextJpegMarker(in)) {
             if (IsSkippedJpegSegment(marker)) {
                 if (!in.Next(b, 2) || (BigEndian(b, 2) > 2 && !in.Skip(BigEndian(b, 2) - 2)))
                     return ImageHeader::Read;
             } else if (marker == 0xD9) // the end of the image
-                return std::all_of(sent, sent + count, [](std::uint64_t bits) { return ~bits == 0; })
-                           ? ImageHeader::Read
-                           : ImageHeader::Damaged;
+                return std::all_of(sent, sent + count, [](bool dc) { return dc; }) ? ImageHeader::Read
+                                                                                   : ImageHeader::Damaged;
             else if (marker < 0xD0 || marker > 0xD7) // past restart markers
                 return ImageHeader::Read;
         }
@@ -407,8 +404,8 @@ std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* 
         maxH = std::max(maxH, components[k].horizontal);
         maxV = std::max(maxV, components[k].vertical);
     }
-    // Scaled, the coefficients the inverse DCT reads (JpegCoefficients), and whole blocks for the rows
-    // libjpeg works on: five sampling units high in a progressive file, for its smoothing.
+    // Scaled, at most the coefficients the inverse DCT reads and a map of the others (JpegCoefficients), and
+    // whole blocks for the rows libjpeg works on: at most five sampling units high in a progressive file.
     bool compact = false;
     for (int k = 0; k < count; ++k)
         compact = compact || JpegComponentDctSize(eighths, maxH, maxV, components[k].horizontal,
@@ -537,6 +534,8 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
                 return ImageHeader::Unsupported;
             }
             header->type = wxBITMAP_TYPE_JPEG;
+            if (header->pixels > MaxPicturePixels) // refused for its size, which says more than its scans
+                return ImageHeader::Read;
             const int eighths = JpegScaleEighths(header->width, header->height, fitWithin);
             header->decodedWidth = JpegScaledSide(header->width, eighths);
             header->decodedHeight = JpegScaledSide(header->height, eighths);

@@ -33,7 +33,7 @@ enum class ImageHeader {
                    // its image data began
     Damaged,       // a BMP whose coded pixels go outside the picture; a whole PNG whose image data is too
                    // short to fill the rows it states, however well compressed; a whole progressive JPEG
-                   // whose scans leave coefficients unsent
+                   // whose scans never send a component's DC coefficients
     TooLittleData, // an arithmetic-coded JPEG smaller than a Huffman coding of its frame could be, whose
                    // decoding would cost more than so small a file may
     Unopened,      // the file does not exist or cannot be opened: there is nothing to check, and the

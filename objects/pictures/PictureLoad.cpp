@@ -7,6 +7,7 @@
 #include <wx/log.h>
 
 #include "objects/pictures/BmpDecoder.h"
+#include "objects/pictures/DecodeBudget.h"
 #include "objects/pictures/JpegDecoder.h"
 #include "objects/pictures/PictureFile.h"
 #include "objects/pictures/PictureHeader.h"

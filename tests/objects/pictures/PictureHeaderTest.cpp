@@ -16,6 +16,7 @@
 #include <wx/zstream.h>
 #include <zlib.h>
 
+#include "objects/pictures/DecodeBudget.h"
 #include "objects/pictures/JpegDecoder.h"
 #include "objects/pictures/PictureHeader.h"
 #include "support/ChildRun.h"
@@ -179,10 +180,10 @@ Bytes JpegScanBomb()
     return jpeg;
 }
 
-// A 166-byte-class progressive JPEG: a 16 x 16 one whose frame is made to say 65500 x 3816 pixels and
-// whose first scan breaks off at the end of the image after a few bytes. libjpeg would fill the rest of
-// 250 megapixels with grey: without a word where the data is arithmetic-coded.
-Bytes TinyJpegOfHugeFrame(bool arithmetic = false)
+// A 166-byte-class progressive JPEG: a 16 x 16 one whose frame is made to say 65500 x 3816 pixels (or
+// as high as given) and whose first scan breaks off at the end of the image after a few bytes. libjpeg
+// would fill the rest of 250 megapixels with grey: without a word where the data is arithmetic-coded.
+Bytes TinyJpegOfHugeFrame(bool arithmetic = false, std::uint16_t height = 3816)
 {
     JpegSpec spec;
     spec.width = spec.height = 16;
@@ -191,14 +192,27 @@ Bytes TinyJpegOfHugeFrame(bool arithmetic = false)
     spec.arithmetic = arithmetic;
     Bytes jpeg = MakeJpeg(spec);
     const size_t frame = JpegMarkerAt(jpeg, arithmetic ? 0xCA : 0xC2, false);
-    jpeg[frame + 5] = 3816 >> 8;
-    jpeg[frame + 6] = 3816 & 0xFF;
+    jpeg[frame + 5] = static_cast<unsigned char>(height >> 8);
+    jpeg[frame + 6] = static_cast<unsigned char>(height & 0xFF);
     jpeg[frame + 7] = 65500 >> 8;
     jpeg[frame + 8] = 65500 & 0xFF;
     const size_t scan = JpegMarkerAt(jpeg, 0xDA, false);
     jpeg.resize(scan + 2 + 12 + 4); // the scan header of three components and 4 bytes of its data
     jpeg.insert(jpeg.end(), {0xFF, 0xD9});
     return jpeg;
+}
+
+// A flat grey progressive JPEG of 15811 x 15811 pixels at libjpeg's default quality, in libjpeg's own
+// scans, sampled 4:4:4 (2.9 MB, whose ten scans each pass over up to 11.7 million blocks) or 4:2:0 (1.5
+// MB, 5.9 million blocks).
+Bytes FlatHugeProgressiveJpeg(int lumaSampling)
+{
+    JpegSpec spec;
+    spec.width = spec.height = 15811;
+    spec.lumaSampling = lumaSampling;
+    spec.progressive = spec.flat = true;
+    spec.quality = 75;
+    return MakeJpeg(spec);
 }
 
 // Where each scan of a JPEG written by libjpeg begins: at the first tables written after the scan before
@@ -643,7 +657,9 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // a pixel). With
 // memory free as on a large machine, each is refused with its cause or decoded (at the size a placed picture
 // asks for where given) in a child process that must not die by a signal, and answers within 2 seconds of
-// processor time and 200 MB; reduced while decoding, within 64 MB.
+// processor time and 200 MB; reduced while decoding, within 64 MB. Flat progressive JPEGs of 15811 x 15811
+// pixels load placed 2 inches wide (4:4:4) and 4 x 3 inches (4:2:0) at 600 pixels an inch; a tiny JPEG of
+// 65500 x 65500 pixels is too large, whatever its scans.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
@@ -695,9 +711,16 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("compressed-comments.png"), PngWithCompressedComments(250), wxT("decoded 1x1 of 1x1")},
         {wxT("tiny-huge-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged")},
         {wxT("tiny-huge-placed-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged"), placed},
-        {wxT("tiny-huge-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true), wxT("its JPEG data is damaged")},
-        {wxT("tiny-huge-placed-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true),
-         wxT("its JPEG data is damaged"), placed},
+        {wxT("tiny-huge-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true), tooLittleData},
+        {wxT("tiny-huge-placed-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true), tooLittleData, placed},
+        {wxT("tiny-square-jpeg.png"), TinyJpegOfHugeFrame(false, 65500),
+         wxT("65500 x 65500 pixels, more than 250 million in all")},
+        {wxT("tiny-square-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true, 65500),
+         wxT("65500 x 65500 pixels, more than 250 million in all")},
+        {wxT("flat-huge-progressive-jpeg.png"), FlatHugeProgressiveJpeg(1),
+         wxT("decoded 1977x1977 of 15811x15811"), wxSize(1200, 1200)},
+        {wxT("flat-huge-progressive-420-jpeg.png"), FlatHugeProgressiveJpeg(2),
+         wxT("decoded 3953x3953 of 15811x15811"), placedLabel},
         {wxT("huge-rle-bmp.png"), RleBmpOfHugeSize(), cutShort},
         {wxT("tiny-huge-bmp.png"), TinyBmpOfHugeSize(), cutShort},
         {wxT("stray-bytes-jpeg.png"), JpegWith(2, {0x00, 0x12, 0x34}), wxT("decoded 16x8 of 16x8")},
@@ -899,8 +922,8 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
 
 // A progressive JPEG's scans are counted from their headers before any is decoded: files of more scans,
 // or of scans costing more passes over the picture's coefficients, than any encoder writes are refused
-// by the header check, and the decoder holds the same bound for what libjpeg reads. Progressive files of
-// every sampling, grey and arithmetic-coded pass both.
+// by the header check, and the decoder holds the same bound for what libjpeg reads, decoding at half size,
+// where every scan is read. Progressive files of every sampling, grey and arithmetic-coded pass both.
 TEST_F(PictureHeaderTest, ScanWorkIsBoundedBeforeAndWhileDecoding)
 {
     const auto progressive = [](int components, int lumaSampling, bool arithmetic) {
@@ -936,7 +959,8 @@ TEST_F(PictureHeaderTest, ScanWorkIsBoundedBeforeAndWhileDecoding)
         EXPECT_EQ(ReadPictureHeader(stream, &header), file.read) << file.name;
         ASSERT_EQ(stream.SeekI(0), 0);
         wxImage image;
-        DecodeBudget budget = PlacedDecodeBudget(wxSize(150, 100));
-        EXPECT_EQ(DecodeJpeg(stream, wxSize(150, 100), Budget, budget, &image), file.decoded) << file.name;
+        const wxSize half(int(header.width / 2), int(header.height / 2));
+        DecodeBudget budget = PlacedDecodeBudget(half);
+        EXPECT_EQ(DecodeJpeg(stream, half, Budget, budget, &image), file.decoded) << file.name;
     }
 }
