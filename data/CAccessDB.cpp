@@ -79,11 +79,9 @@ bool CAccessDB::GetDBData(const wxString& query, std::vector<ColumnBinding>& bin
 
 void CAccessDB::PrintODBCError(SQLHANDLE handle, SQLSMALLINT handleType) const
 {
-    SQLWCHAR state[6] = {0}, message[512] = {0};
-    SQLINTEGER nativeError = 0;
-    SQLSMALLINT length = 0;
-    if (SQLGetDiagRecW(handleType, handle, 1, state, &nativeError, message, 512, &length) != SQL_SUCCESS)
+    OdbcDiagnostic diagnostic;
+    if (!ReadOdbcDiagnostic(handleType, handle, 1, diagnostic))
         return;
-    std::wcerr << L"ODBC Error [" << FromOdbcText(state, 6).ToStdWstring() << L"]: "
-               << FromOdbcText(message, 512).ToStdWstring() << std::endl;
+    std::wcerr << L"ODBC Error [" << diagnostic.state.ToStdWstring() << L"]: "
+               << diagnostic.message.ToStdWstring() << std::endl;
 }

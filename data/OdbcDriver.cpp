@@ -124,3 +124,8 @@ bool IsFreeTdsDriver(const wxString& driver)
 {
     return driver.Upper().StartsWith(wxT("FREETDS"));
 }
+
+bool IsMariaDbDriver(const wxString& driver)
+{
+    return driver.Upper().StartsWith(wxT("MARIADB"));
+}

@@ -28,3 +28,6 @@ OdbcDriverChoice FindServerDriver(int databaseType);
 
 // True for the name FreeTDS registers itself under: its connection takes the port as a key of its own.
 bool IsFreeTdsDriver(const wxString& driver);
+
+// True for the names MariaDB's driver registers itself under.
+bool IsMariaDbDriver(const wxString& driver);
