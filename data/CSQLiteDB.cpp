@@ -61,6 +61,22 @@ wxString CannotRead(const wxString& path, sqlite3* db, int code)
                                     wxT("). Nothing was loaded; use a good copy of it."));
     case SQLITE_NOTADB:
         return CannotRead(path, wxT("it is not an SQLite database (") + library + wxT(")."));
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_ROLLBACK)
+            return CannotRead(path,
+                              wxT("its journal \"") + path +
+                                  wxT("-journal\" holds a change that a program did not finish (it ")
+                                      wxT("stopped while writing). It must be rolled back before the ")
+                                          wxT("file can be read, which a read-only reader does not do: ")
+                                              wxT("open the file once with the program that wrote ")
+                                                  wxT("it, or with sqlite3, then try again."));
+        if (code == SQLITE_READONLY_RECOVERY)
+            return CannotRead(path,
+                              wxT("its write-ahead log \"") + path +
+                                  wxT("-wal\" must be recovered before the file can be read, which a ")
+                                      wxT("read-only reader does not do: open the file once with the ")
+                                          wxT("program that wrote it, or with sqlite3, then try again."));
+        return CannotRead(path, library);
     case SQLITE_TOOBIG:
         return CannotRead(path, wxString::Format(wxT("a value of the query is longer than %d MB, more than ")
                                                      wxT("a label can hold (%s)."),
@@ -74,6 +90,7 @@ bool IsFileError(int code)
 {
     switch (code & 0xff) {
     case SQLITE_BUSY:
+    case SQLITE_READONLY:
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_IOERR:
@@ -142,6 +159,26 @@ wxString NotADatabaseFile(const wxString& path, std::uint64_t& fileSize)
     return wxString();
 }
 
+// SQLite opens the files beside the database by their names: a FIFO there would block the open, a folder
+// or device would give no journal at all. Empty when each that exists is a regular file.
+wxString NotARegularFileBeside(const wxString& path)
+{
+    for (const wxChar* suffix : {wxT("-journal"), wxT("-wal"), wxT("-shm")}) {
+        const wxString beside = path + suffix;
+        struct stat status;
+        if (stat(beside.fn_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            return CannotRead(path, wxString::Format(wxT("\"%s\" beside it is not a regular file (a folder, ")
+                                                         wxT("a FIFO, a device or a socket), where SQLite ")
+                                                             wxT("keeps the database's %s. Remove or ")
+                                                                 wxT("rename it, then try again."),
+                                                     beside,
+                                                     suffix[1] == 'j'   ? wxT("journal")
+                                                     : suffix[1] == 'w' ? wxT("write-ahead log")
+                                                                        : wxT("shared memory")));
+    }
+    return wxString();
+}
+
 // Read-only: listing and loading never change the file, and a path that names no file is an error
 // rather than a new empty database. The error tells a missing file from one that cannot be read, and
 // names a file cut short.
@@ -149,6 +186,8 @@ Database Open(const wxString& path, wxString& error)
 {
     std::uint64_t fileSize = 0;
     error = NotADatabaseFile(path, fileSize);
+    if (error.empty())
+        error = NotARegularFileBeside(path);
     if (error.empty())
         error = CutShort(path, fileSize);
     if (!error.empty())
@@ -161,6 +200,8 @@ Database Open(const wxString& path, wxString& error)
         error = CannotRead(path, db ? FromSQLite(sqlite3_errmsg(db)) : FromSQLite(sqlite3_errstr(rc)));
         owned.reset();
     } else {
+        // The extended codes tell a journal left to roll back from any other write refused.
+        sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, LockWaitMilliseconds);
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, MaxValueBytes);
     }
@@ -381,6 +422,7 @@ int CSQLiteDB::ColumnTypeOfDeclared(const wxString& declaredType)
 
 bool CSQLiteDB::GetTables(wxArrayString& tables)
 {
+    m_strFailure.clear();
     wxString error;
     Database db = Open(m_strPath, error);
     if (!db) {
@@ -419,6 +461,7 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
 bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names,
                                      std::vector<ColumnBinding>& bindings, int& rowCount)
 {
+    m_strFailure.clear();
     rowCount = 0;
     wxString failure;
     const SelectQuery run = PrepareSelect(m_strPath, query, failure);
@@ -471,6 +514,7 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
 
 bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings)
 {
+    m_strFailure.clear();
     wxString failure;
     const SelectQuery run = PrepareSelect(m_strPath, query, failure);
     if (!run.statement) {

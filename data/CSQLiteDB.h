@@ -7,7 +7,9 @@
 #include "data/ColumnBinding.h"
 
 // An SQLite database file read for the database wizard. Each operation opens the file read-only,
-// runs one statement and closes it again; the object holds nothing but the path. A file another program
+// runs one statement and closes it again; the object keeps the path and why its last operation failed,
+// never a connection. Files beside it that SQLite would read (journal, write-ahead log, shared memory)
+// must be regular files; a journal left to roll back is named. A file another program
 // keeps locked is waited for a few seconds, then reported as in use. A file cut short or damaged is
 // refused before any record is loaded; one value may be at most 64 MB long and the values of one query
 // may take at most 512 MB, computed or stored. Failures go to the log at error level; text crosses to
@@ -35,7 +37,7 @@ class CSQLiteDB
     static int ColumnTypeOfDeclared(const wxString& declaredType);
 
     // Why the last operation failed, naming the file and the cause (missing, not a file, in use by
-    // another program, cut short, damaged, a value or a load too large); empty while none failed.
+    // another program, cut short, damaged, a value or a load too large); empty when it succeeded.
     const wxString& LastFailure() const { return m_strFailure; }
 
   private:

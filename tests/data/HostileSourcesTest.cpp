@@ -1,16 +1,22 @@
 #include <arpa/inet.h>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "DataTestSupport.h"
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
+#include "data/CSQLiteDB.h"
 #include "data/DatabaseType.h"
 #include "support/ChildRun.h"
+#include "support/PdfRender.h"
 
 namespace
 {
@@ -55,13 +61,70 @@ template <typename Source> wxString ServerAnswer(const std::function<std::unique
     const std::unique_ptr<Source> source = make();
     return source->m_hDbc ? wxString(wxT("connected")) : source->m_strFailure;
 }
+
+// What listing the tables of an SQLite file answers: its tables, or why it refused the file.
+wxString SQLiteAnswer(const wxString& path)
+{
+    LogCollector log;
+    CSQLiteDB source(path);
+    wxArrayString tables;
+    return source.GetTables(tables) ? wxT("listed ") + wxJoin(tables, ',') : source.LastFailure();
+}
+
+bool Execute(const std::string& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+// A small SQLite file whose journal a writer left behind when it stopped in the middle of a change:
+// the writer, a child process, ends without committing or rolling back.
+bool MakeHotJournal(const std::string& path)
+{
+    if (!Execute(path, "PRAGMA journal_mode=DELETE; CREATE TABLE T (v TEXT); WITH RECURSIVE n(i) AS "
+                       "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO T SELECT "
+                       "hex(randomblob(100)) FROM n;"))
+        return false;
+    const pid_t writer = fork();
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        // A cache of a few pages makes the change spill into the file, the journal synced before it.
+        sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE T SET v = v || 'x';", nullptr, nullptr,
+                     nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    return std::filesystem::file_size(path + "-journal") > 0;
+}
+
+// A folder of its own for the files of one test, removed after it.
+class HostileSourcesTest : public testing::Test
+{
+  protected:
+    void SetUp() override { std::filesystem::create_directory(m_folder); }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    std::string File(const char* name) const { return m_folder + "/" + name; }
+
+    const std::string m_folder = TemporaryPath("");
+};
 } // namespace
 
 // Each source meets what it must refuse: a server that never answers, files that would block, mislead or
 // load in part. Each is answered with its cause within a bounded processor time, and a server that never
 // answers within its login timeout and a margin.
-TEST(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
+TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
 {
+    const std::string fifoJournal = File("fifo.sqlite");
+    ASSERT_TRUE(Execute(fifoJournal, "CREATE TABLE T (v TEXT);"));
+    ASSERT_EQ(mkfifo((fifoJournal + "-journal").c_str(), 0600), 0);
+    const std::string hotJournal = File("hot.sqlite");
+    ASSERT_TRUE(MakeHotJournal(hotJournal));
+
     SilentListener silent;
     ASSERT_TRUE(silent.Ready());
     const wxString port = silent.Port();
@@ -86,6 +149,10 @@ TEST(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
              });
          },
          NoAnswer},
+        {"FIFO as an SQLite journal", [fifoJournal] { return SQLiteAnswer(wxString::FromUTF8(fifoJournal)); },
+         "fifo.sqlite-journal\" beside it is not a regular file"},
+        {"hot SQLite journal", [hotJournal] { return SQLiteAnswer(wxString::FromUTF8(hotJournal)); },
+         "hot.sqlite-journal\" holds a change that a program did not finish"},
     };
     const auto margin = std::chrono::seconds(10);
     const auto bound = std::chrono::seconds(OdbcServerSource::LoginTimeoutSeconds) + margin;
