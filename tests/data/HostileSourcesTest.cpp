@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "DataTestSupport.h"
+#include "data/CAccessDB.h"
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
 #include "data/CSQLiteDB.h"
@@ -71,6 +73,51 @@ wxString SQLiteAnswer(const wxString& path)
     return source.GetTables(tables) ? wxT("listed ") + wxJoin(tables, ',') : source.LastFailure();
 }
 
+// What reading a table of an Access file as the wizard does answers: its rows, or why it refused the file.
+wxString AccessAnswer(const std::string& path, const wxString& query)
+{
+    LogCollector log;
+    CAccessDB source(wxString::FromUTF8(path));
+    if (!source.Connect())
+        return source.LastFailure();
+    wxArrayString tables, names;
+    source.GetTableNames(tables);
+    if (!source.LastFailure().empty())
+        return source.LastFailure();
+    std::vector<ColumnBinding> bindings;
+    int rows = 0;
+    if (!source.GetColumnNames(query, names, bindings, rows))
+        return source.LastFailure();
+    for (ColumnBinding& b : bindings) {
+        b.bSelected = true;
+        b.pPool = std::make_unique<CStringMemoryPool>(1 << 20, rows, UINT64_MAX);
+    }
+    if (!source.GetDBData(query, bindings))
+        return source.LastFailure();
+    return wxString::Format(wxT("loaded %llu rows"),
+                            static_cast<unsigned long long>(bindings.at(0).pPool->GetValueCount()));
+}
+
+// A copy of the Access fixture, its first `keep` bytes, with `damaged` 4,096-byte pages from page
+// `firstDamaged` on overwritten by bytes no page holds, and its first `random` bytes after the header
+// replaced by noise.
+bool CopyAccessFixture(const std::string& path, size_t keep, size_t firstDamaged = 0, size_t damaged = 0,
+                       size_t random = 0)
+{
+    std::ifstream in(QUILLON_SHARED_DIR "/fixtures/access/assets.accdb", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < keep)
+        return false;
+    bytes.resize(keep);
+    for (size_t i = firstDamaged * 4096; i < (firstDamaged + damaged) * 4096 && i < bytes.size(); ++i)
+        bytes[i] = '\xa5';
+    unsigned state = 12345;
+    for (size_t i = 32; i < 32 + random && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((state = state * 1103515245 + 12345) >> 16);
+    std::ofstream out(path, std::ios::binary);
+    return static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+}
+
 bool Execute(const std::string& path, const char* sql)
 {
     sqlite3* db = nullptr;
@@ -124,6 +171,16 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
     ASSERT_EQ(mkfifo((fifoJournal + "-journal").c_str(), 0600), 0);
     const std::string hotJournal = File("hot.sqlite");
     ASSERT_TRUE(MakeHotJournal(hotJournal));
+    // The fixture's table "Asset Items" holds 65 rows; cut after 45 pages the driver finds 29 of them.
+    const std::string cutAccess = File("cut.accdb");
+    ASSERT_TRUE(CopyAccessFixture(cutAccess, 45 * 4096));
+    const std::string damagedAccess = File("damaged.accdb");
+    ASSERT_TRUE(CopyAccessFixture(damagedAccess, 133 * 4096, 40, 7));
+    const std::string noiseAccess = File("noise.accdb");
+    ASSERT_TRUE(CopyAccessFixture(noiseAccess, 32 * 4096, 0, 0, 32 * 4096));
+    const std::string fifoAccess = File("fifo.accdb");
+    ASSERT_EQ(mkfifo(fifoAccess.c_str(), 0600), 0);
+    const wxString assets = wxT("SELECT * FROM [Asset Items]");
 
     SilentListener silent;
     ASSERT_TRUE(silent.Ready());
@@ -153,6 +210,16 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
          "fifo.sqlite-journal\" beside it is not a regular file"},
         {"hot SQLite journal", [hotJournal] { return SQLiteAnswer(wxString::FromUTF8(hotJournal)); },
          "hot.sqlite-journal\" holds a change that a program did not finish"},
+        {"cut Access file", [=] { return AccessAnswer(cutAccess, assets); },
+         "cut.accdb\": the file is cut short"},
+        {"damaged Access file", [=] { return AccessAnswer(damagedAccess, assets); },
+         "damaged.accdb\": the file is damaged"},
+        {"noise behind an Access header", [=] { return AccessAnswer(noiseAccess, assets); },
+         "noise.accdb\": it is not an Access database"},
+        {"FIFO as an Access file", [=] { return AccessAnswer(fifoAccess, assets); },
+         "fifo.accdb\": it is not a regular file (a FIFO"},
+        {"folder as an Access file", [=] { return AccessAnswer(m_folder, assets); },
+         "\": it is a folder, not a database file"},
     };
     const auto margin = std::chrono::seconds(10);
     const auto bound = std::chrono::seconds(OdbcServerSource::LoginTimeoutSeconds) + margin;
