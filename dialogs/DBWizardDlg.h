@@ -60,6 +60,7 @@ class DBWizardDlg : public wxDialog
     wxStaticText* m_fileLabel = nullptr;
     wxStaticText* m_typeLabel = nullptr;
     wxTextCtrl* m_fileText = nullptr;
+    wxStaticText* m_fileStatus = nullptr; // why the typed path is no database file; hidden when it is one
     wxButton* m_browseButton = nullptr;
     wxBitmapButton* m_executeButton = nullptr;
     wxBitmapButton* m_clearButton = nullptr;
@@ -98,6 +99,11 @@ class DBWizardDlg : public wxDialog
     void ShowServerScreen(bool show);
     void ShowQueryScreen(bool show);
     void SetFieldFlag(long row, int flag);
+    // True when the current step has what it needs from the inputs: a type, a regular file, the server
+    // fields or a data-source text.
+    bool InputsComplete() const;
+    // Shows a message over the wizard and notes that the step told the user itself.
+    void TellUser(const wxString& message, const wxString& caption, long style);
     // Ends the modal loop with the code; outside a modal loop (tests) it only records the code.
     void Finish(int code);
 
@@ -114,4 +120,5 @@ class DBWizardDlg : public wxDialog
     bool LoadChosenColumns(const wxString& sql);
 
     std::vector<ColumnBinding>& m_columnBindings;
+    bool m_bToldUser = false; // the running step has shown a message of its own
 };
