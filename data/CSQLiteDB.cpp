@@ -10,6 +10,7 @@
 #include <wx/log.h>
 
 #include "data/CBlobMemoryPool.h"
+#include "data/SQLiteSideFiles.h"
 #include "data/SelectQuery.h"
 #include "platform/NumberText.h"
 
@@ -293,6 +294,7 @@ std::uint64_t StoredLength(sqlite3_stmt* statement, int j, int valueClass, bool 
 
 // An open file and its prepared query; the statement is finalized before the file is closed.
 struct SelectQuery {
+    std::unique_ptr<SQLiteSideFiles> sideFiles; // ended last, after the file is closed
     Database db;
     Statement statement;
 };
@@ -306,6 +308,7 @@ SelectQuery PrepareSelect(const wxString& path, const wxString& query, wxString&
         failure = wxT("Only a SELECT query can be run on an SQLite database.");
         return run;
     }
+    run.sideFiles = std::make_unique<SQLiteSideFiles>(path);
     run.db = Open(path, failure);
     if (run.db)
         run.statement = Prepare(run.db.get(), path, query, failure);
@@ -424,6 +427,7 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
 {
     m_strFailure.clear();
     wxString error;
+    const SQLiteSideFiles sideFiles(m_strPath);
     Database db = Open(m_strPath, error);
     if (!db) {
         Report(error);

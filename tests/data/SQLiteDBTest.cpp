@@ -499,3 +499,18 @@ TEST_F(SQLiteDBTest, ALongValueIsNamedWithoutRunningEveryColumnOverTheRowsAfterI
         << run.report;
     EXPECT_LT(run.milliseconds, 1000);
 }
+
+// Reading a file in write-ahead-log mode leaves nothing beside it that was not there: the "-wal" and
+// "-shm" files the reading made are gone when it ends.
+TEST_F(SQLiteDBTest, AReadLeavesNothingBesideTheFile)
+{
+    Execute("PRAGMA journal_mode = WAL; CREATE TABLE T (v TEXT); INSERT INTO T VALUES ('a'), ('b');");
+    ASSERT_FALSE(std::filesystem::exists(m_path + "-wal"));
+    wxArrayString tables;
+    EXPECT_TRUE(CSQLiteDB(Path()).GetTables(tables));
+    const std::vector<ColumnBinding> bindings = Load(wxT("SELECT v FROM T"));
+    ASSERT_EQ(bindings.size(), 1u);
+    EXPECT_EQ(Values(bindings[0]), (std::vector<wxString>{wxT("a"), wxT("b")}));
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(std::filesystem::exists(m_path + beside)) << beside;
+}
