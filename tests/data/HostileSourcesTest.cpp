@@ -232,7 +232,7 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
                 return std::chrono::steady_clock::now() - start < bound ? answer : "too late: " + answer;
             },
             static_cast<unsigned>(std::chrono::seconds(bound).count()) + 5);
-        ASSERT_TRUE(run.finished) << run.report;
+        EXPECT_TRUE(run.finished) << run.report;
         EXPECT_NE(run.report.find(c.expected), std::string::npos) << run.report;
         EXPECT_LT(run.milliseconds, 1000) << run.report;
     }
