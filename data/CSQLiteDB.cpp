@@ -180,21 +180,26 @@ wxString NotARegularFileBeside(const wxString& path)
     return wxString();
 }
 
-// Read-only: listing and loading never change the file, and a path that names no file is an error
-// rather than a new empty database. The error tells a missing file from one that cannot be read, and
-// names a file cut short.
-Database Open(const wxString& path, wxString& error)
+// Why the file cannot be opened as it is now: missing, not a regular file, a file beside it that is not
+// one, cut short; empty when it can.
+wxString CheckFile(const wxString& path)
 {
     std::uint64_t fileSize = 0;
-    error = NotADatabaseFile(path, fileSize);
+    wxString error = NotADatabaseFile(path, fileSize);
     if (error.empty())
         error = NotARegularFileBeside(path);
     if (error.empty())
         error = CutShort(path, fileSize);
-    if (!error.empty())
-        return Database();
+    return error;
+}
+
+// Read-only: listing and loading never change the file, and a path that names no file is an error
+// rather than a new empty database. The error tells a missing file from one that cannot be read. The
+// file has passed CheckFile.
+Database Open(const wxString& path, wxString& error)
+{
     sqlite3* db = nullptr;
-    // One thread uses the connection, for one operation: no locking on every call.
+    // One thread at a time uses the connection: no locking on every call.
     const int rc = sqlite3_open_v2(path.utf8_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     Database owned(db);
     if (rc != SQLITE_OK) {
@@ -290,29 +295,6 @@ std::uint64_t StoredLength(sqlite3_stmt* statement, int j, int valueClass, bool 
     if (valueClass == SQLITE_TEXT || valueClass == SQLITE_BLOB)
         return static_cast<std::uint64_t>(sqlite3_column_bytes(statement, j)) + 1;
     return ValueToStore(statement, j, valueClass, binary, scratch).length;
-}
-
-// An open file and its prepared query; the statement is finalized before the file is closed.
-struct SelectQuery {
-    std::unique_ptr<SQLiteSideFiles> sideFiles; // ended last, after the file is closed
-    Database db;
-    Statement statement;
-};
-
-// Prepares a typed query only when it passes the SELECT test; otherwise the statement is empty and
-// `failure` says why.
-SelectQuery PrepareSelect(const wxString& path, const wxString& query, wxString& failure)
-{
-    SelectQuery run;
-    if (!IsSelectQuery(query)) {
-        failure = wxT("Only a SELECT query can be run on an SQLite database.");
-        return run;
-    }
-    run.sideFiles = std::make_unique<SQLiteSideFiles>(path);
-    run.db = Open(path, failure);
-    if (run.db)
-        run.statement = Prepare(run.db.get(), path, query, failure);
-    return run;
 }
 
 // The first statement of the query as SQLite compiled it, without its closing ";".
@@ -427,15 +409,14 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
 {
     m_strFailure.clear();
     wxString error;
-    const SQLiteSideFiles sideFiles(m_strPath);
-    Database db = Open(m_strPath, error);
+    sqlite3* db = Connection(error);
     if (!db) {
         Report(error);
         return false;
     }
     Statement list = Prepare(
-        db.get(), m_strPath,
-        wxT("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%';"), error);
+        db, m_strPath, wxT("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%';"),
+        error);
     if (!list) {
         Report(error);
         return false;
@@ -444,8 +425,8 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
         const wxString name = FromSQLite(sqlite3_column_text(list.get(), 0));
         tables.Add(name);
         // Each listed table must be readable: its column list is asked for.
-        Statement check = Prepare(db.get(), m_strPath,
-                                  wxT("PRAGMA table_info(") + QuoteIdentifier(name) + wxT(");"), error);
+        Statement check =
+            Prepare(db, m_strPath, wxT("PRAGMA table_info(") + QuoteIdentifier(name) + wxT(");"), error);
         if (!check) {
             Report(error);
             return false;
@@ -468,12 +449,12 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
     m_strFailure.clear();
     rowCount = 0;
     wxString failure;
-    const SelectQuery run = PrepareSelect(m_strPath, query, failure);
-    if (!run.statement) {
+    const Statement run(PrepareSelect(query, failure));
+    if (!run) {
         Report(failure);
         return false;
     }
-    sqlite3_stmt* statement = run.statement.get();
+    sqlite3_stmt* statement = run.get();
     const int columns = sqlite3_column_count(statement);
     std::vector<ColumnBinding> described;
     for (int i = 0; i < columns; ++i) {
@@ -520,12 +501,12 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
 {
     m_strFailure.clear();
     wxString failure;
-    const SelectQuery run = PrepareSelect(m_strPath, query, failure);
-    if (!run.statement) {
+    const Statement run(PrepareSelect(query, failure));
+    if (!run) {
         Report(failure);
         return false;
     }
-    sqlite3_stmt* s = run.statement.get();
+    sqlite3_stmt* s = run.get();
     const int columns = sqlite3_column_count(s);
 
     // The bindings each result column feeds, matched once rather than per row.
@@ -574,6 +555,50 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
         return false;
     }
     return true;
+}
+
+CSQLiteDB::CSQLiteDB(const wxString& path) : m_strPath(path) {}
+
+// The connection is closed before the files beside the database are looked after.
+CSQLiteDB::~CSQLiteDB()
+{
+    sqlite3_close(m_db);
+    m_sideFiles.reset();
+}
+
+sqlite3* CSQLiteDB::Connection(wxString& error)
+{
+    error = CheckFile(m_strPath);
+    if (!error.empty())
+        return nullptr;
+    // A file put in the path's place since the last operation is another file: opened anew.
+    struct stat status;
+    if (m_db && (stat(m_strPath.fn_str(), &status) != 0 || status.st_dev != m_fileDevice ||
+                 status.st_ino != m_fileNode)) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    if (m_db)
+        return m_db;
+    if (!m_sideFiles)
+        m_sideFiles = std::make_unique<SQLiteSideFiles>(m_strPath);
+    Database opened = Open(m_strPath, error);
+    if (!opened || stat(m_strPath.fn_str(), &status) != 0)
+        return nullptr;
+    m_fileDevice = status.st_dev;
+    m_fileNode = status.st_ino;
+    m_db = opened.release();
+    return m_db;
+}
+
+sqlite3_stmt* CSQLiteDB::PrepareSelect(const wxString& query, wxString& failure)
+{
+    if (!IsSelectQuery(query)) {
+        failure = wxT("Only a SELECT query can be run on an SQLite database.");
+        return nullptr;
+    }
+    sqlite3* db = Connection(failure);
+    return db ? Prepare(db, m_strPath, query, failure).release() : nullptr;
 }
 
 void CSQLiteDB::Report(const wxString& failure)

@@ -15,6 +15,7 @@
 
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
+#include "data/CSQLiteDB.h"
 #include "objects/ViewState.h"
 #include "objects/pictures/ImageUtils.h"
 #include "platform/Prompts.h"

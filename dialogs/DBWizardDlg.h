@@ -10,6 +10,7 @@
 #include "data/WizardBindings.h"
 
 class CRelationalDB;
+class CSQLiteDB;
 class CSQLServer;
 class wxBitmapButton;
 class wxButton;
@@ -56,6 +57,8 @@ class DBWizardDlg : public wxDialog
 
     std::unique_ptr<CRelationalDB> m_pRelationalDB; // server source of types 3, 5 and 6, from step 1 on
     std::unique_ptr<CSQLServer> m_pSQLServer;       // server source of type 4, from step 1 on
+    // The SQLite file of type 2 from step 1 on, kept open so that its schema is read once.
+    std::unique_ptr<CSQLiteDB> m_pSQLiteDB;
     wxChoice* m_typeChoice = nullptr;
     wxStaticText* m_fileLabel = nullptr;
     wxStaticText* m_typeLabel = nullptr;
@@ -113,6 +116,8 @@ class DBWizardDlg : public wxDialog
     bool ConnectFile();
     bool ConnectServer();
     bool RunLoadStep();
+    // The SQLite source of the file in m_strSQLitePath: the one held, or a new one for another path.
+    CSQLiteDB& SQLiteSource();
     // Lists the result columns of the query into new bindings; false (nothing changed) on failure.
     bool ListColumns(const wxString& sql, wxArrayString& names, std::vector<ColumnBinding>& bindings,
                      int& rowCount);

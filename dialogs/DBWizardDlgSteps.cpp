@@ -148,7 +148,7 @@ bool DBWizardDlg::ConnectFile()
         }
     } else {
         m_strSQLitePath = m_fileText->GetValue();
-        CSQLiteDB db(m_strSQLitePath);
+        CSQLiteDB& db = SQLiteSource();
         if (!db.GetTables(names) || names.empty()) {
             LogSQLiteFailed(db, m_strSQLitePath);
             return false;
@@ -219,7 +219,7 @@ bool DBWizardDlg::ListColumns(const wxString& sql, wxArrayString& names, std::ve
         return db.Connect() && db.GetColumnNames(sql, names, bindings, rowCount);
     }
     case DB_SQLITE:
-        return CSQLiteDB(m_strSQLitePath).GetSQLiteColumnNames(sql, names, bindings, rowCount);
+        return SQLiteSource().GetSQLiteColumnNames(sql, names, bindings, rowCount);
     case DB_SQLSERVER:
         return m_pSQLServer && m_pSQLServer->GetColumnNames(sql, names, bindings, rowCount);
     case DB_MYSQL:
@@ -341,7 +341,7 @@ bool DBWizardDlg::LoadChosenColumns(const wxString& sql)
         return true;
     }
     case DB_SQLITE: {
-        CSQLiteDB db(m_strSQLitePath);
+        CSQLiteDB& db = SQLiteSource();
         if (!db.GetSQLiteData(sql, m_columnBindings)) {
             LogSQLiteFailed(db, m_strSQLitePath);
             return false;
@@ -362,4 +362,11 @@ bool DBWizardDlg::LoadChosenColumns(const wxString& sql)
     default:
         return true;
     }
+}
+
+CSQLiteDB& DBWizardDlg::SQLiteSource()
+{
+    if (!m_pSQLiteDB || m_pSQLiteDB->Path() != m_strSQLitePath)
+        m_pSQLiteDB = std::make_unique<CSQLiteDB>(m_strSQLitePath);
+    return *m_pSQLiteDB;
 }
