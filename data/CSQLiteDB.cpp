@@ -583,8 +583,12 @@ sqlite3* CSQLiteDB::Connection(wxString& error)
     if (!m_sideFiles)
         m_sideFiles = std::make_unique<SQLiteSideFiles>(m_strPath);
     Database opened = Open(m_strPath, error);
-    if (!opened || stat(m_strPath.fn_str(), &status) != 0)
+    if (!opened)
         return nullptr;
+    if (stat(m_strPath.fn_str(), &status) != 0) {
+        error = wxString::Format(wxT("Cannot open SQLite database: \"%s\" does not exist."), m_strPath);
+        return nullptr;
+    }
     m_fileDevice = status.st_dev;
     m_fileNode = status.st_ino;
     m_db = opened.release();
