@@ -13,6 +13,7 @@
 #include "data/DatabaseType.h"
 #include "dialogs/ButtonImages.h"
 #include "dialogs/DBWizardDlg.h"
+#include "dialogs/WrappedText.h"
 #include "platform/Prompts.h"
 
 namespace
@@ -46,8 +47,8 @@ void DBWizardDlg::OnTypeChoice(wxCommandEvent&)
 void DBWizardDlg::OnFilePathChanged(wxCommandEvent&)
 {
     const wxString reason = WhyNotADatabaseFile(m_fileText->GetValue());
-    m_fileStatus->SetLabel(reason);
-    m_fileStatus->Wrap(m_fileText->GetParent()->GetClientSize().GetWidth() - 2 * m_fileText->GetPosition().x);
+    m_fileStatus->SetLabel(
+        WrapToWidth(*m_fileStatus, reason, GetClientSize().GetWidth() - 2 * m_fileText->GetPosition().x));
     m_fileStatus->Show(!reason.empty() && m_fileText->IsShown());
     Layout();
     m_nextButton->Enable(reason.empty());
