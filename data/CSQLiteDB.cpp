@@ -10,6 +10,7 @@
 #include <wx/log.h>
 
 #include "data/CBlobMemoryPool.h"
+#include "data/SQLiteSideFiles.h"
 #include "data/SelectQuery.h"
 #include "platform/NumberText.h"
 
@@ -61,6 +62,22 @@ wxString CannotRead(const wxString& path, sqlite3* db, int code)
                                     wxT("). Nothing was loaded; use a good copy of it."));
     case SQLITE_NOTADB:
         return CannotRead(path, wxT("it is not an SQLite database (") + library + wxT(")."));
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_ROLLBACK)
+            return CannotRead(path,
+                              wxT("its journal \"") + path +
+                                  wxT("-journal\" holds a change that a program did not finish (it ")
+                                      wxT("stopped while writing). It must be rolled back before the ")
+                                          wxT("file can be read, which a read-only reader does not do: ")
+                                              wxT("open the file once with the program that wrote ")
+                                                  wxT("it, or with sqlite3, then try again."));
+        if (code == SQLITE_READONLY_RECOVERY)
+            return CannotRead(path,
+                              wxT("its write-ahead log \"") + path +
+                                  wxT("-wal\" must be recovered before the file can be read, which a ")
+                                      wxT("read-only reader does not do: open the file once with the ")
+                                          wxT("program that wrote it, or with sqlite3, then try again."));
+        return CannotRead(path, library);
     case SQLITE_TOOBIG:
         return CannotRead(path, wxString::Format(wxT("a value of the query is longer than %d MB, more than ")
                                                      wxT("a label can hold (%s)."),
@@ -74,6 +91,7 @@ bool IsFileError(int code)
 {
     switch (code & 0xff) {
     case SQLITE_BUSY:
+    case SQLITE_READONLY:
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_IOERR:
@@ -142,25 +160,54 @@ wxString NotADatabaseFile(const wxString& path, std::uint64_t& fileSize)
     return wxString();
 }
 
-// Read-only: listing and loading never change the file, and a path that names no file is an error
-// rather than a new empty database. The error tells a missing file from one that cannot be read, and
-// names a file cut short.
-Database Open(const wxString& path, wxString& error)
+// SQLite opens the files beside the database by their names: a FIFO there would block the open, a folder
+// or device would give no journal at all. Empty when each that exists is a regular file.
+wxString NotARegularFileBeside(const wxString& path)
+{
+    for (const wxChar* suffix : {wxT("-journal"), wxT("-wal"), wxT("-shm")}) {
+        const wxString beside = path + suffix;
+        struct stat status;
+        if (stat(beside.fn_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            return CannotRead(path, wxString::Format(wxT("\"%s\" beside it is not a regular file (a folder, ")
+                                                         wxT("a FIFO, a device or a socket), where SQLite ")
+                                                             wxT("keeps the database's %s. Remove or ")
+                                                                 wxT("rename it, then try again."),
+                                                     beside,
+                                                     suffix[1] == 'j'   ? wxT("journal")
+                                                     : suffix[1] == 'w' ? wxT("write-ahead log")
+                                                                        : wxT("shared memory")));
+    }
+    return wxString();
+}
+
+// Why the file cannot be opened as it is now: missing, not a regular file, a file beside it that is not
+// one, cut short; empty when it can.
+wxString CheckFile(const wxString& path)
 {
     std::uint64_t fileSize = 0;
-    error = NotADatabaseFile(path, fileSize);
+    wxString error = NotADatabaseFile(path, fileSize);
+    if (error.empty())
+        error = NotARegularFileBeside(path);
     if (error.empty())
         error = CutShort(path, fileSize);
-    if (!error.empty())
-        return Database();
+    return error;
+}
+
+// Read-only: listing and loading never change the file, and a path that names no file is an error
+// rather than a new empty database. The error tells a missing file from one that cannot be read. The
+// file has passed CheckFile.
+Database Open(const wxString& path, wxString& error)
+{
     sqlite3* db = nullptr;
-    // One thread uses the connection, for one operation: no locking on every call.
+    // One thread at a time uses the connection: no locking on every call.
     const int rc = sqlite3_open_v2(path.utf8_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     Database owned(db);
     if (rc != SQLITE_OK) {
         error = CannotRead(path, db ? FromSQLite(sqlite3_errmsg(db)) : FromSQLite(sqlite3_errstr(rc)));
         owned.reset();
     } else {
+        // The extended codes tell a journal left to roll back from any other write refused.
+        sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, LockWaitMilliseconds);
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, MaxValueBytes);
     }
@@ -248,27 +295,6 @@ std::uint64_t StoredLength(sqlite3_stmt* statement, int j, int valueClass, bool 
     if (valueClass == SQLITE_TEXT || valueClass == SQLITE_BLOB)
         return static_cast<std::uint64_t>(sqlite3_column_bytes(statement, j)) + 1;
     return ValueToStore(statement, j, valueClass, binary, scratch).length;
-}
-
-// An open file and its prepared query; the statement is finalized before the file is closed.
-struct SelectQuery {
-    Database db;
-    Statement statement;
-};
-
-// Prepares a typed query only when it passes the SELECT test; otherwise the statement is empty and
-// `failure` says why.
-SelectQuery PrepareSelect(const wxString& path, const wxString& query, wxString& failure)
-{
-    SelectQuery run;
-    if (!IsSelectQuery(query)) {
-        failure = wxT("Only a SELECT query can be run on an SQLite database.");
-        return run;
-    }
-    run.db = Open(path, failure);
-    if (run.db)
-        run.statement = Prepare(run.db.get(), path, query, failure);
-    return run;
 }
 
 // The first statement of the query as SQLite compiled it, without its closing ";".
@@ -381,15 +407,16 @@ int CSQLiteDB::ColumnTypeOfDeclared(const wxString& declaredType)
 
 bool CSQLiteDB::GetTables(wxArrayString& tables)
 {
+    m_strFailure.clear();
     wxString error;
-    Database db = Open(m_strPath, error);
+    sqlite3* db = Connection(error);
     if (!db) {
         Report(error);
         return false;
     }
     Statement list = Prepare(
-        db.get(), m_strPath,
-        wxT("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%';"), error);
+        db, m_strPath, wxT("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%';"),
+        error);
     if (!list) {
         Report(error);
         return false;
@@ -398,8 +425,8 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
         const wxString name = FromSQLite(sqlite3_column_text(list.get(), 0));
         tables.Add(name);
         // Each listed table must be readable: its column list is asked for.
-        Statement check = Prepare(db.get(), m_strPath,
-                                  wxT("PRAGMA table_info(") + QuoteIdentifier(name) + wxT(");"), error);
+        Statement check =
+            Prepare(db, m_strPath, wxT("PRAGMA table_info(") + QuoteIdentifier(name) + wxT(");"), error);
         if (!check) {
             Report(error);
             return false;
@@ -419,14 +446,15 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
 bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names,
                                      std::vector<ColumnBinding>& bindings, int& rowCount)
 {
+    m_strFailure.clear();
     rowCount = 0;
     wxString failure;
-    const SelectQuery run = PrepareSelect(m_strPath, query, failure);
-    if (!run.statement) {
+    const Statement run(PrepareSelect(query, failure));
+    if (!run) {
         Report(failure);
         return false;
     }
-    sqlite3_stmt* statement = run.statement.get();
+    sqlite3_stmt* statement = run.get();
     const int columns = sqlite3_column_count(statement);
     std::vector<ColumnBinding> described;
     for (int i = 0; i < columns; ++i) {
@@ -471,13 +499,14 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
 
 bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings)
 {
+    m_strFailure.clear();
     wxString failure;
-    const SelectQuery run = PrepareSelect(m_strPath, query, failure);
-    if (!run.statement) {
+    const Statement run(PrepareSelect(query, failure));
+    if (!run) {
         Report(failure);
         return false;
     }
-    sqlite3_stmt* s = run.statement.get();
+    sqlite3_stmt* s = run.get();
     const int columns = sqlite3_column_count(s);
 
     // The bindings each result column feeds, matched once rather than per row.
@@ -526,6 +555,54 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
         return false;
     }
     return true;
+}
+
+CSQLiteDB::CSQLiteDB(const wxString& path) : m_strPath(path) {}
+
+// The connection is closed before the files beside the database are looked after.
+CSQLiteDB::~CSQLiteDB()
+{
+    sqlite3_close(m_db);
+    m_sideFiles.reset();
+}
+
+sqlite3* CSQLiteDB::Connection(wxString& error)
+{
+    error = CheckFile(m_strPath);
+    if (!error.empty())
+        return nullptr;
+    // A file put in the path's place since the last operation is another file: opened anew.
+    struct stat status;
+    if (m_db && (stat(m_strPath.fn_str(), &status) != 0 || status.st_dev != m_fileDevice ||
+                 status.st_ino != m_fileNode)) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    if (m_db)
+        return m_db;
+    if (!m_sideFiles)
+        m_sideFiles = std::make_unique<SQLiteSideFiles>(m_strPath);
+    Database opened = Open(m_strPath, error);
+    if (!opened)
+        return nullptr;
+    if (stat(m_strPath.fn_str(), &status) != 0) {
+        error = wxString::Format(wxT("Cannot open SQLite database: \"%s\" does not exist."), m_strPath);
+        return nullptr;
+    }
+    m_fileDevice = status.st_dev;
+    m_fileNode = status.st_ino;
+    m_db = opened.release();
+    return m_db;
+}
+
+sqlite3_stmt* CSQLiteDB::PrepareSelect(const wxString& query, wxString& failure)
+{
+    if (!IsSelectQuery(query)) {
+        failure = wxT("Only a SELECT query can be run on an SQLite database.");
+        return nullptr;
+    }
+    sqlite3* db = Connection(failure);
+    return db ? Prepare(db, m_strPath, query, failure).release() : nullptr;
 }
 
 void CSQLiteDB::Report(const wxString& failure)

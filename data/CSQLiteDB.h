@@ -1,13 +1,23 @@
 #pragma once
 
+#include <memory>
+#include <sys/types.h>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include "data/ColumnBinding.h"
+#include "data/SQLiteSideFiles.h"
 
-// An SQLite database file read for the database wizard. Each operation opens the file read-only,
-// runs one statement and closes it again; the object holds nothing but the path. A file another program
+struct sqlite3;
+struct sqlite3_stmt;
+
+// An SQLite database file read for the database wizard, read-only. The first operation opens the file
+// and the object keeps it open until it is destroyed, so that SQLite reads its schema once, and again
+// only when another program changes it (a file with many tables takes a while); a file put in the path's
+// place is opened anew. Each operation checks the file first. Files beside it that SQLite would read
+// (journal, write-ahead log, shared memory)
+// must be regular files; a journal left to roll back is named. A file another program
 // keeps locked is waited for a few seconds, then reported as in use. A file cut short or damaged is
 // refused before any record is loaded; one value may be at most 64 MB long and the values of one query
 // may take at most 512 MB, computed or stored. Failures go to the log at error level; text crosses to
@@ -15,7 +25,10 @@
 class CSQLiteDB
 {
   public:
-    explicit CSQLiteDB(const wxString& path) : m_strPath(path) {}
+    explicit CSQLiteDB(const wxString& path);
+    ~CSQLiteDB();
+    CSQLiteDB(const CSQLiteDB&) = delete;
+    CSQLiteDB& operator=(const CSQLiteDB&) = delete;
 
     // Appends the names of the user tables (the list is not emptied first). False when the file cannot
     // be opened or read; the names found until then stay in the list.
@@ -31,17 +44,28 @@ class CSQLiteDB
     // NULL as empty text; a binary store takes the value's bytes.
     bool GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings);
 
+    const wxString& Path() const { return m_strPath; }
+
     // The ColumnType of a declared column type ("UNKNOWN" when SQLite reports none).
     static int ColumnTypeOfDeclared(const wxString& declaredType);
 
     // Why the last operation failed, naming the file and the cause (missing, not a file, in use by
-    // another program, cut short, damaged, a value or a load too large); empty while none failed.
+    // another program, cut short, damaged, a value or a load too large); empty when it succeeded.
     const wxString& LastFailure() const { return m_strFailure; }
 
   private:
+    // The open file, opened on first use; null with the reason in `error` when it cannot be read.
+    sqlite3* Connection(wxString& error);
+    // The typed query prepared on the open file when it passes the SELECT test; null with the reason in
+    // `failure` otherwise. The caller finalizes it.
+    sqlite3_stmt* PrepareSelect(const wxString& query, wxString& failure);
     // Logs the failure as an error and keeps it for LastFailure.
     void Report(const wxString& failure);
 
     wxString m_strPath;
     wxString m_strFailure;
+    std::unique_ptr<SQLiteSideFiles> m_sideFiles; // what the reading made beside the file, removed last
+    sqlite3* m_db = nullptr;
+    dev_t m_fileDevice = 0; // the file the connection reads, to tell it from one put in its place
+    ino_t m_fileNode = 0;
 };
