@@ -482,11 +482,15 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     const int fd =
         WriteTemporaryFile(folder.Get(), replacing ? &access : nullptr, bytes, size, temporary, kept);
     // The folder takes no new file, but the file itself may be written; or a new file cannot be given
-    // the old one's access, which a rename would change: the file is written in place. The contents were
+    // the old one's access, which a rename would change; or the file has other names (hard links), which
+    // a rename would leave with the old contents: the file is written in place. The contents were
     // complete and synced in a temporary file first, where the folder took one.
-    if ((fd < 0 && replacing && (errno == EACCES || errno == EPERM)) || (fd >= 0 && !kept)) {
+    const bool otherNames = replacing && old.st_nlink > 1;
+    if ((fd < 0 && replacing && (errno == EACCES || errno == EPERM)) || (fd >= 0 && (!kept || otherNames))) {
         if (fd >= 0)
             ::close(fd);
+        if (!temporary.empty())
+            ::unlinkat(folder.Get(), temporary.c_str(), 0);
         if (!WriteInPlace(folder.Get(), name, bytes, size))
             return Fail(path, errno, error);
         return true;

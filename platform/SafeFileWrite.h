@@ -7,19 +7,20 @@
 // Writes the bytes as the file at path, keeping who may use the file it replaces, and leaving no
 // half-written file there but for a kill while a file is written in place (below). A save takes one of two
 // paths:
-// - Renamed into place, for a new file and for a file whose access the new one can be given: the bytes go
-//   to a temporary file in the same folder, which takes the old file's owner, group, permission bits and
-//   access control list before any byte, is flushed to the disk, closed and checked, and is renamed over
-//   path. Where the file system can, the temporary file has no name until it is complete (O_TMPFILE), so a
-//   save killed while it writes leaves nothing behind; elsewhere, and where the complete file cannot be
-//   linked (no /proc, links refused), it is made under its temporary name. Either way it carries an
-//   extended attribute of the program's own, the mark, from before it holds a byte until it has its final
-//   name; then the mark is taken off. A save killed between the rename and that leaves the saved file
-//   itself marked, under its own name: no save removes a file of such a name, and the next save replaces
+// - Renamed into place, for a new file and for a file of one name whose access the new one can be given:
+//   the bytes go to a temporary file in the same folder, which takes the old file's owner, group,
+//   permission bits and access control list before any byte, is flushed to the disk, closed and checked,
+//   and is renamed over path. Where the file system can, the temporary file has no name until it is complete
+//   (O_TMPFILE), so a save killed while it writes leaves nothing behind; elsewhere, and where the complete
+//   file cannot be linked (no /proc, links refused), it is made under its temporary name. Either way it
+//   carries an extended attribute of the program's own, the mark, from before it holds a byte until it has
+//   its final name; then the mark is taken off. A save killed between the rename and that leaves the saved
+//   file itself marked, under its own name: no save removes a file of such a name, and the next save replaces
 //   it with an unmarked one.
 // - Written in place, as the toolkit's own file replacing does, where a rename cannot keep the access (the
 //   saver cannot give the new file the old one's owner or group, as a member of a file's group saving it,
-//   or the file system keeps no permission bits the saver can set) or where the folder takes no new file
+//   or the file system keeps no permission bits the saver can set), where the file has other names (hard
+//   links), which a rename would leave holding the old contents, or where the folder takes no new file
 //   while the file itself may be written (a folder the user may not write): the contents are first written
 //   whole and synced in a marked temporary file in the folder, where it takes one, which shows the disk holds
 //   them, and that file is removed; then the file's own bytes are overwritten, it is cut to the new length

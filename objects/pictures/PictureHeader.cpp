@@ -672,11 +672,12 @@ const wxChar* UnsupportedBmpKind(std::uint32_t compression, unsigned bitsPerPixe
 // BMP, as the toolkit reads it and BmpDecoder after it: "BM", the file header, then an info header: the
 // old 12-byte form with 16-bit signed sizes, any other with 32-bit signed ones, whatever size it states.
 // A negative height is a picture stored top down. Widths of 1 to 32767 and heights of up to 32767 stored
-// bottom up, and of any size top down; 1, 4, 8, 16, 24 or 32 bits a pixel (the kinds UnsupportedBmpKind
-// names are Unsupported, told apart from a damaged header). Its pixels must reach the last row: a file
-// of a few bytes would otherwise decode into a picture of hundreds of megabytes. The decoder reduces the
-// rows as they come: it holds the image at the size decoded, with an alpha plane at 32 bits a pixel, a
-// row of the file's pixels, and reducing, the sums of a reduced row.
+// bottom up, and of any size top down (a wider, or taller bottom-up, one is refused for its size); 1, 4, 8,
+// 16, 24 or 32 bits a pixel (the kinds UnsupportedBmpKind names are Unsupported, told apart from a damaged
+// header). Its pixels must reach the last row: a file of a few bytes would otherwise decode into a picture of
+// hundreds of megabytes. The decoder reduces the rows as they come: it holds the image at the size decoded,
+// with an alpha plane at 32 bits a pixel, a row of the file's pixels, and reducing, the sums of a reduced
+// row.
 ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     unsigned char b[34];
@@ -707,8 +708,16 @@ ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
             at = 34;
         }
     }
-    if (width < 1 || width > 32767 || height == 0 || height > 32767)
+    if (width < 1 || height == 0)
         return ImageHeader::Unread;
+    constexpr std::int64_t MaxSide = 32767;
+    if (width > MaxSide || height > MaxSide) { // refused for its size
+        SetSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height < 0 ? -height : height),
+                header);
+        header->type = wxBITMAP_TYPE_BMP;
+        header->sideLimit = MaxSide;
+        return ImageHeader::Read;
+    }
     if (const wxChar* kind = UnsupportedBmpKind(compression, bitsPerPixel)) {
         header->type = wxBITMAP_TYPE_BMP;
         header->unsupported = kind;

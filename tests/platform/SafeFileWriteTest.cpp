@@ -313,7 +313,7 @@ mode_t Mode(const fs::path& path)
 }
 
 // What a file already at the path had stays: its permission bits, a symbolic link and the folder of the
-// file it leads to; and any name the file system takes can be written.
+// file it leads to, its other names; and any name the file system takes can be written.
 TEST_F(SafeFileWriteTest, KeepsTheModeTheLinkAndEveryName)
 {
     const mode_t umask = ::umask(0);
@@ -359,6 +359,15 @@ TEST_F(SafeFileWriteTest, KeepsTheModeTheLinkAndEveryName)
          0666 & ~umask,
          {"first.png", "kept", "kept/label.png", "second.png"}},
         {"a name of 255 bytes", [](const fs::path&) {}, longName, longName, 0666 & ~umask, {longName}},
+        {"a file of two names (a hard link), saved through one and read through the other",
+         [](const fs::path& folder) {
+             Put(folder / "label.pdf", "old", fs::perms::owner_read | fs::perms::owner_write);
+             fs::create_hard_link(folder / "label.pdf", folder / "spool.pdf");
+         },
+         "label.pdf",
+         "spool.pdf",
+         0600,
+         {"label.pdf", "spool.pdf"}},
     };
     int number = 0;
     for (const Case& c : cases) {

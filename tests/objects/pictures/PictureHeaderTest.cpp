@@ -634,7 +634,8 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // Hostile files, all named .png: those that crash the toolkit's other decoders (a GIF whose code size
 // writes far outside its table, a PNM whose maximum value is 0), those whose header and decoder disagree
 // on the size (an IFF with two bitmap headers, a GIF whose frames follow a stray byte, digits glued to a
-// PNM's magic, an XPM whose size first shows in a comment), sizes that overflow a product; files that cost
+// PNM's magic, an XPM whose size first shows in a comment), sizes that overflow a product, BMPs wider than
+// the toolkit reads them, or taller stored bottom up (named too large for their side); files that cost
 // a decoder work or memory out of all proportion (a progressive JPEG of 20,000 scans, PNG image data going
 // on for 10 GB after the last row, a 1 x 1 PNG with 250 compressed comments, a tiny progressive JPEG
 // whose frame says 250 megapixels, coded by Huffman or arithmetic coding, BMPs of 250 megapixels in a
@@ -705,6 +706,8 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          wxT("2147483647 x 2147483647 pixels, more than 250 million in all")},
         {wxT("top-down-bmp.png"), Bmp(1, INT32_MIN),
          wxT("1 x 2147483648 pixels, more than 250 million in all")},
+        {wxT("wide-bmp.png"), Bmp(40000, 10), wxT("40000 x 10 pixels, more than 32767 on a side")},
+        {wxT("tall-bottom-up-bmp.png"), Bmp(10, 40000), wxT("10 x 40000 pixels, more than 32767 on a side")},
         {wxT("cut-short.png"), WithoutEnd(PngHeaderOnly(10, 10)), cutShort},
         {wxT("scan-bomb-jpeg.png"), JpegScanBomb(), wxT("has far more scans than any picture needs")},
         {wxT("data-after-last-row.png"), PngWithDataAfterLastRow(), wxT("decoded 100x100 of 100x100")},
