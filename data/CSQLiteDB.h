@@ -6,16 +6,23 @@
 
 #include "data/ColumnBinding.h"
 
+class LoadProgress;
+
 // An SQLite database file read for the database wizard. Each operation opens the file read-only,
 // runs one statement and closes it again; the object holds nothing but the path. A file another program
 // keeps locked is waited for a few seconds, then reported as in use. A file cut short or damaged is
 // refused before any record is loaded; one value may be at most 64 MB long and the values of one query
-// may take at most 512 MB, computed or stored. Failures go to the log at error level; text crosses to
+// may take at most 512 MB, each with its offset, computed or stored; no row takes more while SQLite
+// computes it. Failures go to the log at error level; text crosses to
 // and from SQLite as UTF-8.
 class CSQLiteDB
 {
   public:
-    explicit CSQLiteDB(const wxString& path) : m_strPath(path) {}
+    // `progress`, when given, hears the rows read while a query is counted or loaded, and may stop it.
+    explicit CSQLiteDB(const wxString& path, LoadProgress* progress = nullptr)
+        : m_strPath(path), m_pProgress(progress)
+    {
+    }
 
     // Appends the names of the user tables (the list is not emptied first). False when the file cannot
     // be opened or read; the names found until then stay in the list.
@@ -37,11 +44,15 @@ class CSQLiteDB
     // Why the last operation failed, naming the file and the cause (missing, not a file, in use by
     // another program, cut short, damaged, a value or a load too large); empty while none failed.
     const wxString& LastFailure() const { return m_strFailure; }
+    // True when the last operation ended because the progress stopped it; nothing was logged then.
+    bool Cancelled() const { return m_bCancelled; }
 
   private:
-    // Logs the failure as an error and keeps it for LastFailure.
-    void Report(const wxString& failure);
+    // Keeps the failure for LastFailure and logs it as an error, unless the user cancelled the run.
+    void Report(const wxString& failure, bool cancelled = false);
 
     wxString m_strPath;
+    LoadProgress* m_pProgress;
     wxString m_strFailure;
+    bool m_bCancelled = false;
 };
