@@ -11,6 +11,7 @@
 #include "DataTestSupport.h"
 #include "data/CBlobMemoryPool.h"
 #include "data/CSQLiteDB.h"
+#include "data/LoadProgress.h"
 #include "data/SelectQuery.h"
 #include "support/ChildRun.h"
 #include "support/CommaLocale.h"
@@ -556,5 +557,55 @@ TEST_F(SQLiteDBTest, HostileSourcesAreRefusedWithinBoundedTimeAndMemory)
             << run.report;
         EXPECT_LT(run.milliseconds, c.cpuMilliseconds);
         EXPECT_LT(run.addedKilobytes, c.kilobytes);
+    }
+}
+
+namespace
+{
+// Stops the run at its `stopAt`-th call and counts the calls, those after the stop too.
+struct StoppingProgress : LoadProgress {
+    explicit StoppingProgress(int stopAt) : stopAt(stopAt) {}
+    bool Continue(std::uint64_t) override { return ++calls < stopAt; }
+    int stopAt;
+    int calls = 0;
+};
+} // namespace
+
+// A view whose one row takes many seconds: the progress hears the counting run and the load while the
+// row is computed, and once it says stop, the run ends at once (no call after the stop, a fraction of a
+// second of processor time), cancelled without an error and without loading a value.
+TEST_F(SQLiteDBTest, ASlowRowIsStoppedAsSoonAsTheProgressSaysSo)
+{
+    Execute("CREATE VIEW Slow AS SELECT (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+            "WHERE i < 1000000000) SELECT count(*) FROM r) AS n;");
+    const wxString path = Path();
+    for (const bool load : {false, true}) {
+        SCOPED_TRACE(load ? "load" : "counting run");
+        const ChildRun run = RunInChild(
+            [&path, load] {
+                LogCollector log;
+                StoppingProgress progress(200);
+                CSQLiteDB source(path, &progress);
+                std::vector<ColumnBinding> bindings;
+                bool done = false;
+                if (load) {
+                    bindings.emplace_back(0, wxT("n"), COLUMN_INTEGER);
+                    bindings[0].bSelected = true;
+                    bindings[0].pPool = std::make_unique<CStringMemoryPool>(64, 1);
+                    done = source.GetSQLiteData(wxT("SELECT n FROM Slow"), bindings);
+                } else {
+                    wxArrayString names;
+                    int rows = 0;
+                    done = source.GetSQLiteColumnNames(wxT("SELECT n FROM Slow"), names, bindings, rows);
+                }
+                return std::string(done ? "done" : "stopped") + (source.Cancelled() ? " cancelled" : "") +
+                       " calls " + std::to_string(progress.calls) + " logged " +
+                       std::to_string(log.messages.size()) + " values " +
+                       std::to_string(load ? bindings[0].pPool->GetValueCount() : bindings.size());
+            },
+            30);
+        ASSERT_TRUE(run.finished) << run.report;
+        EXPECT_EQ(run.report, "stopped cancelled calls 200 logged 0 values 0");
+        EXPECT_LT(run.milliseconds, 1000);
     }
 }
