@@ -59,7 +59,7 @@ void CAccessDB::GetTableNames(wxArrayString& tables)
 }
 
 bool CAccessDB::GetColumnNames(const wxString& query, wxArrayString& names,
-                               std::vector<ColumnBinding>& bindings, int& rowCount)
+                               std::vector<ColumnBinding>& bindings, int& rowCount, LoadProgress* progress)
 {
     names.Clear();
     rowCount = 0;
@@ -67,14 +67,14 @@ bool CAccessDB::GetColumnNames(const wxString& query, wxArrayString& names,
     if (!m_hDbc)
         return false;
     return OdbcDescribeQuery(m_hDbc, query, AccessReadRules, names, bindings, rowCount,
-                             ErrorStreamReporter(*this));
+                             ErrorStreamReporter(*this), progress);
 }
 
-bool CAccessDB::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings)
+bool CAccessDB::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings, LoadProgress* progress)
 {
     if (!m_hDbc || query.empty())
         return false;
-    return OdbcLoadQuery(m_hDbc, query, AccessReadRules, bindings, ErrorStreamReporter(*this));
+    return OdbcLoadQuery(m_hDbc, query, AccessReadRules, bindings, ErrorStreamReporter(*this), progress);
 }
 
 void CAccessDB::PrintODBCError(SQLHANDLE handle, SQLSMALLINT handleType) const

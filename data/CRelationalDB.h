@@ -6,6 +6,8 @@
 #include <wx/string.h>
 
 #include "data/ColumnBinding.h"
+
+class LoadProgress;
 #include "data/DatabaseType.h"
 
 // A MySQL or PostgreSQL server reached through ODBC (connection formats for SQL Server and Oracle as
@@ -32,9 +34,10 @@ class CRelationalDB
     wxString BuildConnectionString() const;
     // Describes the result columns of a SELECT query (see OdbcDescribeQuery).
     bool GetColumnNames(const wxString& query, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                        int& rowCount);
+                        int& rowCount, LoadProgress* progress = nullptr);
     // Loads every row of the selected columns (see OdbcLoadQuery).
-    bool GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings);
+    bool GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
+                   LoadProgress* progress = nullptr);
     void PrintODBCError(SQLSMALLINT handleType, SQLHANDLE handle) const;
 
     SQLHDBC m_hDbc = SQL_NULL_HDBC;

@@ -64,15 +64,16 @@ void CSQLServer::Disconnect()
 }
 
 bool CSQLServer::GetColumnNames(const wxString& query, wxArrayString& names,
-                                std::vector<ColumnBinding>& bindings, int& rowCount)
+                                std::vector<ColumnBinding>& bindings, int& rowCount, LoadProgress* progress)
 {
-    return OdbcDescribeQuery(m_hDbc, query, ServerReadRules, names, bindings, rowCount,
-                             LogReporter(Secret()));
+    return OdbcDescribeQuery(m_hDbc, query, ServerReadRules, names, bindings, rowCount, LogReporter(Secret()),
+                             progress);
 }
 
-bool CSQLServer::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings)
+bool CSQLServer::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
+                           LoadProgress* progress)
 {
-    return OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(Secret()));
+    return OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(Secret()), progress);
 }
 
 void CSQLServer::PrintODBCError(SQLSMALLINT handleType, SQLHANDLE handle) const

@@ -7,6 +7,8 @@
 
 #include "data/ColumnBinding.h"
 
+class LoadProgress;
+
 // A Microsoft SQL Server reached through ODBC with the newest installed "ODBC Driver"; logins time out
 // after 5 seconds. Connects when constructed and stays connected until Disconnect or destruction;
 // `m_hDbc` is null when not connected. Failures go to the log at error level, never with the password.
@@ -26,8 +28,9 @@ class CSQLServer
     void Disconnect();
     wxString BuildConnectionString() const;
     bool GetColumnNames(const wxString& query, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                        int& rowCount);
-    bool GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings);
+                        int& rowCount, LoadProgress* progress = nullptr);
+    bool GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
+                   LoadProgress* progress = nullptr);
     void PrintODBCError(SQLSMALLINT handleType, SQLHANDLE handle) const;
 
     SQLHDBC m_hDbc = SQL_NULL_HDBC;

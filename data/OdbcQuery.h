@@ -9,6 +9,8 @@
 
 #include "data/ColumnBinding.h"
 
+class LoadProgress;
+
 // The ODBC work the Access and server sources share: connecting, listing tables, describing and loading
 // a query. Each source says how failures are reported and how values are read.
 
@@ -57,11 +59,13 @@ bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& repo
 // Runs a SELECT query, appends each result column's name and an unselected binding without store,
 // and counts the rows. A query that is not a SELECT is refused before anything runs.
 bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules, wxArrayString& names,
-                       std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report);
+                       std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report,
+                       LoadProgress* progress = nullptr);
 
 // Runs a SELECT query and appends every row's value of each result column to the stores of the
 // selected bindings whose index and name (letter case ignored) match it; a NULL appends an empty value.
 // False when the query is refused or fails, or when a fetch fails part way (the rows read stay loaded);
 // also when a text value cannot be read whole, reported naming its field and row.
 bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
-                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report);
+                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report,
+                   LoadProgress* progress = nullptr);

@@ -10,6 +10,7 @@
 #include "data/WizardBindings.h"
 
 class CRelationalDB;
+class LoadProgressDialog;
 class CSQLServer;
 class wxBitmapButton;
 class wxButton;
@@ -107,11 +108,13 @@ class DBWizardDlg : public wxDialog
     bool ConnectFile();
     bool ConnectServer();
     bool RunLoadStep();
-    // Lists the result columns of the query into new bindings; false (nothing changed) on failure.
+    // Lists the result columns of the query into new bindings, the rows counted shown in `progress`;
+    // false (nothing changed) on failure or when the user cancelled.
     bool ListColumns(const wxString& sql, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                     int& rowCount);
-    // Runs the load of the chosen bindings through the type's source; false with the user told why.
-    bool LoadChosenColumns(const wxString& sql);
+                     int& rowCount, LoadProgressDialog& progress);
+    // Runs the load of the chosen bindings through the type's source, shown in `progress`; false with
+    // the user told why, or without a word when the user cancelled.
+    bool LoadChosenColumns(const wxString& sql, LoadProgressDialog& progress);
 
     std::vector<ColumnBinding>& m_columnBindings;
 };

@@ -15,6 +15,7 @@
 #include "data/SelectQuery.h"
 #include "data/WizardBindings.h"
 #include "dialogs/DBWizardDlg.h"
+#include "dialogs/LoadProgressDialog.h"
 #include "objects/LayoutSettings.h"
 #include "platform/Prompts.h"
 
@@ -189,21 +190,21 @@ bool DBWizardDlg::ConnectServer()
 }
 
 bool DBWizardDlg::ListColumns(const wxString& sql, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                              int& rowCount)
+                              int& rowCount, LoadProgressDialog& progress)
 {
     switch (m_nDatabaseType) {
     case DB_ACCESS: {
         CAccessDB db(m_strAccessPath);
-        return db.Connect() && db.GetColumnNames(sql, names, bindings, rowCount);
+        return db.Connect() && db.GetColumnNames(sql, names, bindings, rowCount, &progress);
     }
     case DB_SQLITE:
-        return CSQLiteDB(m_strSQLitePath).GetSQLiteColumnNames(sql, names, bindings, rowCount);
+        return CSQLiteDB(m_strSQLitePath, &progress).GetSQLiteColumnNames(sql, names, bindings, rowCount);
     case DB_SQLSERVER:
-        return m_pSQLServer && m_pSQLServer->GetColumnNames(sql, names, bindings, rowCount);
+        return m_pSQLServer && m_pSQLServer->GetColumnNames(sql, names, bindings, rowCount, &progress);
     case DB_MYSQL:
     case DB_POSTGRESQL:
     case DB_MYSQL_UID:
-        return m_pRelationalDB && m_pRelationalDB->GetColumnNames(sql, names, bindings, rowCount);
+        return m_pRelationalDB && m_pRelationalDB->GetColumnNames(sql, names, bindings, rowCount, &progress);
     default:
         return false;
     }
@@ -225,7 +226,12 @@ void DBWizardDlg::OnExecuteSql(wxCommandEvent&)
     wxArrayString names;
     std::vector<ColumnBinding> listed;
     int rowCount = 0;
-    if (ListColumns(sql, names, listed, rowCount)) {
+    bool listedColumns = false;
+    {
+        LoadProgressDialog progress(this, wxT("Counting the records of the query."), 0);
+        listedColumns = ListColumns(sql, names, listed, rowCount, progress);
+    }
+    if (listedColumns) {
         if (rowCount < 1) {
             ShowMessage(wxT("There is no data records in this database."), wxT("Warning"),
                         wxOK | wxICON_EXCLAMATION);
@@ -271,7 +277,14 @@ bool DBWizardDlg::RunLoadStep()
         ShowColumnDoesNotFit(this, reason, failedColumn);
         return true;
     }
-    if (!LoadChosenColumns(sql)) {
+    bool loaded = false;
+    {
+        LoadProgressDialog progress(this, wxT("Loading the chosen fields."),
+                                    static_cast<std::uint64_t>(std::max(m_nRowCount, 0)));
+        loaded = LoadChosenColumns(sql, progress);
+    }
+    // A cancelled load leaves the chosen bindings as the query run left them: no store, not selected.
+    if (!loaded) {
         DropChosenStores(m_columnBindings, indices);
         return m_nStep == 2;
     }
@@ -293,7 +306,7 @@ bool DBWizardDlg::RunLoadStep()
 
 // A file that cannot be opened sends the wizard back to step 0 (its error logged), as in step 1; a load
 // that fails on an open source stays at this step after its message, so that it can be tried again.
-bool DBWizardDlg::LoadChosenColumns(const wxString& sql)
+bool DBWizardDlg::LoadChosenColumns(const wxString& sql, LoadProgressDialog& progress)
 {
     switch (m_nDatabaseType) {
     case DB_ACCESS: {
@@ -303,15 +316,18 @@ bool DBWizardDlg::LoadChosenColumns(const wxString& sql)
             wxLogError(wxT("Failed to connect to MS Access database."));
             return false;
         }
-        if (!db.GetDBData(sql, m_columnBindings)) {
-            ShowConnectionFailed(this);
+        if (!db.GetDBData(sql, m_columnBindings, &progress)) {
+            if (!progress.Cancelled())
+                ShowConnectionFailed(this);
             return false;
         }
         return true;
     }
     case DB_SQLITE: {
-        CSQLiteDB db(m_strSQLitePath);
+        CSQLiteDB db(m_strSQLitePath, &progress);
         if (!db.GetSQLiteData(sql, m_columnBindings)) {
+            if (db.Cancelled())
+                return false;
             m_nStep = 0;
             LogSQLiteFailed(db, m_strSQLitePath);
             return false;
@@ -322,10 +338,11 @@ bool DBWizardDlg::LoadChosenColumns(const wxString& sql)
     case DB_MYSQL:
     case DB_POSTGRESQL:
     case DB_MYSQL_UID: {
-        const bool loaded = m_nDatabaseType == DB_SQLSERVER
-                                ? m_pSQLServer && m_pSQLServer->GetDBData(sql, m_columnBindings)
-                                : m_pRelationalDB && m_pRelationalDB->GetDBData(sql, m_columnBindings);
-        if (!loaded)
+        const bool loaded =
+            m_nDatabaseType == DB_SQLSERVER
+                ? m_pSQLServer && m_pSQLServer->GetDBData(sql, m_columnBindings, &progress)
+                : m_pRelationalDB && m_pRelationalDB->GetDBData(sql, m_columnBindings, &progress);
+        if (!loaded && !progress.Cancelled())
             ShowConnectionFailed(this);
         return loaded;
     }
