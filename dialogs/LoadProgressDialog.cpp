@@ -66,8 +66,9 @@ bool LoadProgressDialog::Continue(std::uint64_t rowsSoFar)
     }
     ShowRows(rowsSoFar);
     Update();
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-        loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+    // The clicks are taken here: the work runs on the thread of the window's event loop, or makes it wait.
+    const wxEventLoopGuarantor loop;
+    wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
     return !m_bCancelled;
 }
 
