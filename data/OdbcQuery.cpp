@@ -131,6 +131,10 @@ ReadResult ReadBinary(SQLHSTMT statement, SQLUSMALLINT column)
         const SQLRETURN rc = SQLGetData(statement, column, SQL_C_BINARY, chunk, sizeof chunk, &indicator);
         if (!Succeeded(rc) || indicator == SQL_NULL_DATA)
             break;
+        if (indicator != SQL_NO_TOTAL && static_cast<std::uint64_t>(indicator) > MaxValueBytes) {
+            read.tooLong = true;
+            break;
+        }
         const size_t got = (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(sizeof chunk))
                                ? sizeof chunk
                                : static_cast<size_t>(indicator);
@@ -192,6 +196,9 @@ TextRead ReadTextUnits(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cTyp
         if (left != SQL_NO_TOTAL && indicator != SQL_NO_TOTAL && indicator >= left)
             return TextRead::Incomplete;
         left = indicator;
+        // A driver that says how long the value is tells a value too long before it is read.
+        if (indicator != SQL_NO_TOTAL && static_cast<std::uint64_t>(indicator) / sizeof(Unit) > MaxValueBytes)
+            return TextRead::TooLong;
         const size_t reported =
             indicator == SQL_NO_TOTAL ? room : std::min(room, static_cast<size_t>(indicator) / sizeof(Unit));
         const bool more = rc == SQL_SUCCESS_WITH_INFO &&
