@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <sqlext.h>
 #include <thread>
@@ -52,8 +53,13 @@ void OdbcWatchedRun::Run(const std::function<void()>& work)
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
+    std::exception_ptr failure; // an exception of the work goes on from this thread, as without a worker
     std::thread worker([&] {
-        work();
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
         const std::lock_guard<std::mutex> lock(mutex);
         done = true;
         ended.notify_one();
@@ -71,4 +77,6 @@ void OdbcWatchedRun::Run(const std::function<void()>& work)
     }
     lock.unlock();
     worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
