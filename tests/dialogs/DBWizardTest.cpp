@@ -508,7 +508,7 @@ TEST_F(DBWizardTest, CancelInTheProgressWindowStopsASlowRunAndKeepsTheDesign)
             auto* progress = dynamic_cast<LoadProgressDialog*>(event.GetEventObject());
             if (!progress || !event.IsShown())
                 return;
-            SaveScreenshot(progress, wxT("load-progress"));
+            SaveScreenshot(progress, fresh.empty() ? wxT("count-progress") : wxT("load-progress"));
             cpuAtCancel = ProcessCpuMilliseconds();
             Click(progress->m_cancelButton);
         };
