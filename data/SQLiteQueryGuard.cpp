@@ -134,9 +134,10 @@ wxString SQLiteQueryGuard::MarkedQuery(const wxString& compiledQuery, int column
         names += wxString::Format(j ? wxT(", c%d") : wxT("c%d"), j);
         marked += wxString::Format(j ? wxT(", %s(%d), c%d") : wxT("%s(%d), c%d"), MarkFunction, j, j);
     }
-    // The query on lines of its own: a comment at its end ends with its line.
-    return wxT("WITH q(") + names + wxT(") AS (\n") + compiledQuery + wxT("\n) SELECT ") + marked +
-           wxT(" FROM q");
+    // The query on lines of its own: a comment at its end ends with its line. A query that names a table
+    // as the wrapper does refers to the wrapper itself, which SQLite refuses: it then runs unmarked.
+    return wxT("WITH quillon_query(") + names + wxT(") AS (\n") + compiledQuery + wxT("\n) SELECT ") +
+           marked + wxT(" FROM quillon_query");
 }
 
 void SQLiteQueryGuard::BeforeStep(std::uint64_t rowsRead)
