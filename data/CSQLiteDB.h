@@ -8,14 +8,13 @@
 
 class LoadProgress;
 
-// An SQLite database file read for the database wizard. Each operation opens the file read-only,
-// runs one statement and closes it again; between operations the object holds the path, the progress
-// it reports to and how the last operation ended, no connection. A file another program
-// keeps locked is waited for a few seconds, then reported as in use. A file cut short or damaged is
-// refused before any record is loaded; one value may be at most 64 MB long and the values of one query
-// may take at most 512 MB, each with its offset, computed or stored; no row takes more while SQLite
-// computes it. Failures go to the log at error level; text crosses to
-// and from SQLite as UTF-8.
+// An SQLite database file read for the database wizard. Each operation opens the file read-only, runs one
+// statement and closes it again; between operations the object holds the path, the progress it reports to
+// and how the last operation ended, no connection. A file another program keeps locked is waited for a few
+// seconds, then reported as in use. A file cut short or damaged is refused before any record is loaded; one
+// value may be at most 64 MB long and the values of one query may take at most 512 MB, each with its
+// offset, computed or stored; no row takes more while SQLite computes it. Failures go to the log at error
+// level; text crosses to and from SQLite as UTF-8.
 class CSQLiteDB
 {
   public:
