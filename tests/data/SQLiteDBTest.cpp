@@ -474,9 +474,9 @@ TEST_F(SQLiteDBTest, ComputedValuesAreBoundedAndAStoredLongTextLoads)
     }
 }
 
-// The column of a value past the limit is found by computing each column on its own, up to the row that
-// failed and no further: with many columns over a million rows, one failing in the first, the search
-// takes a bounded processor time.
+// The column of a value past the limit is found from the row that failed, and the run goes no further:
+// with many columns over a million rows, one failing in the first, the refusal takes a bounded processor
+// time.
 TEST_F(SQLiteDBTest, ALongValueIsNamedWithoutRunningEveryColumnOverTheRowsAfterIt)
 {
     Execute("CREATE TABLE T (v INTEGER);");
