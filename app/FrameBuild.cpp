@@ -21,11 +21,11 @@
 #include "app/Frame.h"
 #include "app/PropertyArea.h"
 #include "layout/SheetLayout.h"
+#include "objects/InterfaceImages.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/StatusLine.h"
 #include "objects/ViewState.h"
-#include "objects/pictures/ImageUtils.h"
 #include "platform/Prompts.h"
 
 namespace

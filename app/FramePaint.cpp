@@ -11,10 +11,10 @@
 #include "app/Frame.h"
 #include "app/logic/DesignDrawing.h"
 #include "objects/CLine.h"
+#include "objects/InterfaceImages.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
-#include "objects/pictures/ImageUtils.h"
 
 namespace
 {

@@ -1,21 +1,121 @@
 #include "data/CAccessDB.h"
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <iostream>
-#include <wx/filename.h>
+#include <sys/stat.h>
 #include <wx/log.h>
 
 #include "data/ConnectionSettings.h"
+#include "data/LoadProgress.h"
 #include "data/OdbcQuery.h"
-#include "data/OdbcText.h"
+#include "platform/ErrorStreamCapture.h"
 
 namespace
 {
-// The reporter of the Access source: everything to the standard error stream.
-OdbcReporter ErrorStreamReporter(const CAccessDB& source)
+wxString CannotRead(const wxString& path, const wxString& reason)
 {
-    return OdbcReporter{
-        [&source](SQLSMALLINT handleType, SQLHANDLE handle) { source.PrintODBCError(handle, handleType); },
-        [](const wxString& message) { std::wcerr << message.ToStdWstring() << std::endl; }};
+    return wxString::Format(wxT("Cannot read Access database \"%s\": %s"), path, reason);
+}
+
+// The reporter of the Access source: what it reports is kept in `report` while the standard error stream
+// is heard for the driver, and written there afterwards.
+OdbcReporter KeepingReporter(wxString& report)
+{
+    return OdbcReporter{[&report](SQLSMALLINT handleType, SQLHANDLE handle) {
+                            OdbcDiagnostic diagnostic;
+                            if (ReadOdbcDiagnostic(handleType, handle, 1, diagnostic))
+                                report += wxT("ODBC Error [") + diagnostic.state + wxT("]: ") +
+                                          diagnostic.message + wxT("\n");
+                        },
+                        [&report](const wxString& message) { report += message + wxT("\n"); }};
+}
+
+// What the driver wrote on the standard error stream, its first line trimmed; empty when it said nothing.
+wxString DriverSaid(const std::string& captured)
+{
+    wxString said = wxString::FromUTF8(captured.data(), captured.size());
+    if (said.empty())
+        said = wxString::From8BitData(captured.data(), captured.size());
+    said.Trim(false).Trim(true);
+    return said.BeforeFirst('\n').Trim(true);
+}
+
+// The driver's words about a page it cannot read, as opposed to those about a query it cannot take
+// ("syntax error", "... is not a table in this database").
+bool ReportsDamage(const wxString& said)
+{
+    const wxString lower = said.Lower();
+    return lower.Contains(wxT("page")) || lower.Contains(wxT("beyond eof")) ||
+           lower.Contains(wxT("unrecognized format"));
+}
+
+// The driver reads a page past the end of a file cut short, or a page that is no page, as nothing and
+// goes on: whatever it said means the file cannot be read whole.
+wxString DamagedFile(const wxString& path, const wxString& said)
+{
+    if (said.Contains(wxT("beyond EOF")))
+        return CannotRead(path, wxT("the file is cut short: the MDBTools driver read past its end (\"") +
+                                    said + wxT("\"). Nothing was loaded; use a complete copy of it."));
+    return CannotRead(path, wxT("the file is damaged: the MDBTools driver could not read part of it (\"") +
+                                said + wxT("\"). Nothing was loaded; use a good copy of it."));
+}
+
+// Hears whether the user stopped a run through the progress it passes on: a stop is no failure of the
+// file and is reported as none.
+class StopHeard : public LoadProgress
+{
+  public:
+    explicit StopHeard(LoadProgress* progress) : m_pProgress(progress) {}
+
+    // What the run is given: nothing when there is no progress, so that the run stays on this thread.
+    LoadProgress* ForRun() { return m_pProgress ? this : nullptr; }
+    bool Continue(std::uint64_t rowsSoFar) override
+    {
+        if (!m_pProgress->Continue(rowsSoFar))
+            m_bStopped = true;
+        return !m_bStopped;
+    }
+    bool Stopped() const { return m_bStopped; }
+
+  private:
+    LoadProgress* m_pProgress;
+    bool m_bStopped = false;
+};
+
+// Access files begin with 00 01 00 00 and "Standard Jet DB" (Access 97 to 2003) or "Standard ACE DB"
+// (2007 and later), then the format's version: 0 for Jet 3, whose pages are 2,048 bytes, 4,096 bytes
+// for every later one. The file is whole pages, at least two. Empty when the file passes.
+wxString NotAWholeAccessFile(const wxString& path)
+{
+    struct stat status;
+    if (stat(path.fn_str(), &status) != 0)
+        return wxString::Format(wxT("Cannot open Access database: \"%s\" does not exist."), path);
+    if (S_ISDIR(status.st_mode))
+        return CannotRead(path, wxT("it is a folder, not a database file. Choose the database file in it."));
+    if (!S_ISREG(status.st_mode))
+        return CannotRead(path, wxT("it is not a regular file (a FIFO, a device or a socket), so it holds ")
+                                    wxT("no database. Choose the database file itself."));
+    std::ifstream file(path.fn_str(), std::ios::binary);
+    unsigned char header[21] = {0};
+    if (!file)
+        return wxString::Format(wxT("Cannot open Access database: \"%s\" cannot be read."), path);
+    const bool complete = static_cast<bool>(file.read(reinterpret_cast<char*>(header), sizeof header));
+    const bool magic = complete && header[0] == 0 && header[1] == 1 && header[2] == 0 && header[3] == 0 &&
+                       (std::memcmp(header + 4, "Standard Jet DB", 16) == 0 ||
+                        std::memcmp(header + 4, "Standard ACE DB", 16) == 0);
+    if (!magic)
+        return CannotRead(path, wxT("it is not an Access database. Choose an .mdb or .accdb file."));
+    const std::uint64_t pageSize = header[20] == 0 ? 2048 : 4096;
+    const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+    if (size % pageSize != 0 || size < 2 * pageSize)
+        return CannotRead(path, wxString::Format(wxT("the file is cut short: it holds %llu bytes, not a ")
+                                                     wxT("whole number of its %llu-byte pages. Nothing was ")
+                                                         wxT("loaded; use a complete copy of it."),
+                                                 static_cast<unsigned long long>(size),
+                                                 static_cast<unsigned long long>(pageSize)));
+    return wxString();
 }
 } // namespace
 
@@ -27,20 +127,62 @@ CAccessDB::~CAccessDB()
 bool CAccessDB::Connect()
 {
     OdbcRelease(m_hEnv, m_hDbc);
-    // The driver says little about a file it cannot open: a missing or unreadable file is told here.
-    if (!wxFileName::FileExists(m_strPath)) {
-        wxLogError(wxT("Cannot open Access database: \"%s\" does not exist."), m_strPath);
-        return false;
-    }
-    if (!wxFileName::IsFileReadable(m_strPath)) {
-        wxLogError(wxT("Cannot open Access database: \"%s\" cannot be read."), m_strPath);
+    m_strFailure.clear();
+    // The driver says little about a file it cannot open: what the file is, is told here.
+    const wxString refused = NotAWholeAccessFile(m_strPath);
+    if (!refused.empty()) {
+        Report(refused);
         return false;
     }
     // The path is quoted: a ";" or brace in a folder name cannot add keys to the string.
     const wxString connection = wxT("Driver={MDBTools};DBQ=") + QuoteConnectionValue(m_strPath) + wxT(";");
-    if (!OdbcConnect(connection, SQL_DRIVER_COMPLETE, 0, m_hEnv, m_hDbc, ErrorStreamReporter(*this))) {
-        wxLogError(wxT("Cannot open Access database: \"%s\" cannot be read by the MDBTools driver."),
-                   m_strPath);
+    wxString report;
+    bool connected = false;
+    {
+        ErrorStreamCapture capture;
+        connected = OdbcConnect(connection, SQL_DRIVER_COMPLETE, 0, m_hEnv, m_hDbc, KeepingReporter(report));
+    }
+    std::cerr << report.utf8_string();
+    if (!connected) {
+        Report(CannotRead(m_strPath, wxT("the MDBTools driver cannot open it.")));
+        return false;
+    }
+    // The tables are listed once here: a file whose header alone looks right, or whose catalogue is
+    // damaged, is refused before anything else is asked of it.
+    wxArrayString tables;
+    if (!ListAllTables(tables)) {
+        OdbcRelease(m_hEnv, m_hDbc);
+        return false;
+    }
+    return true;
+}
+
+bool CAccessDB::ListAllTables(wxArrayString& tables)
+{
+    wxString report;
+    bool listed = false;
+    std::string said;
+    {
+        ErrorStreamCapture capture;
+        listed = OdbcListTables(m_hDbc, tables, KeepingReporter(report));
+        said = capture.Stop();
+    }
+    std::cerr << report.utf8_string();
+    // Without its catalogue table the rest cannot be told apart from noise behind an Access header.
+    if (tables.Index(wxT("MSysObjects")) == wxNOT_FOUND) {
+        Report(CannotRead(
+            m_strPath,
+            wxT("it is not an Access database: its catalogue of tables cannot be ") + wxString(wxT("read")) +
+                (DriverSaid(said).empty() ? wxString() : wxT(" (\"") + DriverSaid(said) + wxT("\")")) +
+                wxT(". Choose an .mdb or .accdb file.")));
+        return false;
+    }
+    if (!DriverSaid(said).empty()) {
+        Report(DamagedFile(m_strPath, DriverSaid(said)));
+        return false;
+    }
+    if (!listed) {
+        Report(CannotRead(m_strPath, wxT("its tables cannot be listed.")));
         return false;
     }
     return true;
@@ -50,9 +192,10 @@ void CAccessDB::GetTableNames(wxArrayString& tables)
 {
     if (!m_hDbc)
         return;
+    m_strFailure.clear();
     tables.Clear();
     wxArrayString listed;
-    OdbcListTables(m_hDbc, listed, ErrorStreamReporter(*this));
+    ListAllTables(listed);
     for (const wxString& name : listed)
         if (!name.StartsWith(wxT("MSys")))
             tables.Add(name);
@@ -64,26 +207,83 @@ bool CAccessDB::GetColumnNames(const wxString& query, wxArrayString& names,
     names.Clear();
     rowCount = 0;
     bindings.clear();
+    m_strFailure.clear();
     if (!m_hDbc)
         return false;
-    return OdbcDescribeQuery(m_hDbc, query, AccessReadRules, names, bindings, rowCount,
-                             ErrorStreamReporter(*this), progress);
+    wxString report;
+    bool described = false;
+    std::string said;
+    StopHeard stop(progress);
+    {
+        // The driver works on a thread of its own while the progress is shown: the capture hears it
+        // there, the descriptor being the process's.
+        ErrorStreamCapture capture;
+        described = OdbcDescribeQuery(m_hDbc, query, AccessReadRules, names, bindings, rowCount,
+                                      KeepingReporter(report), stop.ForRun());
+        said = capture.Stop();
+    }
+    std::cerr << report.utf8_string();
+    if (stop.Stopped())
+        return false;
+    // A query the driver cannot run says why among its words; one that runs while the driver reports
+    // pages it cannot read has counted rows that are not all there.
+    if (described && !DriverSaid(said).empty()) {
+        names.Clear();
+        bindings.clear();
+        rowCount = 0;
+        Report(DamagedFile(m_strPath, DriverSaid(said)));
+        return false;
+    }
+    if (!described)
+        Report(ReportsDamage(DriverSaid(said))
+                   ? DamagedFile(m_strPath, DriverSaid(said))
+                   : CannotRead(m_strPath,
+                                wxT("the query cannot be run (") +
+                                    (DriverSaid(said).empty() ? report.Trim(true) : DriverSaid(said)) +
+                                    wxT(").")));
+    return described;
 }
 
 bool CAccessDB::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings, LoadProgress* progress)
 {
+    m_strFailure.clear();
     if (!m_hDbc || query.empty())
         return false;
-    return OdbcLoadQuery(m_hDbc, query, AccessReadRules, bindings, ErrorStreamReporter(*this), progress);
+    wxString report;
+    bool loaded = false;
+    std::string said;
+    StopHeard stop(progress);
+    {
+        ErrorStreamCapture capture;
+        loaded =
+            OdbcLoadQuery(m_hDbc, query, AccessReadRules, bindings, KeepingReporter(report), stop.ForRun());
+        said = capture.Stop();
+    }
+    std::cerr << report.utf8_string();
+    if (stop.Stopped())
+        return false;
+    if (!DriverSaid(said).empty()) {
+        Report(DamagedFile(m_strPath, DriverSaid(said)));
+        return false;
+    }
+    if (!loaded)
+        Report(CannotRead(m_strPath, wxT("the query cannot be loaded (") + report.Trim(true) + wxT(").")));
+    return loaded;
 }
 
 void CAccessDB::PrintODBCError(SQLHANDLE handle, SQLSMALLINT handleType) const
 {
-    SQLWCHAR state[6] = {0}, message[512] = {0};
-    SQLINTEGER nativeError = 0;
-    SQLSMALLINT length = 0;
-    if (SQLGetDiagRecW(handleType, handle, 1, state, &nativeError, message, 512, &length) != SQL_SUCCESS)
+    OdbcDiagnostic diagnostic;
+    if (!ReadOdbcDiagnostic(handleType, handle, 1, diagnostic))
         return;
-    std::wcerr << L"ODBC Error [" << FromOdbcText(state, 6).ToStdWstring() << L"]: "
-               << FromOdbcText(message, 512).ToStdWstring() << std::endl;
+    // Bytes, not wide text: a wide write would turn the C error stream wide for good, and the driver's
+    // own (narrow) reports there would then be lost.
+    std::cerr << "ODBC Error [" << diagnostic.state.utf8_string() << "]: " << diagnostic.message.utf8_string()
+              << std::endl;
+}
+
+void CAccessDB::Report(const wxString& failure)
+{
+    m_strFailure = failure;
+    wxLogError(wxT("%s"), failure);
 }

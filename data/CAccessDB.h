@@ -12,7 +12,9 @@ class LoadProgress;
 // A Microsoft Access file (.mdb, .accdb) read through ODBC with the "MDBTools" driver, made for one
 // operation of the wizard. Every column is typed COLUMN_INTEGER and every value read whole as the
 // driver's text, however long. ODBC diagnostics go to the standard error stream as "ODBC Error [state]:
-// message".
+// message". A file that is not a regular file, not an Access database, cut short or damaged is refused
+// with its cause, never read in part: the driver reports a page it cannot read only on the standard error
+// stream, which is heard during each operation.
 class CAccessDB
 {
   public:
@@ -21,6 +23,7 @@ class CAccessDB
     CAccessDB(const CAccessDB&) = delete;
     CAccessDB& operator=(const CAccessDB&) = delete;
 
+    // Checks the file and connects; false, with the cause logged and kept, when the file is refused.
     bool Connect();
     // Replaces the list with the user tables, leaving out those whose names begin with "MSys"; without a
     // connection the list is left as it was.
@@ -33,8 +36,18 @@ class CAccessDB
                    LoadProgress* progress = nullptr);
     void PrintODBCError(SQLHANDLE handle, SQLSMALLINT handleType) const;
 
+    // Why the last operation failed, naming the file and the cause; empty when it succeeded.
+    const wxString& LastFailure() const { return m_strFailure; }
+
   private:
+    // Every table the driver lists, the system tables too; false (the cause kept) when the listing fails
+    // or the driver reports a page it cannot read.
+    bool ListAllTables(wxArrayString& tables);
+    // Logs the failure as an error and keeps it for LastFailure.
+    void Report(const wxString& failure);
+
     wxString m_strPath;
     SQLHENV m_hEnv = SQL_NULL_HENV;
     SQLHDBC m_hDbc = SQL_NULL_HDBC;
+    wxString m_strFailure;
 };

@@ -12,6 +12,7 @@
 #include "data/CBlobMemoryPool.h"
 #include "data/LoadBounds.h"
 #include "data/SQLiteQueryGuard.h"
+#include "data/SQLiteSideFiles.h"
 #include "data/SelectQuery.h"
 #include "platform/NumberText.h"
 
@@ -55,6 +56,22 @@ wxString CannotRead(const wxString& path, sqlite3* db, int code)
                                     wxT("). Nothing was loaded; use a good copy of it."));
     case SQLITE_NOTADB:
         return CannotRead(path, wxT("it is not an SQLite database (") + library + wxT(")."));
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_ROLLBACK)
+            return CannotRead(path,
+                              wxT("its journal \"") + path +
+                                  wxT("-journal\" holds a change that a program did not finish (it ")
+                                      wxT("stopped while writing). It must be rolled back before the ")
+                                          wxT("file can be read, which a read-only reader does not do: ")
+                                              wxT("open the file once with the program that wrote ")
+                                                  wxT("it, or with sqlite3, then try again."));
+        if (code == SQLITE_READONLY_RECOVERY)
+            return CannotRead(path,
+                              wxT("its write-ahead log \"") + path +
+                                  wxT("-wal\" must be recovered before the file can be read, which a ")
+                                      wxT("read-only reader does not do: open the file once with the ")
+                                          wxT("program that wrote it, or with sqlite3, then try again."));
+        return CannotRead(path, library);
     case SQLITE_TOOBIG:
         return CannotRead(path, wxString::Format(wxT("a value of the query is longer than %d MB, more than ")
                                                      wxT("a label can hold (%s)."),
@@ -68,6 +85,7 @@ bool IsFileError(int code)
 {
     switch (code & 0xff) {
     case SQLITE_BUSY:
+    case SQLITE_READONLY:
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_IOERR:
@@ -136,25 +154,54 @@ wxString NotADatabaseFile(const wxString& path, std::uint64_t& fileSize)
     return wxString();
 }
 
-// Read-only: listing and loading never change the file, and a path that names no file is an error
-// rather than a new empty database. The error tells a missing file from one that cannot be read, and
-// names a file cut short.
-Database Open(const wxString& path, wxString& error)
+// SQLite opens the files beside the database by their names: a FIFO there would block the open, a folder
+// or device would give no journal at all. Empty when each that exists is a regular file.
+wxString NotARegularFileBeside(const wxString& path)
+{
+    for (const wxChar* suffix : {wxT("-journal"), wxT("-wal"), wxT("-shm")}) {
+        const wxString beside = path + suffix;
+        struct stat status;
+        if (stat(beside.fn_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            return CannotRead(path, wxString::Format(wxT("\"%s\" beside it is not a regular file (a folder, ")
+                                                         wxT("a FIFO, a device or a socket), where SQLite ")
+                                                             wxT("keeps the database's %s. Remove or ")
+                                                                 wxT("rename it, then try again."),
+                                                     beside,
+                                                     suffix[1] == 'j'   ? wxT("journal")
+                                                     : suffix[1] == 'w' ? wxT("write-ahead log")
+                                                                        : wxT("shared memory")));
+    }
+    return wxString();
+}
+
+// Why the file cannot be opened as it is now: missing, not a regular file, a file beside it that is not
+// one, cut short; empty when it can.
+wxString CheckFile(const wxString& path)
 {
     std::uint64_t fileSize = 0;
-    error = NotADatabaseFile(path, fileSize);
+    wxString error = NotADatabaseFile(path, fileSize);
+    if (error.empty())
+        error = NotARegularFileBeside(path);
     if (error.empty())
         error = CutShort(path, fileSize);
-    if (!error.empty())
-        return Database();
+    return error;
+}
+
+// Read-only: listing and loading never change the file, and a path that names no file is an error
+// rather than a new empty database. The error tells a missing file from one that cannot be read. The
+// file has passed CheckFile.
+Database Open(const wxString& path, wxString& error)
+{
     sqlite3* db = nullptr;
-    // One thread uses the connection, for one operation: no locking on every call.
+    // One thread at a time uses the connection: no locking on every call.
     const int rc = sqlite3_open_v2(path.utf8_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     Database owned(db);
     if (rc != SQLITE_OK) {
         error = CannotRead(path, db ? FromSQLite(sqlite3_errmsg(db)) : FromSQLite(sqlite3_errstr(rc)));
         owned.reset();
     } else {
+        // The extended codes tell a journal left to roll back from any other write refused.
+        sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, LockWaitMilliseconds);
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(MaxValueBytes));
     }
@@ -262,12 +309,12 @@ wxString CompiledText(sqlite3_stmt* statement)
     return text;
 }
 
-// An open file, the guard of the run and the prepared query: `described` gives the result columns'
+// The guard of a run on the open file and the prepared query: `described` gives the result columns'
 // names and types and is never stepped; `run` is stepped, with a mark before each column where SQLite
 // compiles it so (otherwise it is the query itself and `marked` is false). The statements are finalized
-// before the guard goes, and the guard before the file is closed.
+// before the guard goes, which leaves the connection as it found it.
 struct SelectQuery {
-    Database db;
+    sqlite3* db = nullptr;
     std::unique_ptr<SQLiteQueryGuard> guard;
     Statement described;
     Statement run;
@@ -277,32 +324,26 @@ struct SelectQuery {
     int RunColumn(int j) const { return marked ? SQLiteQueryGuard::MarkedColumn(j) : j; }
 };
 
-// Prepares a typed query only when it passes the SELECT test; otherwise the statements are empty and
-// `failure` says why.
-SelectQuery PrepareSelect(const wxString& path, const wxString& query, LoadProgress* progress,
+// Prepares a typed query on the open file `db`, guarded from before it is compiled; otherwise the
+// statements are empty and `failure` says why.
+SelectQuery PrepareSelect(sqlite3* db, const wxString& path, const wxString& query, LoadProgress* progress,
                           wxString& failure)
 {
     SelectQuery select;
-    if (!IsSelectQuery(query)) {
-        failure = wxT("Only a SELECT query can be run on an SQLite database.");
-        return select;
-    }
-    select.db = Open(path, failure);
-    if (!select.db)
-        return select;
-    select.guard = std::make_unique<SQLiteQueryGuard>(select.db.get(), progress);
-    select.described = Prepare(select.db.get(), path, query, failure);
+    select.db = db;
+    select.guard = std::make_unique<SQLiteQueryGuard>(db, progress);
+    select.described = Prepare(db, path, query, failure);
     if (!select.described)
         return select;
     const wxString marked = SQLiteQueryGuard::MarkedQuery(CompiledText(select.described.get()),
                                                           sqlite3_column_count(select.described.get()));
     sqlite3_stmt* raw = nullptr;
-    select.marked = sqlite3_prepare_v2(select.db.get(), marked.utf8_str(), -1, &raw, nullptr) == SQLITE_OK;
+    select.marked = sqlite3_prepare_v2(db, marked.utf8_str(), -1, &raw, nullptr) == SQLITE_OK;
     if (select.marked) {
         select.run.reset(raw);
     } else {
         sqlite3_finalize(raw);
-        select.run = Prepare(select.db.get(), path, query, failure);
+        select.run = Prepare(db, path, query, failure);
         if (!select.run)
             select.described.reset();
     }
@@ -326,8 +367,7 @@ bool NextRowNamingLongValues(const SelectQuery& select, const wxString& path, st
         error = CancelledRun();
         return false;
     }
-    sqlite3* db = select.db.get();
-    error = CannotRead(path, db, rc);
+    error = CannotRead(path, select.db, rc);
     const int reached = select.marked ? select.guard->ReachedColumn() : -1;
     const wxString column =
         reached >= 0 ? FromSQLite(sqlite3_column_name(select.described.get(), reached)) : wxString();
@@ -383,15 +423,17 @@ int CSQLiteDB::ColumnTypeOfDeclared(const wxString& declaredType)
 
 bool CSQLiteDB::GetTables(wxArrayString& tables)
 {
+    m_strFailure.clear();
+    m_bCancelled = false;
     wxString error;
-    Database db = Open(m_strPath, error);
+    sqlite3* db = Connection(error);
     if (!db) {
         Report(error);
         return false;
     }
     Statement list = Prepare(
-        db.get(), m_strPath,
-        wxT("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%';"), error);
+        db, m_strPath, wxT("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%';"),
+        error);
     if (!list) {
         Report(error);
         return false;
@@ -400,8 +442,8 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
         const wxString name = FromSQLite(sqlite3_column_text(list.get(), 0));
         tables.Add(name);
         // Each listed table must be readable: its column list is asked for.
-        Statement check = Prepare(db.get(), m_strPath,
-                                  wxT("PRAGMA table_info(") + QuoteIdentifier(name) + wxT(");"), error);
+        Statement check =
+            Prepare(db, m_strPath, wxT("PRAGMA table_info(") + QuoteIdentifier(name) + wxT(");"), error);
         if (!check) {
             Report(error);
             return false;
@@ -419,11 +461,15 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
 }
 
 bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names,
-                                     std::vector<ColumnBinding>& bindings, int& rowCount)
+                                     std::vector<ColumnBinding>& bindings, int& rowCount,
+                                     LoadProgress* progress)
 {
+    m_strFailure.clear();
+    m_bCancelled = false;
     rowCount = 0;
     wxString failure;
-    const SelectQuery select = PrepareSelect(m_strPath, query, m_pProgress, failure);
+    sqlite3* db = SelectConnection(query, failure);
+    const SelectQuery select = db ? PrepareSelect(db, m_strPath, query, progress, failure) : SelectQuery();
     if (!select.run) {
         Report(failure);
         return false;
@@ -473,10 +519,14 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
     return true;
 }
 
-bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings)
+bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings,
+                              LoadProgress* progress)
 {
+    m_strFailure.clear();
+    m_bCancelled = false;
     wxString failure;
-    const SelectQuery select = PrepareSelect(m_strPath, query, m_pProgress, failure);
+    sqlite3* db = SelectConnection(query, failure);
+    const SelectQuery select = db ? PrepareSelect(db, m_strPath, query, progress, failure) : SelectQuery();
     if (!select.run) {
         Report(failure);
         return false;
@@ -531,6 +581,53 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
         return false;
     }
     return true;
+}
+
+CSQLiteDB::CSQLiteDB(const wxString& path) : m_strPath(path) {}
+
+// The connection is closed before the files beside the database are looked after.
+CSQLiteDB::~CSQLiteDB()
+{
+    sqlite3_close(m_db);
+    m_sideFiles.reset();
+}
+
+sqlite3* CSQLiteDB::Connection(wxString& error)
+{
+    error = CheckFile(m_strPath);
+    if (!error.empty())
+        return nullptr;
+    // A file put in the path's place since the last operation is another file: opened anew.
+    struct stat status;
+    if (m_db && (stat(m_strPath.fn_str(), &status) != 0 || status.st_dev != m_fileDevice ||
+                 status.st_ino != m_fileNode)) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    if (m_db)
+        return m_db;
+    if (!m_sideFiles)
+        m_sideFiles = std::make_unique<SQLiteSideFiles>(m_strPath);
+    Database opened = Open(m_strPath, error);
+    if (!opened)
+        return nullptr;
+    if (stat(m_strPath.fn_str(), &status) != 0) {
+        error = wxString::Format(wxT("Cannot open SQLite database: \"%s\" does not exist."), m_strPath);
+        return nullptr;
+    }
+    m_fileDevice = status.st_dev;
+    m_fileNode = status.st_ino;
+    m_db = opened.release();
+    return m_db;
+}
+
+sqlite3* CSQLiteDB::SelectConnection(const wxString& query, wxString& failure)
+{
+    if (!IsSelectQuery(query)) {
+        failure = wxT("Only a SELECT query can be run on an SQLite database.");
+        return nullptr;
+    }
+    return Connection(failure);
 }
 
 void CSQLiteDB::Report(const wxString& failure, bool cancelled)

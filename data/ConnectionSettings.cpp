@@ -14,6 +14,19 @@ wxString QuoteConnectionValue(const wxString& value)
     return wxT("{") + quoted + wxT("}");
 }
 
+namespace
+{
+// A value as PostgreSQL's client library reads it among its connection options: in single quotes, with
+// each quote and backslash escaped by a backslash.
+wxString QuoteLibpqValue(const wxString& value)
+{
+    wxString quoted = value;
+    quoted.Replace(wxT("\\"), wxT("\\\\"));
+    quoted.Replace(wxT("'"), wxT("\\'"));
+    return wxT("'") + quoted + wxT("'");
+}
+} // namespace
+
 wxString FormatConnectionString(int databaseType, const wxString& driver, const wxString& host,
                                 const wxString& port, const wxString& database, const wxString& user,
                                 const wxString& password)
@@ -46,6 +59,15 @@ wxString FormatConnectionString(int databaseType, const wxString& driver, const 
             wxT("DRIVER={%s};SERVER=%s;PORT=%s;DATABASE=%s;UID=%s;PWD=%s;TDS_Version=7.4;"), driverName,
             QuoteConnectionValue(host), QuoteConnectionValue(port), QuoteConnectionValue(database),
             QuoteConnectionValue(user), QuoteConnectionValue(password));
+    // PostgreSQL's driver keeps the braces of a quoted user or database name as part of the name: such
+    // names go to the client library as its own options, quoted as it reads them.
+    if (databaseType == DB_POSTGRESQL &&
+        (QuoteConnectionValue(user) != user || QuoteConnectionValue(database) != database))
+        return wxString::Format(wxT("DRIVER={%s};SERVER=%s;PORT=%s;pqopt=%s;PWD=%s;"), driverName,
+                                QuoteConnectionValue(host), QuoteConnectionValue(port),
+                                QuoteConnectionValue(wxT("user=") + QuoteLibpqValue(user) + wxT(" dbname=") +
+                                                     QuoteLibpqValue(database)),
+                                QuoteConnectionValue(password));
     // Microsoft's driver joins host and port into one value, which is quoted as a whole.
     if (databaseType == DB_SQLSERVER)
         return wxString::Format(wxT("DRIVER={%s};SERVER=%s;DATABASE=%s;UID=%s;PWD=%s;"), driverName,

@@ -20,7 +20,8 @@ wxString QuoteConnectionValue(const wxString& value);
 
 // The connection string of a server type (3 to 7) from the driver name and the settings, every value
 // quoted; "Unsupported or unspecified database type." for any other type. With FreeTDS, SQL Server's
-// string gives the port its own key and names the protocol version.
+// string gives the port its own key and names the protocol version. A PostgreSQL user or database name
+// that would need quoting goes to the client library's own options (pqopt), quoted as it reads them.
 wxString FormatConnectionString(int databaseType, const wxString& driver, const wxString& host,
                                 const wxString& port, const wxString& database, const wxString& user,
                                 const wxString& password);

@@ -9,23 +9,6 @@
 
 namespace
 {
-// A family of drivers that serve one kind of server.
-struct DriverFamily {
-    const char* prefix;
-    bool firstListed; // the first driver with the prefix, for a family whose names carry no version
-};
-
-wxString ChooseFromFamily(const DriverFamily& family, const wxArrayString& drivers)
-{
-    if (!family.firstListed)
-        return ChooseOdbcDriver(family.prefix, drivers);
-    const wxString wanted = wxString(family.prefix).Upper();
-    for (const wxString& description : drivers)
-        if (description.Upper().StartsWith(wanted))
-            return description;
-    return wxString();
-}
-
 // What the user reads when none of the type's drivers is registered.
 wxString MissingDriverMessage(int databaseType)
 {
@@ -66,7 +49,9 @@ wxString ChooseOdbcDriver(const wxString& prefix, const wxArrayString& drivers)
         if (digits.Matches(description))
             digits.GetMatch(description, 1).ToLong(&version);
         const bool unicode = upper.Contains(wxT("UNICODE"));
-        if (version > bestVersion || (version == bestVersion && unicode && !bestUnicode)) {
+        // The first that qualifies is taken whatever its name: "MariaDB" and "FreeTDS" carry neither a
+        // version nor the word.
+        if (chosen.empty() || version > bestVersion || (version == bestVersion && unicode && !bestUnicode)) {
             bestVersion = version;
             bestUnicode = unicode;
             chosen = description;
@@ -96,19 +81,15 @@ wxArrayString InstalledOdbcDrivers()
     return drivers;
 }
 
-wxString FindOdbcDriver(const wxString& prefix)
-{
-    return ChooseOdbcDriver(prefix, InstalledOdbcDrivers());
-}
-
 OdbcDriverChoice ChooseServerDriver(int databaseType, const wxArrayString& drivers)
 {
-    static const DriverFamily MySql[] = {{"MySQL ODBC", false}, {"MariaDB", false}};
-    static const DriverFamily SqlServer[] = {{"ODBC Driver", false}, {"FreeTDS", true}};
-    static const DriverFamily PostgreSql[] = {{"PostgreSQL Unicode", false}};
-    static const DriverFamily Oracle[] = {{"Oracle ODBC", false}};
-    const DriverFamily* begin = nullptr;
-    const DriverFamily* end = nullptr;
+    // The name prefixes of the driver families that serve each server type, the preferred first.
+    static const char* const MySql[] = {"MySQL ODBC", "MariaDB"};
+    static const char* const SqlServer[] = {"ODBC Driver", "FreeTDS"};
+    static const char* const PostgreSql[] = {"PostgreSQL Unicode"};
+    static const char* const Oracle[] = {"Oracle ODBC"};
+    const char* const* begin = nullptr;
+    const char* const* end = nullptr;
     switch (databaseType) {
     case DB_MYSQL:
     case DB_MYSQL_UID:
@@ -126,8 +107,8 @@ OdbcDriverChoice ChooseServerDriver(int databaseType, const wxArrayString& drive
     default:
         break;
     }
-    for (const DriverFamily* family = begin; family != end; ++family) {
-        const wxString driver = ChooseFromFamily(*family, drivers);
+    for (const char* const* prefix = begin; prefix != end; ++prefix) {
+        const wxString driver = ChooseOdbcDriver(*prefix, drivers);
         if (!driver.empty())
             return OdbcDriverChoice{driver, wxString()};
     }
@@ -142,4 +123,9 @@ OdbcDriverChoice FindServerDriver(int databaseType)
 bool IsFreeTdsDriver(const wxString& driver)
 {
     return driver.Upper().StartsWith(wxT("FREETDS"));
+}
+
+bool IsMariaDbDriver(const wxString& driver)
+{
+    return driver.Upper().StartsWith(wxT("MARIADB"));
 }

@@ -4,13 +4,9 @@
 #include <wx/string.h>
 
 // Of the driver descriptions, in the driver manager's order, the one to use for a name prefix (letter
-// case ignored): the highest version (first run of digits, 0 without), a Unicode one winning a tie;
-// empty when none qualifies.
+// case ignored): the highest version (first run of digits, 0 without), a Unicode one winning a tie, the
+// first listed among equals; empty when none qualifies.
 wxString ChooseOdbcDriver(const wxString& prefix, const wxArrayString& drivers);
-
-// The installed ODBC driver chosen by ChooseOdbcDriver; empty when none or when the driver list
-// cannot be read.
-wxString FindOdbcDriver(const wxString& prefix);
 
 // The descriptions of the installed ODBC drivers in the driver manager's order; empty when the list
 // cannot be read.
@@ -25,11 +21,13 @@ struct OdbcDriverChoice {
 
 // Of the registered drivers, the one for the server type: MySQL's connector ("MySQL ODBC ...") before
 // MariaDB's ("MariaDB ...") for MySQL, Microsoft's ("ODBC Driver ...") before FreeTDS for SQL Server,
-// "PostgreSQL Unicode" for PostgreSQL, each family chosen by ChooseOdbcDriver (FreeTDS, whose name has
-// no version, as first listed).
+// "PostgreSQL Unicode" for PostgreSQL, each family chosen by ChooseOdbcDriver.
 OdbcDriverChoice ChooseServerDriver(int databaseType, const wxArrayString& drivers);
 // The same of the drivers installed on this machine.
 OdbcDriverChoice FindServerDriver(int databaseType);
 
 // True for the name FreeTDS registers itself under: its connection takes the port as a key of its own.
 bool IsFreeTdsDriver(const wxString& driver);
+
+// True for the names MariaDB's driver registers itself under.
+bool IsMariaDbDriver(const wxString& driver);

@@ -312,34 +312,52 @@ int ColumnTypeOfSqlType(SQLSMALLINT sqlType)
                                                                                              : COLUMN_TEXT;
 }
 
+bool ReadOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record,
+                        OdbcDiagnostic& diagnostic)
+{
+    SQLWCHAR state[6] = {0};
+    std::vector<SQLWCHAR> message(1024);
+    SQLINTEGER nativeError = 0;
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = SQLGetDiagRecW(handleType, handle, record, state, &nativeError, message.data(),
+                                  static_cast<SQLSMALLINT>(message.size()), &length);
+    // A message longer than the buffer comes cut, with its whole length: it is asked for again whole.
+    if (rc == SQL_SUCCESS_WITH_INFO && static_cast<size_t>(length) >= message.size()) {
+        message.assign(std::min<size_t>(static_cast<size_t>(length) + 1, 32767), 0);
+        rc = SQLGetDiagRecW(handleType, handle, record, state, &nativeError, message.data(),
+                            static_cast<SQLSMALLINT>(message.size()), &length);
+    }
+    if (!Succeeded(rc))
+        return false;
+    diagnostic.state = FromOdbcText(state, 6);
+    diagnostic.nativeError = nativeError;
+    diagnostic.message = FromOdbcText(message.data(), message.size());
+    return true;
+}
+
+namespace
+{
+wxString Hidden(wxString text, const wxString& secret)
+{
+    if (!secret.empty())
+        text.Replace(secret, wxT("****"));
+    return text;
+}
+} // namespace
+
 void LogOdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret)
 {
-    for (SQLSMALLINT record = 1;; ++record) {
-        SQLWCHAR state[6] = {0}, message[1024] = {0};
-        SQLINTEGER nativeError = 0;
-        SQLSMALLINT length = 0;
-        if (SQLGetDiagRecW(handleType, handle, record, state, &nativeError, message, 1024, &length) !=
-            SQL_SUCCESS)
-            break;
-        wxString text = FromOdbcText(message, 1024);
-        if (!secret.empty())
-            text.Replace(secret, wxT("****"));
-        wxLogError(wxT("ODBC Error: SQLSTATE[%ls] NativeError[%d] Message: %ls"),
-                   FromOdbcText(state, 6).wc_str(), static_cast<int>(nativeError), text.wc_str());
-    }
+    OdbcDiagnostic diagnostic;
+    for (SQLSMALLINT record = 1; ReadOdbcDiagnostic(handleType, handle, record, diagnostic); ++record)
+        wxLogError(wxT("ODBC Error: SQLSTATE[%ls] NativeError[%d] Message: %ls"), diagnostic.state.wc_str(),
+                   static_cast<int>(diagnostic.nativeError), Hidden(diagnostic.message, secret).wc_str());
 }
 
 wxString FirstOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret)
 {
-    SQLWCHAR state[6] = {0}, message[1024] = {0};
-    SQLINTEGER nativeError = 0;
-    SQLSMALLINT length = 0;
-    if (SQLGetDiagRecW(handleType, handle, 1, state, &nativeError, message, 1024, &length) != SQL_SUCCESS)
-        return wxString();
-    wxString text = FromOdbcText(message, 1024);
-    if (!secret.empty())
-        text.Replace(secret, wxT("****"));
-    return text;
+    OdbcDiagnostic diagnostic;
+    return ReadOdbcDiagnostic(handleType, handle, 1, diagnostic) ? Hidden(diagnostic.message, secret)
+                                                                 : wxString();
 }
 
 OdbcReporter LogReporterKeepingCause(const wxString& secret, wxString& failure)
@@ -405,6 +423,19 @@ void OdbcRelease(SQLHENV& env, SQLHDBC& dbc)
     }
 }
 
+namespace
+{
+// The database the connection is in; empty where the driver does not say.
+wxString CurrentCatalog(SQLHDBC dbc)
+{
+    SQLWCHAR name[256] = {0};
+    SQLINTEGER length = 0;
+    if (!Succeeded(SQLGetConnectAttrW(dbc, SQL_ATTR_CURRENT_CATALOG, name, sizeof name, &length)))
+        return wxString();
+    return FromOdbcText(name, 256);
+}
+} // namespace
+
 bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& report)
 {
     Statement statement = AllocateStatement(dbc);
@@ -413,7 +444,12 @@ bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& repo
         return false;
     }
     std::vector<SQLWCHAR> type = ToOdbcText(wxT("TABLE"));
-    if (!Succeeded(SQLTablesW(statement.get(), nullptr, 0, nullptr, 0, nullptr, 0, type.data(), SQL_NTS))) {
+    // Asked for no catalog, MariaDB's driver lists the tables of every database the user may see (the
+    // server's own status tables among them), which a query here cannot read: only the connection's own.
+    const wxString catalog = CurrentCatalog(dbc);
+    std::vector<SQLWCHAR> catalogText = ToOdbcText(catalog);
+    if (!Succeeded(SQLTablesW(statement.get(), catalog.empty() ? nullptr : catalogText.data(),
+                              catalog.empty() ? 0 : SQL_NTS, nullptr, 0, nullptr, 0, type.data(), SQL_NTS))) {
         report.diagnostics(SQL_HANDLE_STMT, statement.get());
         return false;
     }

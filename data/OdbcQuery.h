@@ -32,6 +32,16 @@ extern const OdbcReadRules AccessReadRules;
 // The ColumnType of an ODBC SQL data type: binary types 7, every other type text (6).
 int ColumnTypeOfSqlType(SQLSMALLINT sqlType);
 
+// One diagnostic record of a handle, its message whole however long.
+struct OdbcDiagnostic {
+    wxString state;
+    SQLINTEGER nativeError = 0;
+    wxString message;
+};
+// Reads diagnostic record `record` (from 1) of the handle; false when there is none.
+bool ReadOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record,
+                        OdbcDiagnostic& diagnostic);
+
 // Logs every diagnostic record of the handle as "ODBC Error: SQLSTATE[..] NativeError[..] Message: ..",
 // with every occurrence of `secret` (the password, when not empty) replaced by "****".
 void LogOdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret);

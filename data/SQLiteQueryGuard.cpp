@@ -70,6 +70,8 @@ struct SQLiteQueryGuard::PrintfRunner {
         return sqlite3_column_type(statement, 0) == SQLITE_NULL || sqlite3_column_bytes(statement, 0) == 0;
     }
 
+    static void Destroy(void* runner) { delete static_cast<PrintfRunner*>(runner); }
+
     static void Call(sqlite3_context* context, int argc, sqlite3_value** argv)
     {
         auto* runner = static_cast<PrintfRunner*>(sqlite3_user_data(context));
@@ -103,13 +105,14 @@ struct SQLiteQueryGuard::PrintfRunner {
     std::map<std::pair<int, bool>, sqlite3_stmt*> statements;
 };
 
-SQLiteQueryGuard::SQLiteQueryGuard(sqlite3* db, LoadProgress* progress)
-    : m_db(db), m_pProgress(progress), m_printf(std::make_unique<PrintfRunner>())
+SQLiteQueryGuard::SQLiteQueryGuard(sqlite3* db, LoadProgress* progress) : m_db(db), m_pProgress(progress)
 {
+    // SQLite owns each runner and deletes it when the function is replaced or the connection closed:
+    // taken away, the function would leave no printf at all, SQLite's own included.
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (const char* name : {"printf", "format"})
-        sqlite3_create_function_v2(db, name, -1, flags, m_printf.get(), &PrintfRunner::Call, nullptr, nullptr,
-                                   nullptr);
+        sqlite3_create_function_v2(db, name, -1, flags, new PrintfRunner, &PrintfRunner::Call, nullptr,
+                                   nullptr, &PrintfRunner::Destroy);
     // Not deterministic: SQLite must call it for every row, never once for the whole run.
     sqlite3_create_function_v2(db, MarkFunction, 1, SQLITE_UTF8, this, &SQLiteQueryGuard::OnMark, nullptr,
                                nullptr, nullptr);
@@ -123,6 +126,8 @@ SQLiteQueryGuard::SQLiteQueryGuard(sqlite3* db, LoadProgress* progress)
 
 SQLiteQueryGuard::~SQLiteQueryGuard()
 {
+    sqlite3_create_function_v2(m_db, MarkFunction, 1, SQLITE_UTF8, nullptr, &SQLiteQueryGuard::OnMark,
+                               nullptr, nullptr, nullptr);
     sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     sqlite3_hard_heap_limit64(m_nPreviousHeapLimit);
 }
@@ -156,6 +161,7 @@ int SQLiteQueryGuard::OnProgress(void* guard)
 
 void SQLiteQueryGuard::OnMark(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    static_cast<SQLiteQueryGuard*>(sqlite3_user_data(context))->m_nReachedColumn = sqlite3_value_int(argv[0]);
+    if (auto* guard = static_cast<SQLiteQueryGuard*>(sqlite3_user_data(context)))
+        guard->m_nReachedColumn = sqlite3_value_int(argv[0]);
     sqlite3_result_null(context);
 }

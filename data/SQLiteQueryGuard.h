@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <sqlite3.h>
 #include <wx/string.h>
 
@@ -17,6 +16,8 @@ class LoadProgress;
 // - printf and format, which SQLite empties without a word at the length limit, refuse such a value;
 // - the query is run with a mark before each result column, so that a value SQLite refuses is named
 //   by the column it was computing.
+// The connection may outlive the guard and run other queries: the progress handler and the heap limit
+// go with the guard, the mark then does nothing, and printf and format stay the refusing ones.
 // SQLite's heap limit is the process's: one guard at a time, on the thread that uses SQLite.
 class SQLiteQueryGuard
 {
@@ -46,7 +47,6 @@ class SQLiteQueryGuard
 
     sqlite3* m_db;
     LoadProgress* m_pProgress;
-    std::unique_ptr<PrintfRunner> m_printf;
     sqlite3_int64 m_nPreviousHeapLimit = 0;
     std::uint64_t m_nRows = 0;
     int m_nReachedColumn = -1;

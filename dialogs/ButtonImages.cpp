@@ -5,8 +5,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "objects/InterfaceImages.h"
 #include "objects/ViewState.h"
-#include "objects/pictures/ImageUtils.h"
 
 namespace
 {

@@ -15,8 +15,9 @@
 
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
+#include "data/CSQLiteDB.h"
+#include "objects/InterfaceImages.h"
 #include "objects/ViewState.h"
-#include "objects/pictures/ImageUtils.h"
 #include "platform/Prompts.h"
 
 namespace
@@ -59,6 +60,7 @@ void DBWizardDlg::MakeControls()
     m_typeLabel = new wxStaticText(this, wxID_ANY, wxT("Select Database Type:"));
     m_fileLabel = new wxStaticText(this, wxID_ANY, wxT("Path and name of database file:"));
     m_fileText = new wxTextCtrl(this, wxID_ANY);
+    m_fileStatus = new wxStaticText(this, wxID_ANY, wxString());
     m_browseButton = new wxButton(this, wxID_OK, wxT("Browse"));
     m_browseButton->Bind(wxEVT_BUTTON, &DBWizardDlg::OnBrowseFile, this);
 
@@ -127,6 +129,7 @@ void DBWizardDlg::LayOutControls()
     fileRow->Add(m_fileText, 1, wxEXPAND | wxRIGHT, 5);
     fileRow->Add(m_browseButton, 0, wxALIGN_CENTER_VERTICAL, 0);
     main->Add(fileRow, 0, wxEXPAND | wxALL, 5);
+    main->Add(m_fileStatus, 0, wxEXPAND | wxALL, 5);
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_hostLabel, m_hostText, m_portLabel, m_portText,
                                                         m_databaseLabel, m_databaseText, m_userLabel,
                                                         m_userText, m_passwordLabel, m_passwordText})
@@ -160,6 +163,7 @@ void DBWizardDlg::ShowFileScreen(bool show)
 {
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_fileLabel, m_fileText, m_browseButton})
         w->Show(show);
+    m_fileStatus->Show(show && !m_fileStatus->GetLabel().empty());
 }
 
 void DBWizardDlg::ShowServerScreen(bool show)

@@ -10,8 +10,9 @@
 #include "data/WizardBindings.h"
 
 class CRelationalDB;
-class LoadProgressDialog;
+class CSQLiteDB;
 class CSQLServer;
+class LoadProgressDialog;
 class wxBitmapButton;
 class wxButton;
 class wxChoice;
@@ -57,10 +58,13 @@ class DBWizardDlg : public wxDialog
 
     std::unique_ptr<CRelationalDB> m_pRelationalDB; // server source of types 3, 5 and 6, from step 1 on
     std::unique_ptr<CSQLServer> m_pSQLServer;       // server source of type 4, from step 1 on
+    // The SQLite file of type 2 from step 1 on, kept open so that its schema is read once.
+    std::unique_ptr<CSQLiteDB> m_pSQLiteDB;
     wxChoice* m_typeChoice = nullptr;
     wxStaticText* m_fileLabel = nullptr;
     wxStaticText* m_typeLabel = nullptr;
     wxTextCtrl* m_fileText = nullptr;
+    wxStaticText* m_fileStatus = nullptr; // why the typed path is no database file; hidden when it is one
     wxButton* m_browseButton = nullptr;
     wxBitmapButton* m_executeButton = nullptr;
     wxBitmapButton* m_clearButton = nullptr;
@@ -99,6 +103,11 @@ class DBWizardDlg : public wxDialog
     void ShowServerScreen(bool show);
     void ShowQueryScreen(bool show);
     void SetFieldFlag(long row, int flag);
+    // True when the current step has what it needs from the inputs: a type, a regular file, the server
+    // fields or a data-source text.
+    bool InputsComplete() const;
+    // Shows a message over the wizard and notes that the step told the user itself.
+    void TellUser(const wxString& message, const wxString& caption, long style);
     // Ends the modal loop with the code; outside a modal loop (tests) it only records the code.
     void Finish(int code);
 
@@ -108,6 +117,8 @@ class DBWizardDlg : public wxDialog
     bool ConnectFile();
     bool ConnectServer();
     bool RunLoadStep();
+    // The SQLite source of the file in m_strSQLitePath: the one held, or a new one for another path.
+    CSQLiteDB& SQLiteSource();
     // Lists the result columns of the query into new bindings, the rows counted shown in `progress`;
     // false (nothing changed) on failure or when the user cancelled.
     bool ListColumns(const wxString& sql, wxArrayString& names, std::vector<ColumnBinding>& bindings,
@@ -117,4 +128,5 @@ class DBWizardDlg : public wxDialog
     bool LoadChosenColumns(const wxString& sql, LoadProgressDialog& progress);
 
     std::vector<ColumnBinding>& m_columnBindings;
+    bool m_bToldUser = false; // the running step has shown a message of its own
 };

@@ -6,11 +6,14 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "data/DatabaseFilePath.h"
 #include "data/DatabaseType.h"
 #include "dialogs/ButtonImages.h"
 #include "dialogs/DBWizardDlg.h"
+#include "dialogs/WrappedText.h"
 #include "platform/Prompts.h"
 
 namespace
@@ -39,24 +42,43 @@ void DBWizardDlg::OnTypeChoice(wxCommandEvent&)
     m_nextButton->Enable(m_typeChoice->GetSelection() > 0);
 }
 
+// The path is checked as it is typed, and the reason it cannot be opened stands under it, wrapped to the
+// dialog's width: Next is offered only for a regular file.
 void DBWizardDlg::OnFilePathChanged(wxCommandEvent&)
 {
-    const wxString path = m_fileText->GetValue();
-    m_nextButton->Enable(!path.empty() && wxFileExists(path));
+    const wxString reason = WhyNotADatabaseFile(m_fileText->GetValue());
+    m_fileStatus->SetLabel(
+        WrapToWidth(*m_fileStatus, reason, GetClientSize().GetWidth() - 2 * m_fileText->GetPosition().x));
+    m_fileStatus->Show(!reason.empty() && m_fileText->IsShown());
+    Layout();
+    m_nextButton->Enable(reason.empty());
 }
 
 void DBWizardDlg::OnDataSourceChanged(wxCommandEvent&)
 {
     m_strDataSource = m_dataSourceText->GetValue();
-    m_nextButton->Enable(!m_strDataSource.empty());
+    m_nextButton->Enable(InputsComplete());
 }
 
 void DBWizardDlg::OnServerFieldChanged(wxCommandEvent&)
 {
-    bool complete = true;
+    m_nextButton->Enable(InputsComplete());
+}
+
+bool DBWizardDlg::InputsComplete() const
+{
+    if (m_nStep == 2)
+        return true;
+    if (m_nStep != 1)
+        return m_typeChoice->GetSelection() > 0;
+    if (IsFileDatabase(m_nDatabaseType))
+        return WhyNotADatabaseFile(m_fileText->GetValue()).empty();
+    if (!m_dataSourceText->GetValue().empty())
+        return true;
     for (wxTextCtrl* field : {m_hostText, m_portText, m_databaseText, m_userText, m_passwordText})
-        complete = complete && !field->GetValue().empty();
-    m_nextButton->Enable(complete);
+        if (field->GetValue().empty())
+            return false;
+    return true;
 }
 
 void DBWizardDlg::OnBrowseFile(wxCommandEvent&)

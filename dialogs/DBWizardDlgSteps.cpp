@@ -16,6 +16,7 @@
 #include "data/WizardBindings.h"
 #include "dialogs/DBWizardDlg.h"
 #include "dialogs/LoadProgressDialog.h"
+#include "dialogs/WizardStepLog.h"
 #include "objects/LayoutSettings.h"
 #include "platform/Prompts.h"
 
@@ -28,10 +29,9 @@ wxString WithCause(const wxString& failed, const wxString& cause)
     return cause.empty() ? failed : failed + wxT("\n\n") + cause;
 }
 
-void ShowConnectionFailed(wxWindow* parent, const wxString& cause = wxString())
+wxString ConnectionFailed(const wxString& cause = wxString())
 {
-    ShowMessage(WithCause(wxT("Connection to database failed."), cause), wxT("Warning"),
-                wxOK | wxICON_INFORMATION, parent);
+    return WithCause(wxT("Connection to database failed."), cause);
 }
 
 void LogSQLiteFailed(const CSQLiteDB& db, const wxString& path)
@@ -42,12 +42,11 @@ void LogSQLiteFailed(const CSQLiteDB& db, const wxString& path)
 }
 
 // A column whose values cannot be held: the store's reason and what the user can do.
-void ShowColumnDoesNotFit(wxWindow* parent, const wxString& reason, const wxString& column)
+wxString ColumnDoesNotFit(const wxString& reason, const wxString& column)
 {
-    ShowMessage(wxString::Format(wxT("%s\nThe values of the field \"%s\" do not fit in memory. Leave out ")
-                                     wxT("some fields and press the button again."),
-                                 reason, column),
-                wxT("Error"), wxOK | wxICON_ERROR, parent);
+    return wxString::Format(wxT("%s\nThe values of the field \"%s\" do not fit in memory. Leave out ")
+                                wxT("some fields and press the button again."),
+                            reason, column);
 }
 } // namespace
 
@@ -55,22 +54,42 @@ void DBWizardDlg::OnNext(wxCommandEvent& event)
 {
     if (auto* button = wxDynamicCast(event.GetEventObject(), wxButton))
         button->Disable();
+    m_bToldUser = false;
     bool enableNext = false;
-    switch (m_nStep) {
-    case 0:
-        enableNext = RunTypeStep();
-        break;
-    case 1:
-        enableNext = RunConnectStep();
-        break;
-    case 2:
-        enableNext = RunLoadStep();
-        break;
-    default:
-        break;
+    wxString failure;
+    {
+        WizardStepLog stepLog;
+        switch (m_nStep) {
+        case 0:
+            enableNext = RunTypeStep();
+            break;
+        case 1:
+            enableNext = RunConnectStep();
+            break;
+        case 2:
+            enableNext = RunLoadStep();
+            break;
+        default:
+            break;
+        }
+        failure = stepLog.Message();
     }
-    if (enableNext)
-        m_nextButton->Enable();
+    if (!failure.empty() && !m_bToldUser)
+        TellUser(failure, wxT("Error"), wxOK | wxICON_ERROR);
+    // A step that failed stays where it is: Next is offered again as soon as its inputs are complete
+    // (at once when the cause lies elsewhere, a file in use, a server down), and runs the same step.
+    if (!enableNext && m_nStep == 1 && IsFileDatabase(m_nDatabaseType)) {
+        wxCommandEvent pathChecked; // the path may have gone since it was typed: its line says so
+        OnFilePathChanged(pathChecked);
+        return;
+    }
+    m_nextButton->Enable(enableNext || InputsComplete());
+}
+
+void DBWizardDlg::TellUser(const wxString& message, const wxString& caption, long style)
+{
+    m_bToldUser = true;
+    ShowMessage(message, caption, style, this);
 }
 
 bool DBWizardDlg::RunTypeStep()
@@ -118,16 +137,20 @@ bool DBWizardDlg::ConnectFile()
         m_strAccessPath = m_fileText->GetValue();
         CAccessDB db(m_strAccessPath);
         if (!db.Connect()) {
-            m_nStep = 0;
-            wxLogError(wxT("Failed to connect to MS Access database."));
+            wxLogError(wxT("%s"),
+                       WithCause(wxT("Failed to connect to MS Access database."), db.LastFailure()));
             return false;
         }
         db.GetTableNames(names);
+        if (!db.LastFailure().empty()) {
+            wxLogError(wxT("%s"),
+                       WithCause(wxT("Failed to connect to MS Access database."), db.LastFailure()));
+            return false;
+        }
     } else {
         m_strSQLitePath = m_fileText->GetValue();
-        CSQLiteDB db(m_strSQLitePath);
+        CSQLiteDB& db = SQLiteSource();
         if (!db.GetTables(names) || names.empty()) {
-            m_nStep = 0;
             LogSQLiteFailed(db, m_strSQLitePath);
             return false;
         }
@@ -173,9 +196,8 @@ bool DBWizardDlg::ConnectServer()
         }
     }
     if (!connected) {
-        m_nStep = 0;
         if (!fromFields)
-            ShowConnectionFailed(this, cause);
+            TellUser(ConnectionFailed(cause), wxT("Warning"), wxOK | wxICON_INFORMATION);
         else if (m_nDatabaseType == DB_SQLSERVER)
             wxLogError(wxT("%s"), WithCause(wxT("Failed to connect to SQL Server database."), cause));
         else
@@ -198,7 +220,7 @@ bool DBWizardDlg::ListColumns(const wxString& sql, wxArrayString& names, std::ve
         return db.Connect() && db.GetColumnNames(sql, names, bindings, rowCount, &progress);
     }
     case DB_SQLITE:
-        return CSQLiteDB(m_strSQLitePath, &progress).GetSQLiteColumnNames(sql, names, bindings, rowCount);
+        return SQLiteSource().GetSQLiteColumnNames(sql, names, bindings, rowCount, &progress);
     case DB_SQLSERVER:
         return m_pSQLServer && m_pSQLServer->GetColumnNames(sql, names, bindings, rowCount, &progress);
     case DB_MYSQL:
@@ -220,21 +242,27 @@ void DBWizardDlg::OnExecuteSql(wxCommandEvent&)
     if (!IsSelectQuery(sql)) {
         m_sqlText->SetBackgroundColour(wxColour(255, 0, 0));
         m_sqlText->Refresh();
-        ShowMessage(wxT("Only a SELECT query can be run."), wxT("Warning"), wxOK | wxICON_EXCLAMATION, this);
+        TellUser(wxT("Only a SELECT query can be run."), wxT("Warning"), wxOK | wxICON_EXCLAMATION);
         return;
     }
     wxArrayString names;
     std::vector<ColumnBinding> listed;
     int rowCount = 0;
-    bool listedColumns = false;
+    bool described = false;
+    wxString failure;
     {
+        WizardStepLog stepLog;
         LoadProgressDialog progress(this, wxT("Counting the records of the query."), 0);
-        listedColumns = ListColumns(sql, names, listed, rowCount, progress);
+        described = ListColumns(sql, names, listed, rowCount, progress);
+        failure = stepLog.Message();
     }
-    if (listedColumns) {
+    // A run the user cancelled logged nothing: no message.
+    if (!failure.empty())
+        TellUser(failure, wxT("Error"), wxOK | wxICON_ERROR);
+    if (described) {
         if (rowCount < 1) {
-            ShowMessage(wxT("There is no data records in this database."), wxT("Warning"),
-                        wxOK | wxICON_EXCLAMATION);
+            TellUser(wxT("There is no data records in this database."), wxT("Warning"),
+                     wxOK | wxICON_EXCLAMATION);
         } else {
             m_columnBindings = std::move(listed);
             m_nRowCount = rowCount;
@@ -260,7 +288,6 @@ bool DBWizardDlg::RunLoadStep()
     const wxVector<long long> indices = GetSelectedFieldIndices(m_chosenFieldNames);
     const wxString sql = m_sqlText->GetValue();
     if (sql.empty()) {
-        m_nStep = 0;
         wxLogError(wxT("Empty SQL command."));
         return false;
     }
@@ -268,13 +295,13 @@ bool DBWizardDlg::RunLoadStep()
     if (!IsSelectQuery(sql)) {
         m_sqlText->SetBackgroundColour(wxColour(255, 0, 0));
         m_sqlText->Refresh();
-        ShowMessage(wxT("Only a SELECT query can be run."), wxT("Warning"), wxOK | wxICON_EXCLAMATION, this);
+        TellUser(wxT("Only a SELECT query can be run."), wxT("Warning"), wxOK | wxICON_EXCLAMATION);
         return false;
     }
 
     wxString failedColumn, reason;
     if (!MakeChosenStores(m_columnBindings, indices, m_nRowCount, failedColumn, reason)) {
-        ShowColumnDoesNotFit(this, reason, failedColumn);
+        TellUser(ColumnDoesNotFit(reason, failedColumn), wxT("Error"), wxOK | wxICON_ERROR);
         return true;
     }
     bool loaded = false;
@@ -291,44 +318,44 @@ bool DBWizardDlg::RunLoadStep()
     // A store that could not grow for a value has left out that row and the rest: no partial load is kept.
     if (const ColumnBinding* full = FirstBindingWithDroppedValues(m_columnBindings)) {
         DropChosenStores(m_columnBindings, indices);
-        ShowColumnDoesNotFit(this, wxT("Not enough available memory for allocation."), full->strColumnName);
+        TellUser(ColumnDoesNotFit(wxT("Not enough available memory for allocation."), full->strColumnName),
+                 wxT("Error"), wxOK | wxICON_ERROR);
         return true;
     }
     wxString changed;
     if (!LoadedRowsMatchCount(m_columnBindings, m_nRowCount, &changed)) {
         DropChosenStores(m_columnBindings, indices);
-        ShowMessage(changed, wxT("Warning"), wxOK | wxICON_EXCLAMATION, this);
+        TellUser(changed, wxT("Warning"), wxOK | wxICON_EXCLAMATION);
         return true;
     }
     Finish(DBWIZARD_FIELDS_LOADED);
     return true;
 }
 
-// A file that cannot be opened sends the wizard back to step 0 (its error logged), as in step 1; a load
-// that fails on an open source stays at this step after its message, so that it can be tried again.
+// A load that fails stays at this step after its message, so that it can be tried again; one the user
+// cancelled stays there without a word.
 bool DBWizardDlg::LoadChosenColumns(const wxString& sql, LoadProgressDialog& progress)
 {
     switch (m_nDatabaseType) {
     case DB_ACCESS: {
         CAccessDB db(m_strAccessPath);
         if (!db.Connect()) {
-            m_nStep = 0;
-            wxLogError(wxT("Failed to connect to MS Access database."));
+            wxLogError(wxT("%s"),
+                       WithCause(wxT("Failed to connect to MS Access database."), db.LastFailure()));
             return false;
         }
         if (!db.GetDBData(sql, m_columnBindings, &progress)) {
             if (!progress.Cancelled())
-                ShowConnectionFailed(this);
+                TellUser(ConnectionFailed(db.LastFailure()), wxT("Warning"), wxOK | wxICON_INFORMATION);
             return false;
         }
         return true;
     }
     case DB_SQLITE: {
-        CSQLiteDB db(m_strSQLitePath, &progress);
-        if (!db.GetSQLiteData(sql, m_columnBindings)) {
+        CSQLiteDB& db = SQLiteSource();
+        if (!db.GetSQLiteData(sql, m_columnBindings, &progress)) {
             if (db.Cancelled())
                 return false;
-            m_nStep = 0;
             LogSQLiteFailed(db, m_strSQLitePath);
             return false;
         }
@@ -343,10 +370,17 @@ bool DBWizardDlg::LoadChosenColumns(const wxString& sql, LoadProgressDialog& pro
                 ? m_pSQLServer && m_pSQLServer->GetDBData(sql, m_columnBindings, &progress)
                 : m_pRelationalDB && m_pRelationalDB->GetDBData(sql, m_columnBindings, &progress);
         if (!loaded && !progress.Cancelled())
-            ShowConnectionFailed(this);
+            TellUser(ConnectionFailed(), wxT("Warning"), wxOK | wxICON_INFORMATION);
         return loaded;
     }
     default:
         return true;
     }
+}
+
+CSQLiteDB& DBWizardDlg::SQLiteSource()
+{
+    if (!m_pSQLiteDB || m_pSQLiteDB->Path() != m_strSQLitePath)
+        m_pSQLiteDB = std::make_unique<CSQLiteDB>(m_strSQLitePath);
+    return *m_pSQLiteDB;
 }

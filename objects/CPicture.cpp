@@ -7,10 +7,10 @@
 #include <wx/graphics.h>
 
 #include "objects/Geometry.h"
+#include "objects/InterfaceImages.h"
 #include "objects/LayoutSettings.h"
 #include "objects/StatusLine.h"
 #include "objects/ViewState.h"
-#include "objects/pictures/ImageUtils.h"
 #include "platform/PdfDocument.h"
 
 namespace

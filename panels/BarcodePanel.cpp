@@ -13,7 +13,7 @@
 
 #include "data/CBarcodeWithDataSource.h"
 #include "objects/CBarcode.h"
-#include "objects/pictures/ImageUtils.h"
+#include "objects/InterfaceImages.h"
 #include "panels/BarcodePanelParts.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"

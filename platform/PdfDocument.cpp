@@ -454,7 +454,7 @@ bool PdfDocument::SaveAsFile(const wxString& path, wxString* error, wxString* wa
     cairo_surface_finish(m_surface);
     if (!CheckStatus()) {
         if (error)
-            *error = m_failure;
+            *error = CannotWriteMessage(path, m_failure + wxT("."));
         return false;
     }
     BlankRepeatedDictionaryKeys(m_bytes);

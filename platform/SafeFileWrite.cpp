@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <tuple>
@@ -18,14 +19,40 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileAccess.h"
+
 namespace
 {
+
+// What a user can do about a cause, where there is something: a sentence to follow the cause.
+wxString Remedy(int errorNumber)
+{
+    switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+        return wxT(" Choose a folder you can write to.");
+    case ENOSPC:
+    case EDQUOT:
+        return wxT(" Make room on the disk, or choose another disk.");
+    case EFBIG:
+        return wxT(" Choose a disk that takes files this large.");
+    case EROFS:
+        return wxT(" Choose a folder on a disk that can be written to.");
+    case ENOENT:
+    case ENOTDIR:
+        return wxT(" Choose a folder that exists.");
+    case ENAMETOOLONG:
+        return wxT(" Choose a shorter name.");
+    default:
+        return wxString();
+    }
+}
 
 bool Fail(const wxString& path, int errorNumber, wxString* error)
 {
     if (error)
-        *error = wxString::Format(wxT("Cannot write the file %s: %s."), path,
-                                  wxString::FromUTF8(std::strerror(errorNumber)));
+        *error = CannotWriteMessage(path, wxString::FromUTF8(std::strerror(errorNumber)) + wxT(".") +
+                                              Remedy(errorNumber));
     return false;
 }
 
@@ -87,9 +114,32 @@ FolderAndName Split(const std::string& path)
     return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// What FollowLinks returns for a link it may not follow.
+constexpr int ForeignLink = -1;
+
+// The system's rule for links in a shared folder (sticky and writable by all, as /tmp): a link there is
+// followed only when it belongs to the one who follows it or to the folder's owner, so that a link another
+// user planted cannot turn a save onto a file of the saver's. The system keeps the rule when it opens a
+// path (where fs.protected_symlinks is set); the writer follows the last links itself, so it keeps the
+// rule itself. The link's owner is asked after its target was read: a link put there meanwhile is then
+// seen, and in a sticky folder no other user can take the saver's own link away. Returns 0 for a link
+// that may be followed, ForeignLink, or an error number.
+int MayFollow(int folder, const std::string& link)
+{
+    struct stat shared, owned;
+    if (::fstat(folder, &shared) != 0 || ::fstatat(folder, link.c_str(), &owned, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!(shared.st_mode & S_ISVTX) || !(shared.st_mode & S_IWOTH))
+        return 0;
+    // The user the system checks access as; an id no user has leaves it as it was, and it is returned.
+    const uid_t follower = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    return owned.st_uid == follower || owned.st_uid == shared.st_uid ? 0 : ForeignLink;
+}
+
 // Follows name in folder through symbolic links to the file they lead to, the way opening the path would:
 // a link's relative target is read from the link's folder. Afterwards folder holds the target's folder
-// and name the target's name, which is no link (it may not exist yet). Returns 0, or an error number.
+// and name the target's name, which is no link (it may not exist yet). Returns 0, ForeignLink for a link
+// the rule of shared folders does not follow, or an error number.
 int FollowLinks(Descriptor& folder, std::string& name)
 {
     for (int links = 0;; ++links) {
@@ -97,6 +147,8 @@ int FollowLinks(Descriptor& folder, std::string& name)
         const ssize_t length = ::readlinkat(folder.Get(), name.c_str(), target, sizeof target);
         if (length < 0)
             return errno == EINVAL || errno == ENOENT ? 0 : errno; // no link, or nothing there yet
+        if (const int refusal = MayFollow(folder.Get(), name))
+            return refusal;
         if (links == 40) // as many as the system follows when it opens a path
             return ELOOP;
         if (static_cast<size_t>(length) == sizeof target)
@@ -277,30 +329,24 @@ void RemoveLeftovers(int folder, int saved)
             ::unlinkat(folder, name.c_str(), 0);
 }
 
-// Gives the new file the owner, group and permission bits of the file it replaces. Owner and group are
-// kept where the system allows it (the group alone when the owner can't be given away); the permission
-// bits always. The set-user-ID, set-group-ID and sticky bits are not carried over to new contents.
-bool TakeOverAccess(int fd, const struct stat& old)
-{
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    return ::fchmod(fd, old.st_mode & 0777) == 0;
-}
-
 // Fills a new temporary file: the access of the file it replaces (old, when there is one) before any
-// byte, then the contents, synced to the disk. False with errno set.
-bool Fill(int fd, const struct stat* old, const char* data, std::size_t size)
+// byte, then the contents, synced to the disk. kept tells whether the file has all of old's access. False
+// with errno set.
+bool Fill(int fd, const FileAccess* old, const char* data, std::size_t size, bool& kept)
 {
-    return (!old || TakeOverAccess(fd, *old)) && WriteAll(fd, data, size) && ::fsync(fd) == 0;
+    kept = !old || GiveFileAccess(fd, *old);
+    return WriteAll(fd, data, size) && ::fsync(fd) == 0;
 }
 
 // Writes the contents into a new file of the folder, complete and on the disk, under a temporary name,
 // marked and locked. Where the file system can, the file has no name until it is complete, so that a save
 // killed meanwhile leaves nothing behind. Where it has no unnamed files, or the complete file cannot be
 // linked (no /proc to link it through, links refused), the contents go to a file made under its temporary
-// name. Returns its descriptor, or -1 with errno set and nothing left in the folder.
-int WriteTemporaryFile(int folder, const struct stat* old, const char* data, std::size_t size,
-                       std::string& temporary)
+// name. Returns its descriptor, or -1 with errno set and nothing left in the folder. When the file could
+// not be given the access of old (kept false), it is complete and synced but has no name left, and goes
+// with its descriptor: it showed that the disk holds the contents.
+int WriteTemporaryFile(int folder, const FileAccess* old, const char* data, std::size_t size,
+                       std::string& temporary, bool& kept)
 {
     // A new file gets 0666 through the umask, as any new file does; one that replaces a file starts
     // readable by its owner alone and takes the old file's access before any byte is written.
@@ -308,13 +354,13 @@ int WriteTemporaryFile(int folder, const struct stat* old, const char* data, std
     const int unnamed = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (unnamed >= 0) {
         MarkAndLock(unnamed);
-        if (!Fill(unnamed, old, data, size)) {
+        if (!Fill(unnamed, old, data, size, kept)) {
             const int failure = errno;
             ::close(unnamed);
             errno = failure;
             return -1;
         }
-        if (LinkUnnamedFile(folder, unnamed, temporary))
+        if (!kept || LinkUnnamedFile(folder, unnamed, temporary))
             return unnamed;
         ::close(unnamed);
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -323,32 +369,63 @@ int WriteTemporaryFile(int folder, const struct stat* old, const char* data, std
     const int named = CreateNamedFile(folder, mode, temporary);
     if (named < 0)
         return -1;
-    if (!Fill(named, old, data, size)) {
+    const bool filled = Fill(named, old, data, size, kept);
+    if (!filled || !kept) {
         const int failure = errno;
-        ::close(named);
         ::unlinkat(folder, temporary.c_str(), 0);
         temporary.clear();
+        if (filled)
+            return named;
+        ::close(named);
         errno = failure;
         return -1;
     }
     return named;
 }
 
-// Takes the mark off the file. When the file's own mode denies its owner writing (a 0464 file saved by a
-// member of its group), the system refuses that even to the owner: the bit is lent for the moment. True
-// when the file carries no mark afterwards.
+// Writes the contents over the file itself, as an editor does that cannot replace it: the file keeps
+// everything it has, its name, owner, group, mode, access control list and links. The space is taken
+// first where the file system can take it ahead, so that a full disk refuses the save before a byte
+// changes; the file is cut to the new length and synced. Only a kill or a failure of the disk while the
+// bytes go over the old ones leaves it torn. False with errno set.
+bool WriteInPlace(int folder, const std::string& name, const char* data, std::size_t size)
+{
+    // Never through a link put there meanwhile, and without waiting on a named pipe.
+    const Descriptor file(::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status;
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0)
+        return false;
+    if (!S_ISREG(status.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    if (size > 0 && ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    return WriteAll(file.Get(), data, size) && ::ftruncate(file.Get(), static_cast<off_t>(size)) == 0 &&
+           ::fsync(file.Get()) == 0;
+}
+
+// Takes the mark off the file. True when the file carries no mark afterwards.
 bool Unmark(int fd)
 {
-    if (::fremovexattr(fd, TemporaryMark) == 0 || errno == ENODATA || errno == ENOTSUP)
-        return true;
+    return ::fremovexattr(fd, TemporaryMark) == 0 || errno == ENODATA || errno == ENOTSUP;
+}
+
+// The access of the file at name in the folder, a regular file the user may write (or root). False with
+// errno set.
+bool ReadAccessOf(int folder, const std::string& name, FileAccess& access)
+{
+    // Opened without following a link put there meanwhile, and without waiting on a named pipe; a file
+    // the user may write but not read is opened for writing, and left as it was.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Descriptor file(::openat(folder, name.c_str(), O_RDONLY | flags));
+    if (file.Get() < 0 && errno == EACCES)
+        file.Reset(::openat(folder, name.c_str(), O_WRONLY | flags));
     struct stat status;
-    if (errno != EACCES || ::fstat(fd, &status) != 0 || ::fchmod(fd, (status.st_mode & 07777) | S_IWUSR) != 0)
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0)
         return false;
-    const bool unmarked = ::fremovexattr(fd, TemporaryMark) == 0 || errno == ENODATA;
-    const int failure = errno;
-    const bool restored = ::fchmod(fd, status.st_mode & 07777) == 0;
-    errno = restored ? failure : errno;
-    return unmarked && restored;
+    return ReadFileAccess(file.Get(), status, access);
 }
 
 void AddWarning(wxString* warning, const wxString& text)
@@ -372,8 +449,15 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     if (folder.Get() < 0)
         return Fail(path, errno, error);
     std::string& name = target.name;
-    if (const int failure = FollowLinks(folder, name))
-        return Fail(path, failure, error);
+    if (const int failure = FollowLinks(folder, name)) {
+        if (failure != ForeignLink)
+            return Fail(path, failure, error);
+        if (error)
+            *error = CannotWriteMessage(path, wxT("it is a symbolic link that another user made in a shared "
+                                                  "folder, and such a link is not followed. Delete the link, "
+                                                  "or choose another name."));
+        return false;
+    }
 
     struct stat old;
     const bool replacing = ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
@@ -381,7 +465,7 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     // plain file in its place, and whoever reads or writes through it would never learn.
     if (replacing && !S_ISREG(old.st_mode)) {
         if (error)
-            *error = wxString::Format(wxT("Cannot write the file '%s': it is not a regular file."), path);
+            *error = CannotWriteMessage(path, wxT("it is not a regular file. Choose another name."));
         return false;
     }
     // A file the user may not write (made read-only to keep it) is not replaced, as a program that opens
@@ -389,9 +473,24 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     if (replacing && ::faccessat(folder.Get(), name.c_str(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EROFS || errno == EPERM))
         return FailReadOnly(path, error);
+    FileAccess access;
+    if (replacing && !ReadAccessOf(folder.Get(), name, access))
+        return Fail(path, errno, error);
     std::string temporary;
-    const int fd = WriteTemporaryFile(folder.Get(), replacing ? &old : nullptr,
-                                      static_cast<const char*>(data), size, temporary);
+    bool kept = true;
+    const char* const bytes = static_cast<const char*>(data);
+    const int fd =
+        WriteTemporaryFile(folder.Get(), replacing ? &access : nullptr, bytes, size, temporary, kept);
+    // The folder takes no new file, but the file itself may be written; or a new file cannot be given
+    // the old one's access, which a rename would change: the file is written in place. The contents were
+    // complete and synced in a temporary file first, where the folder took one.
+    if ((fd < 0 && replacing && (errno == EACCES || errno == EPERM)) || (fd >= 0 && !kept)) {
+        if (fd >= 0)
+            ::close(fd);
+        if (!WriteInPlace(folder.Get(), name, bytes, size))
+            return Fail(path, errno, error);
+        return true;
+    }
     if (fd < 0)
         return Fail(path, errno, error);
     // Shares the lock of fd and holds it beyond fd's close, until the file is saved; the mark is taken
@@ -419,21 +518,25 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
         ::unlinkat(folder.Get(), temporary.c_str(), 0);
         return Fail(path, failure, error);
     }
-    // The mark comes off only now that the file has its name: a save killed before this leaves at most its
-    // temporary file with the mark, which a later save removes. Only where the file system keeps no
-    // extended attributes, or killed between creating a named file and marking it, is it left unmarked,
-    // and stays.
+    // The mark comes off only now that the file has its name: a save killed before the rename leaves its
+    // temporary file with the mark, which a later save removes. One killed between the rename and this
+    // leaves the saved file itself with the mark, under its own name: no save removes it (only names of the
+    // temporary files' pattern are removed, and the file of such a name lost the mark before the rename),
+    // and the next save over it leaves it unmarked. Only where the file system keeps no extended
+    // attributes, or killed between creating a named file and marking it, is a temporary file left
+    // unmarked, and stays.
     if (!Unmark(saved.Get()))
-        AddWarning(warning, wxString::Format(wxT("The file %s was saved, but the mark of an unfinished save "
-                                                 "could not be taken off it: %s."),
-                                             path, wxString::FromUTF8(std::strerror(errno))));
+        AddWarning(warning,
+                   wxString::Format(wxT("The file '%s' was saved, but the mark of an unfinished save "
+                                        "could not be taken off it: %s."),
+                                    path, wxString::FromUTF8(std::strerror(errno))));
     RemoveLeftovers(folder.Get(), saved.Get());
     // The rename, and the removals, reach the disk: without this a power cut soon after the save could
     // bring the old file back. File systems that cannot sync a folder say so with EINVAL. The file is in
     // place and the old one gone whatever the sync says, so a failure here is a warning, not a failure.
     if (::fsync(folder.Get()) != 0 && errno != EINVAL) {
         const wxString cause = wxString::FromUTF8(std::strerror(errno));
-        AddWarning(warning, wxString::Format(wxT("The file %s was saved, but the system could not confirm "
+        AddWarning(warning, wxString::Format(wxT("The file '%s' was saved, but the system could not confirm "
                                                  "that it is safely on disk: %s."),
                                              path, cause));
     }
@@ -442,5 +545,10 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
 
 wxString ReadOnlyFileMessage(const wxString& path)
 {
-    return wxString::Format(wxT("Cannot write the file '%s': it is read-only."), path);
+    return CannotWriteMessage(path, wxT("it is read-only. Allow writing it, or choose another name."));
+}
+
+wxString CannotWriteMessage(const wxString& path, const wxString& reason)
+{
+    return wxString::Format(wxT("Cannot write the file '%s': %s"), path, reason);
 }

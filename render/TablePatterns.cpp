@@ -9,8 +9,8 @@
 #include <wx/log.h>
 #include <wx/thread.h>
 
+#include "objects/InterfaceImages.h"
 #include "objects/StatusLine.h"
-#include "objects/pictures/ImageUtils.h"
 #include "objects/pictures/KeptPictures.h"
 #include "platform/FileStamp.h"
 #include "platform/Prompts.h"

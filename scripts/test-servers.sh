@@ -2,8 +2,8 @@
 # Runs a command (the test run) with a PostgreSQL and a MariaDB server on loopback, each in a private
 # data folder with a test database, user and password, reached through the ODBC drivers that Debian's
 # packages registered. The servers are stopped when the command ends, however it ends.
-# Exports QUILLON_TEST_PG_PORT, QUILLON_TEST_MARIADB_PORT, QUILLON_TEST_DB_NAME, QUILLON_TEST_DB_USER and
-# QUILLON_TEST_DB_PASSWORD.
+# Exports QUILLON_TEST_PG_PORT, QUILLON_TEST_MARIADB_PORT, QUILLON_TEST_DB_NAME, QUILLON_TEST_DB_USER,
+# QUILLON_TEST_DB_PASSWORD, QUILLON_TEST_PG_ODD_USER and QUILLON_TEST_PG_ODD_DB.
 set -euo pipefail
 
 root=$(mktemp -d /tmp/quillon-servers.XXXXXX)
@@ -69,6 +69,11 @@ wait_for PostgreSQL "$pg_dir/server.log" runuser -u postgres -- "$pg_bin/pg_isre
 pg_sql() { runuser -u postgres -- psql -q -v ON_ERROR_STOP=1 -h "$pg_dir" -p "$QUILLON_TEST_PG_PORT" -U postgres "$@"; }
 pg_sql -d postgres -c "CREATE USER $QUILLON_TEST_DB_USER PASSWORD '$QUILLON_TEST_DB_PASSWORD'" \
   -c "CREATE DATABASE $QUILLON_TEST_DB_NAME OWNER $QUILLON_TEST_DB_USER"
+# A user and a database whose names hold the characters a connection string gives a meaning: ";" and
+# "}". Exported as QUILLON_TEST_PG_ODD_USER and QUILLON_TEST_PG_ODD_DB, with the same password.
+export QUILLON_TEST_PG_ODD_USER='qs;user}x' QUILLON_TEST_PG_ODD_DB='qs;db}x'
+pg_sql -d postgres -c "CREATE USER \"$QUILLON_TEST_PG_ODD_USER\" PASSWORD '$QUILLON_TEST_DB_PASSWORD'" \
+  -c "CREATE DATABASE \"$QUILLON_TEST_PG_ODD_DB\" OWNER \"$QUILLON_TEST_PG_ODD_USER\""
 { echo "SET ROLE $QUILLON_TEST_DB_USER;"
   seed "" "DOUBLE PRECISION" "BOOLEAN" "BYTEA" "'\\x01ff0041'::bytea" true false "''::bytea"
   echo "CREATE TABLE \"x\"\"; DROP TABLE items; --\" (v INTEGER); INSERT INTO \"x\"\"; DROP TABLE items; --\" VALUES (5);"

@@ -1,6 +1,6 @@
 #include "app/logic/DarkenBitmap.h"
 
-#include "objects/pictures/ImageUtils.h"
+#include "objects/InterfaceImages.h"
 
 wxBitmap DarkenBitmap(const wxBitmap& bitmap)
 {

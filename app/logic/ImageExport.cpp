@@ -124,7 +124,7 @@ ImageResult RenderLabelToBitmap(const wxString& path, long long record, const Im
         return drawn;
     std::vector<unsigned char> png;
     if (!EncodePng(raster, FastPngCompression, &png, error)) {
-        *error = wxString::Format(wxT("The image could not be saved as %s: %s"), path, *error);
+        *error = CannotWriteMessage(path, *error);
         return ImageResult::NotSaved;
     }
     // The error names the file, and so does the warning.
@@ -148,7 +148,7 @@ ImageBatchResult ExportImages(const ImageLabelDrawer& draw, const ImageProgress&
     const bool sized = LabelBitmapSize(&size, &sizeError);
     std::vector<PngFileWriters::Failure> failures;
     const auto fail = [&failures](long long record, const wxString& path, const wxString& error) {
-        failures.push_back(PngFileWriters::Failure{record, wxString::Format(wxT("%s: %s"), path, error)});
+        failures.push_back(PngFileWriters::Failure{record, CannotWriteMessage(path, error)});
     };
     if (!sized) {
         for (long long record = 0; record < result.records; ++record) {

@@ -9,6 +9,7 @@
 #include "layout/SheetLayout.h"
 #include "objects/LayoutSettings.h"
 #include "platform/PdfDocument.h"
+#include "platform/SafeFileWrite.h"
 
 wxString PdfBasePath(const wxString& chosenPath)
 {
@@ -75,8 +76,8 @@ wxString PdfOverwriteQuestion(const std::vector<PdfPart>& parts, const std::vect
 namespace
 {
 
-// Writes one part: its sheets, one page each, then the file. False with the reason on failure; a
-// warning when the file was saved but not confirmed on disk.
+// Writes one part: its sheets, one page each, then the file. False with the reason on failure, naming
+// the file; a warning when the file was saved but not confirmed on disk.
 bool WritePart(const PdfPart& part, const PdfCellDrawer& drawCell, wxString* reason, wxString* warning)
 {
     const wxString unit = bUseMetric ? wxT("mm") : wxT("in");
@@ -87,7 +88,7 @@ bool WritePart(const PdfPart& part, const PdfCellDrawer& drawCell, wxString* rea
         pdf.SetCreator(wxT("Quillon"));
         for (int sheet = part.firstSheet; sheet < part.endSheet; ++sheet) {
             if (!pdf.AddPage()) {
-                *reason = wxT("the page could not be made");
+                *reason = CannotWriteMessage(part.path, wxT("a page could not be made."));
                 return false;
             }
             ForEachLabelCell(sheet, [&](const LabelCell& cell) {
@@ -101,7 +102,8 @@ bool WritePart(const PdfPart& part, const PdfCellDrawer& drawCell, wxString* rea
     } catch (const std::exception& failure) {
         const wxString what = wxString::FromUTF8(failure.what());
         wxLogError(wxT("Error rendering item at index %lld: %s"), record, what);
-        *reason = wxString::Format(wxT("error rendering item at index %lld: %s"), record, what);
+        *reason = CannotWriteMessage(
+            part.path, wxString::Format(wxT("error rendering item at index %lld: %s."), record, what));
         return false;
     }
 }
@@ -117,7 +119,7 @@ PdfExportResult WritePdfParts(const wxString& basePath, const PdfCellDrawer& dra
         if (WritePart(part, drawCell, &reason, &warning))
             result.written.push_back(part.path);
         else
-            result.failures.push_back(part.path + wxT(": ") + reason);
+            result.failures.push_back(reason);
         if (!warning.empty())
             result.warnings.push_back(warning);
     }

@@ -112,13 +112,16 @@ void PngFileWriters::WriteOne(Job& job)
 {
     std::vector<unsigned char> png;
     wxString error, warning;
-    const bool written = EncodePng(*job.raster, FastPngCompression, &png, &error) &&
-                         WriteFileSafely(job.path, png.data(), png.size(), &error, &warning);
+    // The writer's messages name the file; an encoding failure gets it added.
+    const bool encoded = EncodePng(*job.raster, FastPngCompression, &png, &error);
+    if (!encoded)
+        error = CannotWriteMessage(job.path, error);
+    const bool written = encoded && WriteFileSafely(job.path, png.data(), png.size(), &error, &warning);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (written)
         ++m_written;
     else
-        m_failures.push_back(Failure{job.record, wxString::Format(wxT("%s: %s"), job.path, error)});
+        m_failures.push_back(Failure{job.record, error});
     if (!warning.empty())
         m_unconfirmed.push_back(Failure{job.record, warning});
 }

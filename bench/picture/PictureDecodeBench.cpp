@@ -12,6 +12,13 @@
 // (JpegScanPasses). Its peer: a legitimate progressive photo of the same frame, in libjpeg's own scans,
 // through the same path: hostile_ms, frame_photo_ms, hostile_ratio (target: at most 1).
 //
+// Large progressive JPEGs reduced while decoded, through the program's path (LoadPictureFile toward the
+// placed size), against libjpeg's own scaled decode of the same file at the same scale, as djpeg -scale
+// does it (jpeg_read_header, scale_num / scale_denom, jpeg_start_decompress, jpeg_read_scanlines): a flat
+// grey picture of 15811 x 15811 pixels (2.9 MB) and the photo of the 15000 x 15000 frame, placed 2 inches
+// wide (1200 pixels: 1/8) and 4 x 3 inches (2400 x 1800 pixels: 2/8). Each decode in a process of its
+// own: reduced_ms, libjpeg_ms, reduced_ratio (target: at most 1), reduced_peak_mb, libjpeg_peak_mb.
+//
 // A 1 x 1 PNG of 7.9 MB, 400,000 small text chunks before its image data, whose decoder skips them all:
 // its peer is a PNG of noise of about the same size, all image data, through the same path: flood_ms,
 // noise_ms, flood_ratio (target: at most 1).
@@ -29,6 +36,7 @@
 #include <wx/mstream.h>
 #include <zlib.h>
 
+#include "objects/pictures/PictureDecoding.h"
 #include "objects/pictures/PictureHeader.h"
 #include "platform/ProcessMemory.h"
 #include "support/LargePhoto.h"
@@ -72,6 +80,22 @@ bool WriteFramePhoto(const std::string& path)
         rgb[1] = static_cast<JSAMPLE>(y / 60 + texture);
         rgb[2] = static_cast<JSAMPLE>(128 + ((x / 16 + y / 16) & 31) - texture);
     });
+}
+
+// All mid-grey, in libjpeg's own scans: 2.9 MB.
+const BenchFile& FlatFrame()
+{
+    static const BenchFile flat([](const std::string& path) {
+        return WriteProgressiveJpeg(path, 15811, 15811,
+                                    [](int, int, JSAMPLE* rgb) { rgb[0] = rgb[1] = rgb[2] = 128; });
+    });
+    return flat;
+}
+
+const BenchFile& FramePhoto()
+{
+    static const BenchFile photo(WriteFramePhoto);
+    return photo;
 }
 
 // All mid-grey: the DC of every block, then coefficient 1 of each component, 2 of each, ... in scans of
@@ -215,8 +239,9 @@ BENCHMARK(PlacedPhoto)->Unit(benchmark::kMillisecond)->Iterations(1);
 void OneCoefficientScans(benchmark::State& state)
 {
     static wxInitializer toolkit;
-    static const BenchFile hostile(WriteOneCoefficientScans), photo(WriteFramePhoto);
-    const wxString hostilePath = wxString::FromUTF8(hostile.path), photoPath = wxString::FromUTF8(photo.path);
+    static const BenchFile hostile(WriteOneCoefficientScans);
+    const wxString hostilePath = wxString::FromUTF8(hostile.path),
+                   photoPath = wxString::FromUTF8(FramePhoto().path);
     Measured ours, peer;
     for (auto _ : state) {
         ours = InChild([&hostilePath] {
@@ -236,6 +261,66 @@ void OneCoefficientScans(benchmark::State& state)
     state.counters["frame_photo_peak_mb"] = peer.peakMegabytes;
 }
 BENCHMARK(OneCoefficientScans)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// libjpeg's decode of the file scaled by eighths, every row read: false when it fails.
+bool LibjpegScaled(const std::string& path, int eighths)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = static_cast<unsigned>(eighths);
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    std::vector<JSAMPLE> row(size_t(info.output_width) * size_t(info.output_components));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return true;
+}
+
+void ReducedProgressive(benchmark::State& state, const BenchFile& (*file)(), int side, wxSize placed)
+{
+    static wxInitializer toolkit;
+    const std::string path = file().path;
+    const int eighths = JpegScaleEighths(std::uint64_t(side), std::uint64_t(side), placed);
+    Measured ours, peer;
+    for (auto _ : state) {
+        ours = InChild([&path, placed] {
+            wxImage image;
+            return LoadPictureFile(wxString::FromUTF8(path), wxBITMAP_TYPE_JPEG, &image, 0, placed) &&
+                   image.GetWidth() >= placed.x;
+        });
+        peer = InChild([&path, eighths] { return LibjpegScaled(path, eighths); });
+    }
+    state.counters["eighths"] = eighths;
+    state.counters["reduced_ms"] = ours.milliseconds;
+    state.counters["libjpeg_ms"] = peer.milliseconds;
+    state.counters["reduced_ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+    state.counters["reduced_peak_mb"] = ours.peakMegabytes;
+    state.counters["libjpeg_peak_mb"] = peer.peakMegabytes;
+}
+BENCHMARK_CAPTURE(ReducedProgressive, flat_2in, FlatFrame, 15811, wxSize(1200, 1200))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ReducedProgressive, flat_4x3in, FlatFrame, 15811, wxSize(2400, 1800))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ReducedProgressive, photo_2in, FramePhoto, FrameSide, wxSize(1200, 1200))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ReducedProgressive, photo_4x3in, FramePhoto, FrameSide, wxSize(2400, 1800))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void ChunkFlood(benchmark::State& state)
 {

@@ -49,25 +49,27 @@ struct BmpLayout {
 
 // The pixels decoded row by row, in the order the file stores them, each handed to the reduction at
 // once: memory follows the reduced picture, whatever size the header states. Rows stored bottom up come
-// last first, so their reduction keeps the sums of every reduced pixel (a box's rows may come in any
-// order); rows stored top down keep one row of sums.
+// last first; the reduction keeps a row of sums either way.
 class BmpPixels
 {
   public:
-    BmpPixels(const BmpLayout& layout, wxInputStream& stream, int factor)
-        : m_layout(layout), m_stream(stream), m_factor(factor),
+    BmpPixels(const BmpLayout& layout, wxInputStream& stream, BoxFactors factors, DecodeBudget& budget)
+        : m_layout(layout), m_stream(stream), m_budget(budget),
           m_channels(layout.bitsPerPixel == 32 && layout.compression == 0 ? 4 : 3),
-          m_reducer(layout.width, layout.height, factor, m_channels, !layout.topDown),
-          m_line(size_t(layout.width) * size_t(m_channels)), m_placedFirst(layout.width)
+          m_reducer(layout.width, layout.height, factors, m_channels, budget), m_placedFirst(layout.width)
     {
     }
+    ~BmpPixels() { m_budget.Release(m_held); }
 
     DecodeOutcome Decode(wxImage* image)
     {
-        if (!m_reducer.IsOk())
-            return DecodeOutcome::OutOfMemory;
+        if (!m_reducer.IsOk() || !Hold(size_t(m_layout.width) * size_t(m_channels)))
+            return m_budget.IsSpent() ? DecodeOutcome::OverBudget : DecodeOutcome::OutOfMemory;
+        m_line.resize(size_t(m_layout.width) * size_t(m_channels));
         const bool runs = m_layout.compression == 1 || m_layout.compression == 2;
-        const DecodeOutcome outcome = runs ? Runs() : Rows();
+        DecodeOutcome outcome = runs ? Runs() : Rows();
+        if (m_budget.IsSpent())
+            outcome = DecodeOutcome::OverBudget;
         if (outcome != DecodeOutcome::Decoded)
             return outcome;
         m_reducer.Finish(image);
@@ -77,23 +79,26 @@ class BmpPixels
     }
 
   private:
-    // Row y, counted from the top, of the line's pixels from first to end.
-    void Put(int y, int first, int end)
+    bool Hold(size_t bytes)
     {
-        const unsigned char* from = &m_line[size_t(first) * size_t(m_channels)];
-        if (m_layout.topDown)
-            m_reducer.Row(from);
-        else
-            m_reducer.Pixels(y, first, 1, end - first, from);
+        if (!m_budget.Hold(bytes))
+            return false;
+        m_held += bytes;
+        return true;
     }
+
+    // Row y, counted from the top, of the line's pixels from first to end.
+    void Put(int y, int first, int end) { m_reducer.Row(y, m_line.data(), first, end); }
 
     // Uncompressed rows, padded to whole 32-bit words; the last one's padding may be missing.
     DecodeOutcome Rows()
     {
         const size_t rowBytes = (size_t(m_layout.width) * m_layout.bitsPerPixel + 7) / 8;
         const size_t stride = (rowBytes + 3) / 4 * 4;
+        if (!Hold(stride))
+            return DecodeOutcome::OverBudget;
         std::vector<unsigned char> row(stride);
-        for (int k = 0; k < m_layout.height; ++k) {
+        for (int k = 0; k < m_layout.height && m_budget.Spend(stride); ++k) {
             const size_t got = m_stream.Read(row.data(), stride).LastRead();
             if (got < (k + 1 == m_layout.height ? rowBytes : stride))
                 return DecodeOutcome::CutShort;
@@ -136,22 +141,16 @@ class BmpPixels
         }
     }
 
-    // Hands over the row the runs are on (row, counted from the bottom), and moves to the row given.
-    // Pixels the runs skip are black: reducing, they add nothing to the sums, so only the part of a row
-    // the runs placed is handed over; unreduced, every row is written whole.
+    // Hands over the part of the row the runs are on (row, counted from the bottom) that they placed, and
+    // moves to the row given: pixels the runs skip are black, as the reduction leaves them.
     void MoveTo(long next)
     {
-        if (m_row < m_layout.height && (m_placedEnd > m_placedFirst || m_factor == 1)) {
-            const int first = m_factor == 1 ? 0 : m_placedFirst,
-                      end = m_factor == 1 ? m_layout.width : m_placedEnd;
-            Put(int(m_layout.height - 1 - m_row), first, end);
-            std::fill(m_line.begin() + first * 3, m_line.begin() + end * 3, 0);
+        if (m_row < m_layout.height && m_placedEnd > m_placedFirst) {
+            Put(int(m_layout.height - 1 - m_row), m_placedFirst, m_placedEnd);
+            std::fill(m_line.begin() + m_placedFirst * 3, m_line.begin() + m_placedEnd * 3, 0);
         }
         m_placedFirst = m_layout.width;
         m_placedEnd = 0;
-        if (m_factor == 1)
-            for (long row = m_row + 1; row < std::min<long>(next, m_layout.height); ++row)
-                Put(int(m_layout.height - 1 - row), 0, m_layout.width);
         m_row = next;
     }
 
@@ -171,6 +170,9 @@ class BmpPixels
         for (;;) {
             if (m_stream.Read(code, 2).LastRead() != 2 || (code[0] == 0 && code[1] == 1))
                 return end();
+            // Each code is read and, for a run, its pixels placed
+            if (!m_budget.Spend(2 + code[0] + (code[0] == 0 ? code[1] : 0)))
+                return DecodeOutcome::OverBudget;
             if (code[0] == 0 && code[1] == 0) {
                 MoveTo(m_row + 1);
                 x = 0;
@@ -206,7 +208,8 @@ class BmpPixels
 
     const BmpLayout& m_layout;
     wxInputStream& m_stream;
-    const int m_factor;
+    DecodeBudget& m_budget;
+    std::uint64_t m_held = 0;
     const int m_channels; // 4 for 32 bits a pixel without bit fields, whose fourth byte is alpha
     BoxReducer m_reducer;
     std::vector<unsigned char> m_line; // the current row's pixels, full width
@@ -294,15 +297,16 @@ DecodeOutcome ReadLayout(wxInputStream& stream, BmpLayout* layout)
 
 } // namespace
 
-DecodeOutcome DecodeBmp(wxInputStream& stream, const wxSize& fitWithin, wxImage* image)
+DecodeOutcome DecodeBmp(wxInputStream& stream, const wxSize& fitWithin, DecodeBudget& budget, wxImage* image)
 {
     BmpLayout layout;
     const DecodeOutcome outcome = ReadLayout(stream, &layout);
     if (outcome != DecodeOutcome::Decoded)
         return outcome;
     try {
-        const int factor = BoxFactor(std::uint64_t(layout.width), std::uint64_t(layout.height), fitWithin);
-        return BmpPixels(layout, stream, factor).Decode(image);
+        const BoxFactors factors =
+            BoxFactorsFor(std::uint64_t(layout.width), std::uint64_t(layout.height), fitWithin);
+        return BmpPixels(layout, stream, factors, budget).Decode(image);
     } catch (const std::bad_alloc&) {
         return DecodeOutcome::OutOfMemory;
     }

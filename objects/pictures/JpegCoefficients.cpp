@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <new>
+
+#include "objects/pictures/DecodeBudget.h"
 
 namespace
 {
-// The position in a block of each coefficient in zigzag order (ITU-T T.81, figure A.6)
-constexpr int ZigzagPosition[DCTSIZE2] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
-                                          12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
-                                          35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-                                          58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
-
 // The rows and columns of a block the inverse DCT of the size reads.
 std::vector<int> ReadLines(int dctScaledSize)
 {
@@ -51,6 +49,50 @@ template <typename T> class ZeroedArray
     };
     std::unique_ptr<T, Free> m_items;
 };
+
+// The AC coefficients of the block that are not zero, a bit each by their position in the block. Most
+// blocks of most scans have none; those of a photo have some, in no order a processor could guess, so
+// they are mapped four at a time without a branch.
+std::uint64_t AcMap(const JCOEF* block)
+{
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "four coefficients are read as one word");
+    std::uint64_t words[DCTSIZE2 * sizeof(JCOEF) / sizeof(std::uint64_t)];
+    std::memcpy(words, block, sizeof words);
+    std::uint64_t any = words[0] & ~std::uint64_t{0xFFFF}; // all but the DC coefficient
+    for (size_t k = 1; k < std::size(words); ++k)
+        any |= words[k];
+    if (any == 0)
+        return 0;
+    constexpr std::uint64_t Top = 0x8000800080008000; // the top bit of each of four coefficients
+    std::uint64_t map = 0;
+    for (size_t k = 0; k < std::size(words); ++k) {
+        // The top bit set of each coefficient that is not zero; the four brought together by a product
+        // whose partial products fall on bits of their own.
+        const std::uint64_t set = (((words[k] & ~Top) + ~Top) | words[k]) & Top;
+        map |= ((set >> 15) * 0x0000200040008001 >> 45 & 0xF) << (4 * k);
+    }
+    return map & ~std::uint64_t{1};
+}
+
+// Whether the blocks hold zeros alone: most rows of a flat picture's scans; a photo's first block says no.
+bool IsClear(const JBLOCKROW blocks, JDIMENSION count)
+{
+    for (JDIMENSION b = 0; b < count; ++b) {
+        std::uint64_t words[DCTSIZE2 * sizeof(JCOEF) / sizeof(std::uint64_t)];
+        std::memcpy(words, blocks[b], sizeof words);
+        std::uint64_t any = 0;
+        for (const std::uint64_t word : words)
+            any |= word;
+        if (any != 0)
+            return false;
+    }
+    return true;
+}
+
+int Lowest(std::uint64_t bits)
+{
+    return __builtin_ctzll(bits);
+}
 } // namespace
 
 int JpegKeptCoefficients(int dctScaledSize)
@@ -61,7 +103,7 @@ int JpegKeptCoefficients(int dctScaledSize)
 
 int JpegKeptBlockBytes(int dctScaledSize)
 {
-    return 2 * JpegKeptCoefficients(dctScaledSize) + 8;
+    return 2 + 1 + 8 + 2 * (JpegKeptCoefficients(dctScaledSize) - 1);
 }
 
 int JpegComponentDctSize(int eighths, int maxHorizontal, int maxVertical, int horizontal, int vertical)
@@ -74,88 +116,82 @@ int JpegComponentDctSize(int eighths, int maxHorizontal, int maxVertical, int ho
 }
 
 struct JpegCoefficients::Array {
-    std::vector<int> kept; // the indexes of the coefficients kept, in a block's natural order
+    std::uint64_t keptAc = 0; // the AC coefficients kept, a bit each by their position in the block
     bool preZero = false;
     JDIMENSION blocksPerRow = 0, rows = 0, maxAccess = 0;
-    ZeroedArray<JCOEF> store;          // kept.size() coefficients a block, row after row
-    ZeroedArray<std::uint64_t> others; // a block's other coefficients that are not zero, a bit each
-    std::vector<JCOEF> window;         // whole blocks of the rows handed out, DCTSIZE2 coefficients each
+    ZeroedArray<JCOEF> dc;                      // a block's DC coefficient, row after row
+    std::vector<std::vector<unsigned char>> ac; // a row's packed AC coefficients; none: all zero
+    std::vector<JCOEF> window;                  // whole blocks of the rows handed out, DCTSIZE2 each
     std::vector<JBLOCKROW> windowRows;
+    // The rows of the window known to hold zeros alone, which a row of AC coefficients all zero needs
+    // not clear again: most rows of most scans
+    std::vector<bool> windowClear;
     JDIMENSION windowStart = 0, windowCount = 0;
     JDIMENSION written = 0; // the rows before it have been written
     bool dirty = false;
-    // The coefficients handed in and taken back: those kept as (position, index in kept), and the others
-    // by position and as a mask of their bits
-    std::vector<std::pair<int, int>> bandKept;
-    std::vector<int> bandOthers;
-    std::uint64_t bandMask = 0;
+    // What the rows handed out carry and take back: the DC coefficients, the AC ones
+    bool bandDc = true, bandAc = true;
 
-    JCOEF* Stored(JDIMENSION row) { return store.data() + size_t(row) * blocksPerRow * kept.size(); }
-    std::uint64_t* Others(JDIMENSION row) { return others.data() + size_t(row) * blocksPerRow; }
+    JCOEF* Dc(JDIMENSION row) { return dc.data() + size_t(row) * blocksPerRow; }
 
-    // Hands in and takes back the positions given, a mask of 64 bits; the window is loaded again at the
-    // next access.
-    void SetBand(std::uint64_t positions)
+    // The row's AC coefficients into the window's row r, all others zero; those not kept that are not zero
+    // as 1.
+    void Unpack(const std::vector<unsigned char>& packed, JDIMENSION r)
     {
-        Flush();
-        windowCount = 0;
-        bandKept.clear();
-        bandOthers.clear();
-        bandMask = 0;
-        for (int position = 0; position < DCTSIZE2; ++position) {
-            if (!(positions >> position & 1))
-                continue;
-            const auto at = std::find(kept.begin(), kept.end(), position);
-            if (at != kept.end())
-                bandKept.emplace_back(position, int(at - kept.begin()));
-            else {
-                bandOthers.push_back(position);
-                bandMask |= std::uint64_t{1} << position;
-            }
-        }
-    }
-
-    void Flush()
-    {
-        if (!dirty)
+        const JBLOCKROW blocks = windowRows[r];
+        if (!windowClear[r])
+            std::memset(blocks[0], 0, sizeof(JBLOCK) * blocksPerRow);
+        windowClear[r] = packed.empty();
+        if (packed.empty())
             return;
-        const size_t perBlock = kept.size();
-        for (JDIMENSION r = 0; r < windowCount; ++r) {
-            JCOEF* into = Stored(windowStart + r);
-            std::uint64_t* nonZero = Others(windowStart + r);
-            const JBLOCKROW blocks = windowRows[r];
-            for (JDIMENSION b = 0; b < blocksPerRow; ++b, into += perBlock) {
-                for (const auto& [position, index] : bandKept)
-                    into[index] = blocks[b][position];
-                std::uint64_t bits = nonZero[b] & ~bandMask;
-                for (const int position : bandOthers)
-                    bits |= std::uint64_t{blocks[b][position] != 0} << position;
-                nonZero[b] = bits;
+        const unsigned char* p = packed.data();
+        for (JDIMENSION b = 0; b < blocksPerRow; ++b) {
+            JCOEF* block = blocks[b];
+            const unsigned flags = *p++;
+            std::uint64_t map = 0;
+            for (int k = 0; k < 8; ++k)
+                if (flags >> k & 1)
+                    map |= std::uint64_t{*p++} << (8 * k);
+            for (std::uint64_t kept = map & keptAc; kept != 0; kept &= kept - 1) {
+                std::memcpy(&block[Lowest(kept)], p, sizeof(JCOEF));
+                p += sizeof(JCOEF);
             }
+            for (std::uint64_t others = map & ~keptAc; others != 0; others &= others - 1)
+                block[Lowest(others)] = 1; // any value but zero
         }
-        dirty = false;
     }
 
-    void Load(JDIMENSION start)
+    // The blocks' AC coefficients packed into packing: the bytes they take, 0 when all are zero.
+    size_t Pack(const JBLOCKROW blocks, std::vector<unsigned char>& packing) const
     {
-        windowStart = start;
-        windowCount = std::min(maxAccess, rows - start);
-        const size_t perBlock = kept.size();
-        for (JDIMENSION r = 0; r < windowCount; ++r) {
-            const JCOEF* from = Stored(start + r);
-            const std::uint64_t* nonZero = Others(start + r);
-            const JBLOCKROW blocks = windowRows[r];
-            for (JDIMENSION b = 0; b < blocksPerRow; ++b, from += perBlock) {
-                for (const auto& [position, index] : bandKept)
-                    blocks[b][position] = from[index];
-                for (const int position : bandOthers)
-                    blocks[b][position] = JCOEF(nonZero[b] >> position & 1); // any value but zero
+        if (!bandDc && IsClear(blocks, blocksPerRow)) // its DC coefficients were cleared
+            return 0;
+        packing.resize(size_t(blocksPerRow) * size_t(JpegKeptBlockBytes(DCTSIZE)));
+        unsigned char* p = packing.data();
+        bool any = false;
+        for (JDIMENSION b = 0; b < blocksPerRow; ++b) {
+            const JCOEF* block = blocks[b];
+            const std::uint64_t map = AcMap(block);
+            unsigned char* flags = p++;
+            *flags = 0;
+            if (map == 0)
+                continue;
+            for (int k = 0; k < 8; ++k)
+                if (const unsigned char byte = static_cast<unsigned char>(map >> (8 * k))) {
+                    *flags = static_cast<unsigned char>(*flags | 1 << k);
+                    *p++ = byte;
+                }
+            for (std::uint64_t kept = map & keptAc; kept != 0; kept &= kept - 1) {
+                std::memcpy(p, &block[Lowest(kept)], sizeof(JCOEF));
+                p += sizeof(JCOEF);
             }
+            any = any || map != 0;
         }
+        return any ? size_t(p - packing.data()) : 0;
     }
 };
 
-JpegCoefficients::JpegCoefficients() = default;
+JpegCoefficients::JpegCoefficients(DecodeBudget& budget) : m_budget(budget) {}
 JpegCoefficients::~JpegCoefficients() = default;
 
 jvirt_barray_ptr JpegCoefficients::Request(int dctScaledSize, bool preZero, JDIMENSION blocksPerRow,
@@ -165,8 +201,8 @@ jvirt_barray_ptr JpegCoefficients::Request(int dctScaledSize, bool preZero, JDIM
     const std::vector<int> lines = ReadLines(dctScaledSize);
     for (const int row : lines)
         for (const int column : lines)
-            array->kept.push_back(row * DCTSIZE + column);
-    array->SetBand(~std::uint64_t{0});
+            array->keptAc |= std::uint64_t{1} << (row * DCTSIZE + column);
+    array->keptAc &= ~std::uint64_t{1};
     array->preZero = preZero;
     array->blocksPerRow = blocksPerRow;
     array->rows = rows;
@@ -178,39 +214,107 @@ jvirt_barray_ptr JpegCoefficients::Request(int dctScaledSize, bool preZero, JDIM
 bool JpegCoefficients::Realize()
 {
     try {
+        size_t widest = 0;
         for (const auto& array : m_arrays) {
             const size_t blocks = size_t(array->blocksPerRow) * array->rows;
-            if (!array->store.Allocate(blocks * array->kept.size()) || !array->others.Allocate(blocks))
+            const size_t windowBlocks = size_t(array->blocksPerRow) * array->maxAccess;
+            if (!m_budget.Hold(blocks * sizeof(JCOEF) + windowBlocks * sizeof(JBLOCK) +
+                               size_t(array->rows) * sizeof(array->ac[0])) ||
+                !array->dc.Allocate(blocks))
                 return false;
-            array->window.resize(size_t(array->blocksPerRow) * array->maxAccess * DCTSIZE2);
+            array->ac.resize(array->rows);
+            array->window.resize(windowBlocks * DCTSIZE2);
             array->windowRows.resize(array->maxAccess);
+            array->windowClear.assign(array->maxAccess, false);
             for (JDIMENSION r = 0; r < array->maxAccess; ++r)
                 array->windowRows[r] = reinterpret_cast<JBLOCKROW>(
                     array->window.data() + size_t(r) * array->blocksPerRow * DCTSIZE2);
+            widest = std::max<size_t>(widest, array->blocksPerRow);
         }
+        const size_t packing = widest * size_t(JpegKeptBlockBytes(DCTSIZE));
+        if (!m_budget.Hold(packing))
+            return false;
+        m_packing.reserve(packing);
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-void JpegCoefficients::StartScan(int first, int last)
+bool JpegCoefficients::Flush(Array& array)
 {
-    std::uint64_t positions = 0;
-    for (int k = std::max(first, 0); k <= std::min(last, DCTSIZE2 - 1); ++k)
-        positions |= std::uint64_t{1} << ZigzagPosition[k];
-    for (const auto& array : m_arrays)
-        array->SetBand(positions);
+    if (!array.dirty)
+        return true;
+    array.dirty = false;
+    for (JDIMENSION r = 0; r < array.windowCount; ++r) {
+        const JBLOCKROW blocks = array.windowRows[r];
+        if (array.bandDc) {
+            JCOEF* dc = array.Dc(array.windowStart + r);
+            for (JDIMENSION b = 0; b < array.blocksPerRow; ++b)
+                dc[b] = blocks[b][0];
+        }
+        if (!array.bandAc)
+            continue;
+        std::vector<unsigned char>& row = array.ac[array.windowStart + r];
+        const size_t bytes = array.Pack(blocks, m_packing);
+        // Its DC coefficients were cleared where a scan of AC coefficients alone hands it out
+        array.windowClear[r] = bytes == 0 && !array.bandDc;
+        if (bytes == row.size() && (bytes == 0 || std::memcmp(row.data(), m_packing.data(), bytes) == 0))
+            continue;
+        try {
+            std::vector<unsigned char> packed(m_packing.begin(), m_packing.begin() + long(bytes));
+            if (!m_budget.Hold(packed.capacity()))
+                return false;
+            m_budget.Release(row.capacity());
+            row.swap(packed);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    return true;
 }
 
-void JpegCoefficients::StartOutput()
+void JpegCoefficients::Load(Array& array, JDIMENSION start, JDIMENSION count)
+{
+    array.windowStart = start;
+    array.windowCount = count;
+    for (JDIMENSION r = 0; r < array.windowCount; ++r) {
+        const JBLOCKROW blocks = array.windowRows[r];
+        if (array.bandAc)
+            array.Unpack(array.ac[start + r], r);
+        if (array.bandDc) {
+            array.windowClear[r] = false;
+            const JCOEF* dc = array.Dc(start + r);
+            for (JDIMENSION b = 0; b < array.blocksPerRow; ++b)
+                blocks[b][0] = dc[b];
+        }
+    }
+}
+
+bool JpegCoefficients::SetBand(bool dc, bool ac)
 {
     for (const auto& array : m_arrays) {
-        std::uint64_t positions = 0;
-        for (const int position : array->kept)
-            positions |= std::uint64_t{1} << position;
-        array->SetBand(positions);
+        if (!Flush(*array))
+            return false;
+        array->windowCount = 0;
+        array->bandDc = dc;
+        array->bandAc = ac;
     }
+    return true;
+}
+
+bool JpegCoefficients::StartScan(int first, int last)
+{
+    return SetBand(first == 0, last > 0);
+}
+
+bool JpegCoefficients::StartOutput()
+{
+    if (!SetBand(true, true))
+        return false;
+    for (const auto& array : m_arrays)
+        array->bandAc = array->keptAc != 0;
+    return true;
 }
 
 JBLOCKARRAY JpegCoefficients::Access(jvirt_barray_ptr handle, JDIMENSION start, JDIMENSION count,
@@ -224,8 +328,9 @@ JBLOCKARRAY JpegCoefficients::Access(jvirt_barray_ptr handle, JDIMENSION start, 
         return nullptr;
     if (array->windowCount == 0 || start < array->windowStart ||
         start + count > array->windowStart + array->windowCount) {
-        array->Flush();
-        array->Load(start);
+        if (!Flush(*array))
+            return nullptr;
+        Load(*array, start, count);
     }
     if (writable) {
         array->dirty = true;

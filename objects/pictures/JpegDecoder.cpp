@@ -1,6 +1,8 @@
 #include "objects/pictures/JpegDecoder.h"
 
+#include "objects/pictures/DecodeBudget.h"
 #include "objects/pictures/JpegCoefficients.h"
+#include "objects/pictures/JpegScanFilter.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -22,6 +24,8 @@ namespace
 // libjpeg's own frames and the callbacks below, none of which holds an object with a destructor. What
 // lives across the jump (the reducer) is owned by DecodeJpeg's frame, above the jump's target.
 struct JpegDecode {
+    explicit JpegDecode(DecodeBudget& budget) : budget(budget), coefficients(budget) {}
+
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
@@ -37,11 +41,16 @@ struct JpegDecode {
     int scan = 0;
     std::uint64_t scanWork = 0, scanWorkBound = 0;
     DecodeOutcome failure = DecodeOutcome::Damaged;
+    DecodeBudget& budget;
     // The whole-picture coefficients of a scaled decode, in place of libjpeg's own arrays
     JpegCoefficients coefficients;
     int requested = 0;                       // the components whose arrays were requested
     void (*realize)(j_common_ptr) = nullptr; // libjpeg's own, for its other arrays
-    JOCTET buffer[65536];
+    // The file's bytes as read, up to fileEnd, filtered from fileAt on into the buffer libjpeg reads
+    JpegScanFilter filter;
+    JOCTET file[65536];
+    size_t fileAt = 0, fileEnd = 0;
+    JOCTET buffer[sizeof file + JpegScanFilter::MaxExtraBytes];
 };
 
 JpegDecode& DecodeOf(j_common_ptr info)
@@ -83,18 +92,34 @@ void OnMessage(j_common_ptr info, int level)
 
 void Quiet(j_common_ptr) {}
 
-// Charges each scan, as it starts, its work (JpegScanWork): libjpeg visits every block of its components
-// whatever the scan's band, so that a scan that sends nothing costs as much as one that sends the band,
-// and a scan that refines coefficients visits every coefficient of its band in each block, whatever its
-// data says; a first scan's coefficients cost the bits that send them. The header check refuses files
-// whose scans say they cost too much before they are decoded; this holds for what libjpeg reads. Tells
-// the whole-picture coefficients which of them the scan changes.
+// The work of the decode in the budget's units, each at most about a nanosecond and a quarter of
+// processor time, as measured here: a block of a scan of DC coefficients, of which one a block is handed
+// in and taken back, costs 8; a block of any other scan, handed in and taken back whole, 16, and where it
+// refines AC coefficients an eighth of its band besides, whose every coefficient libjpeg visits; a byte
+// of the file 1 as it is read, and 40 more as libjpeg decodes it; the output a unit a sample, and a
+// quarter a coefficient the inverse DCT reads.
+constexpr std::uint64_t DcBlockWork = 8, BlockWork = 16, ReadByteWork = 1, DecodedByteWork = 40;
+
+std::uint64_t ScanBudgetWork(std::uint64_t blocks, const jpeg_decompress_struct& info)
+{
+    if (!info.progressive_mode)
+        return blocks * BlockWork;
+    if (info.Se == 0)
+        return blocks * DcBlockWork;
+    const int band = info.Ah != 0 && info.Ss <= info.Se ? std::min(info.Se, DCTSIZE2 - 1) - info.Ss + 1 : 0;
+    return blocks * (BlockWork + std::uint64_t(band) / 8);
+}
+
+// Charges each scan, as it starts, its work: libjpeg visits every block of its components whatever the
+// scan's band, so that a scan that sends nothing costs as much as one that sends the band, and a scan
+// that refines coefficients visits every coefficient of its band in each block, whatever its data says; a
+// first scan's coefficients cost the bits that send them. The header check refuses files whose scans say
+// they cost too much (JpegScanWork) before they are decoded; this holds for what libjpeg reads. The
+// decode's budget is charged besides. Tells the whole-picture coefficients which of them the scan changes.
 void OnProgress(j_common_ptr common)
 {
     const auto info = reinterpret_cast<j_decompress_ptr>(common);
     JpegDecode& decode = DecodeOf(common);
-    if (info->input_scan_number > MaxJpegScans)
-        Fail(common, DecodeOutcome::TooManyScans);
     if (info->input_scan_number == decode.scan || info->comps_in_scan < 1)
         return;
     decode.scan = info->input_scan_number;
@@ -105,11 +130,13 @@ void OnProgress(j_common_ptr common)
     decode.scanWork += JpegScanWork(blocks, info->progressive_mode && info->Ah != 0, info->Ss, info->Se);
     if (decode.scanWork > decode.scanWorkBound)
         Fail(common, DecodeOutcome::TooManyScans);
+    if (!decode.budget.Spend(ScanBudgetWork(blocks, *info)))
+        Fail(common, DecodeOutcome::OverBudget);
     // A sequential scan writes any coefficient of its blocks
-    if (info->progressive_mode)
-        decode.coefficients.StartScan(info->Ss, info->Se);
-    else
-        decode.coefficients.StartScan(0, DCTSIZE2 - 1);
+    const bool started = info->progressive_mode ? decode.coefficients.StartScan(info->Ss, info->Se)
+                                                : decode.coefficients.StartScan(0, DCTSIZE2 - 1);
+    if (!started)
+        Fail(common, DecodeOutcome::OverBudget);
 }
 
 jvirt_barray_ptr RequestBlocks(j_common_ptr common, int, boolean preZero, JDIMENSION blocksPerRow,
@@ -135,22 +162,26 @@ void RealizeArrays(j_common_ptr common)
     JpegDecode& decode = DecodeOf(common);
     decode.realize(common);
     if (!decode.coefficients.Realize())
-        Fail(common, DecodeOutcome::OutOfMemory);
+        Fail(common, decode.budget.IsSpent() ? DecodeOutcome::OverBudget : DecodeOutcome::OutOfMemory);
 }
 
 JBLOCKARRAY AccessBlocks(j_common_ptr common, jvirt_barray_ptr array, JDIMENSION start, JDIMENSION count,
                          boolean writable)
 {
-    JBLOCKARRAY rows = DecodeOf(common).coefficients.Access(array, start, count, writable != FALSE);
+    JpegDecode& decode = DecodeOf(common);
+    JBLOCKARRAY rows = decode.coefficients.Access(array, start, count, writable != FALSE);
     if (!rows)
-        Fail(common, DecodeOutcome::Damaged);
+        Fail(common, decode.budget.IsSpent() ? DecodeOutcome::OverBudget : DecodeOutcome::Damaged);
     return rows;
 }
 
 // Where a component is decoded at less than full scale, its coefficients are kept in JpegCoefficients,
 // which holds only those its inverse DCT reads. Smoothing between blocks, which reads others, is left
-// out: it only changes pictures whose scans did not all come.
-void KeepOnlyReadCoefficients(JpegDecode& decode)
+// out: it only changes pictures whose scans did not all come. A component decoded at 1/8 or less reads
+// only its DC coefficient: the scans of a progressive file that send its AC coefficients are left out,
+// never decoded (JpegScanFilter), unless another component of the same id needs them. False when no component
+// is scaled: libjpeg keeps its coefficients then.
+bool KeepOnlyReadCoefficients(JpegDecode& decode)
 {
     jpeg_decompress_struct& info = decode.info;
     jpeg_calc_output_dimensions(&info);
@@ -158,12 +189,20 @@ void KeepOnlyReadCoefficients(JpegDecode& decode)
     for (int k = 0; k < info.num_components; ++k)
         scaled = scaled || info.comp_info[k].DCT_scaled_size < DCTSIZE;
     if (!scaled)
-        return;
+        return false;
     info.do_block_smoothing = FALSE;
     decode.realize = info.mem->realize_virt_arrays;
     info.mem->request_virt_barray = RequestBlocks;
     info.mem->realize_virt_arrays = RealizeArrays;
     info.mem->access_virt_barray = AccessBlocks;
+    const jpeg_component_info* const components = info.comp_info;
+    const jpeg_component_info* const end = components + info.num_components;
+    for (const jpeg_component_info* c = components; info.progressive_mode && c != end; ++c)
+        if (std::all_of(components, end, [c](const jpeg_component_info& other) {
+                return other.component_id != c->component_id || other.DCT_scaled_size == 1;
+            }))
+            decode.filter.LeaveOutAcScansOf(c->component_id);
+    return true;
 }
 
 void StartSource(j_decompress_ptr) {}
@@ -173,15 +212,35 @@ void StartSource(j_decompress_ptr) {}
 // end-of-image marker) and in arithmetic-coded data (whose decoder reads zeros past the end without a
 // word) it ends the decode as cut short. A single scan of Huffman-coded data is the one kind whose
 // decoder tells whether it needed data beyond the end (OnMessage): an end-of-image marker is handed on
-// for it, as libjpeg's own sources do, for the few bytes it reads ahead of the last block.
+// for it, as libjpeg's own sources do, for the few bytes it reads ahead of the last block. The bytes go
+// through the scan filter, and count against the budget as they are read and as they are handed on.
 boolean FillSource(j_decompress_ptr info)
 {
-    JpegDecode& decode = DecodeOf(reinterpret_cast<j_common_ptr>(info));
-    size_t got = decode.stream->Read(decode.buffer, sizeof decode.buffer).LastRead();
+    const auto common = reinterpret_cast<j_common_ptr>(info);
+    JpegDecode& decode = DecodeOf(common);
+    size_t got = 0;
+    while (got == 0) {
+        if (decode.fileAt == decode.fileEnd) {
+            decode.fileAt = 0;
+            decode.fileEnd = decode.stream->Read(decode.file, sizeof decode.file).LastRead();
+            if (decode.fileEnd == 0)
+                break;
+            if (!decode.budget.Spend(decode.fileEnd * ReadByteWork))
+                Fail(common, DecodeOutcome::OverBudget);
+        }
+        size_t used = 0;
+        got = decode.filter.Filter(decode.file + decode.fileAt, decode.fileEnd - decode.fileAt, decode.buffer,
+                                   &used);
+        decode.fileAt += used;
+        if (decode.filter.Scans() > MaxJpegScans)
+            Fail(common, DecodeOutcome::TooManyScans);
+        if (!decode.budget.Spend(got * DecodedByteWork))
+            Fail(common, DecodeOutcome::OverBudget);
+    }
     if (got == 0) {
         decode.ranOut = true;
         if (decode.endIsCut)
-            Fail(reinterpret_cast<j_common_ptr>(info), DecodeOutcome::CutShort);
+            Fail(common, DecodeOutcome::CutShort);
         decode.buffer[0] = 0xFF;
         decode.buffer[1] = JPEG_EOI;
         got = 2;
@@ -191,6 +250,8 @@ boolean FillSource(j_decompress_ptr info)
     return TRUE;
 }
 
+// libjpeg skips the rest of segments it has no use for. Beyond what it has been handed, a segment's rest
+// is skipped unread.
 void SkipSource(j_decompress_ptr info, long bytes)
 {
     JpegDecode& decode = DecodeOf(reinterpret_cast<j_common_ptr>(info));
@@ -201,10 +262,27 @@ void SkipSource(j_decompress_ptr info, long bytes)
         decode.source.bytes_in_buffer -= static_cast<size_t>(bytes);
         return;
     }
-    const wxFileOffset beyond = bytes - static_cast<wxFileOffset>(decode.source.bytes_in_buffer);
+    std::uint64_t beyond = static_cast<std::uint64_t>(bytes) - decode.source.bytes_in_buffer;
     decode.source.bytes_in_buffer = 0;
-    if (decode.stream->SeekI(beyond, wxFromCurrent) == wxInvalidOffset)
-        decode.stream->SeekI(0, wxFromEnd); // the next fill ends the data
+    if (decode.filter.PassingAhead() >= beyond) {
+        const size_t read =
+            static_cast<size_t>(std::min<std::uint64_t>(beyond, decode.fileEnd - decode.fileAt));
+        decode.fileAt += read;
+        decode.filter.SkipAhead(beyond);
+        beyond -= read;
+        if (beyond > 0 &&
+            decode.stream->SeekI(static_cast<wxFileOffset>(beyond), wxFromCurrent) == wxInvalidOffset)
+            decode.stream->SeekI(0, wxFromEnd); // the next fill ends the data
+        return;
+    }
+    while (beyond > 0) { // a segment libjpeg reads otherwise than by its length: a damaged file
+        FillSource(info);
+        const size_t taken =
+            static_cast<size_t>(std::min<std::uint64_t>(beyond, decode.source.bytes_in_buffer));
+        decode.source.next_input_byte += taken;
+        decode.source.bytes_in_buffer -= taken;
+        beyond -= taken;
+    }
 }
 
 void TermSource(j_decompress_ptr) {}
@@ -256,13 +334,31 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     info.scale_num = static_cast<unsigned>(JpegScaleEighths(info.image_width, info.image_height, fitWithin));
     info.scale_denom = 8;
-    KeepOnlyReadCoefficients(decode);
+    const bool scaled = KeepOnlyReadCoefficients(decode);
+    // The coefficients of every block (128 bytes a block of the components' padded sizes), in libjpeg's own
+    // arrays when nothing is scaled; and the work of the inverse DCT, every coefficient it reads.
+    std::uint64_t arrays = 0, transform = 0;
+    for (int k = 0; k < info.num_components; ++k) {
+        const jpeg_component_info& c = info.comp_info[k];
+        const std::uint64_t blocks = std::uint64_t{c.width_in_blocks} * c.height_in_blocks;
+        const std::uint64_t padded =
+            std::uint64_t{(c.width_in_blocks + JDIMENSION(c.h_samp_factor) - 1) /
+                          JDIMENSION(c.h_samp_factor) * JDIMENSION(c.h_samp_factor)} *
+            ((c.height_in_blocks + JDIMENSION(c.v_samp_factor) - 1) / JDIMENSION(c.v_samp_factor) *
+             JDIMENSION(c.v_samp_factor));
+        arrays += padded * sizeof(JBLOCK);
+        transform += blocks * std::uint64_t(JpegKeptCoefficients(c.DCT_scaled_size)) / 4;
+    }
+    if (!scaled && jpeg_has_multiple_scans(&info) && !decode.budget.Hold(arrays))
+        return DecodeOutcome::OverBudget;
     jpeg_start_decompress(&info); // a progressive file's scans are all read here
-    decode.coefficients.StartOutput();
+    if (!decode.coefficients.StartOutput() || !decode.budget.Spend(transform))
+        return DecodeOutcome::OverBudget;
     const int factor = BoxFactor(info.output_width, info.output_height, fitWithin);
-    reducer.emplace(int(info.output_width), int(info.output_height), factor, 3, false);
+    reducer.emplace(int(info.output_width), int(info.output_height), BoxFactors{factor, factor}, 3,
+                    decode.budget);
     if (!reducer->IsOk())
-        return DecodeOutcome::OutOfMemory;
+        return decode.budget.IsSpent() ? DecodeOutcome::OverBudget : DecodeOutcome::OutOfMemory;
     // Rows from libjpeg's pool, which jpeg_destroy_decompress frees on every path
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * JDIMENSION(info.output_components), 1);
@@ -273,7 +369,9 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
         jpeg_read_scanlines(&info, row, 1);
         if (cmyk)
             CmykToRgb(row[0], rgb[0], info.output_width);
-        reducer->Row(rgb[0]);
+        reducer->Row(int(info.output_scanline) - 1, rgb[0]);
+        if (decode.budget.IsSpent())
+            return DecodeOutcome::OverBudget;
     }
     // Whatever follows the last row is not read: jpeg_finish_decompress would read on to the end.
     return DecodeOutcome::Decoded;
@@ -281,9 +379,9 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
 } // namespace
 
 DecodeOutcome DecodeJpeg(wxInputStream& stream, const wxSize& fitWithin, std::uint64_t memoryBound,
-                         wxImage* image)
+                         DecodeBudget& budget, wxImage* image)
 {
-    auto decode = std::make_unique<JpegDecode>();
+    auto decode = std::make_unique<JpegDecode>(budget);
     decode->stream = &stream;
     std::optional<BoxReducer> reducer;
     const DecodeOutcome outcome = Run(*decode, fitWithin, memoryBound, reducer);

@@ -4,7 +4,7 @@
 #include <malloc.h>
 #include <wx/log.h>
 
-#include "objects/pictures/ImageUtils.h"
+#include "objects/InterfaceImages.h"
 #include "objects/pictures/PictureDecoding.h"
 
 namespace
@@ -25,9 +25,13 @@ int BrightenAmount(int mode)
     return mode == 1 ? 50 : mode == 2 ? 100 : 0;
 }
 
-bool Covers(const wxImage& image, const wxSize& fitWithin)
+// Whether a decoded image serves fitWithin: each side covers it, or is the file's own, which no decode
+// makes larger.
+bool Serves(const wxImage& image, bool wholeWidth, bool wholeHeight, const wxSize& fitWithin)
 {
-    return IsFitGiven(fitWithin) && image.GetWidth() >= fitWithin.x && image.GetHeight() >= fitWithin.y;
+    return IsFitGiven(fitWithin) ? (wholeWidth || image.GetWidth() >= fitWithin.x) &&
+                                       (wholeHeight || image.GetHeight() >= fitWithin.y)
+                                 : wholeWidth && wholeHeight;
 }
 
 std::string DecodedKey(const std::string& file, const wxSize& fitWithin)
@@ -101,9 +105,10 @@ SharedImage KeptPictures::Decoded(const wxString& path, const FileStamp& stamp, 
     const std::uint64_t available = m_availableBytes;
     wxBitmapType type = wxBITMAP_TYPE_INVALID;
     ++m_checks;
-    bool refused = IsPictureTooLarge(path, &refusal, available, &type, &why, fit);
+    wxSize fileSize;
+    bool refused = IsPictureTooLarge(path, &refusal, available, &type, &why, fit, &fileSize);
     if (refused && why == PictureRefusal::Passing && ReleaseUnused())
-        refused = IsPictureTooLarge(path, &refusal, available, &type, &why, fit);
+        refused = IsPictureTooLarge(path, &refusal, available, &type, &why, fit, &fileSize);
     if (!refused && type == wxBITMAP_TYPE_INVALID) {
         why = PictureRefusal::Passing; // gone since its stamp was read: nothing to check or decode
         return answer();
@@ -120,13 +125,12 @@ SharedImage KeptPictures::Decoded(const wxString& path, const FileStamp& stamp, 
         return answer();
     }
     const wxSize size = decoded->GetSize();
-    const bool whole = !IsFitGiven(fit) || size.x < fit.x || size.y < fit.y;
     // A decoder that reduces by whole factors may leave more than the size asked for.
     const wxSize reduced = ReducedPictureSize(size, fit);
     if (reduced != size)
         decoded->Rescale(reduced.x, reduced.y, wxIMAGE_QUALITY_HIGH);
     image = decoded;
-    Keep(key, path, file, image, wxString(), true, false, whole);
+    Keep(key, path, file, image, wxString(), true, false, reduced.x == fileSize.x, reduced.y == fileSize.y);
     return answer();
 }
 
@@ -243,7 +247,7 @@ SharedImage KeptPictures::Covering(const std::string& file, const wxSize& fitWit
     auto best = m_entries.end();
     for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
         if (!entry->decoded || entry->reduced || entry->file != file || !entry->image ||
-            !(entry->whole || Covers(*entry->image, fitWithin)))
+            !Serves(*entry->image, entry->wholeWidth, entry->wholeHeight, fitWithin))
             continue;
         if (best == m_entries.end() || entry->bytes < best->bytes)
             best = entry;
@@ -256,7 +260,7 @@ SharedImage KeptPictures::Covering(const std::string& file, const wxSize& fitWit
 
 void KeptPictures::Keep(const std::string& key, const wxString& path, const std::string& file,
                         const SharedImage& image, const wxString& refusal, bool decoded, bool reduced,
-                        bool whole)
+                        bool wholeWidth, bool wholeHeight)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     const std::string pathText = path.utf8_string();
@@ -269,7 +273,8 @@ void KeptPictures::Keep(const std::string& key, const wxString& path, const std:
     }
     const std::size_t bytes =
         ImageBytes(image) + EntryOverhead + key.size() + refusal.length() * sizeof(wxChar);
-    m_entries.push_front(Entry{key, pathText, file, image, refusal, bytes, decoded, reduced, whole});
+    m_entries.push_front(
+        Entry{key, pathText, file, image, refusal, bytes, decoded, reduced, wholeWidth, wholeHeight});
     m_index[key] = m_entries.begin();
     m_bytes += bytes;
     Trim();

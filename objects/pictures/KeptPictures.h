@@ -98,18 +98,19 @@ class KeptPictures
         SharedImage image; // null: the file was refused or could not be decoded
         wxString refusal;  // why it was refused from its header
         std::size_t bytes;
-        bool decoded; // the file's picture, as decoded or reduced from that
-        bool reduced; // reduced from a decoded one, not from the file
-        bool whole;   // decoded at the file's own size
+        bool decoded;    // the file's picture, as decoded or reduced from that
+        bool reduced;    // reduced from a decoded one, not from the file
+        bool wholeWidth; // decoded at the file's own width
+        bool wholeHeight;
     };
     bool Find(const std::string& key, SharedImage* image, wxString* refusal = nullptr);
-    // The smallest image decoded from the file version that covers fitWithin, or one at the file's size;
+    // The smallest image decoded from the file version whose sides cover fitWithin's or are the file's own;
     // images reduced from those are never reduced again, so a picture is resampled once from its file.
     SharedImage Covering(const std::string& file, const wxSize& fitWithin);
     // Keeps the image, dropping what was made from earlier contents of the same path.
     void Keep(const std::string& key, const wxString& path, const std::string& file, const SharedImage& image,
               const wxString& refusal = wxString(), bool decoded = false, bool reduced = false,
-              bool whole = false);
+              bool wholeWidth = false, bool wholeHeight = false);
     // Removes the entry; the one after it.
     std::list<Entry>::iterator Erase(std::list<Entry>::iterator entry);
     // Lets go of the least recently used that nothing else holds until the bytes are within the bound.

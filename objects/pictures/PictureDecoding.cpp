@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <wx/image.h>
 
@@ -23,25 +24,40 @@ std::uint64_t BoxedSide(std::uint64_t side, int factor)
     return (side + static_cast<std::uint64_t>(factor) - 1) / static_cast<std::uint64_t>(factor);
 }
 
+DecodeBudget PlacedDecodeBudget(const wxSize& fitWithin)
+{
+    if (!IsFitGiven(fitWithin))
+        return DecodeBudget(DecodeWorkUnits, std::numeric_limits<std::uint64_t>::max());
+    // A reduced side is under twice its fit: 4 bytes a pixel, and a row of sums of 4 channels.
+    const std::uint64_t wide = 2 * std::uint64_t(fitWithin.x), high = 2 * std::uint64_t(fitWithin.y);
+    return DecodeBudget(DecodeWorkUnits, DecoderBufferBytes + wide * high * 4 + wide * 16);
+}
+
 namespace
 {
-// How many times the pixels a fit shows a picture of extreme shape may keep (BoxFactor).
-constexpr double MaxShownPixelsTimes = 16;
+int SideFactor(std::uint64_t side, int fit)
+{
+    return int(std::clamp<std::uint64_t>(side / std::uint64_t(fit), 1, MaxBoxFactor));
+}
 } // namespace
+
+BoxFactors BoxFactorsFor(std::uint64_t width, std::uint64_t height, const wxSize& fitWithin)
+{
+    if (!IsFitGiven(fitWithin) || width == 0 || height == 0)
+        return BoxFactors();
+    return BoxFactors{SideFactor(width, fitWithin.x), SideFactor(height, fitWithin.y)};
+}
 
 int BoxFactor(std::uint64_t width, std::uint64_t height, const wxSize& fitWithin)
 {
     if (!IsFitGiven(fitWithin) || width == 0 || height == 0)
         return 1;
     const auto fitX = static_cast<std::uint64_t>(fitWithin.x), fitY = static_cast<std::uint64_t>(fitWithin.y);
-    // The largest factor whose boxes still number fitWithin on each side (ceil(side / floor(side / fit))
-    // is at least fit), at most MaxBoxFactor.
     std::uint64_t factor = std::min(width / fitX, height / fitY);
     // A side shorter than its fit cannot cover it at any factor, and must not keep a picture of extreme
-    // shape (a row of a million pixels) at its full size: the longer side then reduces it, as far as it
-    // takes to hold no more than MaxShownPixelsTimes the pixels fitWithin shows, never below its fit.
+    // shape at its full size: the longer side then reduces it to no more than the pixels fitWithin shows.
     if (factor == 0) {
-        const double shown = double(fitX) * double(fitY) * MaxShownPixelsTimes;
+        const double shown = double(fitX) * double(fitY);
         const double pixels = double(width) * double(height);
         if (pixels > shown)
             factor = std::min(static_cast<std::uint64_t>(std::ceil(std::sqrt(pixels / shown))),
@@ -66,20 +82,69 @@ int JpegScaleEighths(std::uint64_t width, std::uint64_t height, const wxSize& fi
     return 8;
 }
 
-BoxReducer::BoxReducer(int width, int height, int factor, int channels, bool interlaced)
-    : m_width(width), m_height(height), m_factor(std::max(1, factor)), m_channels(channels),
-      m_outWidth(int(BoxedSide(std::uint64_t(width), m_factor))),
-      m_outHeight(int(BoxedSide(std::uint64_t(height), m_factor))), m_interlaced(interlaced)
+namespace
+{
+// Adds the pixels of a pass's row into the sums of the boxes they fall in: count pixels of the channels,
+// at x = firstX + k * stepX for k from `first`, boxes of factor pixels, width pixels in all.
+template <int Channels>
+void AddRow(const unsigned char* pixels, int first, int end, int firstX, int stepX, int factor, int width,
+            std::uint32_t* sums)
+{
+    int k = first;
+    while (k < end) {
+        const int x = firstX + k * stepX;
+        const int box = x / factor;
+        const int boxEnd = std::min(width, (box + 1) * factor);
+        const int kEnd = std::min(end, (boxEnd - firstX + stepX - 1) / stepX);
+        std::uint32_t sum[Channels] = {};
+        for (const unsigned char* p = pixels + size_t(k) * Channels; k < kEnd; ++k, p += Channels)
+            for (int c = 0; c < Channels; ++c)
+                sum[c] += p[c];
+        std::uint32_t* into = sums + size_t(box) * Channels;
+        for (int c = 0; c < Channels; ++c)
+            into[c] += sum[c];
+    }
+}
+} // namespace
+
+std::uint32_t BoxReducer::InBox(int start, int end, int first, int step)
+{
+    // The grid's points first + k * step in [start, end)
+    const auto before = [first, step](int at) { return at <= first ? 0 : (at - first + step - 1) / step; };
+    return std::uint32_t(before(end) - before(start));
+}
+
+std::uint32_t BoxReducer::RowsInBox(const Grid& grid, int boxRow) const
+{
+    return InBox(boxRow * m_factors.y, std::min(m_height, (boxRow + 1) * m_factors.y), grid.firstY,
+                 grid.stepY);
+}
+
+BoxReducer::BoxReducer(int width, int height, BoxFactors factors, int channels, DecodeBudget& budget)
+    : m_width(width), m_height(height), m_channels(channels),
+      m_outWidth(int(BoxedSide(std::uint64_t(width), std::max(1, factors.x)))),
+      m_outHeight(int(BoxedSide(std::uint64_t(height), std::max(1, factors.y)))),
+      m_factors{std::max(1, factors.x), std::max(1, factors.y)}, m_budget(budget)
 {
     const size_t pixels = size_t(m_outWidth) * size_t(m_outHeight);
-    // The image takes these blocks as its own, so they come from malloc.
-    m_rgb = static_cast<unsigned char*>(std::malloc(pixels * 3));
+    const bool reduced = m_factors.x > 1 || m_factors.y > 1;
+    const std::uint64_t bytes = std::uint64_t(pixels) * (channels == 4 ? 4 : 3) +
+                                (reduced ? std::uint64_t(m_outWidth) * (4 * channels + 4) : 0);
+    if (!budget.Hold(bytes)) {
+        m_ok = false;
+        return;
+    }
+    m_held = bytes;
+    // The image takes these blocks as its own, so they come from the C allocator; pixels that never come
+    // are black.
+    m_rgb = static_cast<unsigned char*>(std::calloc(pixels, 3));
     if (channels == 4)
-        m_alpha = static_cast<unsigned char*>(std::malloc(pixels));
+        m_alpha = static_cast<unsigned char*>(std::calloc(pixels, 1));
     m_ok = m_rgb && (channels != 4 || m_alpha);
-    if (m_ok && m_factor > 1) {
+    if (m_ok && reduced) {
         try {
-            m_sums.assign(size_t(m_outWidth) * size_t(channels) * (interlaced ? size_t(m_outHeight) : 1), 0);
+            m_sums.assign(size_t(m_outWidth) * size_t(channels), 0);
+            m_columns.push_back(Columns(m_grid));
         } catch (const std::bad_alloc&) {
             m_ok = false;
         }
@@ -90,68 +155,115 @@ BoxReducer::~BoxReducer()
 {
     std::free(m_rgb);
     std::free(m_alpha);
+    m_budget.Release(m_held);
 }
 
-void BoxReducer::Row(const unsigned char* pixels)
+std::vector<std::uint32_t> BoxReducer::Columns(const Grid& grid) const
 {
-    if (m_nextRow >= m_height)
-        return;
-    const int y = m_nextRow++;
-    if (m_factor == 1) {
-        Pixels(y, 0, 1, m_width, pixels);
-        return;
-    }
-    for (int x = 0; x < m_width; ++x) {
-        std::uint32_t* sum = &m_sums[size_t(x / m_factor) * size_t(m_channels)];
-        for (int c = 0; c < m_channels; ++c)
-            sum[c] += pixels[size_t(x) * size_t(m_channels) + size_t(c)];
-    }
-    if ((y + 1) % m_factor == 0 || y + 1 == m_height) {
-        Emit(y / m_factor, m_sums.data(), y % m_factor + 1);
-        std::fill(m_sums.begin(), m_sums.end(), 0);
-    }
+    std::vector<std::uint32_t> columns(static_cast<size_t>(m_outWidth));
+    for (int box = 0; box < m_outWidth; ++box)
+        columns[size_t(box)] =
+            InBox(box * m_factors.x, std::min(m_width, (box + 1) * m_factors.x), grid.firstX, grid.stepX);
+    return columns;
 }
 
-void BoxReducer::Pixels(int y, int first, int step, int count, const unsigned char* pixels)
+void BoxReducer::Pass(int firstX, int stepX, int firstY, int stepY)
 {
-    if (m_factor == 1) {
+    if (!m_ok)
+        return;
+    Flush();
+    const Grid grid{firstX, stepX, firstY, stepY};
+    if (!m_columns.empty()) {
+        try {
+            if (!m_rowsInPass)
+                m_columns.back() = Columns(grid);
+            else if (m_budget.Hold(std::uint64_t(m_outWidth) * 4)) {
+                m_held += std::uint64_t(m_outWidth) * 4;
+                m_done.push_back(m_grid);
+                m_rowsBefore.resize(m_done.size());
+                m_columns.push_back(Columns(grid));
+            } else
+                m_ok = false;
+        } catch (const std::bad_alloc&) {
+            m_ok = false;
+        }
+    }
+    m_grid = grid;
+    m_rowsInPass = false;
+}
+
+void BoxReducer::Row(int y, const unsigned char* pixels)
+{
+    Row(y, pixels, 0, InBox(0, m_width, m_grid.firstX, m_grid.stepX));
+}
+
+void BoxReducer::Row(int y, const unsigned char* pixels, int first, int end)
+{
+    if (!m_ok || y < 0 || y >= m_height || first >= end ||
+        !m_budget.Spend(std::uint64_t(end - first) * std::uint64_t(m_channels)))
+        return;
+    m_rowsInPass = true;
+    if (m_factors.x == 1 && m_factors.y == 1) {
         const size_t row = size_t(y) * size_t(m_width);
-        for (int k = 0, x = first; k < count; ++k, x += step) {
+        for (int k = first; k < end; ++k) {
+            const size_t at = row + size_t(m_grid.firstX + k * m_grid.stepX);
             const unsigned char* p = pixels + size_t(k) * size_t(m_channels);
-            std::memcpy(m_rgb + (row + size_t(x)) * 3, p, 3);
+            std::memcpy(m_rgb + at * 3, p, 3);
             if (m_alpha)
-                m_alpha[row + size_t(x)] = p[3];
+                m_alpha[at] = p[3];
         }
         return;
     }
-    std::uint32_t* sums = &m_sums[size_t(y / m_factor) * size_t(m_outWidth) * size_t(m_channels)];
-    for (int k = 0, x = first; k < count; ++k, x += step) {
-        std::uint32_t* sum = sums + size_t(x / m_factor) * size_t(m_channels);
-        for (int c = 0; c < m_channels; ++c)
-            sum[c] += pixels[size_t(k) * size_t(m_channels) + size_t(c)];
-    }
+    const int boxRow = y / m_factors.y;
+    if (m_boxRow >= 0 && boxRow != m_boxRow)
+        Flush();
+    m_boxRow = boxRow;
+    if (m_channels == 4)
+        AddRow<4>(pixels, first, end, m_grid.firstX, m_grid.stepX, m_factors.x, m_width, m_sums.data());
+    else
+        AddRow<3>(pixels, first, end, m_grid.firstX, m_grid.stepX, m_factors.x, m_width, m_sums.data());
 }
 
-void BoxReducer::Emit(int outY, const std::uint32_t* sums, int rows)
+void BoxReducer::Flush()
 {
-    const size_t row = size_t(outY) * size_t(m_outWidth);
-    for (int x = 0; x < m_outWidth; ++x) {
-        const std::uint32_t count = std::uint32_t(std::min(m_factor, m_width - x * m_factor) * rows);
-        const std::uint32_t* sum = sums + size_t(x) * size_t(m_channels);
-        unsigned char* rgb = m_rgb + (row + size_t(x)) * 3;
+    if (m_boxRow < 0)
+        return;
+    const int boxRow = m_boxRow;
+    m_boxRow = -1;
+    if (!m_budget.Spend(std::uint64_t(m_outWidth) * std::uint64_t(m_channels)))
+        return;
+    const std::uint32_t rows = RowsInBox(m_grid, boxRow);
+    const size_t passes = m_done.size();
+    for (size_t q = 0; q < passes; ++q)
+        m_rowsBefore[q] = RowsInBox(m_done[q], boxRow);
+    const std::vector<std::uint32_t>& columns = m_columns.back();
+    const size_t row = size_t(boxRow) * size_t(m_outWidth);
+    for (int box = 0; box < m_outWidth; ++box) {
+        std::uint32_t* sum = &m_sums[size_t(box) * size_t(m_channels)];
+        const std::uint64_t count = std::uint64_t(columns[size_t(box)]) * rows;
+        if (count == 0)
+            continue;
+        // The image holds the mean of the passes before: weighed by their pixels, it merges with this
+        // pass's sums.
+        std::uint64_t before = 0;
+        for (size_t q = 0; q < passes; ++q)
+            before += std::uint64_t(m_columns[q][size_t(box)]) * m_rowsBefore[q];
+        const double scale = 1.0 / double(before + count);
+        unsigned char* rgb = m_rgb + (row + size_t(box)) * 3;
+        const auto merged = [&](unsigned char held, std::uint32_t added) {
+            return static_cast<unsigned char>((double(held) * double(before) + double(added)) * scale + 0.5);
+        };
         for (int c = 0; c < 3; ++c)
-            rgb[c] = static_cast<unsigned char>((sum[c] + count / 2) / count);
+            rgb[c] = merged(rgb[c], sum[c]);
         if (m_alpha)
-            m_alpha[row + size_t(x)] = static_cast<unsigned char>((sum[3] + count / 2) / count);
+            m_alpha[row + size_t(box)] = merged(m_alpha[row + size_t(box)], sum[3]);
+        std::fill(sum, sum + m_channels, 0);
     }
 }
 
 void BoxReducer::Finish(wxImage* image)
 {
-    if (m_factor > 1 && m_interlaced)
-        for (int outY = 0; outY < m_outHeight; ++outY)
-            Emit(outY, &m_sums[size_t(outY) * size_t(m_outWidth) * size_t(m_channels)],
-                 std::min(m_factor, m_height - outY * m_factor));
+    Flush();
     image->Create(m_outWidth, m_outHeight, m_rgb);
     m_rgb = nullptr;
     if (m_alpha) {

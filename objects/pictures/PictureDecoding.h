@@ -5,6 +5,8 @@
 #include <vector>
 #include <wx/gdicmn.h>
 
+#include "objects/pictures/DecodeBudget.h"
+
 class wxImage;
 
 // What the PNG, JPEG and BMP decoders share: how they end, how far a picture may be reduced while it is
@@ -39,13 +41,41 @@ constexpr std::uint32_t MaxPngSide = 1000000;
 // True when fitWithin asks for a reduced decode: positive width and height.
 bool IsFitGiven(const wxSize& fitWithin);
 
+// The work one decode may do, in DecodeBudget's units. A unit takes at most about 1.25 ns of processor
+// time on the machines the program is built for (a byte of noise handed to libpng's inflater is 8 units
+// and takes about 10 ns; a byte inflated, or a sample reduced, 1 unit and under 1.25 ns), so the budget is
+// about 1.5 s: within the 2.5 s every file is answered in, on a busy machine too. A PNG photo of 40
+// megapixels decodes within it, at any placed size.
+constexpr std::uint64_t DecodeWorkUnits = std::uint64_t{1200} << 20;
+// What any decode holds besides its reduced picture: libpng's rows at the widest file it takes
+// (MaxPngSide), its inflater, a decoder's own input buffer and tables.
+constexpr std::uint64_t DecoderBufferBytes = std::uint64_t{64} << 20;
+
+// The budget of a decode toward fitWithin, fixed before it starts: DecodeWorkUnits of work, and memory
+// for the largest picture a reduction toward fitWithin keeps (BoxFactors: under twice fitWithin a side,
+// 4 bytes a pixel) besides DecoderBufferBytes. Without a fit (a decode at the file's own size, which only
+// tools ask for) the memory is that of the header check alone (IsPictureRefused).
+DecodeBudget PlacedDecodeBudget(const wxSize& fitWithin);
+
 // The largest box: the sums of its pixels stay within 32 bits.
 constexpr int MaxBoxFactor = 4096;
 
-// The box factor, 1 to MaxBoxFactor, by which a picture of width x height may be reduced while each side
-// stays at least fitWithin's: 1 when no fit is given or the picture is no larger. A picture with a side
-// shorter than fitWithin's is reduced by its longer side, where it holds more than 16 times the pixels
-// fitWithin shows, to no more than those, that side staying at least fitWithin's.
+// How a picture is reduced by boxes of x by y pixels, each 1 to MaxBoxFactor.
+struct BoxFactors {
+    int x = 1;
+    int y = 1;
+};
+
+// The box factors by which a picture of width x height may be reduced while each side stays at least
+// fitWithin's: each side by its own, the largest whose boxes still number fitWithin's side; 1 for a side
+// no longer than fitWithin's, or when no fit is given. A reduced side is thus under twice fitWithin's:
+// a picture of extreme shape (a row of a million pixels) keeps no more pixels than one of the label's
+// shape would, whatever its other side.
+BoxFactors BoxFactorsFor(std::uint64_t width, std::uint64_t height, const wxSize& fitWithin);
+// One box factor for both sides, 1 to MaxBoxFactor, for a decoder that scales by its own means first
+// (JPEG): the smaller of BoxFactorsFor's, so that each side stays at least fitWithin's. A picture with a
+// side shorter than fitWithin's is reduced by its longer side, to no more than the pixels fitWithin shows,
+// that side staying at least fitWithin's.
 int BoxFactor(std::uint64_t width, std::uint64_t height, const wxSize& fitWithin);
 // A side reduced by the box factor: its boxes, the last one possibly partial.
 std::uint64_t BoxedSide(std::uint64_t side, int factor);
@@ -55,32 +85,59 @@ int JpegScaleEighths(std::uint64_t width, std::uint64_t height, const wxSize& fi
 // A side as libjpeg scales it by eighths: rounded up.
 std::uint64_t JpegScaledSide(std::uint64_t side, int eighths);
 
-// Reduces a picture by averaging boxes of factor x factor pixels as its rows come, into an image of
-// BoxedSide(width) x BoxedSide(height) with an alpha channel when it has 4 channels (RGBA; else RGB).
-// Rows may come in order (Row, each once, top down) or interlaced (Pixels, each pixel once, in any
-// order: the sums of the whole reduced picture are kept then). Memory: the image, and for a factor
-// above 1 a row of sums (in order) or every reduced pixel's sums (interlaced), 4 bytes a channel.
+// Reduces a picture by averaging boxes of factors.x x factors.y pixels as its rows come, into an image of
+// BoxedSide(width, factors.x) x BoxedSide(height, factors.y), with an alpha channel when it has 4
+// channels (RGBA; else RGB). Rows come in passes (one for most pictures; Adam7's seven for an interlaced
+// PNG), each a grid of pixels (Pass) whose rows come in order, top down or bottom up, each at most once;
+// pixels that never come are black. Each pass is reduced into the image as it comes, with a row of sums:
+// the image holds the mean of the passes so far. Memory, held in the budget: the image, a row of sums (4
+// bytes a channel) and, for passes after the first, a count a reduced column. Work, spent from the budget
+// as rows come: a unit a sample, and one a sample of a reduced row made. Once the budget is spent rows are
+// ignored; the decoder sees it (DecodeBudget::IsSpent) and stops.
 class BoxReducer
 {
   public:
-    BoxReducer(int width, int height, int factor, int channels, bool interlaced);
+    BoxReducer(int width, int height, BoxFactors factors, int channels, DecodeBudget& budget);
     ~BoxReducer();
+    BoxReducer(const BoxReducer&) = delete;
+    BoxReducer& operator=(const BoxReducer&) = delete;
 
     // False when the memory for the image or the sums could not be had.
     bool IsOk() const { return m_ok; }
-    // The next row in order, width pixels of the channels.
-    void Row(const unsigned char* pixels);
-    // Pixels of row y at x = first, first + step, ..., count of them.
-    void Pixels(int y, int first, int step, int count, const unsigned char* pixels);
-    // The reduced picture, once every pixel has come.
+    // Starts a pass over the pixels at x = firstX, firstX + stepX, ... of rows y = firstY, firstY + stepY,
+    // ...; before it, the pass is every pixel.
+    void Pass(int firstX, int stepX, int firstY, int stepY);
+    // Row y of the pass (the pass's pixels of that row, of the channels), each once; rows top down, or
+    // bottom up. A row may be given from its pixel `first` to before `end` only (pixels still points at
+    // the row's first), counted in the pass's pixels.
+    void Row(int y, const unsigned char* pixels);
+    void Row(int y, const unsigned char* pixels, int first, int end);
+    // The reduced picture, once the rows have come.
     void Finish(wxImage* image);
 
   private:
-    void Emit(int outY, const std::uint32_t* sums, int rows);
+    struct Grid {
+        int firstX = 0, stepX = 1, firstY = 0, stepY = 1;
+    };
+    // The pixels of the grid in the box of the side given, from `start` to before `end`.
+    static std::uint32_t InBox(int start, int end, int first, int step);
+    std::uint32_t RowsInBox(const Grid& grid, int boxRow) const;
+    // The grid's pixels in each reduced column.
+    std::vector<std::uint32_t> Columns(const Grid& grid) const;
+    // Puts the sums of the current box row into the image, merged with the passes before.
+    void Flush();
 
-    int m_width, m_height, m_factor, m_channels, m_outWidth, m_outHeight;
-    bool m_interlaced, m_ok = true;
-    int m_nextRow = 0;
+    int m_width, m_height, m_channels, m_outWidth, m_outHeight;
+    BoxFactors m_factors;
+    DecodeBudget& m_budget;
+    bool m_ok = true;
+    std::uint64_t m_held = 0;
+    Grid m_grid;
+    bool m_rowsInPass = false;
+    std::vector<Grid> m_done;                          // the passes before this one
+    std::vector<std::uint32_t> m_rowsBefore;           // their rows in the reduced row being flushed
+    std::vector<std::vector<std::uint32_t>> m_columns; // each pass's pixels in each reduced column
+    int m_boxRow = -1;                                 // the reduced row the sums are of; -1: none
     std::vector<std::uint32_t> m_sums;
     unsigned char* m_rgb = nullptr; // owned until Finish hands them to the image
     unsigned char* m_alpha = nullptr;

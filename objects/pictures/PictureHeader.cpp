@@ -139,6 +139,13 @@ void SetBoxed(int factor, PictureHeader* header)
     header->decodedHeight = BoxedSide(header->decodedHeight, factor);
 }
 
+// The size a reduction by boxes of the factors makes.
+void SetBoxed(BoxFactors factors, PictureHeader* header)
+{
+    header->decodedWidth = BoxedSide(header->decodedWidth, factors.x);
+    header->decodedHeight = BoxedSide(header->decodedHeight, factors.y);
+}
+
 // A decoded picture is 3 bytes of red, green and blue a pixel, and one of alpha when it has one.
 std::uint64_t ImageBytes(const PictureHeader& header, bool alpha)
 {
@@ -152,6 +159,15 @@ std::uint64_t BoxSumBytes(const PictureHeader& header, int factor, int channels,
     if (factor == 1)
         return 0;
     return Times(Times(header.decodedWidth, interlaced ? header.decodedHeight : 1), 4 * channels);
+}
+
+// What a reduction by boxes of the factors keeps besides the image: a row of sums, 4 bytes a channel,
+// and a count a reduced column for each of a PNG's seven passes.
+std::uint64_t BoxRowBytes(const PictureHeader& header, BoxFactors factors, int channels)
+{
+    if (factors.x == 1 && factors.y == 1)
+        return 0;
+    return Times(header.decodedWidth, 4 * channels + 4 * 7);
 }
 
 // The bytes a PNG's rows take once inflated, a filter byte and the samples of each, pass by pass when it
@@ -184,7 +200,7 @@ constexpr std::uint64_t MaxInflation = 1032;
 // chunks before it are skipped. The decoder (PngDecoder) holds the image, with an alpha plane for a
 // picture with an alpha channel or a transparent colour (tRNS before the image data), and libpng's current
 // and previous rows at the file's width, at most 8 bytes a pixel each; reducing, the sums of a reduced
-// row, or of every reduced pixel for an interlaced picture. Texts and profiles are never read. A file cut
+// row, an interlaced picture's passes one after another. Texts and profiles are never read. A file cut
 // short before IEND is refused: as cut short once its image data began. A side beyond MaxPngSide is
 // refused for its size; a whole file whose image data, inflated as far as zlib can, would still not fill
 // the rows its header states is damaged, which the decoder would find only after inflating all of it.
@@ -245,10 +261,10 @@ ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
             PngRowBytes(header->width, header->height, std::uint64_t(channels) * bitDepth, interlaced))
         return ImageHeader::Damaged;
     const bool alpha = (colourType & 4) != 0 || transparency;
-    const int factor = BoxFactor(header->width, header->height, fitWithin);
-    SetBoxed(factor, header);
+    const BoxFactors factors = BoxFactorsFor(header->width, header->height, fitWithin);
+    SetBoxed(factors, header);
     std::uint64_t bytes = ImageBytes(*header, alpha);
-    bytes = Plus(bytes, BoxSumBytes(*header, factor, alpha ? 4 : 3, interlaced));
+    bytes = Plus(bytes, BoxRowBytes(*header, factors, alpha ? 4 : 3));
     bytes = Plus(bytes, Times(header->width, 16));
     header->decodeBytes = Plus(bytes, DecoderBaseBytes);
     return ImageHeader::Read;
@@ -320,19 +336,19 @@ std::uint64_t JpegBlocks(const JpegComponent* components, int count, const Pictu
 // selectors on: each scan's header, then its data to the first marker past its restart markers, then
 // the segments to the next scan, up to the end of the image. TooManyScans when they are more than
 // MaxJpegScans or cost more than JpegScanPasses passes over the picture's coefficients; Damaged when the
-// image ends before its scans sent every coefficient of every component, which no encoder leaves out
-// (libjpeg's refuses such a scan script): the decoder would fill the rest of a frame of any size with
-// grey, and arithmetic-coded scan data that ends early, at a marker, says nothing of it. Else Read, also
-// where the walk stops at something the decoder fails on, which then names the cause. The work, of the
-// scans walked, goes to work.
+// image ends before its scans sent the DC coefficients of every component, which every scan script
+// libjpeg's encoder takes sends: the decoder would make a component of any size all grey, and
+// arithmetic-coded scan data that ends early, at a marker, says nothing of it. Coefficients a script
+// leaves out otherwise are zero, as libjpeg decodes them. Else Read, also where the walk stops at
+// something the decoder fails on, which then names the cause. The work, of the scans walked, goes to work.
 ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* components, int count,
                           const PictureHeader& header, std::uint64_t* work)
 {
     std::uint64_t blocks[MaxJpegComponents];
     const std::uint64_t bound = Times(JpegBlocks(components, count, header, blocks), 64 * JpegScanPasses);
     *work = 0;
-    // The coefficients of each component a first scan has sent, a bit each in zigzag order
-    std::uint64_t sent[MaxJpegComponents] = {};
+    // The components whose DC coefficients a first scan has sent
+    bool sent[MaxJpegComponents] = {};
     unsigned char b[3];
     for (int scans = 1; scans <= MaxJpegScans; ++scans) {
         std::uint64_t scanBlocks = 0;
@@ -352,20 +368,17 @@ ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* co
         *work = Plus(*work, JpegScanWork(scanBlocks, (b[2] >> 4) != 0, b[0], b[1]));
         if (*work > bound)
             return ImageHeader::TooManyScans;
-        if ((b[2] >> 4) == 0 && b[0] <= b[1] && b[1] < 64) {
-            const std::uint64_t band = (~std::uint64_t{0} >> (63 - b[1])) & (~std::uint64_t{0} << b[0]);
+        if ((b[2] >> 4) == 0 && b[0] == 0)
             for (int k = 0; k < inScan; ++k)
-                sent[inThisScan[k]] |= band;
-        }
+                sent[inThisScan[k]] = true;
         int marker = NextJpegMarker(in);
         for (; marker != 0xDA; marker = NextJpegMarker(in)) {
             if (IsSkippedJpegSegment(marker)) {
                 if (!in.Next(b, 2) || (BigEndian(b, 2) > 2 && !in.Skip(BigEndian(b, 2) - 2)))
                     return ImageHeader::Read;
             } else if (marker == 0xD9) // the end of the image
-                return std::all_of(sent, sent + count, [](std::uint64_t bits) { return ~bits == 0; })
-                           ? ImageHeader::Read
-                           : ImageHeader::Damaged;
+                return std::all_of(sent, sent + count, [](bool dc) { return dc; }) ? ImageHeader::Read
+                                                                                   : ImageHeader::Damaged;
             else if (marker < 0xD0 || marker > 0xD7) // past restart markers
                 return ImageHeader::Read;
         }
@@ -391,8 +404,8 @@ std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* 
         maxH = std::max(maxH, components[k].horizontal);
         maxV = std::max(maxV, components[k].vertical);
     }
-    // Scaled, the coefficients the inverse DCT reads (JpegCoefficients), and whole blocks for the rows
-    // libjpeg works on: five sampling units high in a progressive file, for its smoothing.
+    // Scaled, at most the coefficients the inverse DCT reads and a map of the others (JpegCoefficients), and
+    // whole blocks for the rows libjpeg works on: at most five sampling units high in a progressive file.
     bool compact = false;
     for (int k = 0; k < count; ++k)
         compact = compact || JpegComponentDctSize(eighths, maxH, maxV, components[k].horizontal,
@@ -521,6 +534,8 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
                 return ImageHeader::Unsupported;
             }
             header->type = wxBITMAP_TYPE_JPEG;
+            if (header->pixels > MaxPicturePixels) // refused for its size, which says more than its scans
+                return ImageHeader::Read;
             const int eighths = JpegScaleEighths(header->width, header->height, fitWithin);
             header->decodedWidth = JpegScaledSide(header->width, eighths);
             header->decodedHeight = JpegScaledSide(header->height, eighths);
@@ -648,7 +663,9 @@ const wxChar* UnsupportedBmpKind(std::uint32_t compression, unsigned bitsPerPixe
     case 6:
         return wxT("alpha bit fields");
     default:
-        return bitsPerPixel == 2 ? wxT("2 bits a pixel") : nullptr;
+        return bitsPerPixel == 2    ? wxT("2 bits a pixel")
+               : bitsPerPixel == 64 ? wxT("64 bits a pixel")
+                                    : nullptr;
     }
 }
 
@@ -659,8 +676,7 @@ const wxChar* UnsupportedBmpKind(std::uint32_t compression, unsigned bitsPerPixe
 // names are Unsupported, told apart from a damaged header). Its pixels must reach the last row: a file
 // of a few bytes would otherwise decode into a picture of hundreds of megabytes. The decoder reduces the
 // rows as they come: it holds the image at the size decoded, with an alpha plane at 32 bits a pixel, a
-// row of the file's pixels, and reducing, the sums of a reduced row, or of every reduced pixel for rows
-// stored bottom up.
+// row of the file's pixels, and reducing, the sums of a reduced row.
 ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     unsigned char b[34];
@@ -738,19 +754,20 @@ ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
             return walked;
     }
     const bool alpha = bitsPerPixel == 32;
-    const int factor = BoxFactor(header->width, header->height, fitWithin);
-    SetBoxed(factor, header);
+    const BoxFactors factors = BoxFactorsFor(header->width, header->height, fitWithin);
+    SetBoxed(factors, header);
     std::uint64_t bytes = ImageBytes(*header, alpha);
-    bytes = Plus(bytes, BoxSumBytes(*header, factor, alpha ? 4 : 3, height > 0));
+    bytes = Plus(bytes, BoxRowBytes(*header, factors, alpha ? 4 : 3));
     bytes = Plus(bytes, Times(header->width, 8));
     header->decodeBytes = Plus(bytes, DecoderBaseBytes);
     return ImageHeader::Read;
 }
 } // namespace
 
-ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin)
+namespace
 {
-    *header = PictureHeader();
+ImageHeader ReadFormat(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin)
+{
     // The signatures the image handlers of the three formats look for
     unsigned char start[4] = {0, 0, 0, 0};
     if (stream.SeekI(0) == 0)
@@ -764,11 +781,25 @@ ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header, cons
         return ReadBmp(in, fitWithin, header);
     return ImageHeader::NotOffered;
 }
+} // namespace
+
+ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin)
+{
+    *header = PictureHeader();
+    const ImageHeader read = ReadFormat(stream, header, fitWithin);
+    // A read that failed ended the bytes early: what they seemed to be says nothing of the file.
+    if (const int failure = ReadFailure(stream)) {
+        *header = PictureHeader();
+        header->readFailure = failure;
+        return ImageHeader::ReadFailed;
+    }
+    return read;
+}
 
 ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header, const wxSize& fitWithin)
 {
     *header = PictureHeader();
     ImageHeader problem;
-    const std::unique_ptr<wxInputStream> stream = OpenPictureFile(path, &problem);
+    const std::unique_ptr<wxInputStream> stream = OpenPictureFile(path, &problem, &header->readFailure);
     return stream ? ReadPictureHeader(*stream, header, fitWithin) : problem;
 }

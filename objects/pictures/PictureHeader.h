@@ -25,7 +25,7 @@ enum class ImageHeader {
     Unsupported,   // a JPEG of a kind libjpeg does not decode (lossless, hierarchical, samples of other
                    // than 8 bits, a height given after the first scan (DNL), a count of components other
                    // than 1, 3 or 4), or a BMP of a kind BmpDecoder does not decode (pixels coded as a JPEG
-                   // or PNG, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 bits a pixel)
+                   // or PNG, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 or 64 bits a pixel)
                    // (PictureHeader::unsupported names it)
     TooManyScans,  // a progressive JPEG whose scans are more, or cost more, than any encoder's
                    // (MaxJpegScans, JpegScanPasses)
@@ -33,13 +33,15 @@ enum class ImageHeader {
                    // its image data began
     Damaged,       // a BMP whose coded pixels go outside the picture; a whole PNG whose image data is too
                    // short to fill the rows it states, however well compressed; a whole progressive JPEG
-                   // whose scans leave coefficients unsent
+                   // whose scans never send a component's DC coefficients
     TooLittleData, // an arithmetic-coded JPEG smaller than a Huffman coding of its frame could be, whose
                    // decoding would cost more than so small a file may
     Unopened,      // the file does not exist or cannot be opened: there is nothing to check, and the
                    // loader fails on it
     NotRegular,    // a folder, named pipe, device or socket: never opened as a picture
     NoPermission,  // a file the user may not read
+    ReadFailed,    // opening or reading the file failed for another cause (PictureHeader::readFailure): a
+                   // loop of links, an error of the disk or share it is on
 };
 
 struct PictureHeader {
@@ -61,6 +63,8 @@ struct PictureHeader {
     // When Unsupported, the kind of JPEG ("lossless", "hierarchical", "12-bit", "DNL", "2-component") or
     // what the BMP is with ("a JPEG inside", "alpha bit fields"...); type is then JPEG or BMP.
     wxString unsupported;
+    // When ReadFailed, the errno of the failure.
+    int readFailure = 0;
 };
 
 // Reads the format, size and decoding needs of the picture in a seekable stream, from its start, exactly as
@@ -68,7 +72,8 @@ struct PictureHeader {
 // is the size; a PNG's first IHDR; a BMP's info header, a negative height being a picture stored top
 // down), without decoding pixels. A BMP's pixel data is checked to reach its last row. The decoding
 // needs are those of a decode reduced toward fitWithin when one of positive width and height is given
-// (LoadPictureFile). The stream's position is left anywhere.
+// (LoadPictureFile). A picture file's stream whose read fails is ReadFailed, whatever the bytes read
+// before it were. The stream's position is left anywhere.
 ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header,
                               const wxSize& fitWithin = wxSize());
 // ReadPictureHeader for the file, which is opened only when it is a regular file the user may read.
@@ -79,8 +84,9 @@ ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header,
 // unsupported header, data cut short, an arithmetic-coded JPEG of too little data for its work, not a
 // regular file, no permission to read it, more than MaxPicturePixels or more pixels a side than its
 // decoder takes (PictureHeader::sideLimit), or more than the memory can decode (availableBytes, or what the
-// system reports when 0). The reason then names the file, the cause and what to do. A file that does not
-// exist is not refused: the loader fails on it.
+// system reports when 0), or a file that could not be read (a loop of links, an error of the disk). The
+// reason then names the file, the cause and what to do. A file that does not exist is not refused: the loader
+// fails on it.
 bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxString& path,
                       std::uint64_t availableBytes, wxString* reason);
 
@@ -96,21 +102,24 @@ enum class PictureRefusal {
 // IsPictureRefused for the file, decoded toward fitWithin when one is given (the memory it needs then is
 // that of the reduced decode). The type, when given, receives the format to decode it as (PNG, JPEG or
 // BMP), or wxBITMAP_TYPE_INVALID when it must not be decoded or cannot be opened; the cause, when given,
-// says why it was refused.
+// says why it was refused; the size, when given, receives the file's own size in pixels when it is to be
+// decoded.
 bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t availableBytes = 0,
                        wxBitmapType* type = nullptr, PictureRefusal* cause = nullptr,
-                       const wxSize& fitWithin = wxSize());
+                       const wxSize& fitWithin = wxSize(), wxSize* size = nullptr);
 
 // Decodes the picture in the stream as the type, with that type's decoder alone (objects/pictures/PngDecoder,
 // JpegDecoder, BmpDecoder), after checking its header again from the same stream: false without decoding
 // when it is not of that type or is refused (IsPictureRefused), and when the decoder fails or the data
 // ends before the picture does. A fitWithin of positive width and height lets the decoding reduce the
-// picture, keeping its aspect, to any size no smaller than fitWithin in either direction (never larger
-// than the file's own size): the image then has that reduced size, PictureHeader::decodedWidth x
-// decodedHeight. The reason, when given, then says why, naming the picture by the path; the cause, when
-// given, says whether that can pass without the file changing (the decoder ran out of the memory free, as
-// IsPictureTooLarge's memory refusal) or holds for its contents (cut short, damaged, too many scans, a
-// kind not supported); None when it decoded.
+// picture to any size no smaller than fitWithin in either direction (never larger than the file's own
+// size; a PNG or BMP each side by its own factor, a JPEG keeping its aspect): the image then has that
+// reduced size, PictureHeader::decodedWidth x decodedHeight. The decode keeps within the budget its fit
+// fixes (PlacedDecodeBudget), and fails as OverBudget where it would pass it. The reason, when given, then
+// says why, naming the picture by the path; the cause, when given, says whether that can pass without the
+// file changing (the decoder ran out of the memory free, as IsPictureTooLarge's memory refusal; a read of
+// the file failed) or holds for its contents (cut short, damaged, too many scans, a kind not supported,
+// over its budget); None when it decoded.
 bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std::uint64_t availableBytes = 0,
                    const wxSize& fitWithin = wxSize(), wxString* reason = nullptr,
                    const wxString& path = wxString(), PictureRefusal* cause = nullptr);

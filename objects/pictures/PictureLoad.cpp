@@ -1,10 +1,13 @@
 // The checks and messages of loading a picture file, and the decoding by format (the declarations are in
 // objects/pictures/PictureHeader.h).
 
+#include <cerrno>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
 #include "objects/pictures/BmpDecoder.h"
+#include "objects/pictures/DecodeBudget.h"
 #include "objects/pictures/JpegDecoder.h"
 #include "objects/pictures/PictureFile.h"
 #include "objects/pictures/PictureHeader.h"
@@ -59,6 +62,19 @@ wxString UnsupportedReason(const wxString& path, wxBitmapType type, const wxStri
                             path, kind);
 }
 
+// Opening or reading the file failed: a loop of links, or the disk or share it is on.
+wxString ReadFailedReason(const wxString& path, int failure)
+{
+    if (failure == ELOOP)
+        return wxString::Format(wxT("'%s' is a link that leads round a loop of links and never to a file. "
+                                    "Choose the picture file itself, or mend the link, and choose it again."),
+                                path);
+    return wxString::Format(
+        wxT("The picture file '%s' cannot be read: reading it failed (%s). Check the disk "
+            "or share it is on, or copy it to another disk, and choose it again."),
+        path, wxSysErrorMsgStr(unsigned(failure)));
+}
+
 // A side beyond what the format's decoder takes (PictureHeader::sideLimit).
 bool IsBeyondSideLimit(const PictureHeader& header)
 {
@@ -97,11 +113,12 @@ wxString DecodeFailure(DecodeOutcome outcome, wxBitmapType type, const wxString&
                                     "needed more than is free. Close other programs and choose it again."),
                                 path);
     case DecodeOutcome::OverBudget:
-        return wxString::Format(wxT("The picture '%s' cannot be read: decoding it takes far more work or "
-                                    "memory than a picture of its size on the label needs. Save it again "
-                                    "smaller, as PNG or as an ordinary JPEG, in an image editor and choose it "
-                                    "again."),
-                                path);
+        return wxString::Format(
+            wxT("The picture '%s' cannot be read: decoding it takes far more work or "
+                "memory than a picture of its size on the label needs. Save it again "
+                "smaller, as PNG or as an ordinary JPEG, in an image editor and choose it "
+                "again."),
+            path);
     case DecodeOutcome::Damaged:
         break;
     }
@@ -115,7 +132,7 @@ wxString DecodeFailure(DecodeOutcome outcome, wxBitmapType type, const wxString&
 PictureRefusal RefusalCause(ImageHeader read, const PictureHeader& header)
 {
     const bool passing =
-        read == ImageHeader::NoPermission ||
+        read == ImageHeader::NoPermission || read == ImageHeader::ReadFailed ||
         (read == ImageHeader::Read && header.pixels <= MaxPicturePixels && !IsBeyondSideLimit(header));
     return passing ? PictureRefusal::Passing : PictureRefusal::Content;
 }
@@ -161,6 +178,9 @@ bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxStr
                                  "cut short. Save it again as PNG or JPEG in an image editor and choose it "
                                  "again."),
                              path);
+        break;
+    case ImageHeader::ReadFailed:
+        why = ReadFailedReason(path, header.readFailure);
         break;
     case ImageHeader::Unsupported:
         why = UnsupportedReason(path, header.type, header.unsupported);
@@ -212,7 +232,7 @@ bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxStr
 }
 
 bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t availableBytes,
-                       wxBitmapType* type, PictureRefusal* cause, const wxSize& fitWithin)
+                       wxBitmapType* type, PictureRefusal* cause, const wxSize& fitWithin, wxSize* size)
 {
     PictureHeader header;
     const ImageHeader read = ReadPictureHeader(path, &header, fitWithin);
@@ -220,6 +240,8 @@ bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t ava
     if (type)
         *type = refused || read != ImageHeader::Read ? wxBITMAP_TYPE_INVALID : header.type;
     Tell(cause, refused ? RefusalCause(read, header) : PictureRefusal::None);
+    if (size && !refused && read == ImageHeader::Read)
+        *size = wxSize(int(header.width), int(header.height));
     return refused;
 }
 
@@ -243,10 +265,21 @@ bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std
         return false;
     }
     const std::uint64_t available = availableBytes > 0 ? availableBytes : AvailablePhysicalMemory();
-    const DecodeOutcome outcome = type == wxBITMAP_TYPE_PNG ? DecodePng(stream, fitWithin, image)
-                                  : type == wxBITMAP_TYPE_JPEG
-                                      ? DecodeJpeg(stream, fitWithin, available, image)
-                                      : DecodeBmp(stream, fitWithin, image);
+    DecodeBudget budget = PlacedDecodeBudget(fitWithin);
+    DecodeOutcome outcome = type == wxBITMAP_TYPE_PNG ? DecodePng(stream, fitWithin, budget, image)
+                            : type == wxBITMAP_TYPE_JPEG
+                                ? DecodeJpeg(stream, fitWithin, available, budget, image)
+                                : DecodeBmp(stream, fitWithin, budget, image);
+    // Whatever failure the decoder met once its budget was spent, that is why it stopped
+    if (outcome != DecodeOutcome::Decoded && budget.IsSpent())
+        outcome = DecodeOutcome::OverBudget;
+    // A read that failed ended the data early, whatever the decoder made of it
+    if (const int failure = ReadFailure(stream)) {
+        if (reason)
+            *reason = ReadFailedReason(path, failure);
+        Tell(cause, PictureRefusal::Passing);
+        return false;
+    }
     if (outcome != DecodeOutcome::Decoded && reason)
         *reason = DecodeFailure(outcome, type, path);
     Tell(cause, outcome == DecodeOutcome::Decoded       ? PictureRefusal::None
@@ -259,10 +292,11 @@ bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image, st
                      const wxSize& fitWithin, wxString* reason, PictureRefusal* cause)
 {
     ImageHeader problem;
-    const std::unique_ptr<wxInputStream> stream = OpenPictureFile(path, &problem);
+    PictureHeader header;
+    const std::unique_ptr<wxInputStream> stream = OpenPictureFile(path, &problem, &header.readFailure);
     if (!stream) {
         wxString why;
-        if (!IsPictureRefused(problem, PictureHeader(), path, availableBytes, &why))
+        if (!IsPictureRefused(problem, header, path, availableBytes, &why))
             why = wxString::Format(wxT("The picture file '%s' does not exist."), path);
         if (reason)
             *reason = why;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -26,12 +28,17 @@ int PassSide(int side, int start, int step)
 // frames and the callbacks below, none of which holds an object with a destructor. What lives across the
 // jump (the reducer) is owned by this struct, freed after the jump.
 struct PngDecode {
+    PngDecode(const wxSize& fit, DecodeBudget& decodeBudget) : fitWithin(fit), budget(decodeBudget) {}
+
     png_structp png = nullptr;
     png_infop info = nullptr;
     wxSize fitWithin;
+    DecodeBudget& budget;
     std::optional<BoxReducer> reducer;
     int width = 0;
+    int bitsPerPixel = 0; // of the file's samples, as they are inflated
     bool interlaced = false;
+    int pass = -1;     // the pass the last row was of
     long rowsLeft = 0; // the rows libpng is still to hand over, of every pass
     bool done = false;
     DecodeOutcome failure = DecodeOutcome::Damaged;
@@ -105,6 +112,35 @@ PngDecode& DecodeOf(png_structp png)
     return *static_cast<PngDecode*>(png_get_progressive_ptr(png));
 }
 
+// libpng takes all its memory (its rows, the inflater's window and state) through these, so that the
+// decode's budget holds it: each block carries its size before it.
+constexpr size_t BlockHeader = alignof(std::max_align_t);
+
+png_voidp Allocate(png_structp png, png_alloc_size_t bytes)
+{
+    PngDecode& decode = *static_cast<PngDecode*>(png_get_mem_ptr(png));
+    const std::uint64_t held = std::uint64_t(bytes) + BlockHeader;
+    if (!decode.budget.Hold(held))
+        return nullptr;
+    void* block = std::malloc(size_t(held));
+    if (!block) {
+        decode.budget.Release(held);
+        decode.failure = DecodeOutcome::OutOfMemory;
+        return nullptr;
+    }
+    *static_cast<std::uint64_t*>(block) = held;
+    return static_cast<unsigned char*>(block) + BlockHeader;
+}
+
+void Free(png_structp png, png_voidp pointer)
+{
+    if (!pointer)
+        return;
+    unsigned char* block = static_cast<unsigned char*>(pointer) - BlockHeader;
+    static_cast<PngDecode*>(png_get_mem_ptr(png))->budget.Release(*reinterpret_cast<std::uint64_t*>(block));
+    std::free(block);
+}
+
 // Any error of libpng is one of the data: the header check refused a file that ends before IEND, so image
 // data that ends before the last row, in a whole file, is damaged.
 void OnError(png_structp png, png_const_charp)
@@ -117,6 +153,7 @@ void OnWarning(png_structp, png_const_charp) {}
 void OnInfo(png_structp png, png_infop info)
 {
     PngDecode& decode = DecodeOf(png);
+    decode.bitsPerPixel = png_get_bit_depth(png, info) * png_get_channels(png, info);
     png_set_expand(png); // palettes, grey of under 8 bits, a transparent colour as an alpha channel
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -135,8 +172,8 @@ void OnInfo(png_structp png, png_infop info)
     if (channels != 3 && channels != 4)
         png_error(png, "unexpected channels");
     decode.reducer.emplace(width, height,
-                           BoxFactor(std::uint64_t(width), std::uint64_t(height), decode.fitWithin), channels,
-                           decode.interlaced);
+                           BoxFactorsFor(std::uint64_t(width), std::uint64_t(height), decode.fitWithin),
+                           channels, decode.budget);
     if (!decode.reducer->IsOk()) {
         decode.failure = DecodeOutcome::OutOfMemory;
         png_error(png, "out of memory");
@@ -149,11 +186,19 @@ void OnRow(png_structp png, png_bytep row, png_uint_32 number, int pass)
     PngDecode& decode = DecodeOf(png);
     if (!row || decode.done)
         return;
-    if (decode.interlaced)
-        decode.reducer->Pixels(PassY[pass] + int(number) * PassStepY[pass], PassX[pass], PassStepX[pass],
-                               PassSide(decode.width, PassX[pass], PassStepX[pass]), row);
-    else
-        decode.reducer->Row(row);
+    int pixels = decode.width, y = int(number);
+    if (decode.interlaced) {
+        if (pass != decode.pass)
+            decode.reducer->Pass(PassX[pass], PassStepX[pass], PassY[pass], PassStepY[pass]);
+        decode.pass = pass;
+        pixels = PassSide(decode.width, PassX[pass], PassStepX[pass]);
+        y = PassY[pass] + int(number) * PassStepY[pass];
+    }
+    // The row as libpng inflated it: its filter byte and samples
+    decode.budget.Spend((std::uint64_t(pixels) * std::uint64_t(decode.bitsPerPixel) + 7) / 8 + 1);
+    decode.reducer->Row(y, row);
+    if (decode.budget.IsSpent())
+        png_error(png, "over its budget");
     // Nothing after the last row is handed to libpng; what it holds of the current buffer it stops
     // inflating at the first byte of it ("Extra compressed data").
     if (--decode.rowsLeft == 0)
@@ -165,6 +210,10 @@ bool Named(const unsigned char* chunk, const char* name)
     return std::memcmp(chunk + 4, name, 4) == 0;
 }
 
+// A byte of compressed data costs the inflater far more than a byte it makes from a match: a file of
+// literals (noise, photos) inflates at about an eighth of the speed per byte made.
+constexpr std::uint64_t CompressedByteUnits = 8;
+
 // Hands libpng the next bytes, until the last row has come; false when the stream ends first.
 bool Feed(PngDecode& decode, ChunkReader& in, std::uint64_t bytes)
 {
@@ -172,6 +221,8 @@ bool Feed(PngDecode& decode, ChunkReader& in, std::uint64_t bytes)
         const size_t piece = in.Available(bytes);
         if (piece == 0)
             return false;
+        if (!decode.budget.Spend(std::uint64_t(piece) * CompressedByteUnits))
+            png_error(decode.png, "over its budget");
         // libpng reads what it is handed before it returns, or jumps out of the decode
         png_process_data(decode.png, decode.info, const_cast<png_bytep>(in.Next()), piece);
         in.Pass(piece);
@@ -185,7 +236,7 @@ bool Feed(PngDecode& decode, ChunkReader& in, std::uint64_t bytes)
 DecodeOutcome Run(PngDecode& decode, ChunkReader& in)
 {
     if (setjmp(png_jmpbuf(decode.png)))
-        return decode.failure;
+        return decode.budget.IsSpent() ? DecodeOutcome::OverBudget : decode.failure;
     if (!Feed(decode, in, 8))
         return DecodeOutcome::CutShort;
     int colourType = -1;
@@ -231,13 +282,13 @@ DecodeOutcome Run(PngDecode& decode, ChunkReader& in)
 }
 } // namespace
 
-DecodeOutcome DecodePng(wxInputStream& stream, const wxSize& fitWithin, wxImage* image)
+DecodeOutcome DecodePng(wxInputStream& stream, const wxSize& fitWithin, DecodeBudget& budget, wxImage* image)
 {
-    auto decode = std::make_unique<PngDecode>();
-    decode->fitWithin = fitWithin;
-    decode->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, decode.get(), OnError, OnWarning);
+    auto decode = std::make_unique<PngDecode>(fitWithin, budget);
+    decode->png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, decode.get(), OnError, OnWarning,
+                                           decode.get(), Allocate, Free);
     if (!decode->png || !(decode->info = png_create_info_struct(decode->png)))
-        return DecodeOutcome::OutOfMemory;
+        return budget.IsSpent() ? DecodeOutcome::OverBudget : DecodeOutcome::OutOfMemory;
     // The sides the header check allows
     png_set_user_limits(decode->png, MaxPngSide, MaxPngSide);
     png_set_progressive_read_fn(decode->png, decode.get(), OnInfo, OnRow, nullptr);

@@ -1,5 +1,6 @@
 #include "panels/logic/SettingsFile.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -31,19 +32,22 @@ struct SettingName {
 };
 constexpr SettingName UseMetricName{L"UseMetric", L"bUseMetric"};
 constexpr SettingName ExportFolderName{L"ExportFolder", L"ExportFolder"};
-constexpr SettingName TotalRecordsName{L"TotalRecords", L"nTotalRecords"};
-constexpr SettingName LabelWidthName{L"LabelWidth", L"dLabelWidth"};
-constexpr SettingName LabelHeightName{L"LabelHeight", L"dLabelHeight"};
-constexpr SettingName SheetWidthName{L"SheetWidth", L"dSheetWidth"};
-constexpr SettingName SheetHeightName{L"SheetHeight", L"dSheetHeight"};
-constexpr SettingName ColumnsName{L"LayoutColumns", L"nLayoutColumn"};
-constexpr SettingName RowsName{L"LayoutRows", L"nLayoutRow"};
-constexpr SettingName LeftMarginName{L"LeftMargin", L"dSheetLeftMargin"};
-constexpr SettingName RightMarginName{L"RightMargin", L"dSheetRightMargin"};
-constexpr SettingName TopMarginName{L"TopMargin", L"dSheetTopMargin"};
-constexpr SettingName BottomMarginName{L"BottomMargin", L"dSheetBottomMargin"};
-constexpr SettingName HorizontalSpaceName{L"HorizontalSpace", L"dSheetHorizontalSpace"};
-constexpr SettingName VerticalSpaceName{L"VerticalSpace", L"dSheetVerticalSpace"};
+// The elements of the LayoutFields, in their order.
+constexpr std::array<SettingName, LayoutFieldCount> FieldNames{{
+    {L"TotalRecords", L"nTotalRecords"},
+    {L"LabelWidth", L"dLabelWidth"},
+    {L"LabelHeight", L"dLabelHeight"},
+    {L"SheetWidth", L"dSheetWidth"},
+    {L"SheetHeight", L"dSheetHeight"},
+    {L"LayoutColumns", L"nLayoutColumn"},
+    {L"LayoutRows", L"nLayoutRow"},
+    {L"LeftMargin", L"dSheetLeftMargin"},
+    {L"RightMargin", L"dSheetRightMargin"},
+    {L"TopMargin", L"dSheetTopMargin"},
+    {L"BottomMargin", L"dSheetBottomMargin"},
+    {L"HorizontalSpace", L"dSheetHorizontalSpace"},
+    {L"VerticalSpace", L"dSheetVerticalSpace"},
+}};
 
 bool ParseFlag(const wxString& text, bool& value)
 {
@@ -66,6 +70,21 @@ constexpr Range RecordCount{FieldRule::AtLeastOne, L"the number of records is at
 constexpr Range Size{FieldRule::AboveZero, L"a label or sheet size is above 0"};
 constexpr Range Spacing{FieldRule::NotNegative, L"a margin or gap is 0 or more"};
 
+// The range a field's value is held to as it is read; none for columns and rows, which are checked
+// together once all is read (their product too).
+const Range* RangeOf(const LayoutField& field)
+{
+    switch (field.rule) {
+    case FieldRule::AboveZero:
+        return &Size;
+    case FieldRule::NotNegative:
+        return &Spacing;
+    case FieldRule::AtLeastOne:
+        break;
+    }
+    return field.member.count == &LayoutValues::nTotalRecords ? &RecordCount : nullptr;
+}
+
 // Reads the elements of one settings document; the first missing or unusable setting wins. A value
 // out of its range is kept apart, so that a value out of the layout's bounds is named first.
 // Numbers are read as the program's number fields read them, in plain decimal and whole ("0x10" or
@@ -78,13 +97,14 @@ class SettingsReader
     const wxString& Error() const { return m_error; }
     const wxString& RangeError() const { return m_rangeError; }
 
-    void Count(const SettingName& name, int& value, const Range* range = nullptr)
+    // The LayoutFields entry of the index, into values.
+    void Field(int index, LayoutValues& values)
     {
-        Read(name, value, ParseWholeCount, range);
-    }
-    void Length(const SettingName& name, double& value, const Range& range)
-    {
-        Read(name, value, ParseWholeLength, &range);
+        const LayoutField& field = LayoutFields[index];
+        if (field.member.length)
+            Read(FieldNames[index], values.*field.member.length, ParseWholeLength, RangeOf(field));
+        else
+            Read(FieldNames[index], values.*field.member.count, ParseWholeCount, RangeOf(field));
     }
     void Flag(const SettingName& name, bool& value) { Read(name, value, ParseFlag, nullptr); }
     void Text(const SettingName& name, wxString& value)
@@ -138,21 +158,13 @@ class SettingsReader
 bool ReadSettings(const wxXmlNode* root, LayoutValues& s, wxString& folder, wxString& error)
 {
     SettingsReader reader(root);
-    reader.Count(TotalRecordsName, s.nTotalRecords, &RecordCount);
+    // The record count (the first field), the unit and the folder, then the other fields: the first
+    // fault in this order is the one named.
+    reader.Field(0, s);
     reader.Flag(UseMetricName, s.bUseMetric);
     reader.Text(ExportFolderName, folder);
-    reader.Length(LabelWidthName, s.dLabelWidth, Size);
-    reader.Length(LabelHeightName, s.dLabelHeight, Size);
-    reader.Length(SheetWidthName, s.dSheetWidth, Size);
-    reader.Length(SheetHeightName, s.dSheetHeight, Size);
-    reader.Count(ColumnsName, s.nLayoutColumn);
-    reader.Count(RowsName, s.nLayoutRow);
-    reader.Length(LeftMarginName, s.dSheetLeftMargin, Spacing);
-    reader.Length(RightMarginName, s.dSheetRightMargin, Spacing);
-    reader.Length(TopMarginName, s.dSheetTopMargin, Spacing);
-    reader.Length(BottomMarginName, s.dSheetBottomMargin, Spacing);
-    reader.Length(HorizontalSpaceName, s.dSheetHorizontalSpace, Spacing);
-    reader.Length(VerticalSpaceName, s.dSheetVerticalSpace, Spacing);
+    for (int field = 1; field < LayoutFieldCount; ++field)
+        reader.Field(field, s);
     if (!reader.Error().empty()) {
         error = reader.Error();
         return false;
@@ -181,10 +193,9 @@ bool ReadSettings(const wxXmlNode* root, LayoutValues& s, wxString& folder, wxSt
 std::vector<std::string> NumberElementNames()
 {
     std::vector<std::string> names;
-    for (const SettingName& setting :
-         {UseMetricName, TotalRecordsName, LabelWidthName, LabelHeightName, SheetWidthName, SheetHeightName,
-          ColumnsName, RowsName, LeftMarginName, RightMarginName, TopMarginName, BottomMarginName,
-          HorizontalSpaceName, VerticalSpaceName})
+    for (const wchar_t* name : {UseMetricName.name, UseMetricName.olderName})
+        names.push_back(wxString(name).utf8_string());
+    for (const SettingName& setting : FieldNames)
         for (const wchar_t* name : {setting.name, setting.olderName})
             names.push_back(wxString(name).utf8_string());
     return names;
@@ -322,19 +333,11 @@ bool SaveSettingsFile(const wxString& path, wxString& error, wxString* warning)
     const LayoutValues v = ValuesToWrite();
     AddSettingElement(root, UseMetricName.name, v.bUseMetric ? "1" : "0");
     AddSettingElement(root, ExportFolderName.name, ExportFolder);
-    AddSettingElement(root, TotalRecordsName.name, CountText(v.nTotalRecords));
-    AddSettingElement(root, LabelWidthName.name, LengthText(v.dLabelWidth));
-    AddSettingElement(root, LabelHeightName.name, LengthText(v.dLabelHeight));
-    AddSettingElement(root, SheetWidthName.name, LengthText(v.dSheetWidth));
-    AddSettingElement(root, SheetHeightName.name, LengthText(v.dSheetHeight));
-    AddSettingElement(root, ColumnsName.name, CountText(v.nLayoutColumn));
-    AddSettingElement(root, RowsName.name, CountText(v.nLayoutRow));
-    AddSettingElement(root, LeftMarginName.name, LengthText(v.dSheetLeftMargin));
-    AddSettingElement(root, RightMarginName.name, LengthText(v.dSheetRightMargin));
-    AddSettingElement(root, TopMarginName.name, LengthText(v.dSheetTopMargin));
-    AddSettingElement(root, BottomMarginName.name, LengthText(v.dSheetBottomMargin));
-    AddSettingElement(root, HorizontalSpaceName.name, LengthText(v.dSheetHorizontalSpace));
-    AddSettingElement(root, VerticalSpaceName.name, LengthText(v.dSheetVerticalSpace));
+    for (int field = 0; field < LayoutFieldCount; ++field) {
+        const LayoutMember& member = LayoutFields[field].member;
+        AddSettingElement(root, FieldNames[field].name,
+                          member.length ? LengthText(v.*member.length) : CountText(v.*member.count));
+    }
     document.SetFileEncoding("UTF-8");
 
     // The message below replaces wxWidgets' own. The safe writer keeps a failed write from destroying the
@@ -351,12 +354,10 @@ bool SaveSettingsFile(const wxString& path, wxString& error, wxString* warning)
         error = writeError;
         return false;
     }
-    // The writer's message names the file and the cause, as the exports show it.
+    // The writer's message names the file, the cause and what to do about it, as the exports show it.
     if (writeError.empty())
-        writeError = wxString::Format("The document for \"%s\" couldn't be made.", path);
-    error = wxString::Format("The settings couldn't be written. %s Choose a folder you can write to, or make "
-                             "room on the disk if it is full.",
-                             writeError);
+        writeError = CannotWriteMessage(path, wxT("The settings could not be put into XML."));
+    error = wxT("The settings couldn't be written. ") + writeError;
     return false;
 }
 

@@ -100,7 +100,7 @@ TEST(ImageExportNames, BatchMessages)
 // each file's warning under a warning icon.
 TEST(ImageExportNames, SavedButUnconfirmedFilesAreASuccessWithAWarning)
 {
-    const wxString warning = wxT("The file /x/_1_abcdefgh.png was saved, but the system could not confirm "
+    const wxString warning = wxT("The file '/x/_1_abcdefgh.png' was saved, but the system could not confirm "
                                  "that it is safely on disk: Input/output error.");
     for (const ExportMessage& message : {ImageBatchMessage(ImageBatchResult{1, 1, {}, {warning}}),
                                          CurrentLabelImageMessage(ImageResult::Unconfirmed, warning)}) {

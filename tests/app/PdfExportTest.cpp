@@ -162,9 +162,9 @@ TEST_F(PdfExportTest, AFailedPartIsNamedAndLaterPartsKeepTheirNumbers)
     EXPECT_FALSE(wxFileExists(Path(wxT("run_2.pdf"))));
     EXPECT_EQ(PdfPageCount(Path(wxT("run_3.pdf")).ToStdString()), 5);
     ASSERT_EQ(result.failures.size(), 1u);
-    EXPECT_NE(result.failures[0].Find(Path(wxT("run_2.pdf"))), wxNOT_FOUND);
-    EXPECT_NE(result.failures[0].Find(wxT("index 700")), wxNOT_FOUND);
-    EXPECT_NE(result.failures[0].Find(wxT("column store could not be read")), wxNOT_FOUND);
+    EXPECT_EQ(result.failures[0],
+              wxT("Cannot write the file '") + Path(wxT("run_2.pdf")) +
+                  wxT("': error rendering item at index 700: column store could not be read."));
     const ExportMessage message = PdfExportMessage(result);
     EXPECT_NE(message.message.Find(wxT("run_2.pdf")), wxNOT_FOUND);
     EXPECT_NE(message.message, wxT("PDF export completed successfully."));
@@ -178,7 +178,8 @@ TEST_F(PdfExportTest, UnsavedFilesAreFailuresAndNoRecordsSayNothing)
     EXPECT_FALSE(unsaved.Completed());
     EXPECT_TRUE(unsaved.written.empty());
     ASSERT_EQ(unsaved.failures.size(), 1u);
-    EXPECT_NE(unsaved.failures[0].Find(wxT("missing/run_1.pdf")), wxNOT_FOUND);
+    EXPECT_EQ(unsaved.failures[0], wxT("Cannot write the file '") + Path(wxT("missing/run_1.pdf")) +
+                                       wxT("': No such file or directory. Choose a folder that exists."));
 
     nTotalRecords = 0;
     const PdfExportResult none =

@@ -52,7 +52,9 @@ TEST(PngFileWriters, EachFileHoldsItsLabelAndFailuresAreNamedInRecordOrder)
     EXPECT_EQ(written, Labels - 2);
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_EQ(failures[0].record, 2);
-    EXPECT_NE(failures[0].line.Find(wxT("missing/2.png")), wxNOT_FOUND) << failures[0].line;
+    EXPECT_EQ(failures[0].line,
+              wxT("Cannot write the file '") + folder +
+                  wxT("/missing/2.png': No such file or directory. Choose a folder that exists."));
     EXPECT_EQ(failures[1].record, 6);
     for (int record = 0; record < Labels; ++record) {
         if (record == 6 || record == 2)

@@ -22,7 +22,7 @@ class AccessDBTest : public testing::Test
     wxString Copy(const char* fixture)
     {
         m_path = wxString::FromUTF8(TemporaryPath(wxFileName(fixture).GetExt().Prepend(".").ToStdString()));
-        EXPECT_TRUE(wxCopyFile(wxString(QUILLON_SHARED_DIR "/fixtures/access/") + fixture, m_path));
+        EXPECT_TRUE(wxCopyFile(wxString(QUILLON_FIXTURES_DIR "/access/") + fixture, m_path));
         return m_path;
     }
     // Selects every described column with a text store and loads the query.

@@ -87,7 +87,8 @@ TEST(ChooseOdbcDriverTest, NewestVersionThenUnicode)
          "MySQL ODBC 8.0 Unicode Driver"},
         {"PostgreSQL Unicode", {"PostgreSQL ANSI", "PostgreSQL Unicode"}, "PostgreSQL Unicode"},
         {"PostgreSQL Unicode", {"PostgreSQL Unicode", "PostgreSQL Unicode(x64)"}, "PostgreSQL Unicode(x64)"},
-        {"oracle odbc", {"Oracle ODBC driver"}, ""},
+        {"oracle odbc", {"Oracle ODBC driver"}, "Oracle ODBC driver"},
+        {"MariaDB", {"MariaDB ODBC Driver", "MariaDB"}, "MariaDB ODBC Driver"},
         {"MySQL ODBC", {"PostgreSQL Unicode"}, ""},
     };
     for (const auto& c : cases) {
@@ -114,6 +115,9 @@ TEST(ChooseOdbcDriverTest, EachServerTypeTakesARegisteredDriverOrSaysWhichPackag
          "MariaDB Unicode",
          {}},
         {DB_MYSQL, {"MariaDB Unicode"}, "MariaDB Unicode", {}},
+        // MariaDB's driver registered under a name without a version or the word Unicode.
+        {DB_MYSQL, {"PostgreSQL Unicode", "MariaDB"}, "MariaDB", {}},
+        {DB_MYSQL_UID, {"MDBTools", "MariaDB ODBC Driver"}, "MariaDB ODBC Driver", {}},
         // MySQL's connector alone, and both: MySQL's is the one for a MySQL source.
         {DB_MYSQL,
          {"MySQL ODBC 8.0 ANSI Driver", "MySQL ODBC 8.0 Unicode Driver"},
@@ -147,13 +151,5 @@ TEST(ChooseOdbcDriverTest, EachServerTypeTakesARegisteredDriverOrSaysWhichPackag
         for (const char* part : c.missing)
             EXPECT_TRUE(choice.missing.Contains(wxString::FromUTF8(part))) << choice.missing << " / " << part;
     }
-}
-
-TEST(ChooseOdbcDriverTest, NoInstalledDriverLeavesTheBracesEmpty)
-{
-    EXPECT_TRUE(FindOdbcDriver(wxT("No Such Driver Prefix")).empty());
-    EXPECT_TRUE(FormatConnectionString(DB_MYSQL, FindOdbcDriver(wxT("No Such Driver Prefix")), wxT("h"),
-                                       wxT("1"), wxT("d"), wxT("u"), wxT("p"))
-                    .StartsWith(wxT("DRIVER={};")));
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include "data/SelectQuery.h"
 #include "support/ChildRun.h"
 #include "support/CommaLocale.h"
+#include "support/CpuTime.h"
 #include "support/PdfRender.h"
 
 namespace
@@ -585,18 +586,19 @@ TEST_F(SQLiteDBTest, ASlowRowIsStoppedAsSoonAsTheProgressSaysSo)
             [&path, load] {
                 LogCollector log;
                 StoppingProgress progress(200);
-                CSQLiteDB source(path, &progress);
+                CSQLiteDB source(path);
                 std::vector<ColumnBinding> bindings;
                 bool done = false;
                 if (load) {
                     bindings.emplace_back(0, wxT("n"), COLUMN_INTEGER);
                     bindings[0].bSelected = true;
                     bindings[0].pPool = std::make_unique<CStringMemoryPool>(64, 1);
-                    done = source.GetSQLiteData(wxT("SELECT n FROM Slow"), bindings);
+                    done = source.GetSQLiteData(wxT("SELECT n FROM Slow"), bindings, &progress);
                 } else {
                     wxArrayString names;
                     int rows = 0;
-                    done = source.GetSQLiteColumnNames(wxT("SELECT n FROM Slow"), names, bindings, rows);
+                    done = source.GetSQLiteColumnNames(wxT("SELECT n FROM Slow"), names, bindings, rows,
+                                                       &progress);
                 }
                 return std::string(done ? "done" : "stopped") + (source.Cancelled() ? " cancelled" : "") +
                        " calls " + std::to_string(progress.calls) + " logged " +
@@ -608,4 +610,56 @@ TEST_F(SQLiteDBTest, ASlowRowIsStoppedAsSoonAsTheProgressSaysSo)
         EXPECT_EQ(run.report, "stopped cancelled calls 200 logged 0 values 0");
         EXPECT_LT(run.milliseconds, 1000);
     }
+}
+
+// Reading a file in write-ahead-log mode leaves nothing beside it that was not there: the "-wal" and
+// "-shm" files the reading made are gone when it ends.
+TEST_F(SQLiteDBTest, AReadLeavesNothingBesideTheFile)
+{
+    Execute("PRAGMA journal_mode = WAL; CREATE TABLE T (v TEXT); INSERT INTO T VALUES ('a'), ('b');");
+    ASSERT_FALSE(std::filesystem::exists(m_path + "-wal"));
+    wxArrayString tables;
+    EXPECT_TRUE(CSQLiteDB(Path()).GetTables(tables));
+    const std::vector<ColumnBinding> bindings = Load(wxT("SELECT v FROM T"));
+    ASSERT_EQ(bindings.size(), 1u);
+    EXPECT_EQ(Values(bindings[0]), (std::vector<wxString>{wxT("a"), wxT("b")}));
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(std::filesystem::exists(m_path + beside)) << beside;
+}
+
+// A file whose schema takes long to read (many tables of many columns) is read once by a source that
+// lists it and runs its query again and again: ten more runs take less processor time than the first.
+TEST_F(SQLiteDBTest, TheSchemaIsReadOnceForEveryRun)
+{
+    std::string sql = "BEGIN;";
+    for (int t = 0; t < 400; ++t) {
+        sql += "CREATE TABLE w" + std::to_string(t) + " (c0 INTEGER";
+        for (int c = 1; c < 500; ++c)
+            sql += ", c" + std::to_string(c) + " INTEGER DEFAULT " + std::to_string(c);
+        sql += ");";
+    }
+    Execute(sql + "INSERT INTO w0 (c0) VALUES (1); COMMIT;");
+    const wxString path = Path();
+    const ChildRun run = RunInChild([&path] {
+        LogCollector log;
+        CSQLiteDB source(path);
+        wxArrayString tables, names;
+        std::vector<ColumnBinding> bindings;
+        int rows = 0;
+        const long start = ProcessCpuMilliseconds();
+        bool ran = source.GetTables(tables);
+        const long first = ProcessCpuMilliseconds();
+        for (int k = 0; k < 10; ++k) {
+            names.clear();
+            bindings.clear();
+            ran = ran && source.GetSQLiteColumnNames(wxT("SELECT c0 FROM w0"), names, bindings, rows);
+        }
+        const long again = ProcessCpuMilliseconds();
+        return std::string(ran ? "ran" : "failed") + " first " + std::to_string(first - start) + " again " +
+               std::to_string(again - first);
+    });
+    ASSERT_TRUE(run.finished) << run.report;
+    long first = 0, again = 0;
+    ASSERT_EQ(std::sscanf(run.report.c_str(), "ran first %ld again %ld", &first, &again), 2) << run.report;
+    EXPECT_LT(again, first) << run.report;
 }

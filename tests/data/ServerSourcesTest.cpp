@@ -94,7 +94,12 @@ TEST(ServerSourcesTest, ListsTablesAndLoadsEveryColumnType)
         SCOPED_TRACE(s.name);
         auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
         ASSERT_TRUE(db->m_hDbc);
+        // The tables of the test database only, none of the server's own.
+        const wxArrayString seeded = wxSplit(
+            wxT("items,texts,x\"; DROP TABLE items; --,x`; DROP TABLE items; ") wxT("--,counters"), ',');
         EXPECT_NE(db->m_tableNames.Index(wxT("items")), wxNOT_FOUND);
+        for (const wxString& table : db->m_tableNames)
+            EXPECT_NE(seeded.Index(table), wxNOT_FOUND) << table;
         int rows = 0;
         const std::vector<ColumnBinding> b =
             Load(*db, wxT("SELECT id, small, big, price, flag, name, data FROM items ORDER BY id"), rows);
@@ -173,6 +178,22 @@ TEST(ServerSourcesTest, AnInjectedTableNameStaysAName)
         EXPECT_TRUE(db->GetColumnNames(wxT("SELECT * FROM items"), names, items, rows));
         EXPECT_EQ(rows, 3);
     }
+}
+
+// PostgreSQL user and database names holding ";" and "}", which a connection string gives a meaning.
+TEST(ServerSourcesTest, PostgreSqlNamesWithSeparatorsConnect)
+{
+    REQUIRE_SERVERS();
+    LogCollector log;
+    CRelationalDB db(wxT("127.0.0.1"), Env("QUILLON_TEST_PG_PORT"), Env("QUILLON_TEST_PG_ODD_DB"),
+                     Env("QUILLON_TEST_PG_ODD_USER"), Env("QUILLON_TEST_DB_PASSWORD"), DB_POSTGRESQL);
+    EXPECT_TRUE(db.m_hDbc) << db.m_strFailure;
+    int rows = 0;
+    const std::vector<ColumnBinding> b =
+        Load(db, wxT("SELECT current_user AS u, current_database() AS d"), rows);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(Values(b[0]), std::vector<wxString>{Env("QUILLON_TEST_PG_ODD_USER")});
+    EXPECT_EQ(Values(b[1]), std::vector<wxString>{Env("QUILLON_TEST_PG_ODD_DB")});
 }
 
 TEST(ServerSourcesTest, RefusesAQueryThatIsNotASelect)

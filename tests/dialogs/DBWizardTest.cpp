@@ -335,8 +335,8 @@ TEST_F(DBWizardTest, LoadThatFailsPartWayKeepsNoStore)
     dlg->m_sqlText->ChangeValue(wxT("SELECT name FROM items WHERE abs(qty - 9223372036854775807 - 3) >= 0"));
     Click(dlg->m_nextButton);
     EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
-    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("integer overflow")));
-    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Failed to connect to SQLite database.")));
+    EXPECT_TRUE(MessageHolds(wxT("integer overflow")));
+    EXPECT_TRUE(MessageHolds(wxT("Failed to connect to SQLite database.")));
     EXPECT_FALSE(bindings[0].bSelected);
     EXPECT_FALSE(bindings[0].pPool);
 }
@@ -349,15 +349,17 @@ TEST_F(DBWizardTest, MissingFileIsReportedAndChangesNothing)
     Type(dlg->m_fileText, m_file);
     wxRemoveFile(m_file); // gone between typing and Next
     Click(dlg->m_nextButton);
-    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Failed to connect to SQLite database.")));
-    EXPECT_EQ(dlg->m_nStep, 0);
+    EXPECT_TRUE(MessageHolds(wxT("Failed to connect to SQLite database.")));
+    EXPECT_EQ(dlg->m_nStep, 1);
     EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+    EXPECT_TRUE(dlg->m_fileStatus->IsShown());
+    EXPECT_TRUE(dlg->m_fileStatus->GetLabel().Contains(wxT("does not exist.")));
     EXPECT_FALSE(dlg->m_sqlText->IsShown());
     EXPECT_TRUE(bindings.empty());
 }
 
 // The message the user reads for a file that cannot be read holds the wizard's words and the cause
-// together: the log shows its last message, and the others only under its details.
+// together, in one message of the wizard's own.
 TEST_F(DBWizardTest, TheMessageNamesWhyAFileCannotBeRead)
 {
     m_file = MakeSQLiteFile();
@@ -381,20 +383,18 @@ TEST_F(DBWizardTest, TheMessageNamesWhyAFileCannotBeRead)
         {fifo, "it is not a regular file (a FIFO"},
     };
     Choose(DB_SQLITE);
+    Click(dlg->m_nextButton);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        dlg->m_nextButton->Enable(); // after a failure the next press shows the file screen again
-        Click(dlg->m_nextButton);
         // As the file prompt gives it, which does not ask what kind of file it is.
         dlg->m_fileText->ChangeValue(wxString::FromUTF8(c.path));
         dlg->m_nextButton->Enable();
-        log.messages.clear();
-        log.levels.clear();
+        messages.clear();
         Click(dlg->m_nextButton);
-        EXPECT_EQ(dlg->m_nStep, 0);
-        ASSERT_FALSE(log.messages.empty());
-        const wxString shown = log.messages.Last();
-        EXPECT_TRUE(shown.Contains(wxT("Failed to connect to SQLite database.\n"))) << shown;
+        EXPECT_EQ(dlg->m_nStep, 1);
+        ASSERT_EQ(messages.size(), 1u);
+        const wxString shown = messages.Last();
+        EXPECT_TRUE(shown.StartsWith(wxT("Error: Failed to connect to SQLite database.\n"))) << shown;
         EXPECT_TRUE(shown.Contains(wxT("\"") + wxString::FromUTF8(c.path) + wxT("\""))) << shown;
         EXPECT_TRUE(shown.Contains(wxString::FromUTF8(c.cause))) << shown;
     }
@@ -403,6 +403,65 @@ TEST_F(DBWizardTest, TheMessageNamesWhyAFileCannotBeRead)
     std::filesystem::remove(cut);
     std::filesystem::remove(folder);
     std::filesystem::remove(fifo);
+}
+
+// A file in use: the whole message, cause and advice, in one message of the wizard's own; Next stays
+// offered and, once the other program has let the file go, its first click lists the tables. A typed
+// folder says under the path why Next is not offered.
+TEST_F(DBWizardTest, AFailedNextTellsTheWholeCauseAndWorksOnItsFirstClickOnceTheCauseIsGone)
+{
+    m_file = MakeSQLiteFile();
+    const std::string file(m_file.utf8_str());
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    Choose(DB_SQLITE);
+    Click(dlg->m_nextButton);
+    Type(dlg->m_fileText, m_file);
+    Click(dlg->m_nextButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(
+        messages[0].EndsWith(wxT("another program is using it. Close that program or wait until it has ")
+                                 wxT("finished, then try again.")))
+        << messages[0];
+    EXPECT_EQ(dlg->m_nStep, 1);
+    EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
+
+    sqlite3_exec(writer, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    Click(dlg->m_nextButton);
+    EXPECT_EQ(dlg->m_nStep, 2);
+    EXPECT_TRUE(dlg->m_tableList->IsShown());
+    EXPECT_EQ(dlg->m_tableList->GetItemCount(), 3);
+
+    // A folder typed on the file screen of a new wizard.
+    DBWizardDlg second(dlg->GetParent(), bindings);
+    second.m_typeChoice->SetSelection(DB_SQLITE);
+    second.m_nextButton->Enable();
+    Click(second.m_nextButton);
+    const wxString folder = wxFileName(m_file).GetPath();
+    second.Show();
+    Type(second.m_fileText, folder);
+    EXPECT_FALSE(second.m_nextButton->IsEnabled());
+    EXPECT_TRUE(second.m_fileStatus->IsShown());
+    EXPECT_TRUE(second.m_fileStatus->GetLabel().Contains(wxT("is a folder, not a database file.")));
+    EXPECT_TRUE(SaveScreenshot(&second, wxT("wizard_folder_typed")));
+
+    // A FIFO whose path is longer than the line: the reason shows whole, every line within the window.
+    const std::string fifo = std::string(folder.utf8_str()) + "/" + std::string(160, 'f') + ".sqlite";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Type(second.m_fileText, wxString::FromUTF8(fifo));
+    std::remove(fifo.c_str());
+    EXPECT_FALSE(second.m_nextButton->IsEnabled());
+    wxString status = second.m_fileStatus->GetLabel();
+    for (const wxString& line : wxSplit(status, '\n', '\0'))
+        EXPECT_LE(second.m_fileStatus->GetTextExtent(line).x, second.GetClientSize().x) << line;
+    status.Replace(wxT("\n"), wxString()); // where it was wrapped
+    EXPECT_EQ(status, wxT("\"") + wxString::FromUTF8(fifo) +
+                          wxT("\" is not a regular file (a FIFO, a device or a socket), so it holds no ")
+                              wxT("database. Choose the database file itself."));
+    EXPECT_TRUE(SaveScreenshot(&second, wxT("wizard_fifo_typed")));
+    second.Hide();
 }
 
 TEST_F(DBWizardTest, ServerThatDoesNotAnswerIsReportedWithoutThePassword)
@@ -415,13 +474,12 @@ TEST_F(DBWizardTest, ServerThatDoesNotAnswerIsReportedWithoutThePassword)
     Type(dlg->m_userText, wxT("me"));
     Type(dlg->m_passwordText, wxT("Sw0rdf1sh-secret"));
     Click(dlg->m_nextButton);
-    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Failed to connect to SQL series database.")));
-    EXPECT_EQ(dlg->m_nStep, 0);
-    EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+    EXPECT_TRUE(MessageHolds(wxT("Failed to connect to SQL series database.")));
+    EXPECT_EQ(dlg->m_nStep, 1);
+    EXPECT_TRUE(dlg->m_nextButton->IsEnabled()); // the server may be started and tried again
     EXPECT_FALSE(dlg->m_pRelationalDB);
 
     // From a data-source text: a message, and the wizard does not report fields as loaded.
-    Click(dlg->m_nextButton);
     Type(dlg->m_dataSourceText, wxT("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1;PWD=Sw0rdf1sh"));
     Click(dlg->m_nextButton);
     for (const wxString& m : log.messages)

@@ -1,14 +1,18 @@
 // Fuzz target of the picture load path. Any bytes are a picture file: its header is read and checked as
 // the kept pictures check a file, and what the check accepts is decoded as its type, as they decode it:
-// at full size, then reduced toward a size taken from the input's last bytes. A decoded picture must have
-// the size the header stated for that decode, and the memory the decode held at its peak must stay
-// within the header's estimate for it; either fault aborts, and libFuzzer keeps the input.
+// at full size, then reduced toward a placed size taken from the input's last bytes, up to a picture
+// filling a 4 x 3 inch label at 300 pixels an inch. A decoded picture must have the size the header stated
+// for that decode, the memory the decode held at its peak must stay within the header's estimate for it,
+// and the check and decode of a placed picture must take no more than 2 s of processor time as the program
+// is built (this build's sanitizers slow it by QUILLON_FUZZ_SLOWDOWN, 3 unless set); each fault aborts, and
+// libFuzzer keeps the input.
 
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sanitizer/allocator_interface.h>
+#include <sys/resource.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -21,6 +25,21 @@ namespace
 // The memory a decode may take here: smaller than a machine's, so that each input decodes quickly. The
 // header check refuses what needs more, as it would on a machine with that much free.
 std::uint64_t Budget = std::uint64_t{64} << 20;
+
+// The largest placed size: a 4 x 3 inch label at 300 pixels an inch, as the PNG export makes it.
+constexpr int LargestFitX = 1200, LargestFitY = 900;
+// The processor time one placed picture may take in a build without sanitizers, and how many times that
+// this build's sanitizers take.
+constexpr double PlacedSeconds = 2.0;
+double Slowdown = 3.0;
+
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // Bytes allocated and not freed since counting began, and their most; frees of older blocks count too,
 // so the figure is what the decode added at its peak.
@@ -53,6 +72,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     wxLog::EnableLogging(false);
     if (const char* megabytes = std::getenv("QUILLON_FUZZ_BUDGET_MB"))
         Budget = std::strtoull(megabytes, nullptr, 10) << 20;
+    if (const char* slowdown = std::getenv("QUILLON_FUZZ_SLOWDOWN"))
+        Slowdown = std::strtod(slowdown, nullptr);
     __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree);
     return 0;
 }
@@ -102,7 +123,17 @@ void CheckDecode(const std::uint8_t* data, size_t size, const wxSize& fitWithin)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     CheckDecode(data, size, wxSize());
-    if (size >= 2)
-        CheckDecode(data, size, wxSize(1 + data[size - 1] % 64, 1 + data[size - 2] % 64));
+    if (size < 4)
+        return 0;
+    const wxSize placed(1 + (data[size - 1] << 8 | data[size - 2]) % LargestFitX,
+                        1 + (data[size - 3] << 8 | data[size - 4]) % LargestFitY);
+    const double start = ProcessorSeconds();
+    CheckDecode(data, size, placed);
+    const double seconds = (ProcessorSeconds() - start) / Slowdown;
+    if (seconds > PlacedSeconds) {
+        std::fprintf(stderr, "placed at %d x %d, the input took about %.2f s of processor time as built\n",
+                     placed.x, placed.y, seconds);
+        std::abort();
+    }
     return 0;
 }

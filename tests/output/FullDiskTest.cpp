@@ -22,6 +22,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/PdfRender.h"
+#include "support/RenderTool.h"
 
 namespace
 {
@@ -169,24 +170,23 @@ TEST_F(FullDiskTest, ImageExportFailsAndKeepsThePreviousFile)
 // file and the reason on its error output, the earlier files unchanged and nothing else in the folder.
 TEST_F(FullDiskTest, RenderToolFailsAndKeepsThePreviousFiles)
 {
-    const std::string tool = std::string(QUILLON_BUILD_DIR) + "/render_barcode";
     for (const char* ending : {".png", ".pdf"}) {
         SCOPED_TRACE(ending);
         const std::string output = (m_folder + wxT("/code")).ToStdString() + ending;
         const std::string errors = (m_folder + wxT("/errors.txt")).ToStdString();
-        const std::string run = tool + " 8 'First' '" + output + "' 2>'" + errors + "'";
+        const std::string run = RenderTool + " 8 'First' '" + output + "' 2>'" + errors + "'";
         ASSERT_EQ(std::system(run.c_str()), 0);
         const std::string earlier = Contents(output);
         ASSERT_GT(earlier.size(), 1024u);
 
         // The error file is opened before the limit falls, so its messages still fit.
-        const std::string fullRun = "bash -c \"exec 2>'" + errors + "'; trap - XFSZ; ulimit -f 1; " + tool +
-                                    " 8 'Second' '" + output + "'\"";
+        const std::string fullRun = "bash -c \"exec 2>'" + errors + "'; trap - XFSZ; ulimit -f 1; " +
+                                    RenderTool + " 8 'Second' '" + output + "'\"";
         const int status = std::system(fullRun.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(Contents(errors),
-                  "render_barcode: Cannot write the file " + output + ": File too large.\n");
+        EXPECT_EQ(Contents(errors), "render_barcode: Cannot write the file '" + output +
+                                        "': File too large. Choose a disk that takes files this large.\n");
         EXPECT_EQ(Contents(output), earlier);
         wxRemoveFile(errors);
         EXPECT_EQ(Files().size(), 1u);

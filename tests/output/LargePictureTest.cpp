@@ -44,7 +44,7 @@ class LargePictureTest : public ::testing::Test
     {
         m_folder = wxString::FromUTF8(TemporaryPath("-large-picture"));
         wxMkdir(m_folder);
-        OneFourByTwoInchLabel();
+        OneLabelSheets(1, FourByTwoInchLabel);
     }
     ~LargePictureTest() override { wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE); }
 

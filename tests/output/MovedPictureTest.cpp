@@ -58,7 +58,7 @@ class MovedPictureTest : public ::testing::Test
     {
         m_folder = wxString::FromUTF8(TemporaryPath("-moved-picture"));
         wxMkdir(m_folder);
-        OneFourByTwoInchLabel();
+        OneLabelSheets(1, FourByTwoInchLabel);
         dPrintPixelsPerUnit = 300;
         ViewStateGuard::Set(true, 100.0, 50.0, 40.0);
     }

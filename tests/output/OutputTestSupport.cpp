@@ -58,29 +58,17 @@ GreyImage Crop(const GreyImage& image, int left, int top, int width, int height)
     return part;
 }
 
-void OneLabelSheets(int records)
+void OneLabelSheets(int records, const LabelAloneOnSheet& label)
 {
-    bUseMetric = true;
-    dSheetWidth = 62;
-    dSheetHeight = 40;
-    dLabelWidth = 58;
-    dLabelHeight = 36;
+    bUseMetric = label.metric;
+    dLabelWidth = label.width;
+    dLabelHeight = label.height;
+    dSheetWidth = label.width + 2 * label.margin;
+    dSheetHeight = label.height + 2 * label.margin;
     nLayoutColumn = nLayoutRow = 1;
-    dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = 2;
-    nTotalRecords = records;
-}
-
-void OneFourByTwoInchLabel()
-{
-    bUseMetric = false;
-    dSheetWidth = 5.0;
-    dSheetHeight = 3.0;
-    dLabelWidth = 4.0;
-    dLabelHeight = 2.0;
-    nLayoutColumn = nLayoutRow = 1;
-    dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = 0.5;
+    dSheetLeftMargin = dSheetRightMargin = dSheetTopMargin = dSheetBottomMargin = label.margin;
     dSheetHorizontalSpace = dSheetVerticalSpace = 0.0;
-    nTotalRecords = 1;
+    nTotalRecords = records;
 }
 
 void ExpectOneLabelSheetsPdf(const std::string& path, int pages)

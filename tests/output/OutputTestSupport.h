@@ -32,14 +32,21 @@ struct TestDesign {
     void SetRecord(long long record);
 };
 
-// LayoutSettings for one 58 x 36 mm label on each 62 x 40 mm sheet, in millimetres, and the run.
-void OneLabelSheets(int records);
+// A label alone on its sheet: its size and the margin on every side, in millimetres or in inches.
+struct LabelAloneOnSheet {
+    bool metric;
+    double width, height, margin;
+};
+// 58 x 36 mm on a 62 x 40 mm sheet.
+inline constexpr LabelAloneOnSheet SmallMetricLabel{true, 58, 36, 2};
+// 4 x 2 inches on a 5 x 3 inch sheet.
+inline constexpr LabelAloneOnSheet FourByTwoInchLabel{false, 4, 2, 0.5};
 
-// LayoutSettings for one 4 x 2 inch label on a 5 x 3 inch sheet, margins of half an inch, and one record.
-void OneFourByTwoInchLabel();
+// LayoutSettings for one label on each sheet, no gaps, and a run of the records.
+void OneLabelSheets(int records, const LabelAloneOnSheet& label = SmallMetricLabel);
 
-// Checks a PDF part file of a OneLabelSheets run: qpdf finds no fault, the creator is "Quillon", the
-// pages are 62 x 40 mm and there are `pages` of them.
+// Checks a PDF part file of a OneLabelSheets run on SmallMetricLabel: qpdf finds no fault, the creator is
+// "Quillon", the pages are 62 x 40 mm and there are `pages` of them.
 void ExpectOneLabelSheetsPdf(const std::string& path, int pages);
 
 // Record 0 of the design written by the image export as a PNG file in a temporary folder, read back in

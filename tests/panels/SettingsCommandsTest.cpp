@@ -16,6 +16,7 @@
 #include "support/FakeLayoutHost.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/PromptRecorder.h"
+#include "support/SavedSettingsFile.h"
 
 namespace
 {
@@ -72,17 +73,6 @@ class SettingsCommandsTest : public testing::Test
         dSheetVerticalSpace = 0;
         FakeLayoutHost settle;
         settle.RecalcLayout(); // the layout as the main window would hold it
-    }
-
-    // The file as Save writes it for the current settings.
-    std::string SavedFile()
-    {
-        wxString error;
-        EXPECT_TRUE(SaveSettingsFile(file, error)) << error;
-        wxFile in(file);
-        std::string content(in.Length(), '\0');
-        in.Read(content.data(), content.size());
-        return content;
     }
 
     LayoutSettingsGuard guard;
@@ -242,12 +232,12 @@ TEST_F(SettingsCommandsTest, EveryPresetSurvivesTheFileUnchanged)
                     continue;
                 host.RecalcLayout(); // as the sheet panel applies a preset
                 const LayoutValues applied = ReadLayoutSettings();
-                const std::string saved = SavedFile();
+                const std::string saved = SavedSettingsFile(file);
                 EXPECT_EQ(saved.find("-0.00"), std::string::npos) << saved;
 
                 prompts.messages.clear();
                 ASSERT_TRUE(OpenSettingsCommand(nullptr, host)) << prompts.messages.at(0).message;
-                EXPECT_EQ(SavedFile(), saved);
+                EXPECT_EQ(SavedSettingsFile(file), saved);
                 // The layout opened is the one applied, to the hundredths the file keeps: no labels centred
                 // or columns dropped on the way.
                 for (const LayoutField& field : LayoutFields)
@@ -277,14 +267,14 @@ TEST_F(SettingsCommandsTest, LabelsThatFillTheSheetKeepTheirColumnsAndRowsThroug
     ASSERT_EQ(nLayoutRow, 3);
     const LayoutValues applied = ReadLayoutSettings();
     prompts.fileAnswer = file;
-    const std::string saved = SavedFile();
+    const std::string saved = SavedSettingsFile(file);
     ASSERT_TRUE(OpenSettingsCommand(nullptr, host)) << prompts.messages.at(0).message;
     EXPECT_EQ(nLayoutColumn, 4) << saved;
     EXPECT_EQ(nLayoutRow, 3) << saved;
     for (const LayoutField& field : LayoutFields)
         EXPECT_NEAR(GetMember(ReadLayoutSettings(), field.member), GetMember(applied, field.member), 0.03)
             << wxString(field.name);
-    EXPECT_EQ(SavedFile(), saved);
+    EXPECT_EQ(SavedSettingsFile(file), saved);
 }
 
 TEST_F(SettingsCommandsTest, ASaveThatFailsSaysWhy)

@@ -487,15 +487,17 @@ TEST_F(SettingsFileTest, SaveOverAReadOnlyFileKeepsItAndSaysSo)
         dLabelWidth += 1.0;
         if (SaveSettingsFile(m_path, error))
             return "a read-only settings file was replaced";
-        if (error != "Cannot write the file '" + m_path + "': it is read-only.")
+        if (error != "Cannot write the file '" + m_path +
+                         "': it is read-only. Allow writing it, or choose another name.")
             return "message: " + error.ToStdString();
         return Read() == before ? std::string() : "the file changed";
     });
     EXPECT_EQ(found, "");
 }
 
-// A save that cannot write names the cause, as the exports do: a full disk, a folder its user may only
-// read, a folder the user may not enter.
+// A save that cannot write names the file once, the cause and what to do about that cause, as the exports
+// do: a file too large for the disk, a folder its user may only read, a folder the user may not enter, a
+// named pipe where the file would be.
 TEST_F(SettingsFileTest, SaveThatCannotWriteNamesTheCause)
 {
     const std::filesystem::path folder = std::filesystem::path(m_folder.ToStdString()) / "user";
@@ -505,13 +507,18 @@ TEST_F(SettingsFileTest, SaveThatCannotWriteNamesTheCause)
             const char* folder;
             mode_t mode;
             size_t fileSizeLimit; // 0: none
+            bool pipe;            // a named pipe at the settings file's name
             const char* cause;
         };
         for (const Case c :
-             {Case{"full disk", 0755, 1, "File too large"}, Case{"read-only", 0555, 0, "Permission denied"},
-              Case{"no permission", 0, 0, "Permission denied"}}) {
+             {Case{"too large", 0755, 1, false, "File too large. Choose a disk that takes files this large."},
+              Case{"read-only", 0555, 0, false, "Permission denied. Choose a folder you can write to."},
+              Case{"no permission", 0, 0, false, "Permission denied. Choose a folder you can write to."},
+              Case{"pipe", 0755, 0, true, "it is not a regular file. Choose another name."}}) {
             const std::filesystem::path inner = folder / c.folder;
             std::filesystem::create_directory(inner);
+            if (c.pipe && ::mkfifo((inner / "settings.xml").c_str(), 0600) != 0)
+                return std::string("no named pipe could be made");
             ::chmod(inner.c_str(), c.mode);
             const wxString path = wxString::FromUTF8((inner / "settings.xml").string());
             wxString error;
@@ -522,10 +529,8 @@ TEST_F(SettingsFileTest, SaveThatCannotWriteNamesTheCause)
                     full = std::make_unique<FileSizeLimit>(c.fileSizeLimit);
                 saved = SaveSettingsFile(path, error);
             }
-            const wxString expected = wxT("The settings couldn't be written. Cannot write the file ") + path +
-                                      wxT(": ") + c.cause +
-                                      wxT(". Choose a folder you can write to, or make room on the disk if "
-                                          "it is full.");
+            const wxString expected = wxT("The settings couldn't be written. Cannot write the file '") +
+                                      path + wxT("': ") + c.cause;
             if (saved || error != expected)
                 return std::string(c.folder) + ": " + error.ToStdString();
         }

@@ -2,12 +2,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <linux/magic.h>
@@ -32,6 +37,7 @@
 
 #include "platform/SafeFileWrite.h"
 #include "support/AsNormalUser.h"
+#include "support/ChildRun.h"
 
 namespace
 {
@@ -52,7 +58,21 @@ int RefuseProcLinks = 0;
 // attribute.
 bool KillAtFileWrite = false;
 bool KillAtUnmark = false;
+// fchmod fails with this error number, when not 0: ENOSYS and EPERM, as file systems without modes (FAT
+// through FUSE) answer.
+int FailChmod = 0;
 } // namespace
+
+// Stands before the C library's fchmod, to fail it as a file system without modes does.
+extern "C" int fchmod(int fd, mode_t mode)
+{
+    static const auto libraryChmod = reinterpret_cast<int (*)(int, mode_t)>(::dlsym(RTLD_NEXT, "fchmod"));
+    if (FailChmod != 0) {
+        errno = FailChmod;
+        return -1;
+    }
+    return libraryChmod(fd, mode);
+}
 
 // Stands before the C library's time, to put this machine's clock ahead of the file system's.
 extern "C" time_t time(time_t* result)
@@ -407,8 +427,8 @@ TEST_F(SafeFileWriteTest, RefusesATargetThatIsNoRegularFile)
         const std::vector<std::string> before = Entries(folder);
         wxString error;
         EXPECT_FALSE(WriteFileSafely(path.string(), "new", 3, &error));
-        EXPECT_EQ(error.ToStdString(),
-                  "Cannot write the file '" + path.string() + "': it is not a regular file.");
+        EXPECT_EQ(error.ToStdString(), "Cannot write the file '" + path.string() +
+                                           "': it is not a regular file. Choose another name.");
         EXPECT_EQ(fs::status(path).type(), c.type);
         EXPECT_EQ(Entries(folder), before);
     }
@@ -427,7 +447,8 @@ TEST_F(SafeFileWriteTest, AReadOnlyFileIsKeptForAUserWhoMayNotWriteIt)
         ::chmod(path.c_str(), 0444);
         if (WriteFileSafely(path.string(), "new", 3, &error))
             return "a read-only file was replaced";
-        const std::string expected = "Cannot write the file '" + path.string() + "': it is read-only.";
+        const std::string expected = "Cannot write the file '" + path.string() +
+                                     "': it is read-only. Allow writing it, or choose another name.";
         if (error.ToStdString() != expected || error != ReadOnlyFileMessage(path.string()))
             return "message: " + error.ToStdString();
         if (Contents(path.string()) != "kept" || Mode(path) != 0444 || Entries(folder).size() != 1)
@@ -445,9 +466,8 @@ TEST_F(SafeFileWriteTest, AReadOnlyFileIsKeptForAUserWhoMayNotWriteIt)
     EXPECT_EQ(Mode(path), 0444u);
 }
 
-// A file whose mode lets its group write it but not its owner (0464), saved by a member of the group: the
-// new file is the saver's with that mode, which denies the saver changing it; it is saved all the same, with
-// its mode and without the mark.
+// A file whose mode lets its group write it but not its owner (0464), saved by a member of the group: it is
+// saved, and stays its owner's, with its mode and without the mark.
 TEST_F(SafeFileWriteTest, AFileItsOwnerMayNotWriteSavedByItsGroupKeepsNoMark)
 {
     const passwd* nobody = ::getpwnam("nobody");
@@ -470,7 +490,191 @@ TEST_F(SafeFileWriteTest, AFileItsOwnerMayNotWriteSavedByItsGroupKeepsNoMark)
     EXPECT_EQ(found, "");
     EXPECT_EQ(Contents(path.string()), "new");
     EXPECT_EQ(Mode(path), 0464u);
+    struct stat owned;
+    ASSERT_EQ(::stat(path.c_str(), &owned), 0);
+    EXPECT_EQ(owned.st_uid, 0u);
     EXPECT_FALSE(IsMarked(path));
+}
+
+// Who may use the file a path leads to, and what it holds: owner, group, permission bits, the entries of
+// its access control list (tag, id, permissions) and its contents.
+std::string AccessAndContents(const fs::path& path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        return "(missing)";
+    char list[1024];
+    const ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", list, sizeof list);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+    std::string text =
+        std::to_string(status.st_uid) + ":" + std::to_string(status.st_gid) + " " + mode + " list";
+    for (ssize_t at = 4; at + 8 <= size; at += 8) {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+        std::memcpy(&tag, list + at, 2);
+        std::memcpy(&permissions, list + at + 2, 2);
+        std::memcpy(&id, list + at + 4, 4);
+        text += " " + std::to_string(tag) + ":" + std::to_string(static_cast<std::int32_t>(id)) + ":" +
+                std::to_string(permissions);
+    }
+    std::ifstream file(path, std::ios::binary);
+    return text + " '" + std::string(std::istreambuf_iterator<char>(file), {}) + "'";
+}
+
+// Saves the text at the path as the user named: in this process for the user it runs as, else in a child
+// process that takes on the user and the user's groups. Returns the error, empty when it saved.
+std::string SaveAs(const std::string& user, const fs::path& path, const std::string& text)
+{
+    const auto save = [&path, &text]() -> std::string {
+        wxString error;
+        return WriteFileSafely(path.string(), text.data(), text.size(), &error) ? std::string()
+                                                                                : error.ToStdString();
+    };
+    const passwd* account = ::getpwnam(user.c_str());
+    if (!account)
+        return "no user " + user;
+    const uid_t uid = account->pw_uid;
+    const gid_t gid = account->pw_gid;
+    if (uid == ::geteuid())
+        return save();
+    const ChildRun run = RunInChild([&]() -> std::string {
+        if (::initgroups(user.c_str(), gid) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            return "cannot become " + user;
+        return save();
+    });
+    return run.finished ? run.report : "the save as " + user + " did not end: " + run.report;
+}
+
+void Own(const fs::path& path, const char* user, const char* groupName)
+{
+    const passwd* owner = ::getpwnam(user);
+    const ::group* members = ::getgrnam(groupName);
+    ASSERT_TRUE(owner && members) << user << ":" << groupName;
+    ASSERT_EQ(::lchown(path.c_str(), owner->pw_uid, members->gr_gid), 0) << path;
+}
+
+// A save keeps who may use the file: its owner, group, mode and access control list are the same after
+// it, whoever saves it; where a rename cannot keep them, or the folder takes no new file, the file is
+// written in place, with nothing left beside it. A link another user put in a shared folder is not
+// followed. Saved as the system's own users, which needs root.
+TEST_F(SafeFileWriteTest, ASaveKeepsWhoMayUseTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP()
+            << "saving as the system's users (nobody, daemon, sys) needs root, as the tests run in CI";
+    for (const char* user : {"nobody", "daemon", "sys"})
+        if (!::getpwnam(user))
+            GTEST_SKIP() << "no user " << user << " on this system";
+    const auto shared = [](const fs::path& folder) { fs::permissions(folder, fs::perms(01777)); };
+    const auto precious = [&shared](const fs::path& folder) {
+        fs::create_directory(folder / "private");
+        Put(folder / "private" / "precious.conf", "precious", fs::perms::owner_read | fs::perms::owner_write);
+        shared(folder);
+        fs::create_symlink(folder / "private" / "precious.conf", folder / "export.png");
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder)>
+            make;                        // makes the folder's file.png, or a link of that name
+        std::vector<std::string> savers; // who saves the file, one after the other
+        int chmodFailure;                // fchmod fails with it, when not 0
+        std::string refusal;             // the message's end after the path; empty: saved
+    };
+    const Case cases[] = {
+        {"another user's link in a shared folder",
+         [&precious](const fs::path& folder) {
+             precious(folder);
+             Own(folder / "export.png", "nobody", "nogroup");
+             fs::rename(folder / "export.png", folder / "file.png");
+         },
+         {"root"},
+         0,
+         "it is a symbolic link that another user made in a shared folder, and such a link is not followed. "
+         "Delete the link, or choose another name."},
+        {"the saver's own link in a shared folder",
+         [&precious](const fs::path& folder) {
+             precious(folder);
+             fs::rename(folder / "export.png", folder / "file.png");
+         },
+         {"root"},
+         0,
+         ""},
+        {"another owner's 0664 file saved by a member of its group, then by its owner",
+         [](const fs::path& folder) {
+             fs::permissions(folder, fs::perms::all);
+             Put(folder / "file.png", "old", fs::perms::none);
+             Own(folder / "file.png", "daemon", "sys");
+             fs::permissions(folder / "file.png", fs::perms(0664));
+         },
+         {"sys", "daemon"},
+         0,
+         ""},
+        {"a file with an access control list",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0640));
+             const std::string add = "setfacl -m u:sys:rw- '" + (folder / "file.png").string() + "'";
+             ASSERT_EQ(std::system(add.c_str()), 0) << "setfacl, of Debian's acl, is needed";
+         },
+         {"root"},
+         0,
+         ""},
+        {"a file its user may write in a folder the user may not",
+         [](const fs::path& folder) {
+             fs::permissions(folder, fs::perms(0755));
+             Put(folder / "file.png", "old", fs::perms(0644));
+             Own(folder / "file.png", "nobody", "nogroup");
+         },
+         {"nobody"},
+         0,
+         ""},
+        {"another user's 0666 file in a shared folder",
+         [&shared](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0666));
+             Own(folder / "file.png", "nobody", "nogroup");
+             shared(folder);
+         },
+         {"daemon"},
+         0,
+         ""},
+        {"a file system without modes, whose chmod is not there",
+         [](const fs::path& folder) { Put(folder / "file.png", "old", fs::perms(0640)); },
+         {"root"},
+         ENOSYS,
+         ""},
+        {"a file system without modes, whose chmod is refused",
+         [](const fs::path& folder) { Put(folder / "file.png", "old", fs::perms(0640)); },
+         {"root"},
+         EPERM,
+         ""},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = fs::path(m_folder.ToStdString()) / std::to_string(++number);
+        fs::create_directory(folder);
+        c.make(folder);
+        const fs::path path = folder / "file.png";
+        const std::string before = AccessAndContents(path);
+        const std::vector<std::string> entries = Entries(folder);
+        const auto links = Links(folder);
+        std::string expected = before;
+        for (const std::string& saver : c.savers) {
+            const std::string text = "saved by " + saver;
+            FailChmod = c.chmodFailure;
+            const std::string error = SaveAs(saver, path, text);
+            FailChmod = 0;
+            if (c.refusal.empty()) {
+                EXPECT_EQ(error, "") << saver;
+                expected = before.substr(0, before.rfind(" '")) + " '" + text + "'";
+            } else {
+                EXPECT_EQ(error, "Cannot write the file '" + path.string() + "': " + c.refusal);
+            }
+            EXPECT_EQ(AccessAndContents(path), expected) << saver;
+        }
+        EXPECT_EQ(Entries(folder), entries);
+        EXPECT_EQ(Links(folder), links);
+    }
 }
 
 void MakeOld(const fs::path& path)
@@ -687,8 +891,8 @@ TEST_F(SafeFileWriteTest, AFailedFolderSyncReportsTheFileSavedWithAWarning)
     const bool saved = WriteFileSafely(path, "new", 3, &error, &warning);
     FailFolderSync = false;
     EXPECT_TRUE(saved) << error;
-    EXPECT_EQ(warning, wxT("The file ") + path +
-                           wxT(" was saved, but the system could not confirm that it is safely on disk: "
+    EXPECT_EQ(warning, wxT("The file '") + path +
+                           wxT("' was saved, but the system could not confirm that it is safely on disk: "
                                "Input/output error."));
     EXPECT_EQ(Contents(path), "new");
 }

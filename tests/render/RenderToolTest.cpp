@@ -9,24 +9,10 @@
 #include "RenderTestSupport.h"
 #include "support/BarcodeImage.h"
 #include "support/PdfRender.h"
+#include "support/RenderTool.h"
 
 namespace
 {
-const std::string Tool = std::string(QUILLON_BUILD_DIR) + "/render_barcode";
-
-// Runs the tool with the arguments; returns its exit status and its standard error in `errors`.
-int RunTool(const std::string& arguments, std::string& errors)
-{
-    const std::string errorFile = TemporaryPath("_render_tool_errors.txt");
-    const int status = std::system((Tool + " " + arguments + " >/dev/null 2>'" + errorFile + "'").c_str());
-    std::ifstream in(errorFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    errors = text.str();
-    std::remove(errorFile.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 bool FileExists(const std::string& path)
 {
     return std::ifstream(path).good();
@@ -43,7 +29,7 @@ TEST(RenderTool, WritesAPngThatScans)
 {
     const std::string png = TemporaryPath("_tool.png");
     std::string errors;
-    ASSERT_EQ(RunTool("--ppu 203 --angle 90 --text-position 1 8 'Tool 128' '" + png + "'", errors), 0)
+    ASSERT_EQ(RunRenderTool("--ppu 203 --angle 90 --text-position 1 8 'Tool 128' '" + png + "'", errors), 0)
         << errors;
     EXPECT_EQ(Decode(LoadPngAsGrey(png)).text, "Tool 128");
     std::remove(png.c_str());
@@ -53,8 +39,9 @@ TEST(RenderTool, WritesAMetricPdfPageThatScans)
 {
     const std::string pdf = TemporaryPath("_tool.pdf");
     std::string errors;
-    ASSERT_EQ(RunTool("--unit mm --width 40 --height 20 --addon 52495 3 03600029145 '" + pdf + "'", errors),
-              0)
+    ASSERT_EQ(
+        RunRenderTool("--unit mm --width 40 --height 20 --addon 52495 3 03600029145 '" + pdf + "'", errors),
+        0)
         << errors;
     EXPECT_EQ(Decode(RenderPdfPage(pdf, 300), ZXing::BarcodeFormat::None, true, true).text,
               "036000291452 52495");
@@ -67,7 +54,7 @@ TEST(RenderTool, RefusedDataExitsWithTheBuildersMessageAndWritesNoFile)
         std::string errors;
         const std::string output = TemporaryPath(std::string("_refused") + ending);
         std::remove(output.c_str());
-        EXPECT_EQ(RunTool("9 '(01)1234' '" + output + "'", errors), 2) << ending;
+        EXPECT_EQ(RunRenderTool("9 '(01)1234' '" + output + "'", errors), 2) << ending;
         EXPECT_NE(errors.find("Invalid data length for AI 01"), std::string::npos) << errors;
         EXPECT_FALSE(FileExists(output)) << ending;
     }
@@ -95,7 +82,7 @@ TEST(RenderTool, TwoDimensionalSymbolsOfTheDefaultSizeScanWhole)
         for (const char* ending : {".png", ".pdf"}) {
             std::string errors;
             const std::string output = TemporaryPath(std::string("_tool_whole") + ending);
-            ASSERT_EQ(RunTool(std::string(s.arguments) + " '" + data + "' '" + output + "'", errors), 0)
+            ASSERT_EQ(RunRenderTool(std::string(s.arguments) + " '" + data + "' '" + output + "'", errors), 0)
                 << s.arguments << ending << " " << errors;
             EXPECT_EQ(errors, "") << s.arguments << ending;
             EXPECT_EQ(Decode(LoadOutput(output), s.format).text, data) << s.arguments << ending;
@@ -108,10 +95,11 @@ TEST(RenderTool, DrawsTwoDimensionalSymbols)
     const std::string qr = TemporaryPath("_tool_qr.png");
     const std::string dm = TemporaryPath("_tool_dm.pdf");
     std::string errors;
-    ASSERT_EQ(RunTool("--width 1 --height 1 --option1 3 27 'QR from the tool' '" + qr + "'", errors), 0)
+    ASSERT_EQ(RunRenderTool("--width 1 --height 1 --option1 3 27 'QR from the tool' '" + qr + "'", errors), 0)
         << errors;
     EXPECT_EQ(Decode(LoadPngAsGrey(qr)).text, "QR from the tool");
-    ASSERT_EQ(RunTool("--width 1 --height 1 --gs1 22 '(01)09506000134352(10)A1' '" + dm + "'", errors), 0)
+    ASSERT_EQ(RunRenderTool("--width 1 --height 1 --gs1 22 '(01)09506000134352(10)A1' '" + dm + "'", errors),
+              0)
         << errors;
     const ScanResult scan = Decode(RenderPdfPage(dm, 300));
     EXPECT_EQ(scan.symbologyId, "]d2");
@@ -119,8 +107,9 @@ TEST(RenderTool, DrawsTwoDimensionalSymbols)
     std::remove(dm.c_str());
 
     const std::string tooLong(3100, '7');
-    EXPECT_EQ(RunTool("--option1 4 27 " + tooLong + " '" + TemporaryPath("_tool_refused.png") + "'", errors),
-              2);
+    EXPECT_EQ(
+        RunRenderTool("--option1 4 27 " + tooLong + " '" + TemporaryPath("_tool_refused.png") + "'", errors),
+        2);
     EXPECT_NE(errors.find("Data too long for selected ECC level"), std::string::npos) << errors;
 }
 
@@ -142,7 +131,7 @@ TEST(RenderTool, RefusedTwoDimensionalSymbolsExitWithTheBuildersMessage)
             std::string errors;
             const std::string output = TemporaryPath(std::string("_tool_refused") + ending);
             std::remove(output.c_str());
-            EXPECT_EQ(RunTool(r.arguments + " '" + output + "'", errors), 2) << r.arguments << ending;
+            EXPECT_EQ(RunRenderTool(r.arguments + " '" + output + "'", errors), 2) << r.arguments << ending;
             EXPECT_NE(errors.find(r.message), std::string::npos) << errors;
             EXPECT_FALSE(FileExists(output)) << r.arguments << ending;
         }
@@ -151,7 +140,7 @@ TEST(RenderTool, RefusedTwoDimensionalSymbolsExitWithTheBuildersMessage)
 TEST(RenderTool, HelpListsTheArguments)
 {
     const std::string out = TemporaryPath("_help.txt");
-    ASSERT_EQ(std::system((Tool + " --help >'" + out + "'").c_str()), 0);
+    ASSERT_EQ(std::system((RenderTool + " --help >'" + out + "'").c_str()), 0);
     std::ifstream in(out);
     std::stringstream text;
     text << in.rdbuf();
@@ -184,7 +173,8 @@ TEST(RenderTool, BuilderWarningsDrawTheSymbolAndSucceed)
             std::string errors;
             const std::string output = TemporaryPath(std::string("_tool_warned") + ending);
             EXPECT_EQ(
-                RunTool("--width 1 --height 1 " + w.arguments + " '" + w.data + "' '" + output + "'", errors),
+                RunRenderTool("--width 1 --height 1 " + w.arguments + " '" + w.data + "' '" + output + "'",
+                              errors),
                 0)
                 << w.arguments << ending << " " << errors;
             EXPECT_NE(errors.find(w.message), std::string::npos) << errors;

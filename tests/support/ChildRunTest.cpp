@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <pthread.h>
 #include <string>
 #include <thread>
 
@@ -29,13 +30,12 @@ TEST(ChildRunTest, ALockHeldByAnotherThreadDoesNotHangTheChild)
         const std::lock_guard<std::mutex> held(lock);
         return std::string("locked");
     };
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ChildRun refused;
-        EXPECT_NONFATAL_FAILURE(refused = RunInChild(work, 10),
-                                "forks only a test process without other threads");
-        EXPECT_FALSE(refused.finished);
-        EXPECT_NE(refused.report.find("support_tests"), std::string::npos) << refused.report;
-    }
+    EXPECT_EQ(pthread_setname_np(holder.native_handle(), "lock holder"), 0);
+    ChildRun refused;
+    EXPECT_NONFATAL_FAILURE(refused = RunInChild(work, 10),
+                            "forks only a test process without other threads");
+    EXPECT_FALSE(refused.finished);
+    EXPECT_NE(refused.report.find("lock holder"), std::string::npos) << refused.report;
     stop = true;
     holder.join();
     const ChildRun run = RunInChild(work, 10);

@@ -124,7 +124,21 @@ PictureBytes MakeJpeg(const JpegSpec& spec)
     info.arith_code = spec.arithmetic ? TRUE : FALSE;
     if (spec.components == 4)
         info.write_Adobe_marker = TRUE;
-    if (spec.progressive)
+    std::vector<jpeg_scan_info> scans(1);
+    if (spec.progressive && spec.lastCoefficient < 63) {
+        scans[0].comps_in_scan = spec.components;
+        for (int c = 0; c < spec.components; ++c) {
+            scans[0].component_index[c] = c;
+            jpeg_scan_info band{};
+            band.comps_in_scan = 1;
+            band.component_index[0] = c;
+            band.Ss = 1;
+            band.Se = spec.lastCoefficient;
+            scans.push_back(band);
+        }
+        info.scan_info = scans.data();
+        info.num_scans = int(scans.size());
+    } else if (spec.progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(size_t(spec.width) * size_t(spec.components));

@@ -32,6 +32,9 @@ struct JpegSpec {
     bool arithmetic = false;
     int quality = 95;
     bool flat = false; // every sample mid-grey instead of the test content
+    // Progressive: the scans send the AC coefficients up to this one (1 to 63) alone, a scan script of
+    // libjpeg's own taking: the DC coefficients of all components, then each component's band.
+    int lastCoefficient = 63;
 };
 PictureBytes MakeJpeg(const JpegSpec& spec);
 

@@ -85,8 +85,8 @@ wxString WriteFailure(const wxString& output, const wxString& error)
 {
     if (error.Find(output) != wxNOT_FOUND)
         return error;
-    return wxString::Format(wxT("Cannot write the file %s%s."), output,
-                            error.empty() ? wxString() : wxT(": ") + error);
+    return CannotWriteMessage(output, error.empty() ? wxString(wxT("The image could not be encoded as PNG."))
+                                                    : error);
 }
 } // namespace
 

@@ -5,28 +5,18 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/BarcodeImage.h"
 #include "support/PdfRender.h"
+#include "support/RenderTool.h"
 
 namespace
 {
-// Runs the tool with the shim making the faults given; returns its exit status and its standard error in
-// `errors`.
+// Runs the tool with the shim making the faults given.
 int RunToolWithFaults(const std::string& faults, const std::string& arguments, std::string& errors)
 {
-    const std::string errorFile = TemporaryPath("_render_save_errors.txt");
-    const std::string command = "QUILLON_SAVE_FAULTS=" + faults + " LD_PRELOAD='" + SAVE_FAULT_SHIM + "' '" +
-                                QUILLON_BUILD_DIR + "/render_barcode' " + arguments + " >/dev/null 2>'" +
-                                errorFile + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream in(errorFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    errors = text.str();
-    std::remove(errorFile.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunRenderTool(arguments, errors,
+                         "QUILLON_SAVE_FAULTS=" + faults + " LD_PRELOAD='" + SAVE_FAULT_SHIM + "'");
 }
 
 std::string Contents(const std::string& path)
@@ -51,8 +41,8 @@ TEST(RenderBarcodeSave, SaysWhatTheSaveCouldNotConfirmAndSavesWithoutProc)
             EXPECT_EQ(RunToolWithFaults(faults, "8 'Saved 128' '" + output + "'", errors), 0) << errors;
             const std::string said =
                 faults == "folder-sync"
-                    ? "render_barcode: The file " + output +
-                          " was saved, but the system could not confirm that it is safely on disk: "
+                    ? "render_barcode: The file '" + output +
+                          "' was saved, but the system could not confirm that it is safely on disk: "
                           "Input/output error.\n"
                     : "";
             EXPECT_EQ(errors, said);

@@ -88,7 +88,8 @@ TEST_F(KeptPicturesTest, ScaledImagesAndLooksAreMadeOncePerSize)
 }
 
 // A file version is decoded once per size while it is held: smaller sizes are reduced from what was
-// decoded, a larger one is decoded again, and a picture at its own size serves every larger request.
+// decoded, a larger one is decoded again, and a picture at its own size serves every larger request; one
+// at its own width alone serves wider requests, not higher ones.
 // Images in use count in the bytes beyond the bound and are found again; once let go, nothing stays.
 TEST_F(KeptPicturesTest, SmallerSizesComeFromWhatIsHeldLargerOnesFromTheFile)
 {
@@ -97,24 +98,30 @@ TEST_F(KeptPicturesTest, SmallerSizesComeFromWhatIsHeldLargerOnesFromTheFile)
     KeptPictures kept(1); // nothing that is not in use stays
     SharedImage large = kept.Decoded(path, stamp, nullptr, wxSize(200, 100));
     ASSERT_TRUE(large);
-    EXPECT_EQ(large->GetSize(), wxSize(200, 200));
-    EXPECT_GE(kept.Bytes(), 200u * 200 * 3);
+    EXPECT_EQ(large->GetSize(), wxSize(200, 100));
+    EXPECT_GE(kept.Bytes(), 200u * 100 * 3);
     SharedImage small = kept.Decoded(path, stamp, nullptr, wxSize(50, 40));
     ASSERT_TRUE(small);
-    EXPECT_EQ(small->GetSize(), wxSize(50, 50));
+    EXPECT_EQ(small->GetSize(), wxSize(80, 40));
     EXPECT_TRUE(kept.Decoded(path, stamp, nullptr, wxSize(200, 100)) == large);
     EXPECT_EQ(kept.Decodes(), 1);
     SharedImage larger = kept.Decoded(path, stamp, nullptr, wxSize(300, 300));
     ASSERT_TRUE(larger);
     EXPECT_EQ(larger->GetSize(), wxSize(300, 300));
     EXPECT_EQ(kept.Decodes(), 2);
-    SharedImage whole = kept.Decoded(path, stamp, nullptr, wxSize(800, 100));
+    // Wider than the file, lower than it: reduced in height alone, which serves no higher picture
+    SharedImage wide = kept.Decoded(path, stamp, nullptr, wxSize(800, 100));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->GetSize(), wxSize(400, 100));
+    EXPECT_TRUE(kept.Decoded(path, stamp, nullptr, wxSize(600, 100)) == wide);
+    EXPECT_EQ(kept.Decodes(), 3);
+    SharedImage whole = kept.Decoded(path, stamp, nullptr, wxSize(800, 500));
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->GetSize(), wxSize(400, 400));
     EXPECT_TRUE(kept.Decoded(path, stamp, nullptr, wxSize(500, 500)) == whole);
-    EXPECT_EQ(kept.Decodes(), 3);
+    EXPECT_EQ(kept.Decodes(), 4);
 
-    for (SharedImage* image : {&large, &small, &larger, &whole})
+    for (SharedImage* image : {&large, &small, &larger, &wide, &whole})
         kept.LetGo(std::move(*image));
     EXPECT_EQ(kept.Bytes(), 0u);
 }

@@ -1,5 +1,6 @@
 // The program's PNG, JPEG and BMP decoders give the pixels the toolkit's decoders give: exactly at full
-// size, and close to the toolkit's own reduction when they reduce a picture while decoding it.
+// size, and close to the toolkit's own reduction when they reduce a picture while decoding it; they keep
+// within the budget of their decode.
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,11 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include "objects/pictures/BmpDecoder.h"
+#include "objects/pictures/DecodeBudget.h"
+#include "objects/pictures/JpegDecoder.h"
 #include "objects/pictures/PictureHeader.h"
+#include "objects/pictures/PngDecoder.h"
 #include "support/ImageFolders.h"
 #include "support/PictureMaking.h"
 
@@ -194,7 +199,8 @@ class PictureDecodersTest : public testing::Test
 } // namespace
 
 // Every colour type and depth of PNG (palettes, grey with alpha, 16 bits, transparent colours,
-// interlaced), JPEG baseline and progressive sampled 4:2:0 and 4:4:4, grey, CMYK and arithmetic-coded,
+// interlaced), JPEG baseline and progressive sampled 4:2:0 and 4:4:4 (and progressive with a scan script
+// that sends AC coefficients 1 to 5 alone), grey, CMYK and arithmetic-coded,
 // and BMP (the toolkit's own at 1, 4, 8 and 24 bits, RLE8, RLE4, 32 bits with alpha, and 16 bits of bit
 // fields after the common 40-byte header, with or without the masks after it, against the same pixels
 // after a fifth-version header) decode to the toolkit's pixels. Reduced while decoding toward a third of
@@ -213,7 +219,8 @@ TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
         spec.transparency = transparency;
         return MakePng(spec);
     };
-    const auto jpeg = [](int components, int lumaSampling, bool progressive, bool arithmetic = false) {
+    const auto jpeg = [](int components, int lumaSampling, bool progressive, bool arithmetic = false,
+                         int lastCoefficient = 63) {
         JpegSpec spec;
         spec.width = Width;
         spec.height = Height;
@@ -221,6 +228,7 @@ TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
         spec.lumaSampling = lumaSampling;
         spec.progressive = progressive;
         spec.arithmetic = arithmetic;
+        spec.lastCoefficient = lastCoefficient;
         return MakeJpeg(spec);
     };
     const PictureBytes rgb565 = Rgb565Bmp(Width, Height, 40), rgb565V5 = Rgb565Bmp(Width, Height, 124);
@@ -257,6 +265,7 @@ TEST_F(PictureDecodersTest, DecodeToTheToolkitsPixels)
         {wxT("baseline444.jpg"), jpeg(3, 1, false), wxBITMAP_TYPE_JPEG, true},
         {wxT("progressive420.jpg"), jpeg(3, 2, true), wxBITMAP_TYPE_JPEG, true},
         {wxT("progressive444.jpg"), jpeg(3, 1, true), wxBITMAP_TYPE_JPEG, true},
+        {wxT("progressive-partial.jpg"), jpeg(3, 2, true, false, 5), wxBITMAP_TYPE_JPEG, true},
         {wxT("grey.jpg"), jpeg(1, 1, false), wxBITMAP_TYPE_JPEG, true},
         {wxT("cmyk.jpg"), jpeg(4, 1, false), wxBITMAP_TYPE_JPEG, true},
         {wxT("arithmetic.jpg"), jpeg(3, 2, true, true), wxBITMAP_TYPE_JPEG, true},
@@ -345,5 +354,90 @@ TEST_F(PictureDecodersTest, ScaledJpegsKeepLibjpegsPixels)
             EXPECT_EQ(std::memcmp(ours.GetData(), libjpegs.data(), libjpegs.size()), 0)
                 << file.name << " at " << eighths << "/8";
         }
+    }
+}
+
+// The PNG and BMP decoders count their work and memory against the budget as they go, and stop where it
+// would pass it: with too little work for the samples of a 400 x 300 picture, or too little memory for
+// its reduced image, each decoder ends OverBudget, plain or interlaced, in rows or in runs; with the
+// budget its placed size fixes, it decodes.
+TEST_F(PictureDecodersTest, DecodersStopWhereTheirBudgetEnds)
+{
+    constexpr int Width = 400, Height = 300;
+    const auto png = [](bool interlaced) {
+        PngSpec spec;
+        spec.width = Width;
+        spec.height = Height;
+        spec.interlaced = interlaced;
+        return MakePng(spec);
+    };
+    const struct {
+        const char* name;
+        PictureBytes bytes;
+        DecodeOutcome (*decode)(wxInputStream&, const wxSize&, DecodeBudget&, wxImage*);
+    } files[] = {
+        {"PNG", png(false), DecodePng},
+        {"interlaced PNG", png(true), DecodePng},
+        {"BMP", ToolkitBmp(Width, Height, wxBMP_24BPP), DecodeBmp},
+        {"RLE8 BMP", RunsBmp(Width, Height, 8), DecodeBmp},
+    };
+    const wxSize fit(100, 75);
+    const struct {
+        DecodeBudget budget;
+        DecodeOutcome outcome;
+    } budgets[] = {
+        {DecodeBudget(10000, std::uint64_t{1} << 30), DecodeOutcome::OverBudget},
+        {DecodeBudget(std::uint64_t{1} << 30, 10000), DecodeOutcome::OverBudget},
+        {PlacedDecodeBudget(fit), DecodeOutcome::Decoded},
+    };
+    for (const auto& file : files)
+        for (const auto& given : budgets) {
+            wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
+            DecodeBudget budget = given.budget;
+            wxImage image;
+            EXPECT_EQ(file.decode(stream, fit, budget, &image), given.outcome) << file.name;
+            EXPECT_EQ(image.IsOk(), given.outcome == DecodeOutcome::Decoded) << file.name;
+        }
+}
+
+// A JPEG decode counts its work and the memory it holds against its budget as it goes, and ends as over
+// budget at the first unit past it: a budget of all it spends decodes, one unit less of work or one byte
+// less of memory does not. So for a progressive file scaled (the coefficients kept packed) and at full
+// size (in libjpeg's own arrays), and for a sequential one.
+TEST_F(PictureDecodersTest, JpegDecodeEndsAtItsBudget)
+{
+    constexpr int Width = 300, Height = 200;
+    const auto jpeg = [](bool progressive) {
+        JpegSpec spec;
+        spec.width = Width;
+        spec.height = Height;
+        spec.progressive = progressive;
+        return MakeJpeg(spec);
+    };
+    const struct {
+        const char* name;
+        PictureBytes bytes;
+        wxSize fitWithin;
+    } files[] = {
+        {"progressive scaled", jpeg(true), wxSize(Width / 3, Height / 3)},
+        {"progressive", jpeg(true), wxSize()},
+        {"sequential scaled", jpeg(false), wxSize(Width / 3, Height / 3)},
+    };
+    const auto decode = [](const PictureBytes& bytes, const wxSize& fitWithin, DecodeBudget& budget) {
+        wxMemoryInputStream stream(bytes.data(), bytes.size());
+        wxImage image;
+        return DecodeJpeg(stream, fitWithin, 0, budget, &image);
+    };
+    for (const auto& file : files) {
+        constexpr std::uint64_t Plenty = std::uint64_t{1} << 40;
+        DecodeBudget measured(Plenty, Plenty);
+        ASSERT_EQ(decode(file.bytes, file.fitWithin, measured), DecodeOutcome::Decoded) << file.name;
+        const std::uint64_t work = Plenty - measured.WorkLeft(), memory = measured.PeakBytes();
+        EXPECT_GT(work, std::uint64_t{Width} * Height) << file.name;
+        EXPECT_GT(memory, std::uint64_t{Width} * Height / 9 * 3) << file.name;
+        DecodeBudget enough(work, memory), lessWork(work - 1, memory), lessMemory(work, memory - 1);
+        EXPECT_EQ(decode(file.bytes, file.fitWithin, enough), DecodeOutcome::Decoded) << file.name;
+        EXPECT_EQ(decode(file.bytes, file.fitWithin, lessWork), DecodeOutcome::OverBudget) << file.name;
+        EXPECT_EQ(decode(file.bytes, file.fitWithin, lessMemory), DecodeOutcome::OverBudget) << file.name;
     }
 }

@@ -11,10 +11,12 @@
 #include <vector>
 #include <wx/ffile.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/zstream.h>
 #include <zlib.h>
 
+#include "objects/pictures/DecodeBudget.h"
 #include "objects/pictures/JpegDecoder.h"
 #include "objects/pictures/PictureHeader.h"
 #include "support/ChildRun.h"
@@ -178,10 +180,10 @@ Bytes JpegScanBomb()
     return jpeg;
 }
 
-// A 166-byte-class progressive JPEG: a 16 x 16 one whose frame is made to say 65500 x 3816 pixels and
-// whose first scan breaks off at the end of the image after a few bytes. libjpeg would fill the rest of
-// 250 megapixels with grey: without a word where the data is arithmetic-coded.
-Bytes TinyJpegOfHugeFrame(bool arithmetic = false)
+// A 166-byte-class progressive JPEG: a 16 x 16 one whose frame is made to say 65500 x 3816 pixels (or
+// as high as given) and whose first scan breaks off at the end of the image after a few bytes. libjpeg
+// would fill the rest of 250 megapixels with grey: without a word where the data is arithmetic-coded.
+Bytes TinyJpegOfHugeFrame(bool arithmetic = false, std::uint16_t height = 3816)
 {
     JpegSpec spec;
     spec.width = spec.height = 16;
@@ -190,14 +192,27 @@ Bytes TinyJpegOfHugeFrame(bool arithmetic = false)
     spec.arithmetic = arithmetic;
     Bytes jpeg = MakeJpeg(spec);
     const size_t frame = JpegMarkerAt(jpeg, arithmetic ? 0xCA : 0xC2, false);
-    jpeg[frame + 5] = 3816 >> 8;
-    jpeg[frame + 6] = 3816 & 0xFF;
+    jpeg[frame + 5] = static_cast<unsigned char>(height >> 8);
+    jpeg[frame + 6] = static_cast<unsigned char>(height & 0xFF);
     jpeg[frame + 7] = 65500 >> 8;
     jpeg[frame + 8] = 65500 & 0xFF;
     const size_t scan = JpegMarkerAt(jpeg, 0xDA, false);
     jpeg.resize(scan + 2 + 12 + 4); // the scan header of three components and 4 bytes of its data
     jpeg.insert(jpeg.end(), {0xFF, 0xD9});
     return jpeg;
+}
+
+// A flat grey progressive JPEG of 15811 x 15811 pixels at libjpeg's default quality, in libjpeg's own
+// scans, sampled 4:4:4 (2.9 MB, whose ten scans each pass over up to 11.7 million blocks) or 4:2:0 (1.5
+// MB, 5.9 million blocks).
+Bytes FlatHugeProgressiveJpeg(int lumaSampling)
+{
+    JpegSpec spec;
+    spec.width = spec.height = 15811;
+    spec.lumaSampling = lumaSampling;
+    spec.progressive = spec.flat = true;
+    spec.quality = 75;
+    return MakeJpeg(spec);
 }
 
 // Where each scan of a JPEG written by libjpeg begins: at the first tables written after the scan before
@@ -323,36 +338,39 @@ Bytes JpegWithLinesAfterScan()
     return jpeg;
 }
 
+// The input deflated by the stream, ending in a full flush: the block it makes stands alone, so that it
+// can be repeated.
+Bytes DeflatedBlock(z_stream& zlib, Bytes input)
+{
+    Bytes compressed;
+    zlib.next_in = input.data();
+    zlib.avail_in = uInt(input.size());
+    unsigned char out[65536];
+    do {
+        zlib.next_out = out;
+        zlib.avail_out = sizeof out;
+        deflate(&zlib, Z_FULL_FLUSH);
+        compressed.insert(compressed.end(), out, out + (sizeof out - zlib.avail_out));
+    } while (zlib.avail_out == 0);
+    return compressed;
+}
+
 // A 100 x 100 PNG whose compressed image data goes on after its last row with 10,000 blocks of a
 // megabyte of zeros each: 10 MB that would inflate to 10 GB.
 Bytes PngWithDataAfterLastRow()
 {
     z_stream zlib = {};
     deflateInit(&zlib, 9);
-    Bytes compressed;
-    const auto deflateAll = [&zlib, &compressed](Bytes input) {
-        zlib.next_in = input.data();
-        zlib.avail_in = uInt(input.size());
-        unsigned char out[65536];
-        do {
-            zlib.next_out = out;
-            zlib.avail_out = sizeof out;
-            deflate(&zlib, Z_FULL_FLUSH); // each block stands alone: it can be repeated
-            compressed.insert(compressed.end(), out, out + (sizeof out - zlib.avail_out));
-        } while (zlib.avail_out == 0);
-    };
     Bytes rows;
     for (int y = 0; y < 100; ++y) {
         rows.push_back(0);
         for (int x = 0; x < 300; ++x)
             rows.push_back(static_cast<unsigned char>(x + y));
     }
-    deflateAll(rows);
-    const size_t imageEnd = compressed.size();
-    deflateAll(Bytes(1 << 20, 0));
+    Bytes compressed = DeflatedBlock(zlib, rows);
+    const Bytes zeros = DeflatedBlock(zlib, Bytes(1 << 20, 0));
     deflateEnd(&zlib);
-    const Bytes zeros(compressed.begin() + long(imageEnd), compressed.end());
-    for (int k = 1; k < 10000; ++k)
+    for (int k = 0; k < 10000; ++k)
         compressed.insert(compressed.end(), zeros.begin(), zeros.end());
     Bytes header;
     Append32(header, 100, true);
@@ -435,20 +453,9 @@ Bytes ZerosInMegabytes(int megabytes)
 {
     z_stream zlib = {};
     deflateInit(&zlib, 9);
-    Bytes zeros(1 << 20, 0), compressed;
-    Bytes block; // the second megabyte's: after a full flush, it stands alone
-    for (int k = 0; k < 2; ++k) {
-        Bytes& into = k == 0 ? compressed : block;
-        zlib.next_in = zeros.data();
-        zlib.avail_in = uInt(zeros.size());
-        unsigned char out[65536];
-        do {
-            zlib.next_out = out;
-            zlib.avail_out = sizeof out;
-            deflate(&zlib, Z_FULL_FLUSH);
-            into.insert(into.end(), out, out + (sizeof out - zlib.avail_out));
-        } while (zlib.avail_out == 0);
-    }
+    const Bytes zeros(1 << 20, 0);
+    Bytes compressed = DeflatedBlock(zlib, zeros);
+    const Bytes block = DeflatedBlock(zlib, zeros); // after a full flush, it stands alone
     deflateEnd(&zlib);
     for (int k = 1; k < megabytes; ++k)
         compressed.insert(compressed.end(), block.begin(), block.end());
@@ -456,14 +463,14 @@ Bytes ZerosInMegabytes(int megabytes)
 }
 
 // A whole PNG of the size, bit depth and colour type given, whose image data is that given: a megabyte
-// of zeros, in about a kilobyte, unless said otherwise.
+// of zeros, in about a kilobyte, unless said otherwise; interlaced (Adam7) when said.
 Bytes PngOfShape(std::uint32_t width, std::uint32_t height, unsigned char depth, unsigned char colourType,
-                 const Bytes& data = ZerosInMegabytes(1))
+                 const Bytes& data = ZerosInMegabytes(1), bool interlaced = false)
 {
     Bytes header;
     Append32(header, width, true);
     Append32(header, height, true);
-    header.insert(header.end(), {depth, colourType, 0, 0, 0});
+    header.insert(header.end(), {depth, colourType, 0, 0, static_cast<unsigned char>(interlaced)});
     return Joined({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
                    PngChunk("IHDR", header),
                    PngChunk("IDAT", data),
@@ -642,12 +649,17 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // one whose image data ends early; PNGs of extreme shape (a row of 250 million pixels, five rows of 50
 // million, in a kilobyte each; 250 rows of a million at 8 bytes a pixel, whose 1.5 MB of data could fill no
 // more than 1.5 GB of their 2 GB however it inflates), a strip a million pixels wide and 40 high placed,
-// which is reduced by its length, 400,000 text chunks; kinds of JPEG and BMP not decoded, each named (a
-// hierarchical JPEG that starts with its DHP marker, 2 or 10 components, a side beyond libjpeg's largest, a
-// BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 bits a pixel). With
+// which is reduced by its length, interlaced strips of a million by 250 filling a 4 x 3 inch label, of 1
+// bit a pixel (reduced by its length alone, pass by pass) and of 16-bit RGBA, 2 GB once inflated in 2 MB
+// (stopped when its work passes its budget), 400,000 text chunks; kinds of JPEG and BMP not decoded, each
+// named (a hierarchical JPEG that starts with its DHP marker, 2 or 10 components, a side beyond libjpeg's
+// largest, a BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 or 64 bits
+// a pixel). With
 // memory free as on a large machine, each is refused with its cause or decoded (at the size a placed picture
 // asks for where given) in a child process that must not die by a signal, and answers within 2 seconds of
-// processor time and 200 MB; reduced while decoding, within 64 MB.
+// processor time and 200 MB; reduced while decoding, within 64 MB. Flat progressive JPEGs of 15811 x 15811
+// pixels load placed 2 inches wide (4:4:4) and 4 x 3 inches (4:2:0) at 600 pixels an inch; a tiny JPEG of
+// 65500 x 65500 pixels is too large, whatever its scans.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
@@ -665,7 +677,9 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
     twoBitmapHeaders.insert(twoBitmapHeaders.end(),
                             {'B', 'M', 'H', 'D', 0, 0, 0, 20, 0x4E, 0x20, 0x4E, 0x20});
     twoBitmapHeaders.resize(68, 0);
-    const wxSize placed(945, 591); // as large as a placed picture asks for
+    const wxSize placed(945, 591);        // as large as a placed picture asks for
+    const wxSize placedLabel(2400, 1800); // a picture filling a 4 x 3 inch label, kept at 600 pixels an inch
+    const wxString overBudget = wxT("decoding it takes far more work or memory than a picture of its size");
     const struct {
         const wxChar* name;
         Bytes bytes;
@@ -697,13 +711,20 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("compressed-comments.png"), PngWithCompressedComments(250), wxT("decoded 1x1 of 1x1")},
         {wxT("tiny-huge-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged")},
         {wxT("tiny-huge-placed-jpeg.png"), TinyJpegOfHugeFrame(), wxT("its JPEG data is damaged"), placed},
-        {wxT("tiny-huge-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true), wxT("its JPEG data is damaged")},
-        {wxT("tiny-huge-placed-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true),
-         wxT("its JPEG data is damaged"), placed},
+        {wxT("tiny-huge-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true), tooLittleData},
+        {wxT("tiny-huge-placed-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true), tooLittleData, placed},
+        {wxT("tiny-square-jpeg.png"), TinyJpegOfHugeFrame(false, 65500),
+         wxT("65500 x 65500 pixels, more than 250 million in all")},
+        {wxT("tiny-square-arithmetic-jpeg.png"), TinyJpegOfHugeFrame(true, 65500),
+         wxT("65500 x 65500 pixels, more than 250 million in all")},
+        {wxT("flat-huge-progressive-jpeg.png"), FlatHugeProgressiveJpeg(1),
+         wxT("decoded 1977x1977 of 15811x15811"), wxSize(1200, 1200)},
+        {wxT("flat-huge-progressive-420-jpeg.png"), FlatHugeProgressiveJpeg(2),
+         wxT("decoded 3953x3953 of 15811x15811"), placedLabel},
         {wxT("huge-rle-bmp.png"), RleBmpOfHugeSize(), cutShort},
         {wxT("tiny-huge-bmp.png"), TinyBmpOfHugeSize(), cutShort},
         {wxT("stray-bytes-jpeg.png"), JpegWith(2, {0x00, 0x12, 0x34}), wxT("decoded 16x8 of 16x8")},
-        {wxT("rle-to-last-row-bmp.png"), RleBmpToLastRow(), wxT("decoded 2731x636 of 32767x7629"), placed},
+        {wxT("rle-to-last-row-bmp.png"), RleBmpToLastRow(), wxT("decoded 964x636 of 32767x7629"), placed},
         {wxT("cut-in-image-data.png"), PngCutInImageData(), cutShort},
         {wxT("image-data-short.png"), PngWithImageDataShort(), wxT("its PNG data is damaged")},
         {wxT("one-coefficient-scans-jpeg.png"), JpegOfOneCoefficientScans(false),
@@ -731,7 +752,11 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("too-little-data.png"), PngOfShape(1000000, 250, 16, 6, ZerosInMegabytes(1500)),
          wxT("its PNG data is damaged")},
         {wxT("wide-strip.png"), PngOfShape(1000000, 40, 8, 2, ZerosInMegabytes(115)),
-         wxT("decoded 333334x14 of 1000000x40"), placed},
+         wxT("decoded 946x40 of 1000000x40"), placed},
+        {wxT("interlaced-strip.png"), PngOfShape(1000000, 250, 1, 0, ZerosInMegabytes(32), true),
+         wxT("decoded 2404x250 of 1000000x250"), placedLabel},
+        {wxT("interlaced-rgba16-strip.png"), PngOfShape(1000000, 250, 16, 6, ZerosInMegabytes(2002), true),
+         overBudget, placedLabel},
         {wxT("chunk-flood.png"), PngWithChunkFlood(), wxT("decoded 1x1 of 1x1")},
         {wxT("hierarchy-marker-jpeg.png"), JpegWithHierarchyMarker(), wxT("is a hierarchical JPEG")},
         {wxT("two-components-jpeg.png"), JpegWithFrame(2), wxT("is a 2-component JPEG")},
@@ -744,6 +769,7 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("rle24-bmp.png"), BmpOfKind(4, 24), wxT("is a BMP with pixels coded in 24-bit runs (RLE24)")},
         {wxT("alpha-bit-fields-bmp.png"), BmpOfKind(6, 32), wxT("is a BMP with alpha bit fields")},
         {wxT("two-bit-bmp.png"), BmpOfKind(0, 2), wxT("is a BMP with 2 bits a pixel")},
+        {wxT("sixty-four-bit-bmp.png"), BmpOfKind(0, 64), wxT("is a BMP with 64 bits a pixel")},
     };
     for (const auto& file : files) {
         const wxString path = Write(file.name, file.bytes);
@@ -768,8 +794,10 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 // decoded (12-bit, lossless) or wider than libjpeg decodes, an arithmetic-coded one of too little data, a
 // folder, a named pipe or a device (never waited on or read), a file the user may not read, too little free
 // memory, in the unit that shows it, with the advice to scale the picture down only where a smaller one would
-// fit. The memory a reduced decode needs is what counts when it is asked for. Loading the file tells the same
-// reason and cause; what only the decoding finds (data cut short, too many scans) is of the file's contents.
+// fit, a file whose reads fail (as on a failing disk) and a link in a loop of links, each with its cause and
+// nothing in the toolkit's log. The memory a reduced decode needs is what counts when it is asked for.
+// Loading the file tells the same reason and cause; what only the decoding finds (data cut short, too many
+// scans) is of the file's contents.
 TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
 {
     JpegSpec spec;
@@ -787,6 +815,11 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
     const wxString pixel = Write(wxT("pixel.png"), Saved(wxImage(1, 1), wxBITMAP_TYPE_PNG));
     const wxString large = m_folders.Temp() + wxT("/large.png");
     ASSERT_TRUE(WriteWhitePng(large, 4000)); // 48 MB decoded at full size
+    // A file whose reads fail, as on a failing disk: this process's memory from its unmapped first page
+    const wxString failing = m_folders.Temp() + wxT("/failing.png");
+    ASSERT_EQ(symlink("/proc/self/mem", failing.fn_str()), 0);
+    const wxString loop = m_folders.Temp() + wxT("/loop.png");
+    ASSERT_EQ(symlink(loop.fn_str(), loop.fn_str()), 0);
     const wxString scaleDown = wxT("or scale it down in an image editor");
     const struct {
         wxString path;
@@ -821,8 +854,15 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
         {large, 20 << 20, wxSize(), wxT("4000 x 4000 pixels need about 50 MB to decode, and 20 MB are free"),
          PictureRefusal::Passing},
         {large, 20 << 20, wxSize(400, 300), wxT(""), PictureRefusal::None},
+        {failing, Budget, wxSize(), wxT("cannot be read: reading it failed (Input/output error)"),
+         PictureRefusal::Passing},
+        {loop, Budget, wxSize(), wxT("is a link that leads round a loop of links and never to a file"),
+         PictureRefusal::Passing},
         {m_folders.Temp() + wxT("/none.png"), Budget, wxSize(), wxT(""), PictureRefusal::None},
     };
+    // Every refusal is told by its reason alone: nothing reaches the toolkit's log, which would show it
+    wxLogBuffer log;
+    wxLog* const formerLog = wxLog::SetActiveTarget(&log);
     for (const auto& file : files) {
         // First in a child, whose processor time shows the check reads no more than a header and whose
         // alarm would end a wait on the pipe.
@@ -855,6 +895,8 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
         EXPECT_EQ(loadReason, reason);
         EXPECT_EQ(loadCause, cause) << file.path;
     }
+    wxLog::SetActiveTarget(formerLog);
+    EXPECT_EQ(log.GetBuffer(), wxString());
     // Failures only the decoding finds are of the file's contents
     Bytes cut = MakeJpeg(spec);
     cut.resize(JpegMarkerAt(cut, 0xDA, false) + 40);
@@ -875,13 +917,13 @@ TEST_F(PictureHeaderTest, RefusalsNameTheirCause)
                                  &reason));
     EXPECT_NE(reason.Find(wxT("does not exist")), wxNOT_FOUND) << reason;
     ASSERT_TRUE(LoadPictureFile(large, wxBITMAP_TYPE_PNG, &image, 20 << 20, wxSize(400, 300)));
-    EXPECT_EQ(image.GetSize(), wxSize(400, 400));
+    EXPECT_EQ(image.GetSize(), wxSize(400, 308));
 }
 
 // A progressive JPEG's scans are counted from their headers before any is decoded: files of more scans,
 // or of scans costing more passes over the picture's coefficients, than any encoder writes are refused
-// by the header check, and the decoder holds the same bound for what libjpeg reads. Progressive files of
-// every sampling, grey and arithmetic-coded pass both.
+// by the header check, and the decoder holds the same bound for what libjpeg reads, decoding at half size,
+// where every scan is read. Progressive files of every sampling, grey and arithmetic-coded pass both.
 TEST_F(PictureHeaderTest, ScanWorkIsBoundedBeforeAndWhileDecoding)
 {
     const auto progressive = [](int components, int lumaSampling, bool arithmetic) {
@@ -917,6 +959,8 @@ TEST_F(PictureHeaderTest, ScanWorkIsBoundedBeforeAndWhileDecoding)
         EXPECT_EQ(ReadPictureHeader(stream, &header), file.read) << file.name;
         ASSERT_EQ(stream.SeekI(0), 0);
         wxImage image;
-        EXPECT_EQ(DecodeJpeg(stream, wxSize(150, 100), Budget, &image), file.decoded) << file.name;
+        const wxSize half(int(header.width / 2), int(header.height / 2));
+        DecodeBudget budget = PlacedDecodeBudget(half);
+        EXPECT_EQ(DecodeJpeg(stream, half, Budget, budget, &image), file.decoded) << file.name;
     }
 }

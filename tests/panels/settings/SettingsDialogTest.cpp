@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
@@ -17,6 +16,7 @@
 #include "support/HostileLayouts.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/PromptRecorder.h"
+#include "support/SavedSettingsFile.h"
 
 namespace
 {
@@ -58,17 +58,6 @@ bool SameLayout(const LayoutValues& a, const LayoutValues& b)
         if (GetMember(a, field.member) != GetMember(b, field.member))
             return false;
     return a.bUseMetric == b.bUseMetric;
-}
-
-// Saves LayoutSettings to path and returns the file's text.
-std::string SavedFile(const wxString& path)
-{
-    wxString error;
-    EXPECT_TRUE(SaveSettingsFile(path, error)) << error;
-    wxFile in(path);
-    std::string content(in.Length(), '\0');
-    in.Read(content.data(), content.size());
-    return content;
 }
 
 class SettingsDialogTest : public testing::Test
@@ -289,12 +278,12 @@ TEST_F(SettingsDialogTest, OkRefusesWhatTheSettingsFileRefuses)
         }
         EXPECT_FALSE(dialog->IsShown());
         EXPECT_TRUE(prompts.messages.empty());
-        const std::string saved = SavedFile(path);
+        const std::string saved = SavedSettingsFile(path);
         EXPECT_EQ(saved.find("-0.00"), std::string::npos) << saved;
         wxString error;
         ASSERT_TRUE(LoadSettingsFile(path, error)) << error;
         host.RecalcLayout();
-        EXPECT_EQ(SavedFile(path), saved);
+        EXPECT_EQ(SavedSettingsFile(path), saved);
     }
     wxDir::Remove(folder, wxPATH_RMDIR_RECURSIVE);
 }

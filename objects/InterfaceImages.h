@@ -1,5 +1,8 @@
 #pragma once
 
+// The program's interface pictures (image/): where their files are read, and the brighter and darker
+// looks of highlighted buttons and selected pictures.
+
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -20,8 +23,3 @@ wxImage ShiftImageColours(const wxImage& image, int amount);
 wxImage BrightenImage(const wxImage& image, int amount);
 // The same for a bitmap (hover and selection highlight); a new bitmap of default depth.
 wxBitmap BrightenBitmap(const wxBitmap& bitmap, int amount);
-
-// Saves the image as PNG under a new name with the prefix "pdfimg" in the system's temporary folder and
-// returns that name; on failure (a full disk among them) removes whatever was made, returns the empty
-// text and, when error is given, says why there. Usable on any thread.
-wxString SaveTemporaryPng(const wxImage& image, wxString* error = nullptr);

@@ -1,14 +1,9 @@
-#include "objects/pictures/ImageUtils.h"
+#include "objects/InterfaceImages.h"
 
 #include <algorithm>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/stdpaths.h>
-
-#include "objects/ViewState.h"
-#include "platform/SafeFileWrite.h"
 
 namespace
 {
@@ -68,28 +63,4 @@ wxBitmap BrightenBitmap(const wxBitmap& bitmap, int amount)
     if (!bitmap.IsOk())
         return wxBitmap();
     return wxBitmap(BrightenImage(bitmap.ConvertToImage(), amount));
-}
-
-wxString SaveTemporaryPng(const wxImage& image, wxString* error)
-{
-    if (!image.IsOk())
-        return wxString();
-    wxLogNull quiet; // a failure here only leaves the picture out; the caller decides what to tell
-    const wxString name = wxFileName::CreateTempFileName(wxFileName::GetTempDir() +
-                                                         wxFileName::GetPathSeparator() + wxT("pdfimg"));
-    if (name.empty()) {
-        if (error)
-            *error = wxT("No temporary file could be made for the picture.");
-        return wxString();
-    }
-    // Encoded in memory and written whole: a file cut short by a full disk would pass for a picture.
-    wxMemoryOutputStream png;
-    if (!image.SaveFile(png, wxBITMAP_TYPE_PNG) ||
-        !WriteFileSafely(name, png.GetOutputStreamBuffer()->GetBufferStart(), png.GetLength(), error)) {
-        wxRemoveFile(name);
-        if (error && error->empty())
-            *error = wxT("The picture could not be encoded as PNG.");
-        return wxString();
-    }
-    return name;
 }

@@ -1,0 +1,101 @@
+#include "data/OdbcServerSource.h"
+
+#include <chrono>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "data/ConnectionSettings.h"
+#include "data/OdbcDriver.h"
+#include "data/OdbcQuery.h"
+
+OdbcServerSource::OdbcServerSource(int databaseType, const wxString& host, const wxString& port,
+                                   const wxString& database, const wxString& user, const wxString& password)
+    : m_nDatabaseType(databaseType), m_strHost(host), m_strPort(port), m_strDatabase(database),
+      m_strUser(user), m_strPassword(password)
+{
+    // Without a driver for the type there is nothing to connect with: the driver manager would answer
+    // for whichever driver it falls back to, about a server that is not that driver's.
+    const OdbcDriverChoice choice = FindServerDriver(m_nDatabaseType);
+    if (choice.driver.empty()) {
+        m_strFailure = choice.missing;
+        wxLogError(wxT("%s"), m_strFailure);
+        return;
+    }
+    Connect(BuildConnectionString(), m_tableNames);
+}
+
+OdbcServerSource::OdbcServerSource(int databaseType, const wxString& connectionString,
+                                   const wxString& defaultPort, const wxString& defaultDatabase,
+                                   const wxString& defaultUser)
+    : m_nDatabaseType(databaseType), m_strConnectionString(connectionString), m_strHost(wxGetHostName()),
+      m_strPort(defaultPort), m_strDatabase(defaultDatabase), m_strUser(defaultUser)
+{
+    Connect(connectionString, m_tableNames);
+}
+
+wxString OdbcServerSource::BuildConnectionString() const
+{
+    const wxString driver = FindServerDriver(m_nDatabaseType).driver;
+    wxString connection = FormatConnectionString(m_nDatabaseType, driver, m_strHost, m_strPort, m_strDatabase,
+                                                 m_strUser, m_strPassword);
+    if ((m_nDatabaseType == DB_MYSQL || m_nDatabaseType == DB_MYSQL_UID) && IsMariaDbDriver(driver))
+        connection += wxString::Format(wxT("CONN_TIMEOUT=%d;"), LoginTimeoutSeconds);
+    return connection;
+}
+
+bool OdbcServerSource::Connect(const wxString& connectionString, wxArrayString& tableNames)
+{
+    Disconnect();
+    m_strFailure.clear();
+    const OdbcReporter report = LogReporterKeepingCause(Secret(), m_strFailure);
+    const auto start = std::chrono::steady_clock::now();
+    // No window is given to prompt in: MariaDB's driver, asked to complete, would answer every failure
+    // with "Dialog failed" in place of its reason.
+    if (!OdbcConnect(connectionString, SQL_DRIVER_NOPROMPT, LoginTimeoutSeconds, m_hEnv, m_hDbc, report)) {
+        // Each driver words a timeout its own way (or as a lost connection): the time it took tells.
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (waited >= std::chrono::seconds(LoginTimeoutSeconds) - std::chrono::milliseconds(100))
+            m_strFailure = wxString::Format(wxT("The server did not answer within %d seconds, so it was ")
+                                                wxT("given up. Check that it runs at that host and port ")
+                                                    wxT("and try again. (%s)"),
+                                            LoginTimeoutSeconds, m_strFailure);
+        return false;
+    }
+    wxArrayString listed;
+    if (!OdbcListTables(m_hDbc, listed, report)) {
+        Disconnect();
+        return false;
+    }
+    tableNames = listed;
+    m_strFailure.clear();
+    return true;
+}
+
+void OdbcServerSource::Disconnect()
+{
+    OdbcRelease(m_hEnv, m_hDbc);
+}
+
+bool OdbcServerSource::GetColumnNames(const wxString& query, wxArrayString& names,
+                                      std::vector<ColumnBinding>& bindings, int& rowCount,
+                                      LoadProgress* progress)
+{
+    return OdbcDescribeQuery(m_hDbc, query, ServerReadRules, names, bindings, rowCount, LogReporter(Secret()),
+                             progress);
+}
+
+bool OdbcServerSource::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
+                                 LoadProgress* progress)
+{
+    return OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(Secret()), progress);
+}
+
+void OdbcServerSource::PrintODBCError(SQLSMALLINT handleType, SQLHANDLE handle) const
+{
+    LogOdbcDiagnostics(handleType, handle, Secret());
+}
+
+wxString OdbcServerSource::Secret() const
+{
+    return m_strPassword.empty() ? ConnectionPassword(m_strConnectionString) : m_strPassword;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <sql.h>
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "data/ColumnBinding.h"
+#include "data/DatabaseType.h"
+
+class LoadProgress;
+
+// A database server reached through ODBC, the part CRelationalDB and CSQLServer share: the connection
+// string, the connection with its login timeout, the table list, the queries, and the password hidden
+// in whatever is reported. Connects when constructed and stays connected until Disconnect or
+// destruction; `m_hDbc` is null when not connected. Failures go to the log at error level, never with
+// the password.
+class OdbcServerSource
+{
+  public:
+    OdbcServerSource(const OdbcServerSource&) = delete;
+    OdbcServerSource& operator=(const OdbcServerSource&) = delete;
+
+    // How long a server may take to answer a login before it is given up, in seconds.
+    static constexpr int LoginTimeoutSeconds = 5;
+
+    // Connects and lists the tables of the connection's database. Any failure leaves it disconnected
+    // with its handles freed, and the reason in `m_strFailure`.
+    bool Connect(const wxString& connectionString, wxArrayString& tableNames);
+    // Disconnects and frees the handles; later operations fail as not connected.
+    void Disconnect();
+    // The connection string of the settings (values quoted) with the type's driver as chosen among the
+    // installed ones; MariaDB's driver is given the login timeout as a key, since it leaves the
+    // attribute unused while it waits for the server's greeting.
+    wxString BuildConnectionString() const;
+    // Describes the result columns of a SELECT query (see OdbcDescribeQuery).
+    bool GetColumnNames(const wxString& query, wxArrayString& names, std::vector<ColumnBinding>& bindings,
+                        int& rowCount, LoadProgress* progress = nullptr);
+    // Loads every row of the selected columns (see OdbcLoadQuery).
+    bool GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
+                   LoadProgress* progress = nullptr);
+    void PrintODBCError(SQLSMALLINT handleType, SQLHANDLE handle) const;
+
+    SQLHDBC m_hDbc = SQL_NULL_HDBC;
+    SQLHENV m_hEnv = SQL_NULL_HENV;
+    wxArrayString m_tableNames;
+    int m_nDatabaseType = DB_NONE;
+    // The connection string given to the constructor; empty when the source was built from the settings.
+    wxString m_strConnectionString;
+    wxString m_strHost;
+    wxString m_strPort;
+    wxString m_strDatabase;
+    wxString m_strUser;
+    wxString m_strPassword;
+    // Why the source is not connected, for the user's message: no driver for the type is installed, the
+    // server did not answer in time, or what the driver said first (the password hidden). Empty while
+    // connected.
+    wxString m_strFailure;
+
+  protected:
+    // Builds the connection string from the settings with the type's driver and connects; without a
+    // driver for the type nothing is tried and the failure names the package to install.
+    OdbcServerSource(int databaseType, const wxString& host, const wxString& port, const wxString& database,
+                     const wxString& user, const wxString& password);
+    // Connects with a complete connection string, used as typed; the settings hold the defaults given.
+    OdbcServerSource(int databaseType, const wxString& connectionString, const wxString& defaultPort,
+                     const wxString& defaultDatabase, const wxString& defaultUser);
+    ~OdbcServerSource() { Disconnect(); }
+
+  private:
+    // The password to hide in whatever is reported: the one given, or the one in the connection string.
+    wxString Secret() const;
+};

@@ -1,0 +1,239 @@
+#include <arpa/inet.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "DataTestSupport.h"
+#include "data/CAccessDB.h"
+#include "data/CRelationalDB.h"
+#include "data/CSQLServer.h"
+#include "data/CSQLiteDB.h"
+#include "data/DatabaseType.h"
+#include "support/ChildRun.h"
+#include "support/PdfRender.h"
+
+namespace
+{
+// A loopback port whose connections the kernel completes but nobody ever answers: a server that has
+// stopped speaking. Closed with the object.
+class SilentListener
+{
+  public:
+    SilentListener()
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(m_socket, 16) == 0 &&
+            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~SilentListener() { close(m_socket); }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    wxString Port() const { return wxString::Format(wxT("%d"), m_port); }
+    bool Ready() const { return m_port != 0; }
+
+  private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+// A hostile source, what the source answers about it, and a part of that answer.
+struct HostileCase {
+    const char* name;
+    std::function<wxString()> answer;
+    const char* expected;
+};
+
+template <typename Source> wxString ServerAnswer(const std::function<std::unique_ptr<Source>()>& make)
+{
+    LogCollector log;
+    const std::unique_ptr<Source> source = make();
+    return source->m_hDbc ? wxString(wxT("connected")) : source->m_strFailure;
+}
+
+// What listing the tables of an SQLite file answers: its tables, or why it refused the file.
+wxString SQLiteAnswer(const wxString& path)
+{
+    LogCollector log;
+    CSQLiteDB source(path);
+    wxArrayString tables;
+    return source.GetTables(tables) ? wxT("listed ") + wxJoin(tables, ',') : source.LastFailure();
+}
+
+// What reading a table of an Access file as the wizard does answers: its rows, or why it refused the file.
+wxString AccessAnswer(const std::string& path, const wxString& query)
+{
+    LogCollector log;
+    CAccessDB source(wxString::FromUTF8(path));
+    if (!source.Connect())
+        return source.LastFailure();
+    wxArrayString tables, names;
+    source.GetTableNames(tables);
+    if (!source.LastFailure().empty())
+        return source.LastFailure();
+    std::vector<ColumnBinding> bindings;
+    int rows = 0;
+    if (!source.GetColumnNames(query, names, bindings, rows))
+        return source.LastFailure();
+    for (ColumnBinding& b : bindings) {
+        b.bSelected = true;
+        b.pPool = std::make_unique<CStringMemoryPool>(1 << 20, rows, UINT64_MAX);
+    }
+    if (!source.GetDBData(query, bindings))
+        return source.LastFailure();
+    return wxString::Format(wxT("loaded %llu rows"),
+                            static_cast<unsigned long long>(bindings.at(0).pPool->GetValueCount()));
+}
+
+// A copy of the Access fixture, its first `keep` bytes, with `damaged` 4,096-byte pages from page
+// `firstDamaged` on overwritten by bytes no page holds, and its first `random` bytes after the header
+// replaced by noise.
+bool CopyAccessFixture(const std::string& path, size_t keep, size_t firstDamaged = 0, size_t damaged = 0,
+                       size_t random = 0)
+{
+    std::ifstream in(QUILLON_FIXTURES_DIR "/access/assets.accdb", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < keep)
+        return false;
+    bytes.resize(keep);
+    for (size_t i = firstDamaged * 4096; i < (firstDamaged + damaged) * 4096 && i < bytes.size(); ++i)
+        bytes[i] = '\xa5';
+    unsigned state = 12345;
+    for (size_t i = 32; i < 32 + random && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((state = state * 1103515245 + 12345) >> 16);
+    std::ofstream out(path, std::ios::binary);
+    return static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+}
+
+bool Execute(const std::string& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+// A small SQLite file whose journal a writer left behind when it stopped in the middle of a change:
+// the writer, a child process, ends without committing or rolling back.
+bool MakeHotJournal(const std::string& path)
+{
+    if (!Execute(path, "PRAGMA journal_mode=DELETE; CREATE TABLE T (v TEXT); WITH RECURSIVE n(i) AS "
+                       "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO T SELECT "
+                       "hex(randomblob(100)) FROM n;"))
+        return false;
+    const pid_t writer = fork();
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        // A cache of a few pages makes the change spill into the file, the journal synced before it.
+        sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE T SET v = v || 'x';", nullptr, nullptr,
+                     nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    return std::filesystem::file_size(path + "-journal") > 0;
+}
+
+// A folder of its own for the files of one test, removed after it.
+class HostileSourcesTest : public testing::Test
+{
+  protected:
+    void SetUp() override { std::filesystem::create_directory(m_folder); }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    std::string File(const char* name) const { return m_folder + "/" + name; }
+
+    const std::string m_folder = TemporaryPath("");
+};
+} // namespace
+
+// Each source meets what it must refuse: a server that never answers, files that would block, mislead or
+// load in part. Each is answered with its cause within a bounded processor time, and a server that never
+// answers within its login timeout and a margin.
+TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
+{
+    const std::string fifoJournal = File("fifo.sqlite");
+    ASSERT_TRUE(Execute(fifoJournal, "CREATE TABLE T (v TEXT);"));
+    ASSERT_EQ(mkfifo((fifoJournal + "-journal").c_str(), 0600), 0);
+    const std::string hotJournal = File("hot.sqlite");
+    ASSERT_TRUE(MakeHotJournal(hotJournal));
+    // The fixture's table "Asset Items" holds 65 rows; cut after 45 pages the driver finds 29 of them.
+    const std::string cutAccess = File("cut.accdb");
+    ASSERT_TRUE(CopyAccessFixture(cutAccess, 45 * 4096));
+    const std::string damagedAccess = File("damaged.accdb");
+    ASSERT_TRUE(CopyAccessFixture(damagedAccess, 133 * 4096, 40, 7));
+    const std::string noiseAccess = File("noise.accdb");
+    ASSERT_TRUE(CopyAccessFixture(noiseAccess, 32 * 4096, 0, 0, 32 * 4096));
+    const std::string fifoAccess = File("fifo.accdb");
+    ASSERT_EQ(mkfifo(fifoAccess.c_str(), 0600), 0);
+    const wxString assets = wxT("SELECT * FROM [Asset Items]");
+
+    SilentListener silent;
+    ASSERT_TRUE(silent.Ready());
+    const wxString port = silent.Port();
+    const auto relational = [port](int type) {
+        return [port, type] {
+            return ServerAnswer<CRelationalDB>([&] {
+                return std::make_unique<CRelationalDB>(wxT("127.0.0.1"), port, wxT("labels"), wxT("me"),
+                                                       wxT("pw"), type);
+            });
+        };
+    };
+    const char* const NoAnswer = "The server did not answer within 5 seconds";
+    const HostileCase cases[] = {
+        {"silent PostgreSQL", relational(DB_POSTGRESQL), NoAnswer},
+        {"silent MariaDB", relational(DB_MYSQL), NoAnswer},
+        {"silent MariaDB (UID and PWD)", relational(DB_MYSQL_UID), NoAnswer},
+        {"silent SQL Server",
+         [port] {
+             return ServerAnswer<CSQLServer>([&] {
+                 return std::make_unique<CSQLServer>(wxT("127.0.0.1"), port, wxT("master"), wxT("sa"),
+                                                     wxT("pw"));
+             });
+         },
+         NoAnswer},
+        {"FIFO as an SQLite journal", [fifoJournal] { return SQLiteAnswer(wxString::FromUTF8(fifoJournal)); },
+         "fifo.sqlite-journal\" beside it is not a regular file"},
+        {"hot SQLite journal", [hotJournal] { return SQLiteAnswer(wxString::FromUTF8(hotJournal)); },
+         "hot.sqlite-journal\" holds a change that a program did not finish"},
+        {"cut Access file", [=] { return AccessAnswer(cutAccess, assets); },
+         "cut.accdb\": the file is cut short"},
+        {"damaged Access file", [=] { return AccessAnswer(damagedAccess, assets); },
+         "damaged.accdb\": the file is damaged"},
+        {"noise behind an Access header", [=] { return AccessAnswer(noiseAccess, assets); },
+         "noise.accdb\": it is not an Access database"},
+        {"FIFO as an Access file", [=] { return AccessAnswer(fifoAccess, assets); },
+         "fifo.accdb\": it is not a regular file (a FIFO"},
+        {"folder as an Access file", [=] { return AccessAnswer(m_folder, assets); },
+         "\": it is a folder, not a database file"},
+    };
+    const auto margin = std::chrono::seconds(10);
+    const auto bound = std::chrono::seconds(OdbcServerSource::LoginTimeoutSeconds) + margin;
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildRun run = RunInChild(
+            [&c, bound] {
+                const auto start = std::chrono::steady_clock::now();
+                const std::string answer(c.answer().utf8_str());
+                return std::chrono::steady_clock::now() - start < bound ? answer : "too late: " + answer;
+            },
+            static_cast<unsigned>(std::chrono::seconds(bound).count()) + 5);
+        EXPECT_TRUE(run.finished) << run.report;
+        EXPECT_NE(run.report.find(c.expected), std::string::npos) << run.report;
+        EXPECT_LT(run.milliseconds, 1000) << run.report;
+    }
+}
