@@ -11,7 +11,6 @@
 #include "DataTestSupport.h"
 #include "data/CBlobMemoryPool.h"
 #include "data/CSQLiteDB.h"
-#include "data/LoadProgress.h"
 #include "data/SelectQuery.h"
 #include "support/ChildRun.h"
 #include "support/CommaLocale.h"
@@ -560,17 +559,6 @@ TEST_F(SQLiteDBTest, HostileSourcesAreRefusedWithinBoundedTimeAndMemory)
         EXPECT_LT(run.addedKilobytes, c.kilobytes);
     }
 }
-
-namespace
-{
-// Stops the run at its `stopAt`-th call and counts the calls, those after the stop too.
-struct StoppingProgress : LoadProgress {
-    explicit StoppingProgress(int stopAt) : stopAt(stopAt) {}
-    bool Continue(std::uint64_t) override { return ++calls < stopAt; }
-    int stopAt;
-    int calls = 0;
-};
-} // namespace
 
 // A view whose one row takes many seconds: the progress hears the counting run and the load while the
 // row is computed, and once it says stop, the run ends at once (no call after the stop, a fraction of a

@@ -12,7 +12,6 @@
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
 #include "data/ConnectionSettings.h"
-#include "data/LoadProgress.h"
 #include "support/ChildRun.h"
 #include "support/CommaLocale.h"
 
@@ -430,17 +429,6 @@ TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
             EXPECT_LT(run.addedKilobytes, c.kilobytes);
     }
 }
-
-namespace
-{
-// Stops the run at its `stopAt`-th call.
-struct StoppingProgress : LoadProgress {
-    explicit StoppingProgress(int stopAt) : stopAt(stopAt) {}
-    bool Continue(std::uint64_t) override { return ++calls < stopAt; }
-    int stopAt;
-    int calls = 0;
-};
-} // namespace
 
 // A server that computes one row for ten minutes: the counting run and the load hear the progress while
 // the driver waits, and a stop cancels the statement on the server, so that the run ends at once (the
