@@ -40,6 +40,10 @@ wxString OdbcServerSource::BuildConnectionString() const
                                                  m_strUser, m_strPassword);
     if ((m_nDatabaseType == DB_MYSQL || m_nDatabaseType == DB_MYSQL_UID) && IsMariaDbDriver(driver))
         connection += wxString::Format(wxT("CONN_TIMEOUT=%d;"), LoginTimeoutSeconds);
+    // psqlodbc otherwise keeps the whole result before the first row is read, beyond any bound of the
+    // load: with a cursor it holds one batch of rows at a time.
+    if (m_nDatabaseType == DB_POSTGRESQL)
+        connection += wxT("UseDeclareFetch=1;");
     return connection;
 }
 

@@ -31,7 +31,7 @@ class OdbcServerSource
     void Disconnect();
     // The connection string of the settings (values quoted) with the type's driver as chosen among the
     // installed ones; MariaDB's driver is given the login timeout as a key, since it leaves the
-    // attribute unused while it waits for the server's greeting.
+    // attribute unused while it waits for the server's greeting, and PostgreSQL's reads through a cursor.
     wxString BuildConnectionString() const;
     // Describes the result columns of a SELECT query (see OdbcDescribeQuery).
     bool GetColumnNames(const wxString& query, wxArrayString& names, std::vector<ColumnBinding>& bindings,

@@ -382,8 +382,10 @@ TEST(ServerSourcesTest, NoRegisteredDriverIsNamedWithItsPackage)
 
 // Server values are bounded as the SQLite ones are: one value at 64 MB, the values of a query (each with
 // its offset in the store) at 512 MB; each refusal names the field, within a bounded processor time. A
-// value the driver says is too long is not read at all. The drivers keep a copy of the whole result of
-// their own (psqlodbc and MariaDB's without a cursor), which no bound of the load reaches.
+// value the driver says is too long is not read at all. PostgreSQL's driver reads through a cursor, a
+// batch of rows at a time (without one it kept all 600 MB of the result beside the refused load, near
+// 1.4 GB at its peak); MariaDB's keeps a copy of the whole result of its own, which no bound of the load
+// reaches.
 TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
 {
     REQUIRE_SERVERS();
@@ -391,17 +393,19 @@ TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
         const Server& server;
         const char* query;
         const char* message;
-        long kilobytes; // the memory the load may add; 0: the driver's own copy of the result is not bounded
+        long kilobytes; // the memory the run may add; 0: the driver's own copy of the result is not bounded
     } cases[] = {
         {Servers[0], "SELECT repeat('x', 70000000) AS big",
          "The value of the field \"big\" in row 1 is longer than 64 MB, more than a label can hold",
          400 * 1024},
         {Servers[0], "SELECT repeat('x', 1000000) AS v FROM generate_series(1, 600)",
          "The query's values take more than 512 MB, more than a load may hold; the field \"v\" takes the "
-         "most."},
+         "most.",
+         1000 * 1024},
         {Servers[1], "SELECT repeat('x', 1000000) AS v FROM seq_1_to_600",
          "The query's values take more than 512 MB, more than a load may hold; the field \"v\" takes the "
-         "most."},
+         "most.",
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
@@ -425,8 +429,9 @@ TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
         EXPECT_EQ(run.report.rfind("refused: ", 0), 0u) << run.report;
         EXPECT_NE(run.report.find(c.message), std::string::npos) << run.report;
         EXPECT_LT(run.milliseconds, 15000);
-        if (c.kilobytes > 0)
+        if (c.kilobytes > 0) {
             EXPECT_LT(run.addedKilobytes, c.kilobytes);
+        }
     }
 }
 
