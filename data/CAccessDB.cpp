@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include "data/ConnectionSettings.h"
+#include "data/LoadProgress.h"
 #include "data/OdbcQuery.h"
 #include "platform/ErrorStreamCapture.h"
 
@@ -60,6 +61,28 @@ wxString DamagedFile(const wxString& path, const wxString& said)
     return CannotRead(path, wxT("the file is damaged: the MDBTools driver could not read part of it (\"") +
                                 said + wxT("\"). Nothing was loaded; use a good copy of it."));
 }
+
+// Hears whether the user stopped a run through the progress it passes on: a stop is no failure of the
+// file and is reported as none.
+class StopHeard : public LoadProgress
+{
+  public:
+    explicit StopHeard(LoadProgress* progress) : m_pProgress(progress) {}
+
+    // What the run is given: nothing when there is no progress, so that the run stays on this thread.
+    LoadProgress* ForRun() { return m_pProgress ? this : nullptr; }
+    bool Continue(std::uint64_t rowsSoFar) override
+    {
+        if (!m_pProgress->Continue(rowsSoFar))
+            m_bStopped = true;
+        return !m_bStopped;
+    }
+    bool Stopped() const { return m_bStopped; }
+
+  private:
+    LoadProgress* m_pProgress;
+    bool m_bStopped = false;
+};
 
 // Access files begin with 00 01 00 00 and "Standard Jet DB" (Access 97 to 2003) or "Standard ACE DB"
 // (2007 and later), then the format's version: 0 for Jet 3, whose pages are 2,048 bytes, 4,096 bytes
@@ -179,7 +202,7 @@ void CAccessDB::GetTableNames(wxArrayString& tables)
 }
 
 bool CAccessDB::GetColumnNames(const wxString& query, wxArrayString& names,
-                               std::vector<ColumnBinding>& bindings, int& rowCount)
+                               std::vector<ColumnBinding>& bindings, int& rowCount, LoadProgress* progress)
 {
     names.Clear();
     rowCount = 0;
@@ -190,13 +213,18 @@ bool CAccessDB::GetColumnNames(const wxString& query, wxArrayString& names,
     wxString report;
     bool described = false;
     std::string said;
+    StopHeard stop(progress);
     {
+        // The driver works on a thread of its own while the progress is shown: the capture hears it
+        // there, the descriptor being the process's.
         ErrorStreamCapture capture;
         described = OdbcDescribeQuery(m_hDbc, query, AccessReadRules, names, bindings, rowCount,
-                                      KeepingReporter(report));
+                                      KeepingReporter(report), stop.ForRun());
         said = capture.Stop();
     }
     std::cerr << report.utf8_string();
+    if (stop.Stopped())
+        return false;
     // A query the driver cannot run says why among its words; one that runs while the driver reports
     // pages it cannot read has counted rows that are not all there.
     if (described && !DriverSaid(said).empty()) {
@@ -216,7 +244,7 @@ bool CAccessDB::GetColumnNames(const wxString& query, wxArrayString& names,
     return described;
 }
 
-bool CAccessDB::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings)
+bool CAccessDB::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings, LoadProgress* progress)
 {
     m_strFailure.clear();
     if (!m_hDbc || query.empty())
@@ -224,12 +252,16 @@ bool CAccessDB::GetDBData(const wxString& query, std::vector<ColumnBinding>& bin
     wxString report;
     bool loaded = false;
     std::string said;
+    StopHeard stop(progress);
     {
         ErrorStreamCapture capture;
-        loaded = OdbcLoadQuery(m_hDbc, query, AccessReadRules, bindings, KeepingReporter(report));
+        loaded =
+            OdbcLoadQuery(m_hDbc, query, AccessReadRules, bindings, KeepingReporter(report), stop.ForRun());
         said = capture.Stop();
     }
     std::cerr << report.utf8_string();
+    if (stop.Stopped())
+        return false;
     if (!DriverSaid(said).empty()) {
         Report(DamagedFile(m_strPath, DriverSaid(said)));
         return false;

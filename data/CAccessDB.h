@@ -7,6 +7,8 @@
 
 #include "data/ColumnBinding.h"
 
+class LoadProgress;
+
 // A Microsoft Access file (.mdb, .accdb) read through ODBC with the "MDBTools" driver, made for one
 // operation of the wizard. Every column is typed COLUMN_INTEGER and every value read whole as the
 // driver's text, however long. ODBC diagnostics go to the standard error stream as "ODBC Error [state]:
@@ -29,8 +31,9 @@ class CAccessDB
     // Empties the names and the bindings, then describes the result columns of a SELECT query and counts
     // its rows.
     bool GetColumnNames(const wxString& query, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                        int& rowCount);
-    bool GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings);
+                        int& rowCount, LoadProgress* progress = nullptr);
+    bool GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
+                   LoadProgress* progress = nullptr);
     void PrintODBCError(SQLHANDLE handle, SQLSMALLINT handleType) const;
 
     // Why the last operation failed, naming the file and the cause; empty when it succeeded.

@@ -10,6 +10,8 @@
 #include <wx/log.h>
 
 #include "data/CBlobMemoryPool.h"
+#include "data/LoadBounds.h"
+#include "data/SQLiteQueryGuard.h"
 #include "data/SQLiteSideFiles.h"
 #include "data/SelectQuery.h"
 #include "platform/NumberText.h"
@@ -39,14 +41,6 @@ wxString CannotRead(const wxString& path, const wxString& reason)
 {
     return wxString::Format(wxT("Cannot read SQLite database \"%s\": %s"), path, reason);
 }
-
-// The longest value a query may give or compute: a stored text of 50 MB loads, a value computed past
-// this is refused rather than built.
-constexpr int MaxValueBytes = 64 * 1024 * 1024;
-// The most that the values of one query may take in the stores, all columns together, as the counting
-// run measures them: a label sheet's data is far smaller, and a file that computes more is refused
-// before it has computed it all.
-constexpr std::uint64_t MaxLoadBytes = std::uint64_t(512) * 1024 * 1024;
 
 // The library's own words say neither what happened to the file nor what to do: a lock that outlasts
 // the wait is another program's, a damaged file must come from a copy.
@@ -81,7 +75,7 @@ wxString CannotRead(const wxString& path, sqlite3* db, int code)
     case SQLITE_TOOBIG:
         return CannotRead(path, wxString::Format(wxT("a value of the query is longer than %d MB, more than ")
                                                      wxT("a label can hold (%s)."),
-                                                 MaxValueBytes / (1024 * 1024), library));
+                                                 static_cast<int>(MaxValueBytes / (1024 * 1024)), library));
     default:
         return CannotRead(path, library);
     }
@@ -209,7 +203,7 @@ Database Open(const wxString& path, wxString& error)
         // The extended codes tell a journal left to roll back from any other write refused.
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, LockWaitMilliseconds);
-        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, MaxValueBytes);
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(MaxValueBytes));
     }
     return owned;
 }
@@ -297,6 +291,12 @@ std::uint64_t StoredLength(sqlite3_stmt* statement, int j, int valueClass, bool 
     return ValueToStore(statement, j, valueClass, binary, scratch).length;
 }
 
+// What a run the user stopped leaves as its failure: the wizard says nothing more.
+wxString CancelledRun()
+{
+    return wxT("The run was cancelled.");
+}
+
 // The first statement of the query as SQLite compiled it, without its closing ";".
 wxString CompiledText(sqlite3_stmt* statement)
 {
@@ -309,65 +309,81 @@ wxString CompiledText(sqlite3_stmt* statement)
     return text;
 }
 
-// Runs `selected` over the query's first `rows` rows (named c0, c1, ...): true when SQLite refuses a
-// value as too long, false when the run ends without that or cannot be compiled.
-bool RefusedAsTooLong(sqlite3* db, const wxString& names, const wxString& query, const wxString& selected,
-                      int rows)
+// The guard of a run on the open file and the prepared query: `described` gives the result columns'
+// names and types and is never stepped; `run` is stepped, with a mark before each column where SQLite
+// compiles it so (otherwise it is the query itself and `marked` is false). The statements are finalized
+// before the guard goes, which leaves the connection as it found it.
+struct SelectQuery {
+    sqlite3* db = nullptr;
+    std::unique_ptr<SQLiteQueryGuard> guard;
+    Statement described;
+    Statement run;
+    bool marked = false;
+
+    // Column j of the query in the statement that is stepped.
+    int RunColumn(int j) const { return marked ? SQLiteQueryGuard::MarkedColumn(j) : j; }
+};
+
+// Prepares a typed query on the open file `db`, guarded from before it is compiled; otherwise the
+// statements are empty and `failure` says why.
+SelectQuery PrepareSelect(sqlite3* db, const wxString& path, const wxString& query, LoadProgress* progress,
+                          wxString& failure)
 {
-    const wxString run = wxT("WITH q(") + names + wxT(") AS (") + query + wxT(") SELECT ") + selected +
-                         wxString::Format(wxT(" FROM q LIMIT %d"), rows);
+    SelectQuery select;
+    select.db = db;
+    select.guard = std::make_unique<SQLiteQueryGuard>(db, progress);
+    select.described = Prepare(db, path, query, failure);
+    if (!select.described)
+        return select;
+    const wxString marked = SQLiteQueryGuard::MarkedQuery(CompiledText(select.described.get()),
+                                                          sqlite3_column_count(select.described.get()));
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, run.utf8_str(), -1, &raw, nullptr) != SQLITE_OK) {
+    select.marked = sqlite3_prepare_v2(db, marked.utf8_str(), -1, &raw, nullptr) == SQLITE_OK;
+    if (select.marked) {
+        select.run.reset(raw);
+    } else {
         sqlite3_finalize(raw);
-        return false;
+        select.run = Prepare(db, path, query, failure);
+        if (!select.run)
+            select.described.reset();
     }
-    Statement owned(raw);
-    int rc = SQLITE_ROW;
-    while (rc == SQLITE_ROW)
-        rc = sqlite3_step(owned.get());
-    return (rc & 0xff) == SQLITE_TOOBIG;
+    return select;
 }
 
-// SQLite refuses a value past the length limit without saying whose it is: each result column is
-// computed on its own, up to the row that failed (`rowsRead` rows were read before it), until one is
-// refused; no run goes on over the rows after it. A query SQLite cannot take apart (DISTINCT, grouping, a
-// window) computes every column whichever is selected; a run that selects none tells this, and then no
-// column is named rather than the first. Empty when none is alone.
-wxString ColumnTooLong(sqlite3* db, sqlite3_stmt* statement, int rowsRead)
+// Steps to the next row, `rowsRead` rows having been read: true for a row, false at the end or on a
+// failure (`error` says why). A value past the length limit, or a row past what a load may hold while
+// SQLite computes it, is named by the column SQLite was computing where the run tells it; a run the user
+// stopped is reported as such.
+bool NextRowNamingLongValues(const SelectQuery& select, const wxString& path, std::uint64_t rowsRead,
+                             wxString& error)
 {
-    const int columns = sqlite3_column_count(statement);
-    wxString names;
-    for (int j = 0; j < columns; ++j)
-        names += wxString::Format(j ? wxT(", c%d") : wxT("c%d"), j);
-    const wxString query = CompiledText(statement);
-    const int rows = rowsRead + 1;
-    if (RefusedAsTooLong(db, names, query, wxT("NULL"), rows))
-        return wxString();
-    for (int j = 0; j < columns; ++j)
-        if (RefusedAsTooLong(db, names, query, wxString::Format(wxT("c%d"), j), rows))
-            return FromSQLite(sqlite3_column_name(statement, j));
-    return wxString();
-}
-
-// Steps to the next row as NextRow does, `rowsRead` rows having been read; a value past the length limit
-// is named by its column.
-bool NextRowNamingLongValues(sqlite3_stmt* statement, const wxString& path, int rowsRead, wxString& error)
-{
-    const int rc = sqlite3_step(statement);
+    select.guard->BeforeStep(rowsRead);
+    const int rc = sqlite3_step(select.run.get());
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    sqlite3* db = sqlite3_db_handle(statement);
-    error = CannotRead(path, db, rc);
-    if ((rc & 0xff) == SQLITE_TOOBIG) {
-        const wxString column = ColumnTooLong(db, statement, rowsRead);
-        if (!column.empty())
-            error =
-                CannotRead(path, wxString::Format(wxT("a value of the field \"%s\" is longer than %d MB, ")
-                                                      wxT("more than a label can hold."),
-                                                  column, MaxValueBytes / (1024 * 1024)));
+    if (select.guard->Cancelled()) {
+        error = CancelledRun();
+        return false;
     }
+    error = CannotRead(path, select.db, rc);
+    const int reached = select.marked ? select.guard->ReachedColumn() : -1;
+    const wxString column =
+        reached >= 0 ? FromSQLite(sqlite3_column_name(select.described.get(), reached)) : wxString();
+    if ((rc & 0xff) == SQLITE_TOOBIG && !column.empty())
+        error = CannotRead(path, wxString::Format(wxT("a value of the field \"%s\" is longer than %d MB, ")
+                                                      wxT("more than a label can hold."),
+                                                  column, static_cast<int>(MaxValueBytes / (1024 * 1024))));
+    if ((rc & 0xff) == SQLITE_NOMEM)
+        error = CannotRead(
+            path,
+            wxString::Format(wxT("one row of the query takes more than %d MB while it is computed, ")
+                                 wxT("more than a load may hold"),
+                             static_cast<int>(MaxLoadBytes / (1024 * 1024))) +
+                (column.empty() ? wxString(wxT(". "))
+                                : wxString::Format(wxT("; it passed that in the field \"%s\". "), column)) +
+                wxT("Select fewer fields."));
     return false;
 }
 
@@ -408,6 +424,7 @@ int CSQLiteDB::ColumnTypeOfDeclared(const wxString& declaredType)
 bool CSQLiteDB::GetTables(wxArrayString& tables)
 {
     m_strFailure.clear();
+    m_bCancelled = false;
     wxString error;
     sqlite3* db = Connection(error);
     if (!db) {
@@ -444,70 +461,78 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
 }
 
 bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names,
-                                     std::vector<ColumnBinding>& bindings, int& rowCount)
+                                     std::vector<ColumnBinding>& bindings, int& rowCount,
+                                     LoadProgress* progress)
 {
     m_strFailure.clear();
+    m_bCancelled = false;
     rowCount = 0;
     wxString failure;
-    const Statement run(PrepareSelect(query, failure));
-    if (!run) {
+    sqlite3* db = SelectConnection(query, failure);
+    const SelectQuery select = db ? PrepareSelect(db, m_strPath, query, progress, failure) : SelectQuery();
+    if (!select.run) {
         Report(failure);
         return false;
     }
-    sqlite3_stmt* statement = run.get();
-    const int columns = sqlite3_column_count(statement);
-    std::vector<ColumnBinding> described;
+    sqlite3_stmt* described = select.described.get();
+    const int columns = sqlite3_column_count(described);
+    std::vector<ColumnBinding> listed;
     for (int i = 0; i < columns; ++i) {
-        const wxString name = FromSQLite(sqlite3_column_name(statement, i));
-        const char* declared = sqlite3_column_decltype(statement, i);
-        described.emplace_back(i, name,
-                               ColumnTypeOfDeclared(declared ? FromSQLite(declared) : wxT("UNKNOWN")));
+        const wxString name = FromSQLite(sqlite3_column_name(described, i));
+        const char* declared = sqlite3_column_decltype(described, i);
+        listed.emplace_back(i, name, ColumnTypeOfDeclared(declared ? FromSQLite(declared) : wxT("UNKNOWN")));
     }
     // The counting run also measures what every column's values take in a store, so that the wizard
-    // makes each store as large as its values, no larger.
-    // It stops as soon as the values pass what a load may hold.
-    std::vector<std::uint64_t> bytes(columns, 0);
+    // makes each store as large as its values, no larger. It stops as soon as the values, each with its
+    // offset, pass what a load may hold: that also bounds the row count.
+    sqlite3_stmt* run = select.run.get();
+    std::vector<std::uint64_t> bytes(columns, 0), costs(columns, 0);
     std::uint64_t total = 0;
     std::string scratch;
-    int rows = 0;
-    while (NextRowNamingLongValues(statement, m_strPath, rows, failure)) {
+    std::uint64_t rows = 0;
+    while (NextRowNamingLongValues(select, m_strPath, rows, failure)) {
         ++rows;
         for (int j = 0; j < columns; ++j) {
-            const std::uint64_t length = StoredLength(statement, j, sqlite3_column_type(statement, j),
-                                                      described[j].nColumnType == COLUMN_BINARY, scratch);
+            const int column = select.RunColumn(j);
+            const std::uint64_t length = StoredLength(run, column, sqlite3_column_type(run, column),
+                                                      listed[j].nColumnType == COLUMN_BINARY, scratch);
             bytes[j] += length;
-            total += length;
+            costs[j] += StoreCost(length);
+            total += StoreCost(length);
         }
         if (total > MaxLoadBytes) {
-            const auto most = std::max_element(bytes.begin(), bytes.end()) - bytes.begin();
-            failure = TooMuchToLoad(m_strPath, described[static_cast<size_t>(most)].strColumnName);
+            const auto most = std::max_element(costs.begin(), costs.end()) - costs.begin();
+            failure = TooMuchToLoad(m_strPath, listed[static_cast<size_t>(most)].strColumnName);
             break;
         }
     }
     if (!failure.empty()) {
-        Report(failure);
+        Report(failure, select.guard->Cancelled());
         return false;
     }
     for (int j = 0; j < columns; ++j) {
-        described[j].nValueBytes = bytes[j];
-        names.Add(described[j].strColumnName);
-        bindings.push_back(std::move(described[j]));
+        listed[j].nValueBytes = bytes[j];
+        names.Add(listed[j].strColumnName);
+        bindings.push_back(std::move(listed[j]));
     }
-    rowCount = rows;
+    rowCount = static_cast<int>(rows); // below MaxLoadBytes / StoreCost(0) rows
     return true;
 }
 
-bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings)
+bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings,
+                              LoadProgress* progress)
 {
     m_strFailure.clear();
+    m_bCancelled = false;
     wxString failure;
-    const Statement run(PrepareSelect(query, failure));
-    if (!run) {
+    sqlite3* db = SelectConnection(query, failure);
+    const SelectQuery select = db ? PrepareSelect(db, m_strPath, query, progress, failure) : SelectQuery();
+    if (!select.run) {
         Report(failure);
         return false;
     }
-    sqlite3_stmt* s = run.get();
-    const int columns = sqlite3_column_count(s);
+    sqlite3_stmt* s = select.run.get();
+    const int columns = sqlite3_column_count(select.described.get());
 
     // The bindings each result column feeds, matched once rather than per row.
     struct Target {
@@ -516,7 +541,7 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
     };
     std::vector<std::vector<Target>> targets(columns);
     for (int j = 0; j < columns; ++j) {
-        const wxString name = FromSQLite(sqlite3_column_name(s, j)).Upper();
+        const wxString name = FromSQLite(sqlite3_column_name(select.described.get(), j)).Upper();
         for (ColumnBinding& binding : bindings)
             if (binding.bSelected && binding.pPool && binding.nColumnIndex == j &&
                 binding.strColumnName.Upper() == name)
@@ -524,23 +549,24 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
                     {binding.pPool.get(), dynamic_cast<CBlobMemoryPool*>(binding.pPool.get()) != nullptr});
     }
     // The file may have changed since the counting run: the load holds to the same bound.
-    std::vector<std::uint64_t> bytes(columns, 0);
+    std::vector<std::uint64_t> costs(columns, 0);
     std::uint64_t total = 0;
     std::string scratch;
-    int rows = 0;
-    while (failure.empty() && NextRowNamingLongValues(s, m_strPath, rows, failure)) {
+    std::uint64_t rows = 0;
+    while (failure.empty() && NextRowNamingLongValues(select, m_strPath, rows, failure)) {
         ++rows;
         for (int j = 0; j < columns; ++j) {
+            const int column = select.RunColumn(j);
             // Taken once: a read for one store may convert the value that the next store reads.
-            const int valueClass = sqlite3_column_type(s, j);
+            const int valueClass = sqlite3_column_type(s, column);
             for (const Target& target : targets[j]) {
-                const StoredValue value = ValueToStore(s, j, valueClass, target.binary, scratch);
-                bytes[j] += value.length;
-                total += value.length;
+                const StoredValue value = ValueToStore(s, column, valueClass, target.binary, scratch);
+                costs[j] += StoreCost(value.length);
+                total += StoreCost(value.length);
                 if (total > MaxLoadBytes) {
-                    const auto most = std::max_element(bytes.begin(), bytes.end()) - bytes.begin();
-                    failure =
-                        TooMuchToLoad(m_strPath, FromSQLite(sqlite3_column_name(s, static_cast<int>(most))));
+                    const auto most = std::max_element(costs.begin(), costs.end()) - costs.begin();
+                    failure = TooMuchToLoad(m_strPath, FromSQLite(sqlite3_column_name(
+                                                           select.described.get(), static_cast<int>(most))));
                     break;
                 }
                 target.pool->Append(value.data, value.length);
@@ -551,7 +577,7 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
     }
     // Rows read before a failing step are no load: the caller drops the stores.
     if (!failure.empty()) {
-        Report(failure);
+        Report(failure, select.guard->Cancelled());
         return false;
     }
     return true;
@@ -595,18 +621,19 @@ sqlite3* CSQLiteDB::Connection(wxString& error)
     return m_db;
 }
 
-sqlite3_stmt* CSQLiteDB::PrepareSelect(const wxString& query, wxString& failure)
+sqlite3* CSQLiteDB::SelectConnection(const wxString& query, wxString& failure)
 {
     if (!IsSelectQuery(query)) {
         failure = wxT("Only a SELECT query can be run on an SQLite database.");
         return nullptr;
     }
-    sqlite3* db = Connection(failure);
-    return db ? Prepare(db, m_strPath, query, failure).release() : nullptr;
+    return Connection(failure);
 }
 
-void CSQLiteDB::Report(const wxString& failure)
+void CSQLiteDB::Report(const wxString& failure, bool cancelled)
 {
     m_strFailure = failure;
-    wxLogError(wxT("%s"), failure);
+    m_bCancelled = cancelled;
+    if (!cancelled)
+        wxLogError(wxT("%s"), failure);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <wx/log.h>
 
+#include "data/LoadBounds.h"
+#include "data/OdbcRun.h"
 #include "data/OdbcText.h"
 #include "data/SelectQuery.h"
 #include "platform/NumberText.h"
@@ -34,8 +36,8 @@ Statement AllocateStatement(SQLHDBC dbc)
     return Statement(statement);
 }
 
-// Allocates a statement and runs a SELECT query on it; null (with the failure reported) otherwise.
-Statement RunSelect(SQLHDBC dbc, const wxString& query, const OdbcReporter& report)
+// Allocates a statement for a SELECT query; null (with the failure reported) otherwise.
+Statement SelectStatement(SQLHDBC dbc, const wxString& query, const OdbcReporter& report)
 {
     if (!dbc) {
         report.error(wxT("ODBC connection is not established."));
@@ -46,16 +48,15 @@ Statement RunSelect(SQLHDBC dbc, const wxString& query, const OdbcReporter& repo
         return Statement();
     }
     Statement statement = AllocateStatement(dbc);
-    if (!statement) {
+    if (!statement)
         report.error(wxT("Failed to allocate statement handle."));
-        return Statement();
-    }
-    std::vector<SQLWCHAR> text = ToOdbcText(query);
-    if (!Succeeded(SQLExecDirectW(statement.get(), text.data(), SQL_NTS))) {
-        report.diagnostics(SQL_HANDLE_STMT, statement.get());
-        return Statement();
-    }
     return statement;
+}
+
+bool Execute(SQLHSTMT statement, const wxString& query)
+{
+    std::vector<SQLWCHAR> text = ToOdbcText(query);
+    return Succeeded(SQLExecDirectW(statement, text.data(), SQL_NTS));
 }
 
 struct ColumnDescription {
@@ -94,30 +95,55 @@ bool NextRow(SQLHSTMT statement, bool& failed, const OdbcReporter& report)
     return false;
 }
 
+// The same in a watched run: a failed fetch is kept for the calling thread to report.
+bool NextRow(SQLHSTMT statement, OdbcRunOutcome& outcome)
+{
+    const SQLRETURN rc = SQLFetch(statement);
+    if (Succeeded(rc))
+        return true;
+    if (rc != SQL_NO_DATA)
+        outcome.FailWithDiagnostics();
+    return false;
+}
+
 // A text value as the store keeps it: its UTF-8 bytes and one zero byte.
 std::string Text(const std::string& utf8)
 {
     return std::string(utf8.c_str(), utf8.size() + 1);
 }
 
-// Every byte of a binary value, read piece by piece so that no value is cut to a reported size.
-std::string ReadBinary(SQLHSTMT statement, SQLUSMALLINT column)
+// A value as the store keeps it, or why it could not be read.
+struct ReadResult {
+    std::string value;
+    bool complete = true;
+    bool tooLong = false; // longer than MaxValueBytes: read no further
+};
+
+// Every byte of a binary value, read piece by piece so that no value is cut to a reported size, up to
+// MaxValueBytes: a longer value is not read on.
+ReadResult ReadBinary(SQLHSTMT statement, SQLUSMALLINT column)
 {
-    std::string bytes;
+    ReadResult read;
+    std::string& bytes = read.value;
     char chunk[4096];
-    for (;;) {
+    while (!read.tooLong) {
         SQLLEN indicator = 0;
         const SQLRETURN rc = SQLGetData(statement, column, SQL_C_BINARY, chunk, sizeof chunk, &indicator);
         if (!Succeeded(rc) || indicator == SQL_NULL_DATA)
             break;
+        if (indicator != SQL_NO_TOTAL && static_cast<std::uint64_t>(indicator) > MaxValueBytes) {
+            read.tooLong = true;
+            break;
+        }
         const size_t got = (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(sizeof chunk))
                                ? sizeof chunk
                                : static_cast<size_t>(indicator);
         bytes.append(chunk, got);
+        read.tooLong = bytes.size() > MaxValueBytes;
         if (rc == SQL_SUCCESS)
             break;
     }
-    return bytes;
+    return read;
 }
 
 // Text units asked of the driver at a time; a longer value comes in several parts.
@@ -140,66 +166,86 @@ TextForm TextFormOf(SQLHDBC dbc)
     return FromOdbcText(name, 256).Lower().StartsWith(wxT("libmaodbc")) ? TextForm::Utf8 : TextForm::Wide;
 }
 
-// A value as the store keeps it, or why it could not be read.
-struct ReadResult {
-    std::string value;
-    bool complete = true;
-};
+// How a text read ended.
+enum class TextRead { Whole, Incomplete, TooLong };
 
 // Every unit of a text value (SQLWCHAR for SQL_C_WCHAR, char for SQL_C_CHAR), read in parts: the driver
 // fills each part but its last unit, a zero that is not part of the value, and says with
-// SQL_SUCCESS_WITH_INFO that more follows. A part the driver says fit is taken up to its zero, not to
-// the length reported with it, which a driver may count wrong. A NULL, or a value the driver cannot give
-// at all, is empty (true, no units); a later part it fails to give leaves the read incomplete (false).
+// SQL_SUCCESS_WITH_INFO that more follows. A part the driver says fit is taken up to its zero, looked for
+// within the length reported with it, which a driver may count too long. A NULL, or a value the driver
+// cannot give at all, is empty (whole, no units); a later part it fails to give leaves the read
+// incomplete. Every unit is at least one byte of UTF-8: more than MaxValueBytes units are too long, and
+// are not read on.
 template <typename Unit>
-bool ReadTextUnits(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, std::vector<Unit>& units)
+TextRead ReadTextUnits(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, std::vector<Unit>& units)
 {
-    std::vector<Unit> part(TextPartUnits);
+    Unit part[TextPartUnits]; // what the driver writes, and only that, is read
     const size_t room = TextPartUnits - 1;
     SQLLEN left = SQL_NO_TOTAL; // what the driver said was left before the last part
     for (;;) {
-        std::fill(part.begin(), part.end(), Unit(0));
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(statement, column, cType, part.data(),
-                                        static_cast<SQLLEN>(part.size() * sizeof(Unit)), &indicator);
+        const SQLRETURN rc =
+            SQLGetData(statement, column, cType, part, static_cast<SQLLEN>(sizeof part), &indicator);
         if (rc == SQL_NO_DATA && !units.empty())
-            return true;    // the last part ended exactly at the buffer's end
-        if (!Succeeded(rc)) // unreadable from the start: empty, as a NULL; cut part way: incomplete
-            return units.empty();
+            return TextRead::Whole; // the last part ended exactly at the buffer's end
+        if (!Succeeded(rc))         // unreadable from the start: empty, as a NULL; cut part way: incomplete
+            return units.empty() ? TextRead::Whole : TextRead::Incomplete;
         if (indicator == SQL_NULL_DATA)
-            return true;
+            return TextRead::Whole;
         // A driver that gives the same part again instead of the next would never come to the end.
         if (left != SQL_NO_TOTAL && indicator != SQL_NO_TOTAL && indicator >= left)
-            return false;
+            return TextRead::Incomplete;
         left = indicator;
+        // A driver that says how long the value is tells a value too long before it is read.
+        if (indicator != SQL_NO_TOTAL && static_cast<std::uint64_t>(indicator) / sizeof(Unit) > MaxValueBytes)
+            return TextRead::TooLong;
+        const size_t reported =
+            indicator == SQL_NO_TOTAL ? room : std::min(room, static_cast<size_t>(indicator) / sizeof(Unit));
         const bool more = rc == SQL_SUCCESS_WITH_INFO &&
                           (indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(Unit) > room);
-        const size_t terminator =
-            static_cast<size_t>(std::find(part.begin(), part.begin() + room, Unit(0)) - part.begin());
-        units.insert(units.end(), part.begin(),
-                     part.begin() + static_cast<std::ptrdiff_t>(more ? room : terminator));
+        const size_t taken =
+            more ? room : static_cast<size_t>(std::find(part, part + reported, Unit(0)) - part);
+        units.insert(units.end(), part, part + taken);
+        if (units.size() > MaxValueBytes)
+            return TextRead::TooLong;
         if (!more)
-            return true;
+            return TextRead::Whole;
     }
+}
+
+// A text read that did not end whole, as the store would never keep it.
+ReadResult Unread(TextRead how)
+{
+    return ReadResult{Text(std::string()), false, how == TextRead::TooLong};
+}
+
+// A text value read whole, as the store keeps it; too long when its UTF-8 passes MaxValueBytes.
+ReadResult WholeText(const std::string& utf8)
+{
+    if (utf8.size() > MaxValueBytes)
+        return Unread(TextRead::TooLong);
+    return ReadResult{Text(utf8), true};
 }
 
 ReadResult ReadText(SQLHSTMT statement, SQLUSMALLINT column, TextForm form)
 {
     if (form == TextForm::Utf8) {
         std::vector<char> bytes;
-        if (!ReadTextUnits(statement, column, SQL_C_CHAR, bytes))
-            return ReadResult{Text(std::string()), false};
+        const TextRead how = ReadTextUnits(statement, column, SQL_C_CHAR, bytes);
+        if (how != TextRead::Whole)
+            return Unread(how);
         const std::string utf8(bytes.begin(), bytes.end());
         // Text in another character set (a connection string that asked for one) would be taken apart
         // by the decoding: it is no complete value.
         if (!utf8.empty() && wxString::FromUTF8(utf8.data(), utf8.size()).empty())
-            return ReadResult{Text(std::string()), false};
-        return ReadResult{Text(utf8), true};
+            return Unread(TextRead::Incomplete);
+        return WholeText(utf8);
     }
     std::vector<SQLWCHAR> units;
-    if (!ReadTextUnits(statement, column, SQL_C_WCHAR, units))
-        return ReadResult{Text(std::string()), false};
-    return ReadResult{Text(FromOdbcText(units.data(), units.size()).utf8_string()), true};
+    const TextRead how = ReadTextUnits(statement, column, SQL_C_WCHAR, units);
+    if (how != TextRead::Whole)
+        return Unread(how);
+    return WholeText(FromOdbcText(units.data(), units.size()).utf8_string());
 }
 
 // An integer column's value in decimal, read as unsigned where the column is: both 64-bit ranges whole.
@@ -233,7 +279,7 @@ ReadResult ReadValue(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDescri
     case SQL_BINARY:
     case SQL_VARBINARY:
     case SQL_LONGVARBINARY:
-        return ReadResult{ReadBinary(statement, column)};
+        return ReadBinary(statement, column);
     case SQL_INTEGER:
     case SQL_SMALLINT:
     case SQL_TINYINT:
@@ -419,73 +465,135 @@ bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& repo
 }
 
 bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules, wxArrayString& names,
-                       std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report)
+                       std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report,
+                       LoadProgress* progress)
 {
-    Statement statement = RunSelect(dbc, query, report);
+    Statement statement = SelectStatement(dbc, query, report);
     if (!statement)
         return false;
     rowCount = 0;
-    SQLSMALLINT columns = 0;
-    if (!Succeeded(SQLNumResultCols(statement.get(), &columns))) {
-        report.error(wxT("Failed to get number of result columns."));
-        return false;
-    }
-    for (SQLSMALLINT i = 1; i <= columns; ++i) {
-        ColumnDescription column;
-        if (!Describe(statement.get(), i, column)) {
-            report.error(wxString::Format(wxT("Failed to describe column %d"), static_cast<int>(i)));
-            continue;
+    OdbcWatchedRun run(statement.get(), progress);
+    OdbcRunOutcome outcome;
+    wxArrayString listedNames;
+    std::vector<ColumnBinding> listed;
+    run.Run([&] {
+        if (!Execute(statement.get(), query)) {
+            outcome.FailWithDiagnostics();
+            return;
         }
-        names.Add(column.name);
-        bindings.emplace_back(i - 1, column.name,
-                              rules.allAsText ? COLUMN_INTEGER : ColumnTypeOfSqlType(column.sqlType));
+        SQLSMALLINT columns = 0;
+        if (!Succeeded(SQLNumResultCols(statement.get(), &columns))) {
+            outcome.Fail(wxT("Failed to get number of result columns."));
+            return;
+        }
+        // The least a row costs the stores: each value its offset, a text value also its zero byte.
+        std::uint64_t leastRowCost = 0;
+        for (SQLSMALLINT i = 1; i <= columns; ++i) {
+            ColumnDescription column;
+            if (!Describe(statement.get(), i, column)) {
+                outcome.Note(wxString::Format(wxT("Failed to describe column %d"), static_cast<int>(i)));
+                continue;
+            }
+            const int type = rules.allAsText ? COLUMN_INTEGER : ColumnTypeOfSqlType(column.sqlType);
+            leastRowCost += StoreCost(type == COLUMN_BINARY ? 0 : 1);
+            listedNames.Add(column.name);
+            listed.emplace_back(i - 1, column.name, type);
+        }
+        while (!run.Stopped() && NextRow(statement.get(), outcome)) {
+            run.CountRow();
+            if (run.Rows() * leastRowCost > MaxLoadBytes) {
+                outcome.Fail(wxString::Format(wxT("The query gives more records than a load may hold: their ")
+                                                  wxT("values would take more than %llu MB. Select fewer ")
+                                                      wxT("fields or rows."),
+                                              static_cast<unsigned long long>(MaxLoadBytes / (1024 * 1024))));
+                return;
+            }
+        }
+    });
+    if (run.Stopped())
+        return false;
+    outcome.ReportTo(report, statement.get());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        names.Add(listedNames[i]);
+        bindings.push_back(std::move(listed[i]));
     }
-    bool failed = false;
-    int rows = 0;
-    while (NextRow(statement.get(), failed, report))
-        ++rows;
-    rowCount = rows;
-    return !failed;
+    rowCount = static_cast<int>(run.Rows()); // below MaxLoadBytes / StoreCost(0) rows
+    return outcome.Succeeded();
 }
 
 bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
-                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report)
+                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report, LoadProgress* progress)
 {
-    Statement statement = RunSelect(dbc, query, report);
+    Statement statement = SelectStatement(dbc, query, report);
     if (!statement)
         return false;
-    SQLSMALLINT columns = 0;
-    if (!Succeeded(SQLNumResultCols(statement.get(), &columns)))
-        columns = 0;
-    // The stores each result column feeds, matched once rather than per row.
-    std::vector<ColumnDescription> described(columns);
-    std::vector<std::vector<CMemoryPool*>> targets(columns);
-    for (SQLSMALLINT i = 1; i <= columns; ++i) {
-        if (!Describe(statement.get(), i, described[i - 1]))
-            continue;
-        const wxString name = described[i - 1].name.Upper();
-        for (ColumnBinding& binding : bindings)
-            if (binding.bSelected && binding.pPool && binding.nColumnIndex == i - 1 &&
-                binding.strColumnName.Upper() == name)
-                targets[i - 1].push_back(binding.pPool.get());
-    }
     const TextForm form = TextFormOf(dbc);
-    bool failed = false;
-    for (long long row = 1; NextRow(statement.get(), failed, report); ++row)
-        for (SQLSMALLINT i = 1; i <= columns; ++i) {
-            if (targets[i - 1].empty())
-                continue;
-            const ReadResult read = ReadValue(statement.get(), i, described[i - 1], rules, form);
-            // A value kept in part would print as if it were whole: the load fails instead.
-            if (!read.complete) {
-                report.diagnostics(SQL_HANDLE_STMT, statement.get());
-                report.error(wxString::Format(wxT("The value of the field \"%s\" in row %lld could not be ")
-                                                  wxT("read whole; nothing was loaded."),
-                                              described[i - 1].name, row));
-                return false;
-            }
-            for (CMemoryPool* pool : targets[i - 1])
-                pool->Append(read.value.data(), read.value.size());
+    OdbcWatchedRun run(statement.get(), progress);
+    OdbcRunOutcome outcome;
+    run.Run([&] {
+        if (!Execute(statement.get(), query)) {
+            outcome.FailWithDiagnostics();
+            return;
         }
-    return !failed;
+        SQLSMALLINT columns = 0;
+        if (!Succeeded(SQLNumResultCols(statement.get(), &columns)))
+            columns = 0;
+        // The stores each result column feeds, matched once rather than per row.
+        std::vector<ColumnDescription> described(columns);
+        std::vector<std::vector<CMemoryPool*>> targets(columns);
+        for (SQLSMALLINT i = 1; i <= columns; ++i) {
+            if (!Describe(statement.get(), i, described[i - 1]))
+                continue;
+            const wxString name = described[i - 1].name.Upper();
+            for (ColumnBinding& binding : bindings)
+                if (binding.bSelected && binding.pPool && binding.nColumnIndex == i - 1 &&
+                    binding.strColumnName.Upper() == name)
+                    targets[i - 1].push_back(binding.pPool.get());
+        }
+        // What the values take in the stores, each with its offset: the load holds to MaxLoadBytes.
+        std::vector<std::uint64_t> costs(columns, 0);
+        std::uint64_t total = 0;
+        for (long long row = 1; !run.Stopped() && NextRow(statement.get(), outcome); ++row) {
+            run.CountRow();
+            for (SQLSMALLINT i = 1; i <= columns; ++i) {
+                if (targets[i - 1].empty())
+                    continue;
+                const wxString& field = described[i - 1].name;
+                const ReadResult read = ReadValue(statement.get(), i, described[i - 1], rules, form);
+                if (read.tooLong) {
+                    outcome.Fail(wxString::Format(
+                        wxT("The value of the field \"%s\" in row %lld is longer ")
+                            wxT("than %llu MB, more than a label can hold; nothing ") wxT("was loaded."),
+                        field, row, static_cast<unsigned long long>(MaxValueBytes / (1024 * 1024))));
+                    return;
+                }
+                // A value kept in part would print as if it were whole: the load fails instead.
+                if (!read.complete) {
+                    outcome.FailWithDiagnostics(wxString::Format(wxT("The value of the field \"%s\" in row ")
+                                                                     wxT("%lld could not be read whole; ")
+                                                                         wxT("nothing was loaded."),
+                                                                 field, row));
+                    return;
+                }
+                const std::uint64_t cost = StoreCost(read.value.size()) * targets[i - 1].size();
+                costs[i - 1] += cost;
+                total += cost;
+                if (total > MaxLoadBytes) {
+                    const auto most = std::max_element(costs.begin(), costs.end()) - costs.begin();
+                    outcome.Fail(wxString::Format(
+                        wxT("The query's values take more than %llu MB, more than a load may hold; the "
+                            "field ") wxT("\"%s\" takes the most. Select fewer fields or rows."),
+                        static_cast<unsigned long long>(MaxLoadBytes / (1024 * 1024)),
+                        described[static_cast<size_t>(most)].name));
+                    return;
+                }
+                for (CMemoryPool* pool : targets[i - 1])
+                    pool->Append(read.value.data(), read.value.size());
+            }
+        }
+    });
+    if (run.Stopped())
+        return false;
+    outcome.ReportTo(report, statement.get());
+    return outcome.Succeeded();
 }

@@ -9,6 +9,8 @@
 
 #include "data/ColumnBinding.h"
 
+class LoadProgress;
+
 // The ODBC work the Access and server sources share: connecting, listing tables, describing and loading
 // a query. Each source says how failures are reported and how values are read.
 
@@ -65,13 +67,21 @@ void OdbcRelease(SQLHENV& env, SQLHDBC& dbc);
 bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& report);
 
 // Runs a SELECT query, appends each result column's name and an unselected binding without store,
-// and counts the rows. A query that is not a SELECT is refused before anything runs.
+// and counts the rows. A query that is not a SELECT is refused before anything runs; one whose rows would
+// take more than MaxLoadBytes in the stores (each value at least its offset, a text also its zero byte)
+// is refused as soon as its count passes that. `progress`, when given, hears the rows counted and may
+// stop the run: false then, with nothing reported and nothing appended.
 bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules, wxArrayString& names,
-                       std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report);
+                       std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report,
+                       LoadProgress* progress = nullptr);
 
 // Runs a SELECT query and appends every row's value of each result column to the stores of the
 // selected bindings whose index and name (letter case ignored) match it; a NULL appends an empty value.
 // False when the query is refused or fails, or when a fetch fails part way (the rows read stay loaded);
-// also when a text value cannot be read whole, reported naming its field and row.
+// also when a text value cannot be read whole or is longer than MaxValueBytes, reported naming its field
+// and row, and when the values with their offsets pass MaxLoadBytes, reported naming the field that takes
+// the most. `progress`, when given, hears the rows loaded and may stop the load: false then, with nothing
+// reported (the rows read stay in the stores, which the caller drops).
 bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
-                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report);
+                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report,
+                   LoadProgress* progress = nullptr);

@@ -40,6 +40,10 @@ wxString OdbcServerSource::BuildConnectionString() const
                                                  m_strUser, m_strPassword);
     if ((m_nDatabaseType == DB_MYSQL || m_nDatabaseType == DB_MYSQL_UID) && IsMariaDbDriver(driver))
         connection += wxString::Format(wxT("CONN_TIMEOUT=%d;"), LoginTimeoutSeconds);
+    // psqlodbc otherwise keeps the whole result before the first row is read, beyond any bound of the
+    // load: with a cursor it holds one batch of rows at a time.
+    if (m_nDatabaseType == DB_POSTGRESQL)
+        connection += wxT("UseDeclareFetch=1;");
     return connection;
 }
 
@@ -77,15 +81,17 @@ void OdbcServerSource::Disconnect()
 }
 
 bool OdbcServerSource::GetColumnNames(const wxString& query, wxArrayString& names,
-                                      std::vector<ColumnBinding>& bindings, int& rowCount)
+                                      std::vector<ColumnBinding>& bindings, int& rowCount,
+                                      LoadProgress* progress)
 {
-    return OdbcDescribeQuery(m_hDbc, query, ServerReadRules, names, bindings, rowCount,
-                             LogReporter(Secret()));
+    return OdbcDescribeQuery(m_hDbc, query, ServerReadRules, names, bindings, rowCount, LogReporter(Secret()),
+                             progress);
 }
 
-bool OdbcServerSource::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings)
+bool OdbcServerSource::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
+                                 LoadProgress* progress)
 {
-    return OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(Secret()));
+    return OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(Secret()), progress);
 }
 
 void OdbcServerSource::PrintODBCError(SQLSMALLINT handleType, SQLHANDLE handle) const

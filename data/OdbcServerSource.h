@@ -8,6 +8,8 @@
 #include "data/ColumnBinding.h"
 #include "data/DatabaseType.h"
 
+class LoadProgress;
+
 // A database server reached through ODBC, the part CRelationalDB and CSQLServer share: the connection
 // string, the connection with its login timeout, the table list, the queries, and the password hidden
 // in whatever is reported. Connects when constructed and stays connected until Disconnect or
@@ -29,13 +31,14 @@ class OdbcServerSource
     void Disconnect();
     // The connection string of the settings (values quoted) with the type's driver as chosen among the
     // installed ones; MariaDB's driver is given the login timeout as a key, since it leaves the
-    // attribute unused while it waits for the server's greeting.
+    // attribute unused while it waits for the server's greeting, and PostgreSQL's reads through a cursor.
     wxString BuildConnectionString() const;
     // Describes the result columns of a SELECT query (see OdbcDescribeQuery).
     bool GetColumnNames(const wxString& query, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                        int& rowCount);
+                        int& rowCount, LoadProgress* progress = nullptr);
     // Loads every row of the selected columns (see OdbcLoadQuery).
-    bool GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings);
+    bool GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
+                   LoadProgress* progress = nullptr);
     void PrintODBCError(SQLSMALLINT handleType, SQLHANDLE handle) const;
 
     SQLHDBC m_hDbc = SQL_NULL_HDBC;

@@ -12,6 +12,7 @@
 class CRelationalDB;
 class CSQLiteDB;
 class CSQLServer;
+class LoadProgressDialog;
 class wxBitmapButton;
 class wxButton;
 class wxChoice;
@@ -118,11 +119,13 @@ class DBWizardDlg : public wxDialog
     bool RunLoadStep();
     // The SQLite source of the file in m_strSQLitePath: the one held, or a new one for another path.
     CSQLiteDB& SQLiteSource();
-    // Lists the result columns of the query into new bindings; false (nothing changed) on failure.
+    // Lists the result columns of the query into new bindings, the rows counted shown in `progress`;
+    // false (nothing changed) on failure or when the user cancelled.
     bool ListColumns(const wxString& sql, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                     int& rowCount);
-    // Runs the load of the chosen bindings through the type's source; false with the user told why.
-    bool LoadChosenColumns(const wxString& sql);
+                     int& rowCount, LoadProgressDialog& progress);
+    // Runs the load of the chosen bindings through the type's source, shown in `progress`; false with
+    // the user told why, or without a word when the user cancelled.
+    bool LoadChosenColumns(const wxString& sql, LoadProgressDialog& progress);
 
     std::vector<ColumnBinding>& m_columnBindings;
     bool m_bToldUser = false; // the running step has shown a message of its own

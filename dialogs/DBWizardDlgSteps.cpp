@@ -15,6 +15,7 @@
 #include "data/SelectQuery.h"
 #include "data/WizardBindings.h"
 #include "dialogs/DBWizardDlg.h"
+#include "dialogs/LoadProgressDialog.h"
 #include "dialogs/WizardStepLog.h"
 #include "objects/LayoutSettings.h"
 #include "platform/Prompts.h"
@@ -211,21 +212,21 @@ bool DBWizardDlg::ConnectServer()
 }
 
 bool DBWizardDlg::ListColumns(const wxString& sql, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                              int& rowCount)
+                              int& rowCount, LoadProgressDialog& progress)
 {
     switch (m_nDatabaseType) {
     case DB_ACCESS: {
         CAccessDB db(m_strAccessPath);
-        return db.Connect() && db.GetColumnNames(sql, names, bindings, rowCount);
+        return db.Connect() && db.GetColumnNames(sql, names, bindings, rowCount, &progress);
     }
     case DB_SQLITE:
-        return SQLiteSource().GetSQLiteColumnNames(sql, names, bindings, rowCount);
+        return SQLiteSource().GetSQLiteColumnNames(sql, names, bindings, rowCount, &progress);
     case DB_SQLSERVER:
-        return m_pSQLServer && m_pSQLServer->GetColumnNames(sql, names, bindings, rowCount);
+        return m_pSQLServer && m_pSQLServer->GetColumnNames(sql, names, bindings, rowCount, &progress);
     case DB_MYSQL:
     case DB_POSTGRESQL:
     case DB_MYSQL_UID:
-        return m_pRelationalDB && m_pRelationalDB->GetColumnNames(sql, names, bindings, rowCount);
+        return m_pRelationalDB && m_pRelationalDB->GetColumnNames(sql, names, bindings, rowCount, &progress);
     default:
         return false;
     }
@@ -251,9 +252,11 @@ void DBWizardDlg::OnExecuteSql(wxCommandEvent&)
     wxString failure;
     {
         WizardStepLog stepLog;
-        described = ListColumns(sql, names, listed, rowCount);
+        LoadProgressDialog progress(this, wxT("Counting the records of the query."), 0);
+        described = ListColumns(sql, names, listed, rowCount, progress);
         failure = stepLog.Message();
     }
+    // A run the user cancelled logged nothing: no message.
     if (!failure.empty())
         TellUser(failure, wxT("Error"), wxOK | wxICON_ERROR);
     if (described) {
@@ -301,7 +304,14 @@ bool DBWizardDlg::RunLoadStep()
         TellUser(ColumnDoesNotFit(reason, failedColumn), wxT("Error"), wxOK | wxICON_ERROR);
         return true;
     }
-    if (!LoadChosenColumns(sql)) {
+    bool loaded = false;
+    {
+        LoadProgressDialog progress(this, wxT("Loading the chosen fields."),
+                                    static_cast<std::uint64_t>(std::max(m_nRowCount, 0)));
+        loaded = LoadChosenColumns(sql, progress);
+    }
+    // A cancelled load leaves the chosen bindings as the query run left them: no store, not selected.
+    if (!loaded) {
         DropChosenStores(m_columnBindings, indices);
         return m_nStep == 2;
     }
@@ -322,9 +332,9 @@ bool DBWizardDlg::RunLoadStep()
     return true;
 }
 
-// A file that cannot be opened sends the wizard back to step 0 (its error logged), as in step 1; a load
-// that fails on an open source stays at this step after its message, so that it can be tried again.
-bool DBWizardDlg::LoadChosenColumns(const wxString& sql)
+// A load that fails stays at this step after its message, so that it can be tried again; one the user
+// cancelled stays there without a word.
+bool DBWizardDlg::LoadChosenColumns(const wxString& sql, LoadProgressDialog& progress)
 {
     switch (m_nDatabaseType) {
     case DB_ACCESS: {
@@ -334,15 +344,18 @@ bool DBWizardDlg::LoadChosenColumns(const wxString& sql)
                        WithCause(wxT("Failed to connect to MS Access database."), db.LastFailure()));
             return false;
         }
-        if (!db.GetDBData(sql, m_columnBindings)) {
-            TellUser(ConnectionFailed(db.LastFailure()), wxT("Warning"), wxOK | wxICON_INFORMATION);
+        if (!db.GetDBData(sql, m_columnBindings, &progress)) {
+            if (!progress.Cancelled())
+                TellUser(ConnectionFailed(db.LastFailure()), wxT("Warning"), wxOK | wxICON_INFORMATION);
             return false;
         }
         return true;
     }
     case DB_SQLITE: {
         CSQLiteDB& db = SQLiteSource();
-        if (!db.GetSQLiteData(sql, m_columnBindings)) {
+        if (!db.GetSQLiteData(sql, m_columnBindings, &progress)) {
+            if (db.Cancelled())
+                return false;
             LogSQLiteFailed(db, m_strSQLitePath);
             return false;
         }
@@ -352,10 +365,11 @@ bool DBWizardDlg::LoadChosenColumns(const wxString& sql)
     case DB_MYSQL:
     case DB_POSTGRESQL:
     case DB_MYSQL_UID: {
-        const bool loaded = m_nDatabaseType == DB_SQLSERVER
-                                ? m_pSQLServer && m_pSQLServer->GetDBData(sql, m_columnBindings)
-                                : m_pRelationalDB && m_pRelationalDB->GetDBData(sql, m_columnBindings);
-        if (!loaded)
+        const bool loaded =
+            m_nDatabaseType == DB_SQLSERVER
+                ? m_pSQLServer && m_pSQLServer->GetDBData(sql, m_columnBindings, &progress)
+                : m_pRelationalDB && m_pRelationalDB->GetDBData(sql, m_columnBindings, &progress);
+        if (!loaded && !progress.Cancelled())
             TellUser(ConnectionFailed(), wxT("Warning"), wxOK | wxICON_INFORMATION);
         return loaded;
     }

@@ -6,7 +6,8 @@
 // Keeps apart what is written to the process's standard error stream (descriptor 2) while it lives: a
 // library that reports only there (the MDBTools ODBC driver tells of pages it cannot read so) can then be
 // heard. Everything captured is written on to the stream when the capture stops, so nothing is lost.
-// One capture at a time, on one thread: the descriptor is the process's.
+// One capture at a time, made and stopped on one thread; the descriptor being the process's, whatever
+// any thread writes meanwhile is captured, a driver's call on a worker thread too.
 class ErrorStreamCapture
 {
   public:

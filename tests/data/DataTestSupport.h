@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared pieces of the data tests: text stores made from values, a store's values read back, and a log
-// target that collects what the code under test logs.
+// Shared pieces of the data tests: text stores made from values, a store's values read back, a log
+// target that collects what the code under test logs, and a progress that stops a run.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 
 #include "data/CStringMemoryPool.h"
 #include "data/ColumnBinding.h"
+#include "data/LoadProgress.h"
 
 // A text store holding the values in order, written as the data sources write them.
 inline std::unique_ptr<CStringMemoryPool> MakeTextStore(const std::vector<wxString>& values)
@@ -57,4 +58,12 @@ class LogCollector : public wxLog
 
   private:
     wxLog* m_previous;
+};
+
+// Stops the run at its `stopAt`-th call and counts the calls, those after the stop too.
+struct StoppingProgress : LoadProgress {
+    explicit StoppingProgress(int stopAt) : stopAt(stopAt) {}
+    bool Continue(std::uint64_t) override { return ++calls < stopAt; }
+    int stopAt;
+    int calls = 0;
 };

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
 #include "data/ConnectionSettings.h"
+#include "support/ChildRun.h"
 #include "support/CommaLocale.h"
 
 namespace
@@ -377,3 +379,99 @@ TEST(ServerSourcesTest, NoRegisteredDriverIsNamedWithItsPackage)
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 } // namespace
+
+// Server values are bounded as the SQLite ones are: one value at 64 MB, the values of a query (each with
+// its offset in the store) at 512 MB; each refusal names the field, within a bounded processor time. A
+// value the driver says is too long is not read at all. PostgreSQL's driver reads through a cursor, a
+// batch of rows at a time (without one it kept all 600 MB of the result beside the refused load, near
+// 1.4 GB at its peak); MariaDB's keeps a copy of the whole result of its own, which no bound of the load
+// reaches.
+TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
+{
+    REQUIRE_SERVERS();
+    const struct {
+        const Server& server;
+        const char* query;
+        const char* message;
+        long kilobytes; // the memory the run may add; 0: the driver's own copy of the result is not bounded
+    } cases[] = {
+        {Servers[0], "SELECT repeat('x', 70000000) AS big",
+         "The value of the field \"big\" in row 1 is longer than 64 MB, more than a label can hold",
+         400 * 1024},
+        {Servers[0], "SELECT repeat('x', 1000000) AS v FROM generate_series(1, 600)",
+         "The query's values take more than 512 MB, more than a load may hold; the field \"v\" takes the "
+         "most.",
+         1000 * 1024},
+        {Servers[1], "SELECT repeat('x', 1000000) AS v FROM seq_1_to_600",
+         "The query's values take more than 512 MB, more than a load may hold; the field \"v\" takes the "
+         "most.",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const wxString query = wxString::FromUTF8(c.query);
+        const Server& server = c.server;
+        const ChildRun run = RunInChild([&server, &query] {
+            auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
+            std::vector<ColumnBinding> bindings;
+            wxArrayString names;
+            int rows = 0;
+            if (!db->GetColumnNames(query, names, bindings, rows))
+                return std::string("not described");
+            bindings[0].bSelected = true;
+            bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
+            LogCollector log;
+            const bool loaded = db->GetDBData(query, bindings);
+            return std::string(loaded ? "loaded" : "refused") + ": " +
+                   (log.messages.empty() ? std::string() : log.messages.back().utf8_string());
+        });
+        ASSERT_TRUE(run.finished) << run.report;
+        EXPECT_EQ(run.report.rfind("refused: ", 0), 0u) << run.report;
+        EXPECT_NE(run.report.find(c.message), std::string::npos) << run.report;
+        EXPECT_LT(run.milliseconds, 15000);
+        if (c.kilobytes > 0) {
+            EXPECT_LT(run.addedKilobytes, c.kilobytes);
+        }
+    }
+}
+
+// A server that computes one row for ten minutes: the counting run and the load hear the progress while
+// the driver waits, and a stop cancels the statement on the server, so that the run ends at once (the
+// alarm of the child, far shorter than the query, would end a run that waited), without an error.
+TEST(ServerSourcesTest, ASlowServerQueryIsCancelledWhenTheProgressSaysStop)
+{
+    REQUIRE_SERVERS();
+    const std::pair<const Server&, const char*> cases[] = {
+        {Servers[0], "SELECT pg_sleep(600) AS s"},
+        {Servers[1], "SELECT SLEEP(600) AS s"},
+    };
+    for (const auto& [server, sql] : cases)
+        for (const bool load : {false, true}) {
+            SCOPED_TRACE(std::string(sql) + (load ? " (load)" : " (counting run)"));
+            const wxString query = wxString::FromUTF8(sql);
+            const Server& s = server;
+            const ChildRun run = RunInChild(
+                [&s, &query, load] {
+                    auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
+                    LogCollector log;
+                    StoppingProgress progress(5);
+                    std::vector<ColumnBinding> bindings;
+                    bool done = false;
+                    if (load) {
+                        bindings.emplace_back(0, wxT("s"), COLUMN_TEXT);
+                        bindings[0].bSelected = true;
+                        bindings[0].pPool = std::make_unique<CStringMemoryPool>(64, 1, UINT64_MAX);
+                        done = db->GetDBData(query, bindings, &progress);
+                    } else {
+                        wxArrayString names;
+                        int rows = 0;
+                        done = db->GetColumnNames(query, names, bindings, rows, &progress);
+                    }
+                    return std::string(done ? "done" : "stopped") + " calls " +
+                           std::to_string(progress.calls) + " logged " + std::to_string(log.messages.size());
+                },
+                20);
+            ASSERT_TRUE(run.finished) << run.report;
+            EXPECT_EQ(run.report, "stopped calls 5 logged 0");
+        }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -14,11 +15,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/logic/BindingUpdate.h"
 #include "data/DataTestSupport.h"
 #include "data/DatabaseType.h"
 #include "dialogs/DBWizardDlg.h"
+#include "dialogs/LoadProgressDialog.h"
 #include "objects/LayoutSettings.h"
 #include "platform/Prompts.h"
+#include "support/CpuTime.h"
 #include "support/WindowPicture.h"
 
 namespace
@@ -133,6 +137,8 @@ class DBWizardTest : public testing::Test
   private:
     int m_savedRecords = 0;
     MessageHandler m_previousHandler;
+
+  protected:
     wxFrame* m_parent = nullptr;
 };
 
@@ -527,3 +533,77 @@ TEST_F(DBWizardTest, PostgreSQLThroughTheWizard)
     EXPECT_TRUE(bindings[6].pPool);
 }
 } // namespace
+
+// A query whose one row takes many seconds, counted and loaded through the wizard: each run shows its
+// progress window, and Cancel there is answered at once (a fraction of a second of processor time after
+// the press) without a message. The design keeps the fields and records it had before the wizard opened.
+TEST_F(DBWizardTest, CancelInTheProgressWindowStopsASlowRunAndKeepsTheDesign)
+{
+    m_file = MakeSQLiteFile();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_file.utf8_str(), &db), SQLITE_OK);
+    Exec(db, "CREATE TABLE k (n INTEGER); INSERT INTO k VALUES (10);"
+             "CREATE VIEW slow AS SELECT (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+             "WHERE i < (SELECT n FROM k)) SELECT count(*) FROM r) AS n;");
+    std::vector<ColumnBinding> design;
+    design.emplace_back(0, wxT("kept"), COLUMN_TEXT);
+    design[0].bSelected = true;
+    design[0].pPool = MakeTextStore({wxT("label one")});
+    nTotalRecords = 77;
+
+    DBWizardDlg* const fixtureWizard = dlg;
+    const int result = ReplaceBindingsThroughWizard(design, [&](std::vector<ColumnBinding>& fresh) {
+        dlg = new DBWizardDlg(m_parent, fresh);
+        messages.clear(); // the interface pictures may be missing where the tests run
+        Choose(DB_SQLITE);
+        Click(dlg->m_nextButton);
+        Type(dlg->m_fileText, m_file);
+        Click(dlg->m_nextButton);
+        // Presses Cancel in the progress window as it shows, and notes the processor time then.
+        long cpuAtCancel = -1;
+        const auto cancelWhenShown = [&](wxShowEvent& event) {
+            event.Skip();
+            auto* progress = dynamic_cast<LoadProgressDialog*>(event.GetEventObject());
+            if (!progress || !event.IsShown())
+                return;
+            SaveScreenshot(progress, fresh.empty() ? wxT("count-progress") : wxT("load-progress"));
+            cpuAtCancel = ProcessCpuMilliseconds();
+            Click(progress->m_cancelButton);
+        };
+        wxTheApp->Bind(wxEVT_SHOW, cancelWhenShown);
+        Exec(db, "UPDATE k SET n = 30000000;");
+        RunQuery(wxT("SELECT n FROM slow"));
+        EXPECT_GE(cpuAtCancel, 0);
+        EXPECT_LT(ProcessCpuMilliseconds() - cpuAtCancel, 1000);
+        EXPECT_TRUE(fresh.empty());
+        EXPECT_EQ(nTotalRecords, 77);
+
+        Exec(db, "UPDATE k SET n = 10;");
+        RunQuery(wxT("SELECT n FROM slow"));
+        EXPECT_EQ(fresh.size(), 1u);
+        Exec(db, "UPDATE k SET n = 30000000;");
+        cpuAtCancel = -1;
+        Click(dlg->m_nextButton);
+        EXPECT_GE(cpuAtCancel, 0);
+        EXPECT_LT(ProcessCpuMilliseconds() - cpuAtCancel, 1000);
+        EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
+        EXPECT_TRUE(dlg->m_nextButton->IsEnabled()); // the load can be tried again
+        EXPECT_FALSE(fresh[0].bSelected);
+        EXPECT_FALSE(fresh[0].pPool);
+
+        wxTheApp->Unbind(wxEVT_SHOW, cancelWhenShown);
+        Click(dlg->m_closeButton);
+        const int code = dlg->GetReturnCode();
+        dlg->Destroy();
+        dlg = fixtureWizard;
+        return code;
+    });
+    sqlite3_close(db);
+    EXPECT_NE(result, DBWIZARD_FIELDS_LOADED);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_TRUE(log.messages.empty()) << log.messages[0];
+    ASSERT_EQ(design.size(), 1u);
+    EXPECT_EQ(design[0].strColumnName, wxT("kept"));
+    EXPECT_EQ(Values(design[0]), std::vector<wxString>{wxT("label one")});
+    EXPECT_EQ(nTotalRecords, 77);
+}

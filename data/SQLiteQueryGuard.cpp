@@ -1,0 +1,167 @@
+#include "data/SQLiteQueryGuard.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "data/LoadProgress.h"
+
+namespace
+{
+// SQLite opcodes between two calls of the progress handler: a few microseconds of work, so that a
+// cancel is heard at once, also while one slow row is computed.
+constexpr int OpcodesBetweenProgress = 1000;
+// Room beside the values for SQLite's own caches and statements while a row is computed.
+constexpr sqlite3_int64 HeapSlackBytes = 32 * 1024 * 1024;
+// The mark's name: no query of a user's is likely to call a function of this name.
+const char* const MarkFunction = "quillon_column_reached";
+} // namespace
+
+// Runs SQLite's own printf on a connection of its own, where a result past the length limit can be
+// told from an empty one. SQLite gives NULL for both (an empty result is NULL too); run again with a
+// format that always gives at least one character, only a result SQLite gave up on stays NULL.
+struct SQLiteQueryGuard::PrintfRunner {
+    ~PrintfRunner()
+    {
+        for (auto& entry : statements)
+            sqlite3_finalize(entry.second);
+        sqlite3_close(db);
+    }
+
+    // The prepared "SELECT printf(?1, ...)" for `arguments` arguments; with `marked`, its format ends in
+    // "%%". Null when the connection or the statement cannot be had.
+    sqlite3_stmt* Statement(int arguments, bool marked)
+    {
+        const auto key = std::make_pair(arguments, marked);
+        const auto found = statements.find(key);
+        if (found != statements.end())
+            return found->second;
+        if (!db) {
+            if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK)
+                return nullptr;
+            sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(MaxValueBytes));
+        }
+        std::string sql = "SELECT printf(";
+        for (int i = 1; i <= arguments; ++i)
+            sql += (i > 1 ? ", ?" : "?") + std::to_string(i) + (i == 1 && marked ? " || '%%'" : "");
+        sql += ")";
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+        statements[key] = statement;
+        return statement;
+    }
+
+    // Steps the statement with the arguments bound: SQLITE_ROW, or the error code.
+    static int Run(sqlite3_stmt* statement, int argc, sqlite3_value** argv)
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        for (int i = 0; i < argc; ++i)
+            sqlite3_bind_value(statement, i + 1, argv[i]);
+        return sqlite3_step(statement);
+    }
+
+    static bool IsEmpty(sqlite3_stmt* statement)
+    {
+        return sqlite3_column_type(statement, 0) == SQLITE_NULL || sqlite3_column_bytes(statement, 0) == 0;
+    }
+
+    static void Destroy(void* runner) { delete static_cast<PrintfRunner*>(runner); }
+
+    static void Call(sqlite3_context* context, int argc, sqlite3_value** argv)
+    {
+        auto* runner = static_cast<PrintfRunner*>(sqlite3_user_data(context));
+        sqlite3_stmt* plain = runner->Statement(argc, false);
+        if (!plain) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        const int rc = Run(plain, argc, argv);
+        if (rc != SQLITE_ROW) {
+            sqlite3_result_error_code(context, rc);
+        } else if (argc > 0 && sqlite3_value_type(argv[0]) != SQLITE_NULL && IsEmpty(plain)) {
+            sqlite3_stmt* marked = runner->Statement(argc, true);
+            const int markedRc = marked ? Run(marked, argc, argv) : SQLITE_NOMEM;
+            if (markedRc != SQLITE_ROW)
+                sqlite3_result_error_code(context, markedRc);
+            else if (IsEmpty(marked))
+                sqlite3_result_error_toobig(context);
+            else
+                sqlite3_result_value(context, sqlite3_column_value(plain, 0));
+            if (marked)
+                sqlite3_reset(marked);
+        } else {
+            sqlite3_result_value(context, sqlite3_column_value(plain, 0));
+        }
+        sqlite3_reset(plain);
+        sqlite3_clear_bindings(plain);
+    }
+
+    sqlite3* db = nullptr;
+    std::map<std::pair<int, bool>, sqlite3_stmt*> statements;
+};
+
+SQLiteQueryGuard::SQLiteQueryGuard(sqlite3* db, LoadProgress* progress) : m_db(db), m_pProgress(progress)
+{
+    // SQLite owns each runner and deletes it when the function is replaced or the connection closed:
+    // taken away, the function would leave no printf at all, SQLite's own included.
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    for (const char* name : {"printf", "format"})
+        sqlite3_create_function_v2(db, name, -1, flags, new PrintfRunner, &PrintfRunner::Call, nullptr,
+                                   nullptr, &PrintfRunner::Destroy);
+    // Not deterministic: SQLite must call it for every row, never once for the whole run.
+    sqlite3_create_function_v2(db, MarkFunction, 1, SQLITE_UTF8, this, &SQLiteQueryGuard::OnMark, nullptr,
+                               nullptr, nullptr);
+    sqlite3_progress_handler(db, OpcodesBetweenProgress, &SQLiteQueryGuard::OnProgress, this);
+    m_nPreviousHeapLimit = sqlite3_hard_heap_limit64(-1);
+    const sqlite3_int64 bound =
+        sqlite3_memory_used() + static_cast<sqlite3_int64>(MaxLoadBytes) + HeapSlackBytes;
+    if (m_nPreviousHeapLimit <= 0 || bound < m_nPreviousHeapLimit)
+        sqlite3_hard_heap_limit64(bound);
+}
+
+SQLiteQueryGuard::~SQLiteQueryGuard()
+{
+    sqlite3_create_function_v2(m_db, MarkFunction, 1, SQLITE_UTF8, nullptr, &SQLiteQueryGuard::OnMark,
+                               nullptr, nullptr, nullptr);
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    sqlite3_hard_heap_limit64(m_nPreviousHeapLimit);
+}
+
+wxString SQLiteQueryGuard::MarkedQuery(const wxString& compiledQuery, int columns)
+{
+    wxString names, marked;
+    for (int j = 0; j < columns; ++j) {
+        names += wxString::Format(j ? wxT(", c%d") : wxT("c%d"), j);
+        marked += wxString::Format(j ? wxT(", %s(%d), c%d") : wxT("%s(%d), c%d"), MarkFunction, j, j);
+    }
+    // The query on lines of its own: a comment at its end ends with its line. A query that names a table
+    // as the wrapper does refers to the wrapper itself, which SQLite refuses: it then runs unmarked.
+    return wxT("WITH quillon_query(") + names + wxT(") AS (\n") + compiledQuery + wxT("\n) SELECT ") +
+           marked + wxT(" FROM quillon_query");
+}
+
+void SQLiteQueryGuard::BeforeStep(std::uint64_t rowsRead)
+{
+    m_nRows = rowsRead;
+    m_nReachedColumn = -1;
+}
+
+int SQLiteQueryGuard::OnProgress(void* guard)
+{
+    auto* self = static_cast<SQLiteQueryGuard*>(guard);
+    if (self->m_pProgress && !self->m_pProgress->Continue(self->m_nRows))
+        self->m_bCancelled = true;
+    return self->m_bCancelled ? 1 : 0;
+}
+
+void SQLiteQueryGuard::OnMark(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (auto* guard = static_cast<SQLiteQueryGuard*>(sqlite3_user_data(context)))
+        guard->m_nReachedColumn = sqlite3_value_int(argv[0]);
+    sqlite3_result_null(context);
+}
