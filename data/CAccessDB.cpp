@@ -4,10 +4,10 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sys/stat.h>
 #include <wx/log.h>
 
 #include "data/ConnectionSettings.h"
+#include "data/DatabaseFilePath.h"
 #include "data/LoadProgress.h"
 #include "data/OdbcQuery.h"
 #include "platform/ErrorStreamCapture.h"
@@ -89,14 +89,12 @@ class StopHeard : public LoadProgress
 // for every later one. The file is whole pages, at least two. Empty when the file passes.
 wxString NotAWholeAccessFile(const wxString& path)
 {
-    struct stat status;
-    if (stat(path.fn_str(), &status) != 0)
+    std::uint64_t size = 0;
+    const DatabasePath kind = ExamineDatabasePath(path, &size);
+    if (kind == DatabasePath::Missing)
         return wxString::Format(wxT("Cannot open Access database: \"%s\" does not exist."), path);
-    if (S_ISDIR(status.st_mode))
-        return CannotRead(path, wxT("it is a folder, not a database file. Choose the database file in it."));
-    if (!S_ISREG(status.st_mode))
-        return CannotRead(path, wxT("it is not a regular file (a FIFO, a device or a socket), so it holds ")
-                                    wxT("no database. Choose the database file itself."));
+    if (kind != DatabasePath::File)
+        return CannotRead(path, wxT("it ") + WhyNoDatabaseIn(kind));
     std::ifstream file(path.fn_str(), std::ios::binary);
     unsigned char header[21] = {0};
     if (!file)
@@ -108,7 +106,6 @@ wxString NotAWholeAccessFile(const wxString& path)
     if (!magic)
         return CannotRead(path, wxT("it is not an Access database. Choose an .mdb or .accdb file."));
     const std::uint64_t pageSize = header[20] == 0 ? 2048 : 4096;
-    const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
     if (size % pageSize != 0 || size < 2 * pageSize)
         return CannotRead(path, wxString::Format(wxT("the file is cut short: it holds %llu bytes, not a ")
                                                      wxT("whole number of its %llu-byte pages. Nothing was ")

@@ -10,6 +10,7 @@
 #include <wx/log.h>
 
 #include "data/CBlobMemoryPool.h"
+#include "data/DatabaseFilePath.h"
 #include "data/LoadBounds.h"
 #include "data/SQLiteQueryGuard.h"
 #include "data/SQLiteSideFiles.h"
@@ -142,16 +143,10 @@ wxString CutShort(const wxString& path, std::uint64_t fileSize)
 // block the read or give no database at all. Empty when the path names a regular file.
 wxString NotADatabaseFile(const wxString& path, std::uint64_t& fileSize)
 {
-    struct stat status;
-    if (stat(path.fn_str(), &status) != 0)
+    const DatabasePath kind = ExamineDatabasePath(path, &fileSize);
+    if (kind == DatabasePath::Missing)
         return wxString::Format(wxT("Cannot open SQLite database: \"%s\" does not exist."), path);
-    if (S_ISDIR(status.st_mode))
-        return CannotRead(path, wxT("it is a folder, not a database file. Choose the database file in it."));
-    if (!S_ISREG(status.st_mode))
-        return CannotRead(path, wxT("it is not a regular file (a FIFO, a device or a socket), so it holds ")
-                                    wxT("no database. Choose the database file itself."));
-    fileSize = static_cast<std::uint64_t>(status.st_size);
-    return wxString();
+    return kind == DatabasePath::File ? wxString() : CannotRead(path, wxT("it ") + WhyNoDatabaseIn(kind));
 }
 
 // SQLite opens the files beside the database by their names: a FIFO there would block the open, a folder

@@ -2,18 +2,42 @@
 
 #include <sys/stat.h>
 
+DatabasePath ExamineDatabasePath(const wxString& path, std::uint64_t* fileSize)
+{
+    struct stat status;
+    if (stat(path.fn_str(), &status) != 0)
+        return DatabasePath::Missing;
+    if (S_ISDIR(status.st_mode))
+        return DatabasePath::Folder;
+    if (!S_ISREG(status.st_mode))
+        return DatabasePath::NotRegular;
+    if (fileSize)
+        *fileSize = static_cast<std::uint64_t>(status.st_size);
+    return DatabasePath::File;
+}
+
+wxString WhyNoDatabaseIn(DatabasePath kind)
+{
+    switch (kind) {
+    case DatabasePath::Folder:
+        return wxT("is a folder, not a database file. Choose the database file in it.");
+    case DatabasePath::NotRegular:
+        return wxT("is not a regular file (a FIFO, a device or a socket), so it holds no database. Choose "
+                   "the database file itself.");
+    case DatabasePath::Missing:
+    case DatabasePath::File:
+        break;
+    }
+    return wxString();
+}
+
 wxString WhyNotADatabaseFile(const wxString& path)
 {
     if (path.empty())
         return wxT("Type the path of the database file, or choose it with Browse.");
-    struct stat status;
-    if (stat(path.fn_str(), &status) != 0)
+    const DatabasePath kind = ExamineDatabasePath(path);
+    if (kind == DatabasePath::Missing)
         return wxString::Format(wxT("\"%s\" does not exist."), path);
-    if (S_ISDIR(status.st_mode))
-        return wxString::Format(wxT("\"%s\" is a folder, not a database file. Choose the file in it."), path);
-    if (!S_ISREG(status.st_mode))
-        return wxString::Format(wxT("\"%s\" is not a regular file (a FIFO, a device or a socket), so it ")
-                                    wxT("holds no database. Choose the database file itself."),
-                                path);
-    return wxString();
+    const wxString why = WhyNoDatabaseIn(kind);
+    return why.empty() ? why : wxT("\"") + path + wxT("\" ") + why;
 }
