@@ -577,6 +577,8 @@ sqlite3* CSQLiteDB::Connection(wxString& error)
                  status.st_ino != m_fileNode)) {
         sqlite3_close(m_db);
         m_db = nullptr;
+        // What the reading made beside the old file is looked after now; the new file is another.
+        m_sideFiles.reset();
     }
     if (m_db)
         return m_db;
