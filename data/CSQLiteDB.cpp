@@ -77,6 +77,15 @@ wxString CannotRead(const wxString& path, sqlite3* db, int code)
                                   wxT("-wal\" must be recovered before the file can be read, which a ")
                                       wxT("read-only reader does not do: open the file once with the ")
                                           wxT("program that wrote it, or with sqlite3, then try again."));
+        // A file in write-ahead-log mode is read through its shared memory, which even a read-only
+        // reader must make (or initialize) beside the file.
+        if (code == SQLITE_READONLY_DIRECTORY || code == SQLITE_READONLY_CANTINIT)
+            return CannotRead(path, wxT("it is in write-ahead-log mode, in which SQLite reads it through ")
+                                            wxT("a shared-memory file \"") +
+                                        path +
+                                        wxT("-shm\" that it must make or write beside it, and that folder ")
+                                            wxT("or file may not be written. Copy the database to a folder ")
+                                                wxT("you can write to and choose the copy."));
         return CannotRead(path, library);
     case SQLITE_TOOBIG:
         return CannotRead(path, wxString::Format(wxT("a value of the query is longer than %d MB, more than ")
