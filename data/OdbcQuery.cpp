@@ -291,11 +291,14 @@ bool ReadOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT re
 
 namespace
 {
+// The driver's message with the secret hidden. PostgreSQL's driver ends its messages with a line break,
+// which would part a message from what follows it ("... timeout expired\n)"): it is dropped once the
+// secret is hidden, so that no secret ending in a space escapes it.
 wxString Hidden(wxString text, const wxString& secret)
 {
     if (!secret.empty())
         text.Replace(secret, wxT("****"));
-    return text;
+    return text.Trim(true);
 }
 } // namespace
 

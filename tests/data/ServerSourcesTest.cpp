@@ -271,6 +271,7 @@ TEST(ServerSourcesTest, FailedConnectionsAreFalseWithoutThePassword)
                         db->m_strFailure.Contains(wxT("Access denied")))
                 << db->m_strFailure;
             EXPECT_FALSE(db->m_strFailure.Contains(password));
+            EXPECT_FALSE(db->m_strFailure.EndsWith(wxT("\n"))) << db->m_strFailure;
         }
     }
 }
