@@ -178,6 +178,13 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
     const std::string fifoJournal = File("fifo.sqlite");
     ASSERT_TRUE(Execute(fifoJournal, "CREATE TABLE T (v TEXT);"));
     ASSERT_EQ(mkfifo((fifoJournal + "-journal").c_str(), 0600), 0);
+    // The same behind a symbolic link: SQLite opens the journal beside the file the link leads to.
+    const std::string linkedFolder = File("linked");
+    ASSERT_TRUE(std::filesystem::create_directory(linkedFolder));
+    ASSERT_TRUE(Execute(linkedFolder + "/real.sqlite", "CREATE TABLE T (v TEXT);"));
+    ASSERT_EQ(mkfifo((linkedFolder + "/real.sqlite-journal").c_str(), 0600), 0);
+    const std::string link = File("link.sqlite");
+    std::filesystem::create_symlink("linked/real.sqlite", link);
     const std::string hotJournal = File("hot.sqlite");
     ASSERT_TRUE(MakeHotJournal(hotJournal));
     // The fixture's table "Asset Items" holds 65 rows; cut after 45 pages the driver finds 29 of them.
@@ -225,6 +232,9 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
          NoAnswer},
         {"FIFO as an SQLite journal", [fifoJournal] { return SQLiteAnswer(wxString::FromUTF8(fifoJournal)); },
          "fifo.sqlite-journal\" beside it is not a regular file"},
+        {"FIFO as the journal of the file a link leads to",
+         [link] { return SQLiteAnswer(wxString::FromUTF8(link)); },
+         "real.sqlite-journal\" beside it is not a regular file"},
         {"hot SQLite journal", [hotJournal] { return SQLiteAnswer(wxString::FromUTF8(hotJournal)); },
          "hot.sqlite-journal\" holds a change that a program did not finish"},
         {"SQLite file in write-ahead-log mode in a read-only folder",

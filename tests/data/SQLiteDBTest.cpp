@@ -532,6 +532,13 @@ TEST_F(SQLiteDBTest, AReadLeavesNothingBesideTheFile)
     }
     for (const char* beside : {"-wal", "-shm", "-journal"})
         EXPECT_FALSE(std::filesystem::exists(m_path + beside)) << "after a replaced file: " << beside;
+    // Read through a symbolic link, the files beside the file it leads to are those looked after.
+    const std::string link = m_path + ".link";
+    std::filesystem::create_symlink(m_path, link);
+    EXPECT_TRUE(CSQLiteDB(wxString::FromUTF8(link)).GetTables(tables));
+    std::remove(link.c_str());
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(std::filesystem::exists(m_path + beside)) << "read through a link: " << beside;
 }
 
 // A file whose schema takes long to read (many tables of many columns) is read once by a source that
