@@ -91,7 +91,8 @@ TEST(ServerSourcesTest, ListsTablesAndLoadsEveryColumnType)
         SCOPED_TRACE(s.name);
         auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
         ASSERT_TRUE(db->m_hDbc);
-        // The tables of the test database only, none of the server's own.
+        // The tables of the test database only: none of the server's own, none of a database whose name
+        // its own matches as a pattern.
         const wxArrayString seeded = wxSplit(
             wxT("items,texts,x\"; DROP TABLE items; --,x`; DROP TABLE items; ") wxT("--,counters"), ',');
         EXPECT_NE(db->m_tableNames.Index(wxT("items")), wxNOT_FOUND);
