@@ -230,6 +230,14 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
              });
          },
          NoAnswer},
+        {"SQL Server password that FreeTDS would read as more keys",
+         [port] {
+             return ServerAnswer<CSQLServer>([&] {
+                 return std::make_unique<CSQLServer>(wxT("127.0.0.1"), wxT("1"), wxT("master"), wxT("sa"),
+                                                     wxT("p}};PORT=") + port + wxT(";x={"));
+             });
+         },
+         "The FreeTDS driver cannot take"},
         {"FIFO as an SQLite journal", [fifoJournal] { return SQLiteAnswer(wxString::FromUTF8(fifoJournal)); },
          "fifo.sqlite-journal\" beside it is not a regular file"},
         {"FIFO as the journal of the file a link leads to",

@@ -295,7 +295,9 @@ TEST(ServerSourcesTest, SQLServerWithoutDriverOrHostFailsClearly)
                                                         wxT("sa"), password)
                          : std::make_unique<CSQLServer>(c.connection);
         EXPECT_FALSE(db->m_hDbc);
-        EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("ODBC Error: SQLSTATE[")));
+        // FreeTDS, the driver registered for SQL Server here, would read such a password cut short.
+        EXPECT_TRUE(log.Holds(wxLOG_Error, c.structured ? wxT("The FreeTDS driver cannot take a host")
+                                                        : wxT("ODBC Error: SQLSTATE[")));
         EXPECT_FALSE(LogHolds(log, password));
         EXPECT_FALSE(LogHolds(log, wxT("Secret")));
         wxArrayString names;
