@@ -1,9 +1,12 @@
 #include "data/CAccessDB.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
 #include <wx/log.h>
 
 #include "data/ConnectionSettings.h"
@@ -118,12 +121,20 @@ wxString NotAWholeAccessFile(const wxString& path)
 
 CAccessDB::~CAccessDB()
 {
+    Release();
+}
+
+void CAccessDB::Release()
+{
     OdbcRelease(m_hEnv, m_hDbc);
+    if (m_fileDescriptor >= 0)
+        close(m_fileDescriptor);
+    m_fileDescriptor = -1;
 }
 
 bool CAccessDB::Connect()
 {
-    OdbcRelease(m_hEnv, m_hDbc);
+    Release();
     m_strFailure.clear();
     // The driver says little about a file it cannot open: what the file is, is told here.
     const wxString refused = NotAWholeAccessFile(m_strPath);
@@ -131,8 +142,15 @@ bool CAccessDB::Connect()
         Report(refused);
         return false;
     }
-    // The path is quoted: a ";" or brace in a folder name cannot add keys to the string.
-    const wxString connection = wxT("Driver={MDBTools};DBQ=") + QuoteConnectionValue(m_strPath) + wxT(";");
+    m_fileDescriptor = open(m_strPath.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fileDescriptor < 0) {
+        Report(CannotRead(m_strPath, wxString::FromUTF8(std::strerror(errno)) + wxT(".")));
+        return false;
+    }
+    // The driver takes the value as it stands, braces and all: the name of the open file holds nothing
+    // it would misread, whatever the path holds.
+    const wxString connection =
+        wxString::Format(wxT("Driver={MDBTools};DBQ=/proc/self/fd/%d;"), m_fileDescriptor);
     wxString report;
     bool connected = false;
     {
@@ -141,6 +159,7 @@ bool CAccessDB::Connect()
     }
     std::cerr << report.utf8_string();
     if (!connected) {
+        Release();
         Report(CannotRead(m_strPath, wxT("the MDBTools driver cannot open it.")));
         return false;
     }
@@ -148,7 +167,7 @@ bool CAccessDB::Connect()
     // damaged, is refused before anything else is asked of it.
     wxArrayString tables;
     if (!ListAllTables(tables)) {
-        OdbcRelease(m_hEnv, m_hDbc);
+        Release();
         return false;
     }
     return true;

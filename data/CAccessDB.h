@@ -45,8 +45,13 @@ class CAccessDB
     bool ListAllTables(wxArrayString& tables);
     // Logs the failure as an error and keeps it for LastFailure.
     void Report(const wxString& failure);
+    // Disconnects and closes the file.
+    void Release();
 
     wxString m_strPath;
+    // The file the driver reads, opened here: the driver is given it as /proc/self/fd/N, since it reads
+    // no path with a ";", a brace or a letter outside ASCII.
+    int m_fileDescriptor = -1;
     SQLHENV m_hEnv = SQL_NULL_HENV;
     SQLHDBC m_hDbc = SQL_NULL_HDBC;
     wxString m_strFailure;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sqlite3.h>
@@ -72,6 +73,15 @@ wxString CannotRead(const wxString& path, sqlite3* db, int code)
                                   wxT("-wal\" must be recovered before the file can be read, which a ")
                                       wxT("read-only reader does not do: open the file once with the ")
                                           wxT("program that wrote it, or with sqlite3, then try again."));
+        // A file in write-ahead-log mode is read through its shared memory, which even a read-only
+        // reader must make (or initialize) beside the file.
+        if (code == SQLITE_READONLY_DIRECTORY || code == SQLITE_READONLY_CANTINIT)
+            return CannotRead(path, wxT("it is in write-ahead-log mode, in which SQLite reads it through ")
+                                            wxT("a shared-memory file \"") +
+                                        path +
+                                        wxT("-shm\" that it must make or write beside it, and that folder ")
+                                            wxT("or file may not be written. Copy the database to a folder ")
+                                                wxT("you can write to and choose the copy."));
         return CannotRead(path, library);
     case SQLITE_TOOBIG:
         return CannotRead(path, wxString::Format(wxT("a value of the query is longer than %d MB, more than ")
@@ -110,11 +120,12 @@ std::uint32_t BigEndian(const unsigned char* bytes, int count)
 // SQLite reads the pages missing at the end of a file cut short as zeros, without a word: every value
 // of them would load empty. The header says how long the file is where its page count is valid (the
 // count's version number equals the change counter); a file with a write-ahead log beside it may keep
-// pages there, and is left to SQLite. Empty when the length is right or cannot be told.
-wxString CutShort(const wxString& path, std::uint64_t fileSize)
+// pages there, and is left to SQLite. `sideBase` is the path the files beside it are named after (see
+// SideFileBase). Empty when the length is right or cannot be told.
+wxString CutShort(const wxString& path, const wxString& sideBase, std::uint64_t fileSize)
 {
     struct stat wal;
-    const wxString walPath = path + wxT("-wal");
+    const wxString walPath = sideBase + wxT("-wal");
     if (stat(walPath.fn_str(), &wal) == 0 && wal.st_size > 0)
         return wxString();
     unsigned char header[100] = {0};
@@ -151,10 +162,10 @@ wxString NotADatabaseFile(const wxString& path, std::uint64_t& fileSize)
 
 // SQLite opens the files beside the database by their names: a FIFO there would block the open, a folder
 // or device would give no journal at all. Empty when each that exists is a regular file.
-wxString NotARegularFileBeside(const wxString& path)
+wxString NotARegularFileBeside(const wxString& path, const wxString& sideBase)
 {
     for (const wxChar* suffix : {wxT("-journal"), wxT("-wal"), wxT("-shm")}) {
-        const wxString beside = path + suffix;
+        const wxString beside = sideBase + suffix;
         struct stat status;
         if (stat(beside.fn_str(), &status) == 0 && !S_ISREG(status.st_mode))
             return CannotRead(path, wxString::Format(wxT("\"%s\" beside it is not a regular file (a folder, ")
@@ -169,16 +180,29 @@ wxString NotARegularFileBeside(const wxString& path)
     return wxString();
 }
 
+// SQLite names the files beside the database after the file that symbolic links on the path lead to,
+// not after the links: those are the files to look at. The path itself when it cannot be resolved.
+wxString SideFileBase(const wxString& path)
+{
+    char* resolved = realpath(path.fn_str(), nullptr);
+    if (!resolved)
+        return path;
+    const wxString base(resolved, wxConvFile);
+    std::free(resolved);
+    return base;
+}
+
 // Why the file cannot be opened as it is now: missing, not a regular file, a file beside it that is not
 // one, cut short; empty when it can.
 wxString CheckFile(const wxString& path)
 {
     std::uint64_t fileSize = 0;
     wxString error = NotADatabaseFile(path, fileSize);
+    const wxString sideBase = SideFileBase(path);
     if (error.empty())
-        error = NotARegularFileBeside(path);
+        error = NotARegularFileBeside(path, sideBase);
     if (error.empty())
-        error = CutShort(path, fileSize);
+        error = CutShort(path, sideBase, fileSize);
     return error;
 }
 
@@ -598,11 +622,13 @@ sqlite3* CSQLiteDB::Connection(wxString& error)
                  status.st_ino != m_fileNode)) {
         sqlite3_close(m_db);
         m_db = nullptr;
+        // What the reading made beside the old file is looked after now; the new file is another.
+        m_sideFiles.reset();
     }
     if (m_db)
         return m_db;
     if (!m_sideFiles)
-        m_sideFiles = std::make_unique<SQLiteSideFiles>(m_strPath);
+        m_sideFiles = std::make_unique<SQLiteSideFiles>(SideFileBase(m_strPath));
     Database opened = Open(m_strPath, error);
     if (!opened)
         return nullptr;

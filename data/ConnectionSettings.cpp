@@ -14,6 +14,12 @@ wxString QuoteConnectionValue(const wxString& value)
     return wxT("{") + quoted + wxT("}");
 }
 
+bool FreeTdsCanTake(const wxString& value)
+{
+    return !value.Contains(wxT("}")) ||
+           (!value.Contains(wxT(";")) && value[0] != '{' && value[0] != ' ' && value.Last() != ' ');
+}
+
 namespace
 {
 // A value as PostgreSQL's client library reads it among its connection options: in single quotes, with
@@ -24,6 +30,12 @@ wxString QuoteLibpqValue(const wxString& value)
     quoted.Replace(wxT("\\"), wxT("\\\\"));
     quoted.Replace(wxT("'"), wxT("\\'"));
     return wxT("'") + quoted + wxT("'");
+}
+
+// A value as FreeTDS reads it (see FreeTdsCanTake): in braces unless it holds a "}".
+wxString QuoteFreeTdsValue(const wxString& value)
+{
+    return value.Contains(wxT("}")) ? value : QuoteConnectionValue(value);
 }
 } // namespace
 
@@ -57,8 +69,8 @@ wxString FormatConnectionString(int databaseType, const wxString& driver, const 
     if (databaseType == DB_SQLSERVER && IsFreeTdsDriver(driver))
         return wxString::Format(
             wxT("DRIVER={%s};SERVER=%s;PORT=%s;DATABASE=%s;UID=%s;PWD=%s;TDS_Version=7.4;"), driverName,
-            QuoteConnectionValue(host), QuoteConnectionValue(port), QuoteConnectionValue(database),
-            QuoteConnectionValue(user), QuoteConnectionValue(password));
+            QuoteFreeTdsValue(host), QuoteFreeTdsValue(port), QuoteFreeTdsValue(database),
+            QuoteFreeTdsValue(user), QuoteFreeTdsValue(password));
     // PostgreSQL's driver keeps the braces of a quoted user or database name as part of the name: such
     // names go to the client library as its own options, quoted as it reads them.
     if (databaseType == DB_POSTGRESQL &&

@@ -20,11 +20,18 @@ wxString QuoteConnectionValue(const wxString& value);
 
 // The connection string of a server type (3 to 7) from the driver name and the settings, every value
 // quoted; "Unsupported or unspecified database type." for any other type. With FreeTDS, SQL Server's
-// string gives the port its own key and names the protocol version. A PostgreSQL user or database name
+// string gives the port its own key and names the protocol version, and a value holding "}" stands
+// unquoted (see FreeTdsCanTake). A PostgreSQL user or database name
 // that would need quoting goes to the client library's own options (pqopt), quoted as it reads them.
 wxString FormatConnectionString(int databaseType, const wxString& driver, const wxString& host,
                                 const wxString& port, const wxString& database, const wxString& user,
                                 const wxString& password);
+
+// FreeTDS reads a value in braces up to its first "}", without the doubling that escapes one: a value
+// holding "}" is given unquoted, which it reads up to the next ";". True for the values it can then take
+// as they are: any without "}", and those with one but with no ";", no "{" first and no space at either
+// end.
+bool FreeTdsCanTake(const wxString& value);
 
 // The connection string with the values of its PWD and PASSWORD keys replaced by "****", for any text
 // that may be shown or logged.

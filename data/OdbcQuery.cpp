@@ -337,11 +337,14 @@ bool ReadOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT re
 
 namespace
 {
+// The driver's message with the secret hidden. PostgreSQL's driver ends its messages with a line break,
+// which would part a message from what follows it ("... timeout expired\n)"): it is dropped once the
+// secret is hidden, so that no secret ending in a space escapes it.
 wxString Hidden(wxString text, const wxString& secret)
 {
     if (!secret.empty())
         text.Replace(secret, wxT("****"));
-    return text;
+    return text.Trim(true);
 }
 } // namespace
 
@@ -455,6 +458,16 @@ bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& repo
     }
     bool failed = false;
     while (NextRow(statement.get(), failed, report)) {
+        // MariaDB's driver takes the catalog as a pattern, "_" and "%" in it matching any letters: the
+        // tables of "shop_1" would bring those of "shopX1". A table of another catalog is left out.
+        SQLWCHAR tableCatalog[256] = {0};
+        SQLLEN catalogIndicator = 0;
+        if (!catalog.empty() &&
+            SQLGetData(statement.get(), 1, SQL_C_WCHAR, tableCatalog, sizeof tableCatalog,
+                       &catalogIndicator) == SQL_SUCCESS &&
+            catalogIndicator != SQL_NULL_DATA && catalogIndicator > 0 &&
+            FromOdbcText(tableCatalog, 256) != catalog)
+            continue;
         SQLWCHAR name[256] = {0};
         SQLLEN indicator = 0;
         if (SQLGetData(statement.get(), 3, SQL_C_WCHAR, name, sizeof name, &indicator) == SQL_SUCCESS &&

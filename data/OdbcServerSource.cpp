@@ -21,6 +21,17 @@ OdbcServerSource::OdbcServerSource(int databaseType, const wxString& host, const
         wxLogError(wxT("%s"), m_strFailure);
         return;
     }
+    // FreeTDS would read such a value cut short and the rest of it as keys of their own.
+    if (IsFreeTdsDriver(choice.driver) &&
+        !(FreeTdsCanTake(host) && FreeTdsCanTake(port) && FreeTdsCanTake(database) && FreeTdsCanTake(user) &&
+          FreeTdsCanTake(password))) {
+        m_strFailure = wxT("The FreeTDS driver cannot take a host, port, database, user name or password ")
+            wxT("that holds a \"}\" together with a \";\", or a \"}\" with a \"{\" or a space at its ")
+                wxT("start or a space at its end: it would read the value cut short. Change that value, ")
+                    wxT("or install Microsoft's ODBC Driver for SQL Server, and try again.");
+        wxLogError(wxT("%s"), m_strFailure);
+        return;
+    }
     Connect(BuildConnectionString(), m_tableNames);
 }
 

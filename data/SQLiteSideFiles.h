@@ -10,6 +10,8 @@
 class SQLiteSideFiles
 {
   public:
+    // `path` names the database file itself, through no symbolic link: SQLite names the files beside it
+    // after that file.
     explicit SQLiteSideFiles(const wxString& path);
     ~SQLiteSideFiles();
     SQLiteSideFiles(const SQLiteSideFiles&) = delete;

@@ -98,6 +98,10 @@ wait_for MariaDB "$maria_dir/server.log" mariadb-admin --socket="$maria_dir/mysq
   # Unsigned integers beyond the signed range of their size: MariaDB's alone.
   echo "CREATE TABLE counters (id INTEGER, n BIGINT UNSIGNED, m INT UNSIGNED);"
   echo "INSERT INTO counters VALUES (1, 18446744073709551615, 4294967295), (2, 9223372036854775808, 0);"
+  # A database whose name the test database's matches as a pattern ("_" stands for any one letter),
+  # which the test user may read too: its tables are not the test database's.
+  echo "CREATE DATABASE quillonXtest; CREATE TABLE quillonXtest.elsewhere (v INTEGER);"
+  echo "GRANT SELECT ON quillonXtest.* TO '$QUILLON_TEST_DB_USER'@'%';"
 } | mariadb --socket="$maria_dir/mysqld.sock" -u root --default-character-set=utf8mb4
 
 # The ODBC drivers as Debian's packages register them in /etc/odbcinst.ini, under their own names: the

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -64,6 +65,28 @@ TEST_F(AccessDBTest, ListsAndLoadsATableWithASpaceInItsName)
     const wxArrayString first = bindings[0].pPool->GetStrings(0, 2);
     EXPECT_EQ(first[0], wxT("30050"));
     EXPECT_EQ(first[1], wxT("30051"));
+}
+
+// A folder name may hold what a connection string gives a meaning, or letters outside ASCII: the file
+// in it loads all the same.
+TEST_F(AccessDBTest, AFileLoadsWhateverItsPathHolds)
+{
+    for (const char* folder : {"a;b=c", "{x}", "Ærø 北京"}) {
+        SCOPED_TRACE(folder);
+        const std::string parent = TemporaryPath("");
+        const std::string path = parent + "/" + folder + "/assets.accdb";
+        ASSERT_TRUE(std::filesystem::create_directories(parent + "/" + folder));
+        std::filesystem::copy_file(QUILLON_FIXTURES_DIR "/access/assets.accdb", path);
+        {
+            LogCollector log;
+            CAccessDB db(wxString::FromUTF8(path));
+            ASSERT_TRUE(db.Connect()) << db.LastFailure();
+            int rows = 0;
+            const std::vector<ColumnBinding> bindings = Load(db, wxT("SELECT * FROM [Asset Items]"), rows);
+            EXPECT_EQ(rows, 65);
+        }
+        std::filesystem::remove_all(parent);
+    }
 }
 
 TEST_F(AccessDBTest, NumericColumnsLoadAsText)

@@ -154,7 +154,16 @@ class HostileSourcesTest : public testing::Test
 {
   protected:
     void SetUp() override { std::filesystem::create_directory(m_folder); }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void TearDown() override
+    {
+        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            if (entry.is_directory())
+                std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add);
+        std::filesystem::remove_all(m_folder);
+    }
     std::string File(const char* name) const { return m_folder + "/" + name; }
 
     const std::string m_folder = TemporaryPath("");
@@ -169,6 +178,13 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
     const std::string fifoJournal = File("fifo.sqlite");
     ASSERT_TRUE(Execute(fifoJournal, "CREATE TABLE T (v TEXT);"));
     ASSERT_EQ(mkfifo((fifoJournal + "-journal").c_str(), 0600), 0);
+    // The same behind a symbolic link: SQLite opens the journal beside the file the link leads to.
+    const std::string linkedFolder = File("linked");
+    ASSERT_TRUE(std::filesystem::create_directory(linkedFolder));
+    ASSERT_TRUE(Execute(linkedFolder + "/real.sqlite", "CREATE TABLE T (v TEXT);"));
+    ASSERT_EQ(mkfifo((linkedFolder + "/real.sqlite-journal").c_str(), 0600), 0);
+    const std::string link = File("link.sqlite");
+    std::filesystem::create_symlink("linked/real.sqlite", link);
     const std::string hotJournal = File("hot.sqlite");
     ASSERT_TRUE(MakeHotJournal(hotJournal));
     // The fixture's table "Asset Items" holds 65 rows; cut after 45 pages the driver finds 29 of them.
@@ -178,6 +194,14 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
     ASSERT_TRUE(CopyAccessFixture(damagedAccess, 133 * 4096, 40, 7));
     const std::string noiseAccess = File("noise.accdb");
     ASSERT_TRUE(CopyAccessFixture(noiseAccess, 32 * 4096, 0, 0, 32 * 4096));
+    // A file in write-ahead-log mode in a folder its reader may not write: SQLite cannot make its shared
+    // memory there. Root writes anywhere, so the reader is then the unprivileged user.
+    const std::string readOnlyFolder = File("read-only");
+    const std::string walInReadOnlyFolder = readOnlyFolder + "/wal.sqlite";
+    ASSERT_TRUE(std::filesystem::create_directory(readOnlyFolder));
+    ASSERT_TRUE(Execute(walInReadOnlyFolder, "PRAGMA journal_mode=WAL; CREATE TABLE T (v TEXT);"));
+    ASSERT_EQ(chmod(m_folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(readOnlyFolder.c_str(), 0555), 0);
     const std::string fifoAccess = File("fifo.accdb");
     ASSERT_EQ(mkfifo(fifoAccess.c_str(), 0600), 0);
     const wxString assets = wxT("SELECT * FROM [Asset Items]");
@@ -206,10 +230,29 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
              });
          },
          NoAnswer},
+        {"SQL Server password that FreeTDS would read as more keys",
+         [port] {
+             return ServerAnswer<CSQLServer>([&] {
+                 return std::make_unique<CSQLServer>(wxT("127.0.0.1"), wxT("1"), wxT("master"), wxT("sa"),
+                                                     wxT("p}};PORT=") + port + wxT(";x={"));
+             });
+         },
+         "The FreeTDS driver cannot take"},
         {"FIFO as an SQLite journal", [fifoJournal] { return SQLiteAnswer(wxString::FromUTF8(fifoJournal)); },
          "fifo.sqlite-journal\" beside it is not a regular file"},
+        {"FIFO as the journal of the file a link leads to",
+         [link] { return SQLiteAnswer(wxString::FromUTF8(link)); },
+         "real.sqlite-journal\" beside it is not a regular file"},
         {"hot SQLite journal", [hotJournal] { return SQLiteAnswer(wxString::FromUTF8(hotJournal)); },
          "hot.sqlite-journal\" holds a change that a program did not finish"},
+        {"SQLite file in write-ahead-log mode in a read-only folder",
+         [walInReadOnlyFolder] {
+             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                 return wxString(wxT("still root"));
+             return SQLiteAnswer(wxString::FromUTF8(walInReadOnlyFolder));
+         },
+         "wal.sqlite\": it is in write-ahead-log mode, in which SQLite reads it through a shared-memory "
+         "file"},
         {"cut Access file", [=] { return AccessAnswer(cutAccess, assets); },
          "cut.accdb\": the file is cut short"},
         {"damaged Access file", [=] { return AccessAnswer(damagedAccess, assets); },

@@ -46,6 +46,14 @@ TEST(ConnectionStringTest, ValuesCannotAddKeys)
     } values[] = {{"plain", "plain"}, {"", ""}, {"a;b", "{a;b}"}, {"{x}", "{{x}}}"}, {" lead", "{ lead}"}};
     for (const auto& v : values)
         EXPECT_EQ(QuoteConnectionValue(wxString::FromUTF8(v.value)), wxString::FromUTF8(v.quoted)) << v.value;
+    // FreeTDS ends a value in braces at its first "}": one holding "}" stands unquoted, up to its ";".
+    EXPECT_EQ(FormatConnectionString(DB_SQLSERVER, wxT("FreeTDS"), wxT("h"), wxT("1"), wxT("d b"), wxT("u"),
+                                     wxT("p}x{")),
+              wxString(wxT("DRIVER={FreeTDS};SERVER=h;PORT=1;DATABASE=d b;UID=u;PWD=p}x{;TDS_Version=7.4;")));
+    for (const char* value : {"p}x;y", "{p}", " p}", "p} "})
+        EXPECT_FALSE(FreeTdsCanTake(wxString::FromUTF8(value))) << value;
+    for (const char* value : {"p}x{", "p;x", "", " p "})
+        EXPECT_TRUE(FreeTdsCanTake(wxString::FromUTF8(value))) << value;
 }
 
 TEST(ConnectionStringTest, MaskHidesEveryPassword)

@@ -613,6 +613,31 @@ TEST_F(SQLiteDBTest, AReadLeavesNothingBesideTheFile)
     EXPECT_EQ(Values(bindings[0]), (std::vector<wxString>{wxT("a"), wxT("b")}));
     for (const char* beside : {"-wal", "-shm", "-journal"})
         EXPECT_FALSE(std::filesystem::exists(m_path + beside)) << beside;
+    // A file in that mode put in the place of the one a source has listed is looked after as well.
+    const std::string listed = m_path + ".listed";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(listed.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE T (v TEXT);", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    std::filesystem::rename(m_path, m_path + ".wal-mode");
+    std::filesystem::rename(listed, m_path);
+    {
+        CSQLiteDB source(Path());
+        EXPECT_TRUE(source.GetTables(tables));
+        std::filesystem::rename(m_path + ".wal-mode", m_path);
+        EXPECT_TRUE(source.GetTables(tables));
+    }
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(std::filesystem::exists(m_path + beside)) << "after a replaced file: " << beside;
+    // Read through a symbolic link, the files beside the file it leads to are those looked after.
+    const std::string link = m_path + ".link";
+    std::filesystem::create_symlink(m_path, link);
+    EXPECT_TRUE(CSQLiteDB(wxString::FromUTF8(link)).GetTables(tables));
+    std::remove(link.c_str());
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(std::filesystem::exists(m_path + beside)) << "read through a link: " << beside;
 }
 
 // A file whose schema takes long to read (many tables of many columns) is read once by a source that

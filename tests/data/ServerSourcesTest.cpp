@@ -93,7 +93,8 @@ TEST(ServerSourcesTest, ListsTablesAndLoadsEveryColumnType)
         SCOPED_TRACE(s.name);
         auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
         ASSERT_TRUE(db->m_hDbc);
-        // The tables of the test database only, none of the server's own.
+        // The tables of the test database only: none of the server's own, none of a database whose name
+        // its own matches as a pattern.
         const wxArrayString seeded = wxSplit(
             wxT("items,texts,x\"; DROP TABLE items; --,x`; DROP TABLE items; ") wxT("--,counters"), ',');
         EXPECT_NE(db->m_tableNames.Index(wxT("items")), wxNOT_FOUND);
@@ -273,6 +274,7 @@ TEST(ServerSourcesTest, FailedConnectionsAreFalseWithoutThePassword)
                         db->m_strFailure.Contains(wxT("Access denied")))
                 << db->m_strFailure;
             EXPECT_FALSE(db->m_strFailure.Contains(password));
+            EXPECT_FALSE(db->m_strFailure.EndsWith(wxT("\n"))) << db->m_strFailure;
         }
     }
 }
@@ -295,7 +297,9 @@ TEST(ServerSourcesTest, SQLServerWithoutDriverOrHostFailsClearly)
                                                         wxT("sa"), password)
                          : std::make_unique<CSQLServer>(c.connection);
         EXPECT_FALSE(db->m_hDbc);
-        EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("ODBC Error: SQLSTATE[")));
+        // FreeTDS, the driver registered for SQL Server here, would read such a password cut short.
+        EXPECT_TRUE(log.Holds(wxLOG_Error, c.structured ? wxT("The FreeTDS driver cannot take a host")
+                                                        : wxT("ODBC Error: SQLSTATE[")));
         EXPECT_FALSE(LogHolds(log, password));
         EXPECT_FALSE(LogHolds(log, wxT("Secret")));
         wxArrayString names;
