@@ -91,9 +91,10 @@ std::uint64_t JpegScaledSide(std::uint64_t side, int eighths);
 // PNG), each a grid of pixels (Pass) whose rows come in order, top down or bottom up, each at most once;
 // pixels that never come are black. Each pass is reduced into the image as it comes, with a row of sums:
 // the image holds the mean of the passes so far. Memory, held in the budget: the image, a row of sums (4
-// bytes a channel) and, for passes after the first, a count a reduced column. Work, spent from the budget
-// as rows come: a unit a sample, and one a sample of a reduced row made. Once the budget is spent rows are
-// ignored; the decoder sees it (DecodeBudget::IsSpent) and stops.
+// bytes a channel), the current pass's boxes (8 bytes a reduced column) and, for passes after the first,
+// a count a reduced column and one more in all. Work, spent from the budget as rows come: a unit a sample,
+// and one a sample of a reduced row made. Once the budget is spent rows are ignored; the decoder sees it
+// (DecodeBudget::IsSpent) and stops.
 class BoxReducer
 {
   public:
@@ -115,6 +116,12 @@ class BoxReducer
     // The reduced picture, once the rows have come.
     void Finish(wxImage* image);
 
+    // The pass's pixels in a box of a reduced row: the box, and the pass's pixel after its last.
+    struct Run {
+        std::uint32_t box;
+        std::uint32_t end;
+    };
+
   private:
     struct Grid {
         int firstX = 0, stepX = 1, firstY = 0, stepY = 1;
@@ -124,6 +131,8 @@ class BoxReducer
     std::uint32_t RowsInBox(const Grid& grid, int boxRow) const;
     // The grid's pixels in each reduced column.
     std::vector<std::uint32_t> Columns(const Grid& grid) const;
+    // The pass's runs (m_runs) from its columns.
+    void MakeRuns();
     // Puts the sums of the current box row into the image, merged with the passes before.
     void Flush();
 
@@ -135,8 +144,9 @@ class BoxReducer
     Grid m_grid;
     bool m_rowsInPass = false;
     std::vector<Grid> m_done;                          // the passes before this one
-    std::vector<std::uint32_t> m_rowsBefore;           // their rows in the reduced row being flushed
+    std::vector<std::uint32_t> m_before;               // their pixels in each box of the row being flushed
     std::vector<std::vector<std::uint32_t>> m_columns; // each pass's pixels in each reduced column
+    std::vector<Run> m_runs;                           // this pass's boxes that hold any of its pixels
     int m_boxRow = -1;                                 // the reduced row the sums are of; -1: none
     std::vector<std::uint32_t> m_sums;
     unsigned char* m_rgb = nullptr; // owned until Finish hands them to the image
