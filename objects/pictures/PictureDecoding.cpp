@@ -220,11 +220,21 @@ void BoxReducer::Row(int y, const unsigned char* pixels)
 
 void BoxReducer::Row(int y, const unsigned char* pixels, int first, int end)
 {
-    if (!m_ok || y < 0 || y >= m_height || first >= end ||
-        !m_budget.Spend(std::uint64_t(end - first) * std::uint64_t(m_channels)))
+    if (!m_ok || y < 0 || y >= m_height || first >= end)
+        return;
+    const bool reduced = m_factors.x > 1 || m_factors.y > 1;
+    const auto endsPast = [](std::uint32_t k, const Run& run) { return k < run.end; };
+    const Run* const runs = m_runs.data();
+    const Run* run =
+        reduced ? std::upper_bound(runs, runs + m_runs.size(), std::uint32_t(first), endsPast) : nullptr;
+    const std::uint64_t boxes =
+        reduced ? std::uint64_t(
+                      std::upper_bound(run, runs + m_runs.size(), std::uint32_t(end - 1), endsPast) - run + 1)
+                : 0;
+    if (!m_budget.Spend(std::uint64_t(end - first) * PixelUnits + boxes * BoxUnits))
         return;
     m_rowsInPass = true;
-    if (m_factors.x == 1 && m_factors.y == 1) {
+    if (!reduced) {
         const size_t row = size_t(y) * size_t(m_width);
         for (int k = first; k < end; ++k) {
             const size_t at = row + size_t(m_grid.firstX + k * m_grid.stepX);
@@ -239,8 +249,6 @@ void BoxReducer::Row(int y, const unsigned char* pixels, int first, int end)
     if (m_boxRow >= 0 && boxRow != m_boxRow)
         Flush();
     m_boxRow = boxRow;
-    const Run* run = std::upper_bound(m_runs.data(), m_runs.data() + m_runs.size(), std::uint32_t(first),
-                                      [](std::uint32_t k, const Run& r) { return k < r.end; });
     if (m_channels == 4)
         AddRow<4>(pixels, first, end, run, m_sums.data());
     else
@@ -253,14 +261,15 @@ void BoxReducer::Flush()
         return;
     const int boxRow = m_boxRow;
     m_boxRow = -1;
-    if (!m_budget.Spend(std::uint64_t(m_outWidth) * std::uint64_t(m_channels)))
+    const size_t passes = m_done.size();
+    if (!m_budget.Spend(std::uint64_t(m_runs.size()) * std::uint64_t(m_channels) * MergeUnits +
+                        std::uint64_t(m_outWidth) * passes))
         return;
     const std::uint32_t rows = RowsInBox(m_grid, boxRow);
     if (rows == 0)
         return;
     // The image holds the mean of the passes before: weighed by their pixels in each box, it merges with
     // this pass's sums.
-    const size_t passes = m_done.size();
     if (passes > 0) {
         std::fill(m_before.begin(), m_before.end(), 0);
         for (size_t q = 0; q < passes; ++q) {

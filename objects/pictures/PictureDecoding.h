@@ -92,11 +92,22 @@ std::uint64_t JpegScaledSide(std::uint64_t side, int eighths);
 // pixels that never come are black. Each pass is reduced into the image as it comes, with a row of sums:
 // the image holds the mean of the passes so far. Memory, held in the budget: the image, a row of sums (4
 // bytes a channel), the current pass's boxes (8 bytes a reduced column) and, for passes after the first,
-// a count a reduced column and one more in all. Work, spent from the budget as rows come: a unit a sample,
-// and one a sample of a reduced row made. Once the budget is spent rows are ignored; the decoder sees it
-// (DecodeBudget::IsSpent) and stops.
+// a count a reduced column and one more in all. Work, spent from the budget as rows come, priced by what
+// each costs: PixelUnits a pixel, BoxUnits a box a row reaches, and for each reduced row made MergeUnits a
+// channel of each box merged and a unit a reduced column for each pass before. Once the budget is spent
+// rows are ignored; the decoder sees it (DecodeBudget::IsSpent) and stops.
 class BoxReducer
 {
+  public:
+    // The work of a pixel added into its box, or copied where the picture is not reduced.
+    static constexpr std::uint64_t PixelUnits = 1;
+    // The work of a box a row reaches, besides its pixels: where a side is not reduced, or a pass's pixels
+    // fall a box apart, each pixel is a box of its own.
+    static constexpr std::uint64_t BoxUnits = 2;
+    // The work of a channel of a box merged into the image, a mean worked out in floating point: a
+    // reduced row is merged once a pass, so an interlaced picture merges each box seven times.
+    static constexpr std::uint64_t MergeUnits = 3;
+
   public:
     BoxReducer(int width, int height, BoxFactors factors, int channels, DecodeBudget& budget);
     ~BoxReducer();
