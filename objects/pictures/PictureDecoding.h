@@ -45,7 +45,7 @@ bool IsFitGiven(const wxSize& fitWithin);
 // time on the machines the program is built for (a compressed byte of a PNG photo handed to libpng's
 // inflater is 8 units and takes about 10 ns; each kind of work is priced as it costs), so the budget is
 // about 1.5 s: within the 2.5 s every file is answered in, on a busy machine too. A PNG photo of 40
-// megapixels decodes within it at any placed size, interlaced too; one of 16 bits a sample up to about 20.
+// megapixels decodes within it at any placed size, interlaced too; one of 16 bits a sample up to about 16.
 constexpr std::uint64_t DecodeWorkUnits = std::uint64_t{1200} << 20;
 // What any decode holds besides its reduced picture: libpng's rows at the widest file it takes
 // (MaxPngSide), its inflater, a decoder's own input buffer and tables.
