@@ -84,25 +84,30 @@ int JpegScaleEighths(std::uint64_t width, std::uint64_t height, const wxSize& fi
 
 namespace
 {
-// Adds the pixels of a pass's row into the sums of the boxes they fall in: count pixels of the channels,
-// at x = firstX + k * stepX for k from `first`, boxes of factor pixels, width pixels in all.
+// Adds the pixels of a pass's row, of the channels, from pass pixel `first` to before `end`, into the
+// sums of the boxes they fall in, run by run from the first run that ends past `first`.
 template <int Channels>
-void AddRow(const unsigned char* pixels, int first, int end, int firstX, int stepX, int factor, int width,
-            std::uint32_t* sums)
+void AddRow(const unsigned char* pixels, int first, int end, const BoxReducer::Run* run, std::uint32_t* sums)
 {
-    int k = first;
-    while (k < end) {
-        const int x = firstX + k * stepX;
-        const int box = x / factor;
-        const int boxEnd = std::min(width, (box + 1) * factor);
-        const int kEnd = std::min(end, (boxEnd - firstX + stepX - 1) / stepX);
-        std::uint32_t sum[Channels] = {};
-        for (const unsigned char* p = pixels + size_t(k) * Channels; k < kEnd; ++k, p += Channels)
-            for (int c = 0; c < Channels; ++c)
-                sum[c] += p[c];
-        std::uint32_t* into = sums + size_t(box) * Channels;
-        for (int c = 0; c < Channels; ++c)
-            into[c] += sum[c];
+    const unsigned char* p = pixels + size_t(first) * Channels;
+    for (std::uint32_t k = std::uint32_t(first); k < std::uint32_t(end); ++run) {
+        const std::uint32_t kEnd = std::min(std::uint32_t(end), run->end);
+        // Sums in registers: summed in an array, the compiler stores them a channel at a time and loads
+        // them back as one vector, which stalls on every box.
+        std::uint32_t red = 0, green = 0, blue = 0, alpha = 0;
+        for (; k < kEnd; ++k, p += Channels) {
+            red += p[0];
+            green += p[1];
+            blue += p[2];
+            if (Channels == 4)
+                alpha += p[3];
+        }
+        std::uint32_t* into = sums + size_t(run->box) * Channels;
+        into[0] += red;
+        into[1] += green;
+        into[2] += blue;
+        if (Channels == 4)
+            into[3] += alpha;
     }
 }
 } // namespace
@@ -129,7 +134,7 @@ BoxReducer::BoxReducer(int width, int height, BoxFactors factors, int channels, 
     const size_t pixels = size_t(m_outWidth) * size_t(m_outHeight);
     const bool reduced = m_factors.x > 1 || m_factors.y > 1;
     const std::uint64_t bytes = std::uint64_t(pixels) * (channels == 4 ? 4 : 3) +
-                                (reduced ? std::uint64_t(m_outWidth) * (4 * channels + 4) : 0);
+                                (reduced ? std::uint64_t(m_outWidth) * (4 * channels + 4 + sizeof(Run)) : 0);
     if (!budget.Hold(bytes)) {
         m_ok = false;
         return;
@@ -145,6 +150,7 @@ BoxReducer::BoxReducer(int width, int height, BoxFactors factors, int channels, 
         try {
             m_sums.assign(size_t(m_outWidth) * size_t(channels), 0);
             m_columns.push_back(Columns(m_grid));
+            MakeRuns();
         } catch (const std::bad_alloc&) {
             m_ok = false;
         }
@@ -167,6 +173,18 @@ std::vector<std::uint32_t> BoxReducer::Columns(const Grid& grid) const
     return columns;
 }
 
+void BoxReducer::MakeRuns()
+{
+    const std::vector<std::uint32_t>& columns = m_columns.back();
+    m_runs.clear();
+    std::uint32_t end = 0;
+    for (int box = 0; box < m_outWidth; ++box)
+        if (columns[size_t(box)] > 0) {
+            end += columns[size_t(box)];
+            m_runs.push_back(Run{std::uint32_t(box), end});
+        }
+}
+
 void BoxReducer::Pass(int firstX, int stepX, int firstY, int stepY)
 {
     if (!m_ok)
@@ -177,13 +195,16 @@ void BoxReducer::Pass(int firstX, int stepX, int firstY, int stepY)
         try {
             if (!m_rowsInPass)
                 m_columns.back() = Columns(grid);
-            else if (m_budget.Hold(std::uint64_t(m_outWidth) * 4)) {
-                m_held += std::uint64_t(m_outWidth) * 4;
+            else if (const std::uint64_t bytes = std::uint64_t(m_outWidth) * (m_done.empty() ? 8 : 4);
+                     m_budget.Hold(bytes)) {
+                m_held += bytes;
                 m_done.push_back(m_grid);
-                m_rowsBefore.resize(m_done.size());
+                m_before.resize(size_t(m_outWidth));
                 m_columns.push_back(Columns(grid));
             } else
                 m_ok = false;
+            if (m_ok)
+                MakeRuns();
         } catch (const std::bad_alloc&) {
             m_ok = false;
         }
@@ -199,11 +220,21 @@ void BoxReducer::Row(int y, const unsigned char* pixels)
 
 void BoxReducer::Row(int y, const unsigned char* pixels, int first, int end)
 {
-    if (!m_ok || y < 0 || y >= m_height || first >= end ||
-        !m_budget.Spend(std::uint64_t(end - first) * std::uint64_t(m_channels)))
+    if (!m_ok || y < 0 || y >= m_height || first >= end)
+        return;
+    const bool reduced = m_factors.x > 1 || m_factors.y > 1;
+    const auto endsPast = [](std::uint32_t k, const Run& run) { return k < run.end; };
+    const Run* const runs = m_runs.data();
+    const Run* run =
+        reduced ? std::upper_bound(runs, runs + m_runs.size(), std::uint32_t(first), endsPast) : nullptr;
+    const std::uint64_t boxes =
+        reduced ? std::uint64_t(
+                      std::upper_bound(run, runs + m_runs.size(), std::uint32_t(end - 1), endsPast) - run + 1)
+                : 0;
+    if (!m_budget.Spend(std::uint64_t(end - first) * PixelUnits + boxes * BoxUnits))
         return;
     m_rowsInPass = true;
-    if (m_factors.x == 1 && m_factors.y == 1) {
+    if (!reduced) {
         const size_t row = size_t(y) * size_t(m_width);
         for (int k = first; k < end; ++k) {
             const size_t at = row + size_t(m_grid.firstX + k * m_grid.stepX);
@@ -219,9 +250,9 @@ void BoxReducer::Row(int y, const unsigned char* pixels, int first, int end)
         Flush();
     m_boxRow = boxRow;
     if (m_channels == 4)
-        AddRow<4>(pixels, first, end, m_grid.firstX, m_grid.stepX, m_factors.x, m_width, m_sums.data());
+        AddRow<4>(pixels, first, end, run, m_sums.data());
     else
-        AddRow<3>(pixels, first, end, m_grid.firstX, m_grid.stepX, m_factors.x, m_width, m_sums.data());
+        AddRow<3>(pixels, first, end, run, m_sums.data());
 }
 
 void BoxReducer::Flush()
@@ -230,33 +261,40 @@ void BoxReducer::Flush()
         return;
     const int boxRow = m_boxRow;
     m_boxRow = -1;
-    if (!m_budget.Spend(std::uint64_t(m_outWidth) * std::uint64_t(m_channels)))
+    const size_t passes = m_done.size();
+    if (!m_budget.Spend(std::uint64_t(m_runs.size()) * std::uint64_t(m_channels) * MergeUnits +
+                        std::uint64_t(m_outWidth) * passes))
         return;
     const std::uint32_t rows = RowsInBox(m_grid, boxRow);
-    const size_t passes = m_done.size();
-    for (size_t q = 0; q < passes; ++q)
-        m_rowsBefore[q] = RowsInBox(m_done[q], boxRow);
-    const std::vector<std::uint32_t>& columns = m_columns.back();
+    if (rows == 0)
+        return;
+    // The image holds the mean of the passes before: weighed by their pixels in each box, it merges with
+    // this pass's sums.
+    if (passes > 0) {
+        std::fill(m_before.begin(), m_before.end(), 0);
+        for (size_t q = 0; q < passes; ++q) {
+            const std::uint32_t rowsBefore = RowsInBox(m_done[q], boxRow);
+            const std::uint32_t* columns = m_columns[q].data();
+            for (size_t box = 0; box < m_before.size(); ++box)
+                m_before[box] += columns[box] * rowsBefore;
+        }
+    }
+    const std::uint32_t* columns = m_columns.back().data();
     const size_t row = size_t(boxRow) * size_t(m_outWidth);
-    for (int box = 0; box < m_outWidth; ++box) {
-        std::uint32_t* sum = &m_sums[size_t(box) * size_t(m_channels)];
-        const std::uint64_t count = std::uint64_t(columns[size_t(box)]) * rows;
-        if (count == 0)
-            continue;
-        // The image holds the mean of the passes before: weighed by their pixels, it merges with this
-        // pass's sums.
-        std::uint64_t before = 0;
-        for (size_t q = 0; q < passes; ++q)
-            before += std::uint64_t(m_columns[q][size_t(box)]) * m_rowsBefore[q];
-        const double scale = 1.0 / double(before + count);
-        unsigned char* rgb = m_rgb + (row + size_t(box)) * 3;
-        const auto merged = [&](unsigned char held, std::uint32_t added) {
-            return static_cast<unsigned char>((double(held) * double(before) + double(added)) * scale + 0.5);
+    for (const Run& run : m_runs) {
+        const size_t box = run.box;
+        std::uint32_t* sum = &m_sums[box * size_t(m_channels)];
+        const double before = passes > 0 ? double(m_before[box]) : 0.0;
+        const double scale = 1.0 / (before + double(std::uint64_t(columns[box]) * rows));
+        const auto merged = [before, scale](unsigned char held, std::uint32_t added) {
+            return static_cast<unsigned char>((double(held) * before + double(added)) * scale + 0.5);
         };
-        for (int c = 0; c < 3; ++c)
-            rgb[c] = merged(rgb[c], sum[c]);
+        unsigned char* rgb = m_rgb + (row + box) * 3;
+        rgb[0] = merged(rgb[0], sum[0]);
+        rgb[1] = merged(rgb[1], sum[1]);
+        rgb[2] = merged(rgb[2], sum[2]);
         if (m_alpha)
-            m_alpha[row + size_t(box)] = merged(m_alpha[row + size_t(box)], sum[3]);
+            m_alpha[row + box] = merged(m_alpha[row + box], sum[3]);
         std::fill(sum, sum + m_channels, 0);
     }
 }

@@ -42,10 +42,10 @@ constexpr std::uint32_t MaxPngSide = 1000000;
 bool IsFitGiven(const wxSize& fitWithin);
 
 // The work one decode may do, in DecodeBudget's units. A unit takes at most about 1.25 ns of processor
-// time on the machines the program is built for (a byte of noise handed to libpng's inflater is 8 units
-// and takes about 10 ns; a byte inflated, or a sample reduced, 1 unit and under 1.25 ns), so the budget is
+// time on the machines the program is built for (a compressed byte of a PNG photo handed to libpng's
+// inflater is 8 units and takes about 10 ns; each kind of work is priced as it costs), so the budget is
 // about 1.5 s: within the 2.5 s every file is answered in, on a busy machine too. A PNG photo of 40
-// megapixels decodes within it, at any placed size.
+// megapixels decodes within it at any placed size, interlaced too; one of 16 bits a sample up to about 16.
 constexpr std::uint64_t DecodeWorkUnits = std::uint64_t{1200} << 20;
 // What any decode holds besides its reduced picture: libpng's rows at the widest file it takes
 // (MaxPngSide), its inflater, a decoder's own input buffer and tables.
@@ -91,11 +91,23 @@ std::uint64_t JpegScaledSide(std::uint64_t side, int eighths);
 // PNG), each a grid of pixels (Pass) whose rows come in order, top down or bottom up, each at most once;
 // pixels that never come are black. Each pass is reduced into the image as it comes, with a row of sums:
 // the image holds the mean of the passes so far. Memory, held in the budget: the image, a row of sums (4
-// bytes a channel) and, for passes after the first, a count a reduced column. Work, spent from the budget
-// as rows come: a unit a sample, and one a sample of a reduced row made. Once the budget is spent rows are
-// ignored; the decoder sees it (DecodeBudget::IsSpent) and stops.
+// bytes a channel), the current pass's boxes (8 bytes a reduced column) and, for passes after the first,
+// a count a reduced column and one more in all. Work, spent from the budget as rows come, priced by what
+// each costs: PixelUnits a pixel, BoxUnits a box a row reaches, and for each reduced row made MergeUnits a
+// channel of each box merged and a unit a reduced column for each pass before. Once the budget is spent
+// rows are ignored; the decoder sees it (DecodeBudget::IsSpent) and stops.
 class BoxReducer
 {
+  public:
+    // The work of a pixel added into its box, or copied where the picture is not reduced.
+    static constexpr std::uint64_t PixelUnits = 1;
+    // The work of a box a row reaches, besides its pixels: where a side is not reduced, or a pass's pixels
+    // fall a box apart, each pixel is a box of its own.
+    static constexpr std::uint64_t BoxUnits = 2;
+    // The work of a channel of a box merged into the image, a mean worked out in floating point: a
+    // reduced row is merged once a pass, so an interlaced picture merges each box seven times.
+    static constexpr std::uint64_t MergeUnits = 3;
+
   public:
     BoxReducer(int width, int height, BoxFactors factors, int channels, DecodeBudget& budget);
     ~BoxReducer();
@@ -115,6 +127,12 @@ class BoxReducer
     // The reduced picture, once the rows have come.
     void Finish(wxImage* image);
 
+    // The pass's pixels in a box of a reduced row: the box, and the pass's pixel after its last.
+    struct Run {
+        std::uint32_t box;
+        std::uint32_t end;
+    };
+
   private:
     struct Grid {
         int firstX = 0, stepX = 1, firstY = 0, stepY = 1;
@@ -124,6 +142,8 @@ class BoxReducer
     std::uint32_t RowsInBox(const Grid& grid, int boxRow) const;
     // The grid's pixels in each reduced column.
     std::vector<std::uint32_t> Columns(const Grid& grid) const;
+    // The pass's runs (m_runs) from its columns.
+    void MakeRuns();
     // Puts the sums of the current box row into the image, merged with the passes before.
     void Flush();
 
@@ -135,8 +155,9 @@ class BoxReducer
     Grid m_grid;
     bool m_rowsInPass = false;
     std::vector<Grid> m_done;                          // the passes before this one
-    std::vector<std::uint32_t> m_rowsBefore;           // their rows in the reduced row being flushed
+    std::vector<std::uint32_t> m_before;               // their pixels in each box of the row being flushed
     std::vector<std::vector<std::uint32_t>> m_columns; // each pass's pixels in each reduced column
+    std::vector<Run> m_runs;                           // this pass's boxes that hold any of its pixels
     int m_boxRow = -1;                                 // the reduced row the sums are of; -1: none
     std::vector<std::uint32_t> m_sums;
     unsigned char* m_rgb = nullptr; // owned until Finish hands them to the image

@@ -180,6 +180,14 @@ void OnInfo(png_structp png, png_infop info)
     }
 }
 
+// The work of a byte inflated and unfiltered, at the file's bits a pixel. libpng unfilters pixels of 3 or 4
+// bytes with vector instructions, at most about a nanosecond a byte with the inflating; any other size a
+// byte at a time, and a photo's data, whose Paeth predictions branch at random, costs about 5 ns a byte.
+std::uint64_t InflatedByteUnits(int bitsPerPixel)
+{
+    return bitsPerPixel == 24 || bitsPerPixel == 32 ? 1 : 4;
+}
+
 // Rows of an interlaced picture come pass by pass, each holding its pass's pixels only.
 void OnRow(png_structp png, png_bytep row, png_uint_32 number, int pass)
 {
@@ -194,8 +202,9 @@ void OnRow(png_structp png, png_bytep row, png_uint_32 number, int pass)
         pixels = PassSide(decode.width, PassX[pass], PassStepX[pass]);
         y = PassY[pass] + int(number) * PassStepY[pass];
     }
-    // The row as libpng inflated it: its filter byte and samples
-    decode.budget.Spend((std::uint64_t(pixels) * std::uint64_t(decode.bitsPerPixel) + 7) / 8 + 1);
+    // The row as libpng inflated and unfiltered it: its filter byte and samples
+    decode.budget.Spend(((std::uint64_t(pixels) * std::uint64_t(decode.bitsPerPixel) + 7) / 8 + 1) *
+                        InflatedByteUnits(decode.bitsPerPixel));
     decode.reducer->Row(y, row);
     if (decode.budget.IsSpent())
         png_error(png, "over its budget");
@@ -211,7 +220,7 @@ bool Named(const unsigned char* chunk, const char* name)
 }
 
 // A byte of compressed data costs the inflater far more than a byte it makes from a match: a file of
-// literals (noise, photos) inflates at about an eighth of the speed per byte made.
+// literals (noise, photos) inflates at about 10 ns a compressed byte, photos of 8 or 16 bits a sample alike.
 constexpr std::uint64_t CompressedByteUnits = 8;
 
 // Hands libpng the next bytes, until the last row has come; false when the stream ends first.

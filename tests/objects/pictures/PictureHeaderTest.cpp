@@ -462,6 +462,42 @@ Bytes ZerosInMegabytes(int megabytes)
     return compressed;
 }
 
+// The image data of a PNG of width x height pixels at bitsPerPixel whose rows are all zeros under the
+// Paeth filter, pass by pass when interlaced (Adam7): for each pass, a block of about a megabyte of its
+// rows repeated, then one of the rows left. Like ZerosInMegabytes, it has no end.
+Bytes PaethZeroRows(std::uint32_t width, std::uint32_t height, int bitsPerPixel, bool interlaced)
+{
+    const std::uint32_t firstX[7] = {0, 4, 0, 2, 0, 1, 0}, stepX[7] = {8, 8, 4, 4, 2, 2, 1};
+    const std::uint32_t firstY[7] = {0, 0, 4, 0, 2, 0, 1}, stepY[7] = {8, 8, 8, 4, 4, 2, 2};
+    const auto side = [](std::uint32_t length, std::uint32_t first, std::uint32_t step) {
+        return length > first ? (length - first + step - 1) / step : 0;
+    };
+    z_stream zlib = {};
+    deflateInit(&zlib, 9);
+    Bytes compressed = DeflatedBlock(zlib, {}); // the stream's header
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+        const std::uint32_t wide = interlaced ? side(width, firstX[pass], stepX[pass]) : width;
+        const std::uint32_t high = interlaced ? side(height, firstY[pass], stepY[pass]) : height;
+        if (wide == 0 || high == 0)
+            continue;
+        const size_t rowBytes = 1 + (size_t(wide) * size_t(bitsPerPixel) + 7) / 8;
+        const std::uint32_t blockRows = std::uint32_t(std::max<size_t>(1, (1 << 20) / rowBytes));
+        Bytes rows(rowBytes * std::min(blockRows, high), 0);
+        for (size_t at = 0; at < rows.size(); at += rowBytes)
+            rows[at] = 4; // Paeth
+        const Bytes block = DeflatedBlock(zlib, rows);
+        for (std::uint32_t y = blockRows; y <= high; y += blockRows)
+            compressed.insert(compressed.end(), block.begin(), block.end());
+        if (high % blockRows != 0) {
+            rows.resize(rowBytes * (high % blockRows));
+            const Bytes rest = DeflatedBlock(zlib, rows);
+            compressed.insert(compressed.end(), rest.begin(), rest.end());
+        }
+    }
+    deflateEnd(&zlib);
+    return compressed;
+}
+
 // A whole PNG of the size, bit depth and colour type given, whose image data is that given: a megabyte
 // of zeros, in about a kilobyte, unless said otherwise; interlaced (Adam7) when said.
 Bytes PngOfShape(std::uint32_t width, std::uint32_t height, unsigned char depth, unsigned char colourType,
@@ -652,7 +688,10 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // more than 1.5 GB of their 2 GB however it inflates), a strip a million pixels wide and 40 high placed,
 // which is reduced by its length, interlaced strips of a million by 250 filling a 4 x 3 inch label, of 1
 // bit a pixel (reduced by its length alone, pass by pass) and of 16-bit RGBA, 2 GB once inflated in 2 MB
-// (stopped when its work passes its budget), 400,000 text chunks; kinds of JPEG and BMP not decoded, each
+// (stopped when its work passes its budget), strips of 250 x 1,000,000 pixels of 16-bit RGBA, plain and
+// interlaced, and an interlaced 15811 x 15811 grey picture, all zero rows under the Paeth filter, filling
+// the label (stopped once their unfiltering a byte at a time and their merging pass by pass pass their
+// budget), 400,000 text chunks; kinds of JPEG and BMP not decoded, each
 // named (a hierarchical JPEG that starts with its DHP marker, 2 or 10 components, a side beyond libjpeg's
 // largest, a BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 or 64 bits
 // a pixel). With
@@ -760,6 +799,13 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          wxT("decoded 2404x250 of 1000000x250"), placedLabel},
         {wxT("interlaced-rgba16-strip.png"), PngOfShape(1000000, 250, 16, 6, ZerosInMegabytes(2002), true),
          overBudget, placedLabel},
+        {wxT("paeth-rgba16-strip.png"),
+         PngOfShape(250, 1000000, 16, 6, PaethZeroRows(250, 1000000, 64, false)), overBudget, placedLabel},
+        {wxT("paeth-interlaced-rgba16-strip.png"),
+         PngOfShape(250, 1000000, 16, 6, PaethZeroRows(250, 1000000, 64, true), true), overBudget,
+         placedLabel},
+        {wxT("paeth-interlaced-grey.png"),
+         PngOfShape(15811, 15811, 8, 0, PaethZeroRows(15811, 15811, 8, true), true), overBudget, placedLabel},
         {wxT("chunk-flood.png"), PngWithChunkFlood(), wxT("decoded 1x1 of 1x1")},
         {wxT("hierarchy-marker-jpeg.png"), JpegWithHierarchyMarker(), wxT("is a hierarchical JPEG")},
         {wxT("two-components-jpeg.png"), JpegWithFrame(2), wxT("is a 2-component JPEG")},
