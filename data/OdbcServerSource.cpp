@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "data/ConnectionSettings.h"
+#include "data/CutValueWarnings.h"
 #include "data/OdbcDriver.h"
 #include "data/OdbcQuery.h"
 
@@ -95,14 +96,40 @@ bool OdbcServerSource::GetColumnNames(const wxString& query, wxArrayString& name
                                       std::vector<ColumnBinding>& bindings, int& rowCount,
                                       LoadProgress* progress)
 {
-    return OdbcDescribeQuery(m_hDbc, query, ServerReadRules, names, bindings, rowCount, LogReporter(Secret()),
-                             progress);
+    const bool warns = WarnsOfCutValues();
+    if (warns)
+        ClearServerWarnings(m_hDbc);
+    const size_t first = names.size();
+    if (!OdbcDescribeQuery(m_hDbc, query, ServerReadRules, names, bindings, rowCount, LogReporter(Secret()),
+                           progress))
+        return false;
+    if (!warns)
+        return true;
+    wxArrayString columns;
+    for (size_t i = first; i < names.size(); ++i)
+        columns.Add(names[i]);
+    return RefuseCutValues(m_hDbc, columns, LogReporter(Secret()));
 }
 
 bool OdbcServerSource::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
                                  LoadProgress* progress)
 {
-    return OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(Secret()), progress);
+    const bool warns = WarnsOfCutValues();
+    if (warns)
+        ClearServerWarnings(m_hDbc);
+    if (!OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(Secret()), progress))
+        return false;
+    if (!warns)
+        return true;
+    wxArrayString columns;
+    for (const ColumnBinding& binding : bindings)
+        columns.Add(binding.strColumnName);
+    return RefuseCutValues(m_hDbc, columns, LogReporter(Secret()));
+}
+
+bool OdbcServerSource::WarnsOfCutValues() const
+{
+    return m_nDatabaseType == DB_MYSQL || m_nDatabaseType == DB_MYSQL_UID;
 }
 
 void OdbcServerSource::PrintODBCError(SQLSMALLINT handleType, SQLHANDLE handle) const

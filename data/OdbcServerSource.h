@@ -33,7 +33,8 @@ class OdbcServerSource
     // installed ones; MariaDB's driver is given the login timeout as a key, since it leaves the
     // attribute unused while it waits for the server's greeting, and PostgreSQL's reads through a cursor.
     wxString BuildConnectionString() const;
-    // Describes the result columns of a SELECT query (see OdbcDescribeQuery).
+    // Describes the result columns of a SELECT query (see OdbcDescribeQuery). On MySQL and MariaDB this and
+    // the load are also refused when the server gave a value empty or cut short (see RefuseCutValues).
     bool GetColumnNames(const wxString& query, wxArrayString& names, std::vector<ColumnBinding>& bindings,
                         int& rowCount, LoadProgress* progress = nullptr);
     // Loads every row of the selected columns (see OdbcLoadQuery).
@@ -70,4 +71,7 @@ class OdbcServerSource
   private:
     // The password to hide in whatever is reported: the one given, or the one in the connection string.
     wxString Secret() const;
+    // MySQL and MariaDB give a value over a server limit empty or cut short with no more than a warning,
+    // which is read after each run.
+    bool WarnsOfCutValues() const;
 };

@@ -439,6 +439,59 @@ TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
     }
 }
 
+// MariaDB gives a computed value over max_allowed_packet as NULL, and a GROUP_CONCAT cut at
+// group_concat_max_len, each with no more than a warning: the counting run and the load are refused, and a
+// later query that names no table, which the server leaves those warnings standing through, still loads.
+TEST(ServerSourcesTest, ValuesTheServerGaveEmptyOrCutAreRefusedNamingTheField)
+{
+    REQUIRE_SERVERS();
+    const struct {
+        const char* query;
+        const char* message;
+    } cases[] = {
+        {"SELECT repeat('x', 70000000) AS big",
+         "The server gave the value of the field \"big\" empty, since it was larger than the server's "
+         "max_allowed_packet; nothing was loaded."},
+        {"SELECT 7 AS n, repeat('x', 60000000) AS big",
+         "The server gave a value of the query empty, since it was larger than the server's "
+         "max_allowed_packet"},
+        {"SELECT GROUP_CONCAT(repeat('y', 1000)) AS joined FROM seq_1_to_2000",
+         "The server cut the value of the field \"joined\" short at its group_concat_max_len; nothing was "
+         "loaded."},
+    };
+    auto db = Open(Servers[1], Env("QUILLON_TEST_DB_PASSWORD"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const wxString query = wxString::FromUTF8(c.query);
+        const wxString message = wxString::FromUTF8(c.message);
+        wxArrayString names;
+        std::vector<ColumnBinding> bindings;
+        int rows = 0;
+        {
+            LogCollector log;
+            EXPECT_FALSE(db->GetColumnNames(query, names, bindings, rows));
+            EXPECT_TRUE(log.Holds(wxLOG_Error, message));
+        }
+        // The columns as described, all loaded: the load reads the server's warnings on its own.
+        ASSERT_FALSE(bindings.empty());
+        for (ColumnBinding& binding : bindings) {
+            binding.bSelected = true;
+            binding.pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
+        }
+        LogCollector log;
+        EXPECT_FALSE(db->GetDBData(query, bindings));
+        EXPECT_TRUE(log.Holds(wxLOG_Error, message));
+    }
+    wxArrayString names;
+    std::vector<ColumnBinding> bindings;
+    int rows = 0;
+    ASSERT_TRUE(db->GetColumnNames(wxT("SELECT 'whole' AS v"), names, bindings, rows));
+    bindings[0].bSelected = true;
+    bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
+    ASSERT_TRUE(db->GetDBData(wxT("SELECT 'whole' AS v"), bindings));
+    EXPECT_EQ(bindings[0].pPool->GetStrings(0, 0)[0], "whole");
+}
+
 // A server that computes one row for ten minutes: the counting run and the load hear the progress while
 // the driver waits, and a stop cancels the statement on the server, so that the run ends at once (the
 // alarm of the child, far shorter than the query, would end a run that waited), without an error.
