@@ -1,6 +1,8 @@
 #include "platform/LimitedChild.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,7 +17,7 @@ constexpr int PassedDescriptor = 3;
 
 // The child's side, between fork and exec: async-signal-safe calls only.
 [[noreturn]] void BecomeProgram(const char* executable, char* const* argv, int errorFile, int passed,
-                                const rlimit (&limits)[4])
+                                const int (&resources)[4], const rlimit (&limits)[4])
 {
     const int nothing = open("/dev/null", O_RDWR);
     const int output = errorFile >= 0 ? errorFile : nothing;
@@ -29,7 +31,14 @@ constexpr int PassedDescriptor = 3;
         _exit(127);
     }
     close_range(passed >= 0 ? PassedDescriptor + 1 : PassedDescriptor, ~0U, 0);
-    const int resources[4] = {RLIMIT_CPU, RLIMIT_AS, RLIMIT_FSIZE, RLIMIT_CORE};
+    // The limits end the program by their signals, which this process may have blocked or ignored, and
+    // an exec keeps both.
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigset_t none;
+    if (sigemptyset(&none) != 0 || sigaction(SIGXCPU, &byDefault, nullptr) != 0 ||
+        sigaction(SIGXFSZ, &byDefault, nullptr) != 0 || sigprocmask(SIG_SETMASK, &none, nullptr) != 0)
+        _exit(127);
     for (int i = 0; i < 4; ++i)
         if (setrlimit(resources[i], &limits[i]) != 0)
             _exit(127);
@@ -49,13 +58,19 @@ LimitedChildEnd RunLimitedChild(const std::string& executable, const std::vector
         argv.push_back(&word[0]);
     argv.push_back(nullptr);
     // The processor limit's hard value one second above the soft one: SIGXCPU first, SIGKILL should the
-    // program catch that.
-    const rlimit childLimits[4] = {
-        {limits.processorSeconds, limits.processorSeconds + 1},
-        {limits.addressSpaceBytes, limits.addressSpaceBytes},
-        {limits.writtenBytes, limits.writtenBytes},
-        {0, 0},
-    };
+    // program catch that. A limit this process already has lower is kept, since none can be raised.
+    const int resources[4] = {RLIMIT_CPU, RLIMIT_AS, RLIMIT_FSIZE, RLIMIT_CORE};
+    const rlim_t wanted[4][2] = {{limits.processorSeconds, limits.processorSeconds + 1},
+                                 {limits.addressSpaceBytes, limits.addressSpaceBytes},
+                                 {limits.writtenBytes, limits.writtenBytes},
+                                 {0, 0}};
+    rlimit childLimits[4];
+    for (int i = 0; i < 4; ++i) {
+        rlimit current{RLIM_INFINITY, RLIM_INFINITY};
+        getrlimit(resources[i], &current);
+        childLimits[i].rlim_max = std::min(wanted[i][1], current.rlim_max);
+        childLimits[i].rlim_cur = std::min(wanted[i][0], childLimits[i].rlim_max);
+    }
     const char* folder = std::getenv("TMPDIR");
     int errorFile = open(folder && *folder ? folder : P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (errorFile < 0)
@@ -63,7 +78,7 @@ LimitedChildEnd RunLimitedChild(const std::string& executable, const std::vector
 
     const pid_t child = fork();
     if (child == 0)
-        BecomeProgram(executable.c_str(), argv.data(), errorFile, passed, childLimits);
+        BecomeProgram(executable.c_str(), argv.data(), errorFile, passed, resources, childLimits);
     if (child > 0) {
         end.started = true;
         int status = 0;
