@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <wx/log.h>
 
+#include "data/AccessFileCheck.h"
 #include "data/ConnectionSettings.h"
 #include "data/DatabaseFilePath.h"
 #include "data/LoadProgress.h"
@@ -147,10 +148,16 @@ bool CAccessDB::Connect()
         Report(CannotRead(m_strPath, wxString::FromUTF8(std::strerror(errno)) + wxT(".")));
         return false;
     }
+    // A file on which the driver would loop for ever is met in a process of its own, which its limits end.
+    const wxString unreadable = AccessFileReadApart(m_fileDescriptor);
+    if (!unreadable.empty()) {
+        Release();
+        Report(CannotRead(m_strPath, unreadable));
+        return false;
+    }
     // The driver takes the value as it stands, braces and all: the name of the open file holds nothing
     // it would misread, whatever the path holds.
-    const wxString connection =
-        wxString::Format(wxT("Driver={MDBTools};DBQ=/proc/self/fd/%d;"), m_fileDescriptor);
+    const wxString connection = AccessConnection(m_fileDescriptor);
     wxString report;
     bool connected = false;
     {

@@ -99,10 +99,10 @@ wxString AccessAnswer(const std::string& path, const wxString& query)
 }
 
 // A copy of the Access fixture, its first `keep` bytes, with `damaged` 4,096-byte pages from page
-// `firstDamaged` on overwritten by bytes no page holds, and its first `random` bytes after the header
-// replaced by noise.
+// `firstDamaged` on overwritten by `fill` bytes (by default bytes no page holds), and its first `random`
+// bytes after the header replaced by noise.
 bool CopyAccessFixture(const std::string& path, size_t keep, size_t firstDamaged = 0, size_t damaged = 0,
-                       size_t random = 0)
+                       size_t random = 0, char fill = '\xa5')
 {
     std::ifstream in(QUILLON_FIXTURES_DIR "/access/assets.accdb", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -110,7 +110,7 @@ bool CopyAccessFixture(const std::string& path, size_t keep, size_t firstDamaged
         return false;
     bytes.resize(keep);
     for (size_t i = firstDamaged * 4096; i < (firstDamaged + damaged) * 4096 && i < bytes.size(); ++i)
-        bytes[i] = '\xa5';
+        bytes[i] = fill;
     unsigned state = 12345;
     for (size_t i = 32; i < 32 + random && i < bytes.size(); ++i)
         bytes[i] = static_cast<char>((state = state * 1103515245 + 12345) >> 16);
@@ -192,6 +192,12 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
     ASSERT_TRUE(CopyAccessFixture(cutAccess, 45 * 4096));
     const std::string damagedAccess = File("damaged.accdb");
     ASSERT_TRUE(CopyAccessFixture(damagedAccess, 133 * 4096, 40, 7));
+    // Cut after page 106, or with page 107 zeroed, the fixture makes the driver loop for ever reading its
+    // catalogue, writing a warning over and over.
+    const std::string loopingCutAccess = File("cut-at-107.accdb");
+    ASSERT_TRUE(CopyAccessFixture(loopingCutAccess, 107 * 4096));
+    const std::string loopingZeroedAccess = File("zeroed-107.accdb");
+    ASSERT_TRUE(CopyAccessFixture(loopingZeroedAccess, 133 * 4096, 107, 1, 0, '\0'));
     const std::string noiseAccess = File("noise.accdb");
     ASSERT_TRUE(CopyAccessFixture(noiseAccess, 32 * 4096, 0, 0, 32 * 4096));
     // A file in write-ahead-log mode in a folder its reader may not write: SQLite cannot make its shared
@@ -257,6 +263,13 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
          "cut.accdb\": the file is cut short"},
         {"damaged Access file", [=] { return AccessAnswer(damagedAccess, assets); },
          "damaged.accdb\": the file is damaged"},
+        {"Access file cut where the driver loops", [=] { return AccessAnswer(loopingCutAccess, assets); },
+         "cut-at-107.accdb\": the MDBTools driver writes warnings without end reading it (the first: "
+         "\"offset "
+         "536576 is beyond EOF\"): the file is cut short"},
+        {"Access file with a zeroed page on which the driver loops",
+         [=] { return AccessAnswer(loopingZeroedAccess, assets); },
+         "zeroed-107.accdb\": the MDBTools driver writes warnings without end reading it"},
         {"noise behind an Access header", [=] { return AccessAnswer(noiseAccess, assets); },
          "noise.accdb\": it is not an Access database"},
         {"FIFO as an Access file", [=] { return AccessAnswer(fifoAccess, assets); },

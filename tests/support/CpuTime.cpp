@@ -1,14 +1,19 @@
 #include "support/CpuTime.h"
 
+#include <initializer_list>
 #include <sys/resource.h>
 
 long ProcessCpuMilliseconds()
 {
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) != 0)
-        return 0;
-    const auto milliseconds = [](const timeval& time) {
-        return long(time.tv_sec) * 1000 + time.tv_usec / 1000;
-    };
-    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+    long total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        if (getrusage(who, &usage) != 0)
+            continue;
+        const auto milliseconds = [](const timeval& time) {
+            return long(time.tv_sec) * 1000 + time.tv_usec / 1000;
+        };
+        total += milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+    }
+    return total;
 }
