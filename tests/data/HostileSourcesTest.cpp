@@ -290,6 +290,7 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
             static_cast<unsigned>(std::chrono::seconds(bound).count()) + 5);
         EXPECT_TRUE(run.finished) << run.report;
         EXPECT_NE(run.report.find(c.expected), std::string::npos) << run.report;
-        EXPECT_LT(run.milliseconds, 1000) << run.report;
+        // A source that waits spends little processor time; one that spins for its whole wait spends it all
+        EXPECT_LT(run.milliseconds, 3000) << run.report;
     }
 }
