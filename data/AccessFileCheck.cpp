@@ -6,6 +6,7 @@
 #include <wx/stdpaths.h>
 
 #include "data/OdbcQuery.h"
+#include "data/OdbcStatement.h"
 #include "data/OdbcText.h"
 #include "platform/LimitedChild.h"
 
@@ -23,14 +24,13 @@ OdbcReporter Unheard()
 
 void ReadColumns(SQLHDBC dbc, const wxString& table)
 {
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement)))
+    const OdbcStatement statement = AllocateOdbcStatement(dbc);
+    if (!statement)
         return;
     std::vector<SQLWCHAR> name = ToOdbcText(table);
-    if (SQL_SUCCEEDED(SQLColumnsW(statement, nullptr, 0, nullptr, 0, name.data(), SQL_NTS, nullptr, 0)))
-        while (SQL_SUCCEEDED(SQLFetch(statement))) {
+    if (SQL_SUCCEEDED(SQLColumnsW(statement.get(), nullptr, 0, nullptr, 0, name.data(), SQL_NTS, nullptr, 0)))
+        while (SQL_SUCCEEDED(SQLFetch(statement.get()))) {
         }
-    SQLFreeHandle(SQL_HANDLE_STMT, statement);
 }
 
 // The checker's first line on its streams, trimmed: the driver's words where it said any.

@@ -1,9 +1,9 @@
 #include "data/CutValueWarnings.h"
 
-#include <memory>
 #include <sqlext.h>
 #include <vector>
 
+#include "data/OdbcStatement.h"
 #include "data/OdbcText.h"
 
 namespace
@@ -12,23 +12,17 @@ namespace
 constexpr SQLINTEGER LargerThanMaxAllowedPacket = 1301;
 constexpr SQLINTEGER CutByGroupConcat = 1260;
 
-struct FreeStatement {
-    void operator()(void* statement) const { SQLFreeHandle(SQL_HANDLE_STMT, statement); }
-};
-using Statement = std::unique_ptr<void, FreeStatement>;
-
 // Runs a statement of our own; null when it could not run.
-Statement Run(SQLHDBC dbc, const wxString& sql)
+OdbcStatement Run(SQLHDBC dbc, const wxString& sql)
 {
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (!dbc || SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement) != SQL_SUCCESS)
-        return Statement();
-    Statement owned(statement);
+    OdbcStatement statement = AllocateOdbcStatement(dbc);
+    if (!statement)
+        return statement;
     std::vector<SQLWCHAR> text = ToOdbcText(sql);
-    const SQLRETURN rc = SQLExecDirectW(statement, text.data(), SQL_NTS);
+    const SQLRETURN rc = SQLExecDirectW(statement.get(), text.data(), SQL_NTS);
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
-        return Statement();
-    return owned;
+        return OdbcStatement();
+    return statement;
 }
 
 wxString TextOf(SQLHSTMT statement, SQLUSMALLINT column)
@@ -56,7 +50,7 @@ void ClearServerWarnings(SQLHDBC dbc)
 
 bool RefuseCutValues(SQLHDBC dbc, const wxArrayString& columns, const OdbcReporter& report)
 {
-    Statement warnings = Run(dbc, wxT("SHOW WARNINGS"));
+    OdbcStatement warnings = Run(dbc, wxT("SHOW WARNINGS"));
     if (!warnings)
         return true;
     while (SQLFetch(warnings.get()) == SQL_SUCCESS) {

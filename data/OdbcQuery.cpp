@@ -8,6 +8,7 @@
 
 #include "data/LoadBounds.h"
 #include "data/OdbcRun.h"
+#include "data/OdbcStatement.h"
 #include "data/OdbcText.h"
 #include "data/SelectQuery.h"
 #include "platform/NumberText.h"
@@ -22,32 +23,18 @@ bool Succeeded(SQLRETURN rc)
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
 
-// A statement handle freed when it goes out of scope.
-struct FreeStatement {
-    void operator()(void* statement) const { SQLFreeHandle(SQL_HANDLE_STMT, statement); }
-};
-using Statement = std::unique_ptr<void, FreeStatement>;
-
-Statement AllocateStatement(SQLHDBC dbc)
-{
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement) != SQL_SUCCESS)
-        return Statement();
-    return Statement(statement);
-}
-
 // Allocates a statement for a SELECT query; null (with the failure reported) otherwise.
-Statement SelectStatement(SQLHDBC dbc, const wxString& query, const OdbcReporter& report)
+OdbcStatement SelectStatement(SQLHDBC dbc, const wxString& query, const OdbcReporter& report)
 {
     if (!dbc) {
         report.error(wxT("ODBC connection is not established."));
-        return Statement();
+        return OdbcStatement();
     }
     if (!IsSelectQuery(query)) {
         report.error(wxT("Only a SELECT query can be run."));
-        return Statement();
+        return OdbcStatement();
     }
-    Statement statement = AllocateStatement(dbc);
+    OdbcStatement statement = AllocateOdbcStatement(dbc);
     if (!statement)
         report.error(wxT("Failed to allocate statement handle."));
     return statement;
@@ -441,7 +428,7 @@ wxString CurrentCatalog(SQLHDBC dbc)
 
 bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& report)
 {
-    Statement statement = AllocateStatement(dbc);
+    OdbcStatement statement = AllocateOdbcStatement(dbc);
     if (!statement) {
         report.diagnostics(SQL_HANDLE_DBC, dbc);
         return false;
@@ -481,7 +468,7 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
                        std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report,
                        LoadProgress* progress)
 {
-    Statement statement = SelectStatement(dbc, query, report);
+    OdbcStatement statement = SelectStatement(dbc, query, report);
     if (!statement)
         return false;
     rowCount = 0;
@@ -537,7 +524,7 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
 bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
                    std::vector<ColumnBinding>& bindings, const OdbcReporter& report, LoadProgress* progress)
 {
-    Statement statement = SelectStatement(dbc, query, report);
+    OdbcStatement statement = SelectStatement(dbc, query, report);
     if (!statement)
         return false;
     const TextForm form = TextFormOf(dbc);
