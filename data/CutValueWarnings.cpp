@@ -11,6 +11,8 @@ namespace
 // The server's codes of a value it gave empty or cut short.
 constexpr SQLINTEGER LargerThanMaxAllowedPacket = 1301;
 constexpr SQLINTEGER CutByGroupConcat = 1260;
+// The most warnings the server keeps of a statement; it counts the rest without keeping them.
+constexpr int MostKeptWarnings = 65535;
 
 // Runs a statement of our own; null when it could not run.
 OdbcStatement Run(SQLHDBC dbc, const wxString& sql)
@@ -40,20 +42,15 @@ wxString ValueOf(const wxArrayString& columns)
     return columns.size() == 1 ? wxString::Format(wxT("the value of the field \"%s\""), columns[0])
                                : wxString(wxT("a value of the query"));
 }
-} // namespace
 
-void ClearServerWarnings(SQLHDBC dbc)
-{
-    // A statement that reads a table, however small, starts the server's warnings afresh.
-    Run(dbc, wxT("SELECT 1 FROM (SELECT 1) AS cleared"));
-}
-
-bool RefuseCutValues(SQLHDBC dbc, const wxArrayString& columns, const OdbcReporter& report)
+// Reads the warnings the server kept, counting them; false, reported, at one of a value given empty or cut.
+bool ReadKeptWarnings(SQLHDBC dbc, const wxArrayString& columns, const OdbcReporter& report, SQLINTEGER& kept)
 {
     OdbcStatement warnings = Run(dbc, wxT("SHOW WARNINGS"));
     if (!warnings)
         return true;
     while (SQLFetch(warnings.get()) == SQL_SUCCESS) {
+        ++kept;
         SQLINTEGER code = 0;
         SQLLEN indicator = 0;
         if (SQLGetData(warnings.get(), 2, SQL_C_SLONG, &code, 0, &indicator) != SQL_SUCCESS)
@@ -77,4 +74,32 @@ bool RefuseCutValues(SQLHDBC dbc, const wxArrayString& columns, const OdbcReport
         }
     }
     return true;
+}
+} // namespace
+
+void ClearServerWarnings(SQLHDBC dbc)
+{
+    // By default the server keeps 64: a harmless warning on each row would push a later cut value's out.
+    Run(dbc, wxString::Format(wxT("SET SESSION max_error_count = %d"), MostKeptWarnings));
+    // A statement that reads a table, however small, starts the server's warnings afresh.
+    Run(dbc, wxT("SELECT 1 FROM (SELECT 1) AS cleared"));
+}
+
+bool RefuseCutValues(SQLHDBC dbc, const wxArrayString& columns, const OdbcReporter& report)
+{
+    SQLINTEGER kept = 0;
+    if (!ReadKeptWarnings(dbc, columns, report, kept))
+        return false;
+    OdbcStatement counted = Run(dbc, wxT("SHOW COUNT(*) WARNINGS"));
+    SQLINTEGER total = 0;
+    SQLLEN indicator = 0;
+    if (!counted || SQLFetch(counted.get()) != SQL_SUCCESS ||
+        SQLGetData(counted.get(), 1, SQL_C_SLONG, &total, 0, &indicator) != SQL_SUCCESS || total <= kept)
+        return true;
+    report.error(wxString::Format(wxT("The server raised %d warnings running the query and kept only %d, so ")
+                                      wxT("a value it gave empty or cut short cannot be ruled out; nothing ")
+                                          wxT("was loaded. Select fewer rows, or values that raise no ")
+                                              wxT("warning."),
+                                  int(total), int(kept)));
+    return false;
 }

@@ -455,6 +455,9 @@ TEST(ServerSourcesTest, ValuesTheServerGaveEmptyOrCutAreRefusedNamingTheField)
         {"SELECT 7 AS n, repeat('x', 60000000) AS big",
          "The server gave a value of the query empty, since it was larger than the server's "
          "max_allowed_packet"},
+        {"SELECT seq + 'x' AS a, IF(seq = 100, repeat('x', 70000000), 'b') AS big FROM seq_1_to_100",
+         "The server gave a value of the query empty, since it was larger than the server's "
+         "max_allowed_packet"},
         {"SELECT GROUP_CONCAT(repeat('y', 1000)) AS joined FROM seq_1_to_2000",
          "The server cut the value of the field \"joined\" short at its group_concat_max_len; nothing was "
          "loaded."},
@@ -490,6 +493,31 @@ TEST(ServerSourcesTest, ValuesTheServerGaveEmptyOrCutAreRefusedNamingTheField)
     bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
     ASSERT_TRUE(db->GetDBData(wxT("SELECT 'whole' AS v"), bindings));
     EXPECT_EQ(bindings[0].pPool->GetStrings(0, 0)[0], "whole");
+    // A harmless warning on each row loads; more than the server keeps hide what it did not keep.
+    const struct {
+        const char* query;
+        bool loads;
+    } warned[] = {
+        {"SELECT seq + 'x' AS a FROM seq_1_to_100", true},
+        {"SELECT seq + 'x' AS a FROM seq_1_to_70000", false},
+    };
+    for (const auto& w : warned) {
+        SCOPED_TRACE(w.query);
+        const wxString query = wxString::FromUTF8(w.query);
+        LogCollector log;
+        names.clear();
+        bindings.clear();
+        EXPECT_EQ(db->GetColumnNames(query, names, bindings, rows), w.loads);
+        ASSERT_FALSE(bindings.empty());
+        bindings[0].bSelected = true;
+        bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
+        EXPECT_EQ(db->GetDBData(query, bindings), w.loads);
+        EXPECT_EQ(
+            log.Holds(wxLOG_Error, wxT("The server raised 70000 warnings running the query and kept only "
+                                       "65535, so a value it gave empty or cut short cannot be ruled out; "
+                                       "nothing was loaded.")),
+            !w.loads);
+    }
 }
 
 // A server that computes one row for ten minutes: the counting run and the load hear the progress while
