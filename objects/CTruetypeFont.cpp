@@ -123,13 +123,14 @@ void CTruetypeFont::DrawOnGraphicsContext(wxGraphicsContext* gc, double originX,
 void CTruetypeFont::DrawOnDC(wxGraphicsContext* gc, double originX, double originY, double width,
                              bool rotate) const
 {
-    DrawScaled(gc, dPrintPixelsPerUnit, originX, originY, width, rotate, *wxBLACK,
+    DrawScaled(gc, dPrintPixelsPerUnit, originX, originY, width, rotate, DrawingBlack(),
                LetterOutlines::DeviceHinting);
 }
 
 void CTruetypeFont::Draw(wxGraphicsContext* gc, double originX, double originY) const
 {
-    DrawScaled(gc, dPrintPixelsPerUnit, originX, originY, 0.0, true, *wxBLACK, LetterOutlines::DeviceHinting);
+    DrawScaled(gc, dPrintPixelsPerUnit, originX, originY, 0.0, true, DrawingBlack(),
+               LetterOutlines::DeviceHinting);
 }
 
 void CTruetypeFont::PDFCharsGlyph(PdfDocument* pdf, double originX, double originY, double width,

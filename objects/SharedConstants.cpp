@@ -36,6 +36,6 @@ wxColour StateColour(int state)
     case STATE_ROTATING:
         return ColourTurquoise;
     default:
-        return *wxBLACK;
+        return DrawingBlack();
     }
 }

@@ -29,3 +29,9 @@ constexpr double NewPictureSize = 0.5;
 
 // Drawing colour of an object in the given interaction state; black for idle and unknown states.
 wxColour StateColour(int state);
+// Black made afresh for each caller. Drawing runs on the PDF export's thread as well as the window's, and
+// the toolkit's stock colours, pens and brushes share one reference count that is kept without a lock.
+inline wxColour DrawingBlack()
+{
+    return wxColour(0, 0, 0);
+}

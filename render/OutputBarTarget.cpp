@@ -3,6 +3,7 @@
 
 #include "objects/CBarcode.h"
 #include "objects/CTruetypeFont.h"
+#include "objects/SharedConstants.h"
 #include "objects/ViewState.h"
 #include "render/BarTarget.h"
 
@@ -26,7 +27,7 @@ void OutputBarTarget::BeginTurned()
     m_gc->SetAntialiasMode(wxANTIALIAS_NONE);
     // Filled only: an outline would make every bar one pixel wider than its module.
     m_gc->SetPen(*wxTRANSPARENT_PEN);
-    m_gc->SetBrush(*wxBLACK_BRUSH);
+    m_gc->SetBrush(wxBrush(DrawingBlack()));
 }
 
 BarRect OutputBarTarget::DevicePosition(const BarRect& bar) const

@@ -209,7 +209,7 @@ void TileBitmapAlongLine(wxGraphicsContext* gc, const wxImage& pattern, const wx
 
 wxGraphicsPen CTable::MakeLinePen(wxGraphicsContext* gc, int style, double width)
 {
-    wxPen pen(*wxBLACK, static_cast<int>(width), wxPENSTYLE_SOLID);
+    wxPen pen(DrawingBlack(), static_cast<int>(width), wxPENSTYLE_SOLID);
     static const wxDash userDashes[2] = {10, 5};
     switch (style) {
     case TABLE_SHORT_DASH:
