@@ -1,0 +1,155 @@
+#include "platform/InPlaceWrite.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileAccess.h"
+#include "platform/FileDescriptor.h"
+#include "platform/TemporaryFiles.h"
+
+namespace
+{
+
+// The bits a file written in place loses with its old contents.
+constexpr mode_t SetIdBits = S_ISUID | S_ISGID | S_ISVTX;
+
+// Reads the open file from its start to its end; false with errno set.
+bool ReadWhole(int fd, std::string& bytes)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t read = ::read(fd, buffer, sizeof buffer);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return read == 0;
+        bytes.append(buffer, static_cast<size_t>(read));
+    }
+}
+
+// Puts the bytes over the open file from its start, cuts it to their length and syncs it; false with errno
+// set.
+bool Overwrite(int fd, const char* data, std::size_t size)
+{
+    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, data, size) &&
+           ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
+}
+
+// The copy of a file's old contents, kept until the new ones are whole and synced.
+class OldContentsCopy
+{
+  public:
+    // Writes the copy of the file at name in fileFolder, complete, marked and synced, beside the file or
+    // else in the temporary folder. Returns 0, or the error number of the failure, with nothing left behind.
+    int Make(int fileFolder, const std::string& name, const std::string& contents)
+    {
+        m_shownFolder = FolderPath(fileFolder);
+        const std::string path = m_shownFolder + "/" + name;
+        int failure = EPERM;
+        if (!IsAppendOnly(fileFolder)) { // where the copy could never be removed
+            if (Write(fileFolder, contents, path))
+                return 0;
+            failure = errno;
+        }
+        const char* const set = std::getenv("TMPDIR");
+        m_shownFolder = set && *set ? set : "/tmp";
+        m_temporaryFolder.Reset(::open(m_shownFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (m_temporaryFolder.Get() >= 0 && Write(m_temporaryFolder.Get(), contents, path))
+            return 0;
+        // The cause in the file's own folder tells more, unless that folder simply takes no new file.
+        return failure == EACCES || failure == EPERM || failure == EROFS ? errno : failure;
+    }
+
+    // Removes the copy; false with errno set.
+    bool Remove() const { return ::unlinkat(m_folder, m_name.c_str(), 0) == 0; }
+
+    std::string Shown() const { return m_shownFolder + "/" + m_name; }
+
+  private:
+    bool Write(int folder, const std::string& contents, const std::string& path)
+    {
+        const Descriptor copy(CreateNamedFile(folder, 0600, m_name));
+        if (copy.Get() < 0)
+            return false;
+        if (!WriteAll(copy.Get(), contents.data(), contents.size()) || !MarkAsCopyOf(copy.Get(), path) ||
+            ::fsync(copy.Get()) != 0) {
+            const int failure = errno;
+            ::unlinkat(folder, m_name.c_str(), 0);
+            errno = failure;
+            return false;
+        }
+        m_folder = folder;
+        return true;
+    }
+
+    // The folder's path as the system has it, for the mark and for messages.
+    static std::string FolderPath(int folder)
+    {
+        char path[PATH_MAX];
+        const std::string link = "/proc/self/fd/" + std::to_string(folder);
+        const ssize_t length = ::readlink(link.c_str(), path, sizeof path);
+        return length > 0 && static_cast<size_t>(length) < sizeof path ? std::string(path, length) : ".";
+    }
+
+    Descriptor m_temporaryFolder; // held open where the copy goes there
+    int m_folder = -1;            // the copy's folder
+    std::string m_shownFolder;    // its path
+    std::string m_name;
+};
+
+} // namespace
+
+InPlaceOutcome WriteInPlace(int folder, const std::string& name, const char* data, std::size_t size)
+{
+    InPlaceOutcome outcome;
+    // Never through a link put there meanwhile, and without waiting on a named pipe.
+    const Descriptor file(
+        ::openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status;
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0) {
+        outcome.failure = errno;
+        return outcome;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        outcome.failure = EINVAL;
+        return outcome;
+    }
+    std::string old;
+    if (!ReadWhole(file.Get(), old)) {
+        outcome.failure = errno;
+        return outcome;
+    }
+    OldContentsCopy copy;
+    if ((outcome.failure = copy.Make(folder, name, old)) != 0)
+        return outcome;
+    // The space is taken first where the file system can take it ahead, so that a full disk mostly refuses
+    // the save before a byte changes.
+    const mode_t mode = status.st_mode & 07777;
+    if (size > 0 && ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        outcome.failure = errno;
+    } else {
+        // A saver who may not change the mode (not the owner) has the system clear the bits at the first
+        // write.
+        const bool cleared = (mode & SetIdBits) && ::fchmod(file.Get(), mode & ~SetIdBits) == 0;
+        outcome.overwritten = true;
+        if (!Overwrite(file.Get(), data, size)) {
+            outcome.failure = errno;
+            if (!Overwrite(file.Get(), old.data(), old.size()) ||
+                (cleared && ::fchmod(file.Get(), mode) != 0)) {
+                outcome.putBackFailure = errno;
+                outcome.copy = copy.Shown();
+                return outcome;
+            }
+        }
+    }
+    if (!copy.Remove()) {
+        outcome.copyLeftFailure = errno;
+        outcome.copy = copy.Shown();
+    }
+    return outcome;
+}
