@@ -11,10 +11,10 @@ class LoadProgress;
 
 // A Microsoft Access file (.mdb, .accdb) read through ODBC with the "MDBTools" driver, made for one
 // operation of the wizard. Every column is typed COLUMN_INTEGER and every value read whole as the
-// driver's text, however long. ODBC diagnostics go to the standard error stream as "ODBC Error [state]:
-// message". A file that is not a regular file, not an Access database, cut short or damaged is refused
-// with its cause, never read in part: the driver reports a page it cannot read only on the standard error
-// stream, which is heard during each operation.
+// driver's text, up to MaxValueBytes (64 MB): a longer one is refused. ODBC diagnostics go to the standard
+// error stream as "ODBC Error [state]: message". A file that is not a regular file, not an Access database,
+// cut short or damaged is refused with its cause, never read in part: the driver reports a page it cannot
+// read only on the standard error stream, which is heard during each operation.
 class CAccessDB
 {
   public:

@@ -22,7 +22,8 @@ struct OdbcReporter {
 };
 
 // How a source reads its values: the server sources by the SQL type of each column, the Access source
-// every column as text, typed COLUMN_INTEGER. Text values are read whole, however long.
+// every column as text, typed COLUMN_INTEGER. Text values are read whole up to MaxValueBytes (64 MB); a
+// longer one is refused, never cut.
 struct OdbcReadRules {
     bool allAsText;
 };

@@ -37,8 +37,9 @@ class OdbcRunOutcome
 
 // A run on a statement that the user may stop through a LoadProgress. Without one the work runs on the
 // calling thread. With one it runs on a thread of its own, while the calling thread tells the progress
-// the rows so far; when the progress says stop, the statement is cancelled (SQLCancel ends a call the
-// driver is blocked in, such as a server still computing a row) and the work stops at its next row.
+// the rows so far; when the progress says stop, the statement is cancelled and the work stops at its next
+// row. SQLCancel ends a call the driver is blocked in only where the driver does so: PostgreSQL's and
+// MariaDB's end a query the server still computes; MDBTools' does nothing, and its call runs on to its end.
 class OdbcWatchedRun
 {
   public:

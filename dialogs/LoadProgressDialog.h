@@ -14,8 +14,10 @@ class wxWindowDisabler;
 
 // The window a data source's counting run or load shows while it works: the rows read so far and a
 // Cancel button. It appears once the work has lasted a moment, and keeps every other window of the
-// program disabled while it is up; the work hears Cancel (or the window's close box) at its next call,
-// a fraction of a second later.
+// program disabled while it is up. Cancel (or the window's close box) is heard at the next call, a fraction
+// of a second later, and the work ends there for an SQLite file or a server whose driver cancels the call
+// it is in (PostgreSQL's and MariaDB's do); MDBTools' driver (Access files) ends no call, so the work ends
+// only once that call returns.
 class LoadProgressDialog : public wxDialog, public LoadProgress
 {
   public:

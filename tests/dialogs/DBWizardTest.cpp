@@ -571,26 +571,28 @@ TEST_F(DBWizardTest, CancelInTheProgressWindowStopsASlowRunAndKeepsTheDesign)
             Click(progress->m_cancelButton);
         };
         wxTheApp->Bind(wxEVT_SHOW, cancelWhenShown);
-        Exec(db, "UPDATE k SET n = 30000000;");
-        RunQuery(wxT("SELECT n FROM slow"));
-        EXPECT_GE(cpuAtCancel, 0);
-        EXPECT_LT(ProcessCpuMilliseconds() - cpuAtCancel, 1000);
-        EXPECT_TRUE(fresh.empty());
-        EXPECT_EQ(nTotalRecords, 77);
+        // The two runs; a failed assertion ends them, and the wizard is closed after them either way.
+        [&] {
+            Exec(db, "UPDATE k SET n = 30000000;");
+            RunQuery(wxT("SELECT n FROM slow"));
+            EXPECT_GE(cpuAtCancel, 0);
+            EXPECT_LT(ProcessCpuMilliseconds() - cpuAtCancel, 1000);
+            EXPECT_TRUE(fresh.empty());
+            EXPECT_EQ(nTotalRecords, 77);
 
-        Exec(db, "UPDATE k SET n = 10;");
-        RunQuery(wxT("SELECT n FROM slow"));
-        EXPECT_EQ(fresh.size(), 1u);
-        Exec(db, "UPDATE k SET n = 30000000;");
-        cpuAtCancel = -1;
-        Click(dlg->m_nextButton);
-        EXPECT_GE(cpuAtCancel, 0);
-        EXPECT_LT(ProcessCpuMilliseconds() - cpuAtCancel, 1000);
-        EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
-        EXPECT_TRUE(dlg->m_nextButton->IsEnabled()); // the load can be tried again
-        EXPECT_FALSE(fresh[0].bSelected);
-        EXPECT_FALSE(fresh[0].pPool);
-
+            Exec(db, "UPDATE k SET n = 10;");
+            RunQuery(wxT("SELECT n FROM slow"));
+            ASSERT_EQ(fresh.size(), 1u);
+            Exec(db, "UPDATE k SET n = 30000000;");
+            cpuAtCancel = -1;
+            Click(dlg->m_nextButton);
+            EXPECT_GE(cpuAtCancel, 0);
+            EXPECT_LT(ProcessCpuMilliseconds() - cpuAtCancel, 1000);
+            EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
+            EXPECT_TRUE(dlg->m_nextButton->IsEnabled()); // the load can be tried again
+            EXPECT_FALSE(fresh[0].bSelected);
+            EXPECT_FALSE(fresh[0].pPool);
+        }();
         wxTheApp->Unbind(wxEVT_SHOW, cancelWhenShown);
         Click(dlg->m_closeButton);
         const int code = dlg->GetReturnCode();
