@@ -9,6 +9,7 @@
 
 #include "platform/FileAccess.h"
 #include "platform/FileDescriptor.h"
+#include "platform/SharedFolderPath.h"
 #include "platform/TemporaryFiles.h"
 
 namespace
@@ -57,12 +58,24 @@ class OldContentsCopy
         }
         const char* const set = std::getenv("TMPDIR");
         m_shownFolder = set && *set ? set : "/tmp";
-        m_temporaryFolder.Reset(::open(m_shownFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (m_temporaryFolder.Get() >= 0 && Write(m_temporaryFolder.Get(), contents, path))
+        // Followed as the file's own path is: a link another user planted in a shared folder (TMPDIR
+        // set to /tmp/<user>, say) does not take the copy into a folder of theirs.
+        const int opened = OpenFolder(m_shownFolder, m_temporaryFolder, m_refusedLink);
+        if (opened == 0 && Write(m_temporaryFolder.Get(), contents, path))
             return 0;
         // The cause in the file's own folder tells more, unless that folder simply takes no new file.
-        return failure == EACCES || failure == EPERM || failure == EROFS ? errno : failure;
+        if (failure != EACCES && failure != EPERM && failure != EROFS)
+            return failure;
+        m_temporaryFolderFailed = true;
+        return opened != 0 ? opened : errno;
     }
+
+    // True when the copy could be made neither beside the file, whose folder takes no new file, nor in the
+    // temporary folder, whose failure the error number tells.
+    bool TemporaryFolderFailed() const { return m_temporaryFolderFailed; }
+    // The link refused on the way to the temporary folder, where the failure is ForeignLink.
+    const std::string& RefusedLink() const { return m_refusedLink; }
+    const std::string& TemporaryFolder() const { return m_shownFolder; }
 
     // Removes the copy; false with errno set.
     bool Remove() const { return ::unlinkat(m_folder, m_name.c_str(), 0) == 0; }
@@ -96,8 +109,10 @@ class OldContentsCopy
     }
 
     Descriptor m_temporaryFolder; // held open where the copy goes there
-    int m_folder = -1;            // the copy's folder
-    std::string m_shownFolder;    // its path
+    bool m_temporaryFolderFailed = false;
+    std::string m_refusedLink;
+    int m_folder = -1;         // the copy's folder
+    std::string m_shownFolder; // its path
     std::string m_name;
 };
 
@@ -124,8 +139,13 @@ InPlaceOutcome WriteInPlace(int folder, const std::string& name, const char* dat
         return outcome;
     }
     OldContentsCopy copy;
-    if ((outcome.failure = copy.Make(folder, name, old)) != 0)
+    if ((outcome.failure = copy.Make(folder, name, old)) != 0) {
+        if (copy.TemporaryFolderFailed()) {
+            outcome.temporaryFolder = copy.TemporaryFolder();
+            outcome.refusedLink = copy.RefusedLink();
+        }
         return outcome;
+    }
     // The space is taken first where the file system can take it ahead, so that a full disk mostly refuses
     // the save before a byte changes.
     const mode_t mode = status.st_mode & 07777;

@@ -58,6 +58,15 @@ bool Fail(const wxString& path, int errorNumber, wxString* error)
     return FailWith(path, Cause(errorNumber) + Remedy(errorNumber), error);
 }
 
+// Why a link on the way to a file or folder is not followed.
+wxString ForeignLinkOnTheWay(const std::string& link)
+{
+    return wxString::Format(
+        wxT("the symbolic link '%s' on the way to it was made by another user in a shared "
+            "folder"),
+        wxString(link.c_str(), wxConvFile));
+}
+
 wxString ReadOnlyReason()
 {
     return wxT("it is read-only. Allow writing it, or choose another name.");
@@ -205,6 +214,21 @@ bool WriteOver(int folder, const std::string& name, const struct stat& old, cons
                         wxT("it may be written but not read, so its old contents could not be kept until the "
                             "new ones are whole. Allow reading it, or choose another name."),
                         error);
+    if (!outcome.temporaryFolder.empty()) {
+        const wxString cause =
+            outcome.failure == ForeignLink
+                ? ForeignLinkOnTheWay(outcome.refusedLink) + wxT(", and such a link is not followed")
+                : wxString::FromUTF8(std::strerror(outcome.failure));
+        return FailWith(
+            path,
+            wxString::Format(wxT("it must be written in place, and the copy of its old contents, kept "
+                                 "until the new ones are whole, could be made neither beside it nor "
+                                 "in the temporary folder '%s': %s. Set TMPDIR to a folder you can "
+                                 "write to, with room for the copy, or choose a folder you can "
+                                 "write to."),
+                             wxString(outcome.temporaryFolder.c_str(), wxConvFile), cause),
+            error);
+    }
     if (outcome.putBackFailure != 0)
         return FailWith(
             path,
@@ -244,9 +268,7 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
             return Fail(path, failure, error);
         const wxString refused =
             link.empty() ? wxString(wxT("it is a symbolic link that another user made in a shared folder"))
-                         : wxString::Format(wxT("the symbolic link '%s' on the way to it was made by another "
-                                                "user in a shared folder"),
-                                            wxString(link.c_str(), wxConvFile));
+                         : ForeignLinkOnTheWay(link);
         return FailWith(path,
                         refused + wxT(", and such a link is not followed. Delete the link, or choose "
                                       "another name."),

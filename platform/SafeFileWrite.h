@@ -27,15 +27,20 @@
 //   one, the contents are first written whole and synced in a marked temporary file, which shows the disk
 //   holds them, and that file is removed. Then the old contents are copied aside, whole and synced: beside
 //   the file where its folder takes a new file and is not append-only, else in the user's temporary folder
-//   (TMPDIR, else /tmp); where no copy can be made, nothing is written. The file's own bytes are then
-//   overwritten, it is cut to the new length and synced; on a failure there (a full disk, a quota, a file
-//   system that cannot take the space ahead) the old contents and mode are put back, and the copy is removed
-//   either way (a put-back that fails keeps it, and the message says where). The file keeps its owner, group,
-//   mode, access control list, extended attributes (but the file capabilities, which the system takes off any
-//   file written) and links. A kill while the new bytes go over the old ones is the one thing that leaves the
-//   file torn, and then the copy stays as the way back: a file named ".quillon-" and eight letters or digits,
-//   readable by its maker alone, carrying the extended attribute user.quillon.original, which holds the
-//   file's path (getfattr -n user.quillon.original shows it); no save removes it.
+//   (TMPDIR, else /tmp, followed under the rules for shared folders below); where no copy can be made,
+//   nothing is written, and where the temporary folder failed too the message names it: "Cannot write the
+//   file '<path>': it must be written in place, and the copy of its old contents, kept until the new ones
+//   are whole, could be made neither beside it nor in the temporary folder '<folder>': <cause>. Set TMPDIR
+//   to a folder you can write to, with room for the copy, or choose a folder you can write to." The file's
+//   own bytes are then overwritten, it is cut to the new length and synced; on a failure there (a full disk,
+//   a quota, a file system that cannot take the space ahead) the old contents and mode are put back, and the
+//   copy is removed either way (a put-back that fails keeps it, and the message says where). The file keeps
+//   its owner, group, mode, access control list, extended attributes (but the file capabilities, which the
+//   system takes off any file written) and links. A kill while the new bytes go over the old ones is the one
+//   thing that leaves the file torn, and then the copy stays as the way back: a file named ".quillon-" and
+//   eight letters or digits, readable by its maker alone, carrying the extended attribute
+//   user.quillon.original, which holds the file's path (getfattr -n user.quillon.original shows it); no save
+//   removes it.
 // On a failure a file already at path stays byte for byte as it was (written in place: the message says that
 // it keeps its old contents), the temporary file is removed, and error says what went wrong, naming the file:
 // "Cannot write the file '<path>': <cause>." followed by what to do, where the cause leaves something to do.

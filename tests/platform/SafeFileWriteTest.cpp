@@ -726,10 +726,11 @@ void SetAppendOnly(const fs::path& path, bool appendOnly)
 // No save tears a file or writes into what another user planted in a shared folder: a full disk or a size
 // limit leaves a file written in place as it was, and says so, and the process lives on; new contents
 // carry no set-user-ID bit; a link another user made in a shared folder is not followed in any part of the
-// path, and another user's file there is not written; an append-only folder takes a new file and has a file
-// already there written in place, with nothing left beside it. Each case's folder holds "spare", its saver's
-// temporary folder, where a copy of old contents would stay. Saved as the system's own users, which needs
-// root.
+// path, and another user's file there is not written, nor is the copy of old contents made through another
+// user's link to the temporary folder; a temporary folder that takes no copy is named; an append-only folder
+// takes a new file and has a file already there written in place, with nothing left beside it. Each case's
+// folder holds "spare", its saver's temporary folder, where a copy of old contents would stay. Saved as the
+// system's own users, which needs root.
 TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
 {
     if (::geteuid() != 0)
@@ -751,7 +752,7 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
         std::function<void(const fs::path& folder)> make;
         std::string saved; // the path saved, in the case's folder
         std::string saver;
-        std::function<void()> during;          // runs in the saver's process before the save
+        std::function<void(const fs::path& folder)> during; // runs in the saver's process before the save
         std::string refusal;                   // the message's end after the path, <folder> for the case's
                                                // folder; empty: saved
         std::string watched;                   // the file whose access and contents are checked
@@ -768,7 +769,7 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
              Own(folder / "file.png", "nobody", "nogroup");
          },
          "file.png", "nobody",
-         [] {
+         [](const fs::path&) {
              RoomOnDisk = 10; // the copy of the old contents fits, and 7 bytes more
          },
          "No space left on device. The file keeps its old contents. Make room on the disk, or choose another "
@@ -776,7 +777,7 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
          "file.png", ""},
         {"a size limit below the new contents, in place over a file of two names",
          [&twoNames](const fs::path& folder) { twoNames(folder, fs::perms(0644)); }, "file.png", "root",
-         [] {
+         [](const fs::path&) {
              const rlimit limit{16, 16};
              ::setrlimit(RLIMIT_FSIZE, &limit);
          },
@@ -821,6 +822,36 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
          "another name.",
          "file.png",
          ""},
+        {"a file in a folder its saver may not write, with a temporary folder that does not exist",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             Own(folder / "file.png", "nobody", "nogroup");
+         },
+         "file.png", "nobody",
+         [](const fs::path& folder) { ::setenv("TMPDIR", (folder / "missing").c_str(), 1); },
+         "it must be written in place, and the copy of its old contents, kept until the new ones are whole, "
+         "could be made neither beside it nor in the temporary folder '<folder>/missing': No such file or "
+         "directory. Set TMPDIR to a folder you can write to, with room for the copy, or choose a folder you "
+         "can write to.",
+         "file.png", ""},
+        {"a file in a folder its saver may not write, with another user's link to the temporary folder in a "
+         "shared folder",
+         [&shared](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             Own(folder / "file.png", "daemon", "daemon");
+             fs::create_directory(folder / "shared");
+             shared(folder / "shared");
+             fs::create_directory_symlink(folder / "spare", folder / "shared" / "tmp");
+             Own(folder / "shared" / "tmp", "nobody", "nogroup");
+         },
+         "file.png", "daemon",
+         [](const fs::path& folder) { ::setenv("TMPDIR", (folder / "shared" / "tmp").c_str(), 1); },
+         "it must be written in place, and the copy of its old contents, kept until the new ones are whole, "
+         "could be made neither beside it nor in the temporary folder '<folder>/shared/tmp': the symbolic "
+         "link '<folder>/shared/tmp' on the way to it was made by another user in a shared folder, and such "
+         "a link is not followed. Set TMPDIR to a folder you can write to, with room for the copy, or choose "
+         "a folder you can write to.",
+         "file.png", ""},
         {"a new file in an append-only folder",
          [](const fs::path& folder) { SetAppendOnly(folder, true); },
          "file.png",
@@ -856,10 +887,10 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
         const std::string error = SaveAs(c.saver, path, text, [&folder, &c] {
             ::setenv("TMPDIR", (folder / "spare").c_str(), 1);
             if (c.during)
-                c.during();
+                c.during(folder);
         });
         std::string refusal = c.refusal;
-        if (const size_t at = refusal.find("<folder>"); at != std::string::npos)
+        for (size_t at; (at = refusal.find("<folder>")) != std::string::npos;)
             refusal.replace(at, 8, folder.string());
         EXPECT_EQ(error, refusal.empty() ? "" : "Cannot write the file '" + path.string() + "': " + refusal);
         EXPECT_EQ(AccessAndContents(folder / c.watched), c.refusal.empty() ? c.after : before);
