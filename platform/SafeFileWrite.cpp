@@ -82,6 +82,14 @@ unsigned long long SizeLimit()
                : ~0ULL;
 }
 
+// Why contents are refused under the size limit, and the remedy: a higher limit, as any disk would need it.
+// what: "File too large", or what else the limit does not allow.
+wxString OverSizeLimit(const wxString& what)
+{
+    return what + wxT(" for the size limit the program runs under (ulimit -f). Start the program under a "
+                      "higher limit");
+}
+
 // Fills a new temporary file: the access of the file it replaces (old, when there is one) before any
 // byte, then the contents, synced to the disk. kept tells whether the file has all of old's access. False
 // with errno set.
@@ -198,7 +206,11 @@ bool WriteOver(int folder, const std::string& name, const struct stat& old, cons
 {
     // The old contents are copied aside first, which the size limit must allow too.
     if (static_cast<unsigned long long>(old.st_size) > SizeLimit())
-        return Fail(path, EFBIG, error);
+        return FailWith(path,
+                        OverSizeLimit(wxT("its old contents, copied aside while it is written in place, are "
+                                          "too large")) +
+                            wxT(", or choose another name."),
+                        error);
     const InPlaceOutcome outcome = WriteInPlace(folder, name, data, size);
     const wxString copy(outcome.copy.c_str(), wxConvFile);
     if (outcome.failure == 0) {
@@ -259,7 +271,7 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     if (given.empty() || given.back() == '/')
         return Fail(path, EISDIR, error);
     if (size > SizeLimit())
-        return Fail(path, EFBIG, error);
+        return FailWith(path, OverSizeLimit(wxT("File too large")) + wxT("."), error);
 
     Descriptor folder;
     std::string name, link;

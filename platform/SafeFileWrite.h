@@ -46,7 +46,10 @@
 // "Cannot write the file '<path>': <cause>." followed by what to do, where the cause leaves something to do.
 // A file larger than the size limit the program runs under (ulimit -f) is refused as too large before a byte
 // is written, as is one written in place whose old contents are over it: a write beyond the limit would end
-// the program where the signal it raises (SIGXFSZ) is not ignored.
+// the program where the signal it raises (SIGXFSZ) is not ignored. Another disk would not take it either:
+// "Cannot write the file '<path>': File too large for the size limit the program runs under (ulimit -f).
+// Start the program under a higher limit." (for old contents: "... its old contents, copied aside while it
+// is written in place, are too large for ... higher limit, or choose another name.").
 // Only a regular file is replaced: "Cannot write the file '<path>': it is not a regular file. Choose another
 // name." for a folder, a named pipe, a device or a socket at path, which stays as it was.
 // A new file gets 0666 through the umask. The set-user-ID, set-group-ID and sticky bits are not carried over

@@ -781,7 +781,22 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
              const rlimit limit{16, 16};
              ::setrlimit(RLIMIT_FSIZE, &limit);
          },
-         "File too large. Choose a disk that takes files this large.", "file.png", ""},
+         "File too large for the size limit the program runs under (ulimit -f). Start the program under a "
+         "higher limit.",
+         "file.png", ""},
+        {"a size limit below the old contents, in place over a file of two names",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", std::string(64, 'o').c_str(), fs::perms(0644));
+             fs::create_hard_link(folder / "file.png", folder / "spool.png");
+         },
+         "file.png", "root",
+         [](const fs::path&) {
+             const rlimit limit{48, 48};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "its old contents, copied aside while it is written in place, are too large for the size limit the "
+         "program runs under (ulimit -f). Start the program under a higher limit, or choose another name.",
+         "file.png", ""},
         {"a 4755 file of two names saved by root",
          [&twoNames](const fs::path& folder) { twoNames(folder, fs::perms(04755)); },
          "file.png",
