@@ -39,7 +39,8 @@
 //   system takes off any file written) and links. A kill while the new bytes go over the old ones is the one
 //   thing that leaves the file torn, and then the copy stays as the way back: a file named ".quillon-" and
 //   eight letters or digits, readable by its maker alone, carrying the extended attribute
-//   user.quillon.original, which holds the file's path (getfattr -n user.quillon.original shows it); no save
+//   user.quillon.original, which holds the file's path (getfattr -n user.quillon.original shows it), where
+//   the file system keeps attributes and one that long (ext4 keeps no path over about 4,000 bytes); no save
 //   removes it.
 // On a failure a file already at path stays byte for byte as it was (written in place: the message says that
 // it keeps its old contents), the temporary file is removed, and error says what went wrong, naming the file:

@@ -28,8 +28,9 @@ bool LinkUnnamedFileAs(int folder, int fd, const std::string& name);
 bool Unmark(int fd);
 
 // Turns a complete temporary file into the copy of the old contents of the file at path: marked as such a
-// copy, then without the mark of a temporary file, so that no save takes it for a leftover. False with errno
-// set where the file system keeps extended attributes and the marks could not be changed.
+// copy, then without the mark of a temporary file, so that no save takes it for a leftover; a path longer
+// than the file system keeps in an attribute leaves it without the first mark. False with errno set where
+// the file system keeps extended attributes and the marks could not be changed.
 bool MarkAsCopyOf(int fd, const std::string& path);
 
 // True for a name of the temporary files' pattern.

@@ -727,10 +727,11 @@ void SetAppendOnly(const fs::path& path, bool appendOnly)
 // limit leaves a file written in place as it was, and says so, and the process lives on; new contents
 // carry no set-user-ID bit; a link another user made in a shared folder is not followed in any part of the
 // path, and another user's file there is not written, nor is the copy of old contents made through another
-// user's link to the temporary folder; a temporary folder that takes no copy is named; an append-only folder
-// takes a new file and has a file already there written in place, with nothing left beside it. Each case's
-// folder holds "spare", its saver's temporary folder, where a copy of old contents would stay. Saved as the
-// system's own users, which needs root.
+// user's link to the temporary folder; a temporary folder that takes no copy is named; a path longer than
+// the file system keeps in an attribute is written in place all the same; an append-only folder takes a new
+// file and has a file already there written in place, with nothing left beside it. Each case's folder holds
+// "spare", its saver's temporary folder, where a copy of old contents would stay. Saved as the system's own
+// users, which needs root.
 TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
 {
     if (::geteuid() != 0)
@@ -758,6 +759,13 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
         std::string watched;                   // the file whose access and contents are checked
         std::string after;                     // its access and contents once saved, as AccessAndContents
         std::vector<std::string> newEntries{}; // what the save adds to the folder
+    };
+    // Folders of long names under the case's folder, to a path of 4,060 bytes.
+    const auto longFolder = [](const fs::path& folder) {
+        fs::path path;
+        while ((folder / path).string().size() < 4060 - 256)
+            path /= std::string(255, 'f');
+        return path / std::string(4060 - (folder / path).string().size() - 1, 'g');
     };
     char newMode[8];
     std::snprintf(newMode, sizeof newMode, "%04o", static_cast<unsigned>(0666 & ~umask));
@@ -867,6 +875,19 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
          "a link is not followed. Set TMPDIR to a folder you can write to, with room for the copy, or choose "
          "a folder you can write to.",
          "file.png", ""},
+        {"a file of two names at the end of a path of over 4,000 bytes, more than ext4 keeps in an attribute",
+         [&longFolder](const fs::path& folder) {
+             fs::create_directories(folder / longFolder(folder));
+             Put(folder / longFolder(folder) / "file.png", "old", fs::perms(0644));
+             fs::create_hard_link(folder / longFolder(folder) / "file.png", folder / "spool.png");
+             fs::create_symlink(longFolder(folder) / "file.png", folder / "file.png");
+         },
+         "file.png",
+         "root",
+         {},
+         "",
+         "spool.png",
+         "0:0 0644 list '" + text + "'"},
         {"a new file in an append-only folder",
          [](const fs::path& folder) { SetAppendOnly(folder, true); },
          "file.png",
