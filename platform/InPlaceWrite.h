@@ -20,7 +20,8 @@ struct InPlaceOutcome {
 
 // Writes the contents over the file at name in the open folder, which stays the same file, with its owner,
 // group, mode, access control list, extended attributes and links: where a new file renamed into place
-// cannot keep them. The old contents are first copied aside whole and synced: beside the file, under a
+// cannot keep them. The old contents are first copied aside whole and synced, through a small buffer whatever
+// the file's size (so is a put-back, from the copy): beside the file, under a
 // temporary name, where its folder takes a new file and is not append-only, else in the user's temporary
 // folder (TMPDIR, else /tmp, followed as SharedFolderPath follows a path); no copy, no write. The copy is
 // marked as such, with the extended attribute user.quillon.original holding the file's path (its folder's

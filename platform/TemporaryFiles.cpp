@@ -81,7 +81,7 @@ int CreateNamedFile(int folder, mode_t mode, std::string& temporary)
     int fd = -1;
     PlaceUnderTemporaryName(
         [&](const std::string& name) {
-            fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             return fd >= 0;
         },
         temporary);

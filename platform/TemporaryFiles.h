@@ -11,8 +11,8 @@
 // system without extended attributes nothing is marked, and nothing is removed.
 
 // Creates a new file under a temporary name of its own in the folder, marked as a temporary file and locked
-// while its descriptor is open, which tells a later save that it is being written. Returns its descriptor, or
-// -1 with errno set.
+// while its descriptor is open, which tells a later save that it is being written. Returns its descriptor,
+// open for reading too (a copy of old contents is read back), or -1 with errno set.
 int CreateNamedFile(int folder, mode_t mode, std::string& temporary);
 
 // Marks a new temporary file and locks it, as CreateNamedFile does, for a file made without a name.

@@ -728,7 +728,8 @@ void SetAppendOnly(const fs::path& path, bool appendOnly)
 // carry no set-user-ID bit; a link another user made in a shared folder is not followed in any part of the
 // path, and another user's file there is not written, nor is the copy of old contents made through another
 // user's link to the temporary folder; a temporary folder that takes no copy is named; a path longer than
-// the file system keeps in an attribute is written in place all the same; an append-only folder takes a new
+// the file system keeps in an attribute is written in place all the same, and so is a file larger than the
+// memory the save may take; an append-only folder takes a new
 // file and has a file already there written in place, with nothing left beside it. Each case's folder holds
 // "spare", its saver's temporary folder, where a copy of old contents would stay. Saved as the system's own
 // users, which needs root.
@@ -888,6 +889,25 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
          "",
          "spool.png",
          "0:0 0644 list '" + text + "'"},
+        {"a file of two names larger than the memory the save may take",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             fs::resize_file(folder / "file.png", 8 << 20);
+             fs::create_hard_link(folder / "file.png", folder / "spool.png");
+         },
+         "file.png", "root",
+         [](const fs::path&) {
+             // 4 MB more than the process holds: the copy of the old contents and their put-back go through
+             // a buffer of 64 KB, a sixty-fourth of it, whatever the file's size; the 8 MB file read whole
+             // would not fit.
+             std::ifstream pages("/proc/self/statm");
+             rlim_t held = 0;
+             pages >> held;
+             const rlim_t bytes = held * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (4 << 20);
+             const rlimit limit{bytes, bytes};
+             ::setrlimit(RLIMIT_AS, &limit);
+         },
+         "", "spool.png", "0:0 0644 list '" + text + "'"},
         {"a new file in an append-only folder",
          [](const fs::path& folder) { SetAppendOnly(folder, true); },
          "file.png",
