@@ -58,6 +58,15 @@ bool Fail(const wxString& path, int errorNumber, wxString* error)
     return FailWith(path, Cause(errorNumber) + Remedy(errorNumber), error);
 }
 
+// Why a link on the way to a file or folder is not followed.
+wxString ForeignLinkOnTheWay(const std::string& link)
+{
+    return wxString::Format(
+        wxT("the symbolic link '%s' on the way to it was made by another user in a shared "
+            "folder"),
+        wxString(link.c_str(), wxConvFile));
+}
+
 wxString ReadOnlyReason()
 {
     return wxT("it is read-only. Allow writing it, or choose another name.");
@@ -71,6 +80,14 @@ unsigned long long SizeLimit()
     return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
                ? static_cast<unsigned long long>(limit.rlim_cur)
                : ~0ULL;
+}
+
+// Why contents are refused under the size limit, and the remedy: a higher limit, as any disk would need it.
+// what: "File too large", or what else the limit does not allow.
+wxString OverSizeLimit(const wxString& what)
+{
+    return what + wxT(" for the size limit the program runs under (ulimit -f). Start the program under a "
+                      "higher limit");
 }
 
 // Fills a new temporary file: the access of the file it replaces (old, when there is one) before any
@@ -189,7 +206,11 @@ bool WriteOver(int folder, const std::string& name, const struct stat& old, cons
 {
     // The old contents are copied aside first, which the size limit must allow too.
     if (static_cast<unsigned long long>(old.st_size) > SizeLimit())
-        return Fail(path, EFBIG, error);
+        return FailWith(path,
+                        OverSizeLimit(wxT("its old contents, copied aside while it is written in place, are "
+                                          "too large")) +
+                            wxT(", or choose another name."),
+                        error);
     const InPlaceOutcome outcome = WriteInPlace(folder, name, data, size);
     const wxString copy(outcome.copy.c_str(), wxConvFile);
     if (outcome.failure == 0) {
@@ -205,6 +226,21 @@ bool WriteOver(int folder, const std::string& name, const struct stat& old, cons
                         wxT("it may be written but not read, so its old contents could not be kept until the "
                             "new ones are whole. Allow reading it, or choose another name."),
                         error);
+    if (!outcome.temporaryFolder.empty()) {
+        const wxString cause =
+            outcome.failure == ForeignLink
+                ? ForeignLinkOnTheWay(outcome.refusedLink) + wxT(", and such a link is not followed")
+                : wxString::FromUTF8(std::strerror(outcome.failure));
+        return FailWith(
+            path,
+            wxString::Format(wxT("it must be written in place, and the copy of its old contents, kept "
+                                 "until the new ones are whole, could be made neither beside it nor "
+                                 "in the temporary folder '%s': %s. Set TMPDIR to a folder you can "
+                                 "write to, with room for the copy, or choose a folder you can "
+                                 "write to."),
+                             wxString(outcome.temporaryFolder.c_str(), wxConvFile), cause),
+            error);
+    }
     if (outcome.putBackFailure != 0)
         return FailWith(
             path,
@@ -235,7 +271,7 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     if (given.empty() || given.back() == '/')
         return Fail(path, EISDIR, error);
     if (size > SizeLimit())
-        return Fail(path, EFBIG, error);
+        return FailWith(path, OverSizeLimit(wxT("File too large")) + wxT("."), error);
 
     Descriptor folder;
     std::string name, link;
@@ -244,9 +280,7 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
             return Fail(path, failure, error);
         const wxString refused =
             link.empty() ? wxString(wxT("it is a symbolic link that another user made in a shared folder"))
-                         : wxString::Format(wxT("the symbolic link '%s' on the way to it was made by another "
-                                                "user in a shared folder"),
-                                            wxString(link.c_str(), wxConvFile));
+                         : ForeignLinkOnTheWay(link);
         return FailWith(path,
                         refused + wxT(", and such a link is not followed. Delete the link, or choose "
                                       "another name."),

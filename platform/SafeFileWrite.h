@@ -27,21 +27,30 @@
 //   one, the contents are first written whole and synced in a marked temporary file, which shows the disk
 //   holds them, and that file is removed. Then the old contents are copied aside, whole and synced: beside
 //   the file where its folder takes a new file and is not append-only, else in the user's temporary folder
-//   (TMPDIR, else /tmp); where no copy can be made, nothing is written. The file's own bytes are then
-//   overwritten, it is cut to the new length and synced; on a failure there (a full disk, a quota, a file
-//   system that cannot take the space ahead) the old contents and mode are put back, and the copy is removed
-//   either way (a put-back that fails keeps it, and the message says where). The file keeps its owner, group,
-//   mode, access control list, extended attributes (but the file capabilities, which the system takes off any
-//   file written) and links. A kill while the new bytes go over the old ones is the one thing that leaves the
-//   file torn, and then the copy stays as the way back: a file named ".quillon-" and eight letters or digits,
-//   readable by its maker alone, carrying the extended attribute user.quillon.original, which holds the
-//   file's path (getfattr -n user.quillon.original shows it); no save removes it.
+//   (TMPDIR, else /tmp, followed under the rules for shared folders below); where no copy can be made,
+//   nothing is written, and where the temporary folder failed too the message names it: "Cannot write the
+//   file '<path>': it must be written in place, and the copy of its old contents, kept until the new ones
+//   are whole, could be made neither beside it nor in the temporary folder '<folder>': <cause>. Set TMPDIR
+//   to a folder you can write to, with room for the copy, or choose a folder you can write to." The file's
+//   own bytes are then overwritten, it is cut to the new length and synced; on a failure there (a full disk,
+//   a quota, a file system that cannot take the space ahead) the old contents and mode are put back, and the
+//   copy is removed either way (a put-back that fails keeps it, and the message says where). The file keeps
+//   its owner, group, mode, access control list, extended attributes (but the file capabilities, which the
+//   system takes off any file written) and links. A kill while the new bytes go over the old ones is the one
+//   thing that leaves the file torn, and then the copy stays as the way back: a file named ".quillon-" and
+//   eight letters or digits, readable by its maker alone, carrying the extended attribute
+//   user.quillon.original, which holds the file's path (getfattr -n user.quillon.original shows it), where
+//   the file system keeps attributes and one that long (ext4 keeps no path over about 4,000 bytes); no save
+//   removes it.
 // On a failure a file already at path stays byte for byte as it was (written in place: the message says that
 // it keeps its old contents), the temporary file is removed, and error says what went wrong, naming the file:
 // "Cannot write the file '<path>': <cause>." followed by what to do, where the cause leaves something to do.
 // A file larger than the size limit the program runs under (ulimit -f) is refused as too large before a byte
 // is written, as is one written in place whose old contents are over it: a write beyond the limit would end
-// the program where the signal it raises (SIGXFSZ) is not ignored.
+// the program where the signal it raises (SIGXFSZ) is not ignored. Another disk would not take it either:
+// "Cannot write the file '<path>': File too large for the size limit the program runs under (ulimit -f).
+// Start the program under a higher limit." (for old contents: "... its old contents, copied aside while it
+// is written in place, are too large for ... higher limit, or choose another name.").
 // Only a regular file is replaced: "Cannot write the file '<path>': it is not a regular file. Choose another
 // name." for a folder, a named pipe, a device or a socket at path, which stays as it was.
 // A new file gets 0666 through the umask. The set-user-ID, set-group-ID and sticky bits are not carried over

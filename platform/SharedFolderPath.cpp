@@ -58,17 +58,29 @@ bool IsAnotherUsersInSharedFolder(int folder, uid_t owner)
     return owner != user && owner != shared.st_uid;
 }
 
-int OpenPathEnd(const std::string& path, Descriptor& folder, std::string& name, std::string& link)
+namespace
+{
+
+// Opens the folder reached for reading; 0 or an error number.
+int OpenReached(int reached, Descriptor& folder)
+{
+    folder.Reset(::openat(reached, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.Get() < 0 ? errno : 0;
+}
+
+// Walks the path as OpenPathEnd says. With lastIsFolder, the name the walk ends at is a folder, which is
+// opened for reading as folder (the root, or the current folder, where the path has no name).
+int Walk(const std::string& path, bool lastIsFolder, Descriptor& folder, std::string& name, std::string& link)
 {
     std::deque<std::string> names;
     PutFirst(names, path);
-    if (names.empty())
-        return EISDIR;
-    const bool absolute = path[0] == '/';
+    const bool absolute = !path.empty() && path[0] == '/';
     // Folders on the way are opened only to look names up in them, which needs no right to list them.
     Descriptor reached(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (reached.Get() < 0)
         return errno;
+    if (names.empty())
+        return lastIsFolder ? OpenReached(reached.Get(), folder) : EISDIR;
     std::string walked = absolute ? "/" : "";
     // The path's own names are the last ones in names; links put theirs before them.
     size_t namesOfThePath = names.size();
@@ -82,8 +94,10 @@ int OpenPathEnd(const std::string& path, Descriptor& folder, std::string& name, 
         const ssize_t length = ::readlinkat(reached.Get(), next.c_str(), target, sizeof target);
         if (length < 0 && errno != EINVAL && errno != ENOENT)
             return errno;
-        if (length < 0 && names.empty()) { // the file, or nothing there yet
-            folder.Reset(::openat(reached.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (length < 0 && names.empty()) { // the file, or nothing there yet, or the folder
+            folder.Reset(lastIsFolder ? ::openat(reached.Get(), next.c_str(),
+                                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                      : ::openat(reached.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             if (folder.Get() < 0)
                 return errno;
             name = std::move(next);
@@ -116,6 +130,22 @@ int OpenPathEnd(const std::string& path, Descriptor& folder, std::string& name, 
         }
         PutFirst(names, to);
         if (names.empty()) // a link to the root
-            return EISDIR;
+            return lastIsFolder ? OpenReached(reached.Get(), folder) : EISDIR;
     }
+}
+
+} // namespace
+
+int OpenPathEnd(const std::string& path, Descriptor& folder, std::string& name, std::string& link)
+{
+    return Walk(path, false, folder, name, link);
+}
+
+int OpenFolder(const std::string& path, Descriptor& folder, std::string& link)
+{
+    std::string name;
+    const int failure = Walk(path, true, folder, name, link);
+    if (failure == ForeignLink && link.empty())
+        link = path;
+    return failure;
 }

@@ -19,6 +19,11 @@ constexpr int ForeignLink = -1;
 // walked, or emptied when the link refused is the path itself (its last name).
 int OpenPathEnd(const std::string& path, Descriptor& folder, std::string& name, std::string& link);
 
+// Opens the folder at path for reading, followed as OpenPathEnd follows a path, the rule of shared folders
+// kept on its last name too. Returns 0, an error number, or ForeignLink with link set to the path of the
+// link refused as walked.
+int OpenFolder(const std::string& path, Descriptor& folder, std::string& link);
+
 // True when a file or link of this owner in the open folder is another user's in a shared folder: the folder
 // is sticky and writable by all, and the owner is neither the user the system checks access as nor the
 // folder's owner. The system refuses to write such a file through a path that may create it

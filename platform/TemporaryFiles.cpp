@@ -81,7 +81,7 @@ int CreateNamedFile(int folder, mode_t mode, std::string& temporary)
     int fd = -1;
     PlaceUnderTemporaryName(
         [&](const std::string& name) {
-            fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             return fd >= 0;
         },
         temporary);
@@ -109,7 +109,10 @@ bool Unmark(int fd)
 
 bool MarkAsCopyOf(int fd, const std::string& path)
 {
-    if (::fsetxattr(fd, CopyMark, path.data(), path.size(), 0) != 0 && errno != ENOTSUP)
+    // A path longer than the file system keeps in an attribute (ext4 keeps about 4,000 bytes, and says
+    // ENOSPC) leaves the copy unmarked, as a file system without attributes does, rather than stop the save.
+    if (::fsetxattr(fd, CopyMark, path.data(), path.size(), 0) != 0 && errno != ENOTSUP && errno != ENOSPC &&
+        errno != E2BIG)
         return false;
     return Unmark(fd);
 }

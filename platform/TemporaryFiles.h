@@ -11,8 +11,8 @@
 // system without extended attributes nothing is marked, and nothing is removed.
 
 // Creates a new file under a temporary name of its own in the folder, marked as a temporary file and locked
-// while its descriptor is open, which tells a later save that it is being written. Returns its descriptor, or
-// -1 with errno set.
+// while its descriptor is open, which tells a later save that it is being written. Returns its descriptor,
+// open for reading too (a copy of old contents is read back), or -1 with errno set.
 int CreateNamedFile(int folder, mode_t mode, std::string& temporary);
 
 // Marks a new temporary file and locks it, as CreateNamedFile does, for a file made without a name.
@@ -28,8 +28,9 @@ bool LinkUnnamedFileAs(int folder, int fd, const std::string& name);
 bool Unmark(int fd);
 
 // Turns a complete temporary file into the copy of the old contents of the file at path: marked as such a
-// copy, then without the mark of a temporary file, so that no save takes it for a leftover. False with errno
-// set where the file system keeps extended attributes and the marks could not be changed.
+// copy, then without the mark of a temporary file, so that no save takes it for a leftover; a path longer
+// than the file system keeps in an attribute leaves it without the first mark. False with errno set where
+// the file system keeps extended attributes and the marks could not be changed.
 bool MarkAsCopyOf(int fd, const std::string& path);
 
 // True for a name of the temporary files' pattern.

@@ -726,10 +726,13 @@ void SetAppendOnly(const fs::path& path, bool appendOnly)
 // No save tears a file or writes into what another user planted in a shared folder: a full disk or a size
 // limit leaves a file written in place as it was, and says so, and the process lives on; new contents
 // carry no set-user-ID bit; a link another user made in a shared folder is not followed in any part of the
-// path, and another user's file there is not written; an append-only folder takes a new file and has a file
-// already there written in place, with nothing left beside it. Each case's folder holds "spare", its saver's
-// temporary folder, where a copy of old contents would stay. Saved as the system's own users, which needs
-// root.
+// path, and another user's file there is not written, nor is the copy of old contents made through another
+// user's link to the temporary folder; a temporary folder that takes no copy is named; a path longer than
+// the file system keeps in an attribute is written in place all the same, and so is a file larger than the
+// memory the save may take; an append-only folder takes a new
+// file and has a file already there written in place, with nothing left beside it. Each case's folder holds
+// "spare", its saver's temporary folder, where a copy of old contents would stay. Saved as the system's own
+// users, which needs root.
 TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
 {
     if (::geteuid() != 0)
@@ -751,12 +754,19 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
         std::function<void(const fs::path& folder)> make;
         std::string saved; // the path saved, in the case's folder
         std::string saver;
-        std::function<void()> during;          // runs in the saver's process before the save
+        std::function<void(const fs::path& folder)> during; // runs in the saver's process before the save
         std::string refusal;                   // the message's end after the path, <folder> for the case's
                                                // folder; empty: saved
         std::string watched;                   // the file whose access and contents are checked
         std::string after;                     // its access and contents once saved, as AccessAndContents
         std::vector<std::string> newEntries{}; // what the save adds to the folder
+    };
+    // Folders of long names under the case's folder, to a path of 4,060 bytes.
+    const auto longFolder = [](const fs::path& folder) {
+        fs::path path;
+        while ((folder / path).string().size() < 4060 - 256)
+            path /= std::string(255, 'f');
+        return path / std::string(4060 - (folder / path).string().size() - 1, 'g');
     };
     char newMode[8];
     std::snprintf(newMode, sizeof newMode, "%04o", static_cast<unsigned>(0666 & ~umask));
@@ -768,7 +778,7 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
              Own(folder / "file.png", "nobody", "nogroup");
          },
          "file.png", "nobody",
-         [] {
+         [](const fs::path&) {
              RoomOnDisk = 10; // the copy of the old contents fits, and 7 bytes more
          },
          "No space left on device. The file keeps its old contents. Make room on the disk, or choose another "
@@ -776,11 +786,26 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
          "file.png", ""},
         {"a size limit below the new contents, in place over a file of two names",
          [&twoNames](const fs::path& folder) { twoNames(folder, fs::perms(0644)); }, "file.png", "root",
-         [] {
+         [](const fs::path&) {
              const rlimit limit{16, 16};
              ::setrlimit(RLIMIT_FSIZE, &limit);
          },
-         "File too large. Choose a disk that takes files this large.", "file.png", ""},
+         "File too large for the size limit the program runs under (ulimit -f). Start the program under a "
+         "higher limit.",
+         "file.png", ""},
+        {"a size limit below the old contents, in place over a file of two names",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", std::string(64, 'o').c_str(), fs::perms(0644));
+             fs::create_hard_link(folder / "file.png", folder / "spool.png");
+         },
+         "file.png", "root",
+         [](const fs::path&) {
+             const rlimit limit{48, 48};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "its old contents, copied aside while it is written in place, are too large for the size limit the "
+         "program runs under (ulimit -f). Start the program under a higher limit, or choose another name.",
+         "file.png", ""},
         {"a 4755 file of two names saved by root",
          [&twoNames](const fs::path& folder) { twoNames(folder, fs::perms(04755)); },
          "file.png",
@@ -821,6 +846,68 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
          "another name.",
          "file.png",
          ""},
+        {"a file in a folder its saver may not write, with a temporary folder that does not exist",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             Own(folder / "file.png", "nobody", "nogroup");
+         },
+         "file.png", "nobody",
+         [](const fs::path& folder) { ::setenv("TMPDIR", (folder / "missing").c_str(), 1); },
+         "it must be written in place, and the copy of its old contents, kept until the new ones are whole, "
+         "could be made neither beside it nor in the temporary folder '<folder>/missing': No such file or "
+         "directory. Set TMPDIR to a folder you can write to, with room for the copy, or choose a folder you "
+         "can write to.",
+         "file.png", ""},
+        {"a file in a folder its saver may not write, with another user's link to the temporary folder in a "
+         "shared folder",
+         [&shared](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             Own(folder / "file.png", "daemon", "daemon");
+             fs::create_directory(folder / "shared");
+             shared(folder / "shared");
+             fs::create_directory_symlink(folder / "spare", folder / "shared" / "tmp");
+             Own(folder / "shared" / "tmp", "nobody", "nogroup");
+         },
+         "file.png", "daemon",
+         [](const fs::path& folder) { ::setenv("TMPDIR", (folder / "shared" / "tmp").c_str(), 1); },
+         "it must be written in place, and the copy of its old contents, kept until the new ones are whole, "
+         "could be made neither beside it nor in the temporary folder '<folder>/shared/tmp': the symbolic "
+         "link '<folder>/shared/tmp' on the way to it was made by another user in a shared folder, and such "
+         "a link is not followed. Set TMPDIR to a folder you can write to, with room for the copy, or choose "
+         "a folder you can write to.",
+         "file.png", ""},
+        {"a file of two names at the end of a path of over 4,000 bytes, more than ext4 keeps in an attribute",
+         [&longFolder](const fs::path& folder) {
+             fs::create_directories(folder / longFolder(folder));
+             Put(folder / longFolder(folder) / "file.png", "old", fs::perms(0644));
+             fs::create_hard_link(folder / longFolder(folder) / "file.png", folder / "spool.png");
+             fs::create_symlink(longFolder(folder) / "file.png", folder / "file.png");
+         },
+         "file.png",
+         "root",
+         {},
+         "",
+         "spool.png",
+         "0:0 0644 list '" + text + "'"},
+        {"a file of two names larger than the memory the save may take",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             fs::resize_file(folder / "file.png", 8 << 20);
+             fs::create_hard_link(folder / "file.png", folder / "spool.png");
+         },
+         "file.png", "root",
+         [](const fs::path&) {
+             // 4 MB more than the process holds: the copy of the old contents and their put-back go through
+             // a buffer of 64 KB, a sixty-fourth of it, whatever the file's size; the 8 MB file read whole
+             // would not fit.
+             std::ifstream pages("/proc/self/statm");
+             rlim_t held = 0;
+             pages >> held;
+             const rlim_t bytes = held * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (4 << 20);
+             const rlimit limit{bytes, bytes};
+             ::setrlimit(RLIMIT_AS, &limit);
+         },
+         "", "spool.png", "0:0 0644 list '" + text + "'"},
         {"a new file in an append-only folder",
          [](const fs::path& folder) { SetAppendOnly(folder, true); },
          "file.png",
@@ -856,10 +943,10 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
         const std::string error = SaveAs(c.saver, path, text, [&folder, &c] {
             ::setenv("TMPDIR", (folder / "spare").c_str(), 1);
             if (c.during)
-                c.during();
+                c.during(folder);
         });
         std::string refusal = c.refusal;
-        if (const size_t at = refusal.find("<folder>"); at != std::string::npos)
+        for (size_t at; (at = refusal.find("<folder>")) != std::string::npos;)
             refusal.replace(at, 8, folder.string());
         EXPECT_EQ(error, refusal.empty() ? "" : "Cannot write the file '" + path.string() + "': " + refusal);
         EXPECT_EQ(AccessAndContents(folder / c.watched), c.refusal.empty() ? c.after : before);
