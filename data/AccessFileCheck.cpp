@@ -92,10 +92,11 @@ wxString AccessFileReadApart(int fileDescriptor, RunControl* control)
     const LimitedChildEnd end =
         RunLimitedChild(checker.utf8_string(), {"3"}, fileDescriptor, CheckLimits, watch);
     if (end.timedOut)
-        return Damaged(wxString::Format(wxT("did not read it within %u seconds (the file does not answer, ")
-                                            wxT("or answers too slowly)"),
-                                        AccessCheckWallSeconds),
-                       wxString());
+        return Damaged(
+            wxString::Format(wxT("could not read it within %u seconds on the clock (the file does ")
+                                 wxT("not answer, or answers too slowly)"),
+                             AccessCheckWallSeconds),
+            wxString());
     if (end.exited && end.status == 0)
         return wxString();
     const wxString said = FirstLine(end.errorText);

@@ -3,13 +3,19 @@
 // progress calls, however long the driver's or SQLite's call would run, and gives the caller nothing.
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -17,7 +23,9 @@
 #include "DataTestSupport.h"
 #include "data/DatabaseType.h"
 #include "data/OdbcServerSource.h"
+#include "data/RunControl.h"
 #include "data/WizardSource.h"
+#include "platform/LimitedChild.h"
 #include "support/ChildRun.h"
 #include "support/PdfRender.h"
 
@@ -441,4 +449,35 @@ TEST(UnansweringServersTest, ServersThatStopAnsweringAreAnsweredWithinTheGrace)
     EXPECT_NE(twoStatements.report.find("| then finished succeeded"), std::string::npos)
         << twoStatements.report;
     EXPECT_LE(Calls(twoStatements.report), AnsweredWithin(0)) << twoStatements.report;
+}
+
+// The program that reads Access files apart may sleep in a read of a file that never answers, as one on a
+// share that hangs, spending no processor time: here a program that sleeps. A stop kills it at once;
+// without one, its clock limit does; either way it is reaped, nothing left behind.
+TEST(UnansweringAccessTest, AProgramAsleepIsKilledOnStopOrAtItsClockLimit)
+{
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "left to its clock limit");
+        const ChildRun run = RunInChild(
+            [stopped] {
+                RunControl control;
+                if (stopped)
+                    control.Stop();
+                std::optional<RunControl::Interruptible> killOnStop;
+                LimitedChildWatch watch;
+                watch.started = [&](int child) {
+                    killOnStop.emplace(control, [child] { kill(child, SIGKILL); });
+                };
+                watch.ending = [&] { killOnStop.reset(); };
+                const LimitedChildEnd end = RunLimitedChild("/usr/bin/sleep", {"600"}, -1,
+                                                            ProcessLimits{5, 1 << 30, 1 << 20, 1}, watch);
+                const bool reaped = waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+                return std::string(reaped ? "reaped" : "left behind") + (end.timedOut ? " timed out" : "") +
+                       " signal " + std::to_string(end.signal);
+            },
+            30);
+        ASSERT_TRUE(run.finished) << run.report;
+        EXPECT_EQ(run.report, stopped ? "reaped signal 9" : "reaped timed out signal 9");
+        EXPECT_LT(run.milliseconds, 1000) << run.report; // a wait: a few milliseconds of work
+    }
 }
