@@ -1,5 +1,7 @@
 #include "data/WizardSource.h"
 
+#include <functional>
+
 #include "data/CAccessDB.h"
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
@@ -40,6 +42,16 @@ struct WizardSource::Held {
 
 namespace
 {
+// Opens the Access file for one operation (the source keeps no Access file open) and runs `use` on it.
+void OnAccessFile(const wxString& path, RunControl& control, SourceAnswer& answer,
+                  const std::function<bool(CAccessDB&)>& use)
+{
+    CAccessDB db(path);
+    answer.notOpened = !db.Connect(&control);
+    answer.succeeded = !answer.notOpened && use(db);
+    answer.failure = db.LastFailure();
+}
+
 // The answer of a run that did not finish, or of one that did with what the operation kept.
 SourceAnswer Answer(SourceWorker::RunEnd end, const SourceAnswer& kept)
 {
@@ -84,15 +96,12 @@ SourceAnswer WizardSource::Connect(wxArrayString& tables, LoadProgress* progress
             const ConnectionSettings& s = held->settings;
             const bool fromFields = s.strDataSource.empty();
             switch (held->type) {
-            case DB_ACCESS: {
-                CAccessDB db(held->path);
-                answer.notOpened = !db.Connect(&control);
-                if (!answer.notOpened)
+            case DB_ACCESS:
+                OnAccessFile(held->path, control, answer, [&result](CAccessDB& db) {
                     db.GetTableNames(result->tables);
-                answer.failure = db.LastFailure();
-                answer.succeeded = !answer.notOpened && answer.failure.empty();
+                    return db.LastFailure().empty();
+                });
                 break;
-            }
             case DB_SQLITE:
                 held->SQLite();
                 answer.succeeded =
@@ -141,12 +150,10 @@ SourceAnswer WizardSource::ListColumns(const wxString& query, wxArrayString& nam
         [held = m_held, result, query](RunControl& control) {
             SourceAnswer& answer = result->answer;
             if (held->type == DB_ACCESS) {
-                CAccessDB db(held->path);
-                answer.notOpened = !db.Connect(&control);
-                answer.succeeded =
-                    !answer.notOpened &&
-                    db.GetColumnNames(query, result->names, result->bindings, result->rowCount, &control);
-                answer.failure = db.LastFailure();
+                OnAccessFile(held->path, control, answer, [&](CAccessDB& db) {
+                    return db.GetColumnNames(query, result->names, result->bindings, result->rowCount,
+                                             &control);
+                });
             } else if (held->SQLite()) {
                 answer.succeeded = held->sqlite->GetSQLiteColumnNames(query, result->names, result->bindings,
                                                                       result->rowCount, &control);
@@ -181,10 +188,8 @@ SourceAnswer WizardSource::Load(const wxString& query, std::vector<ColumnBinding
         [held = m_held, result, query](RunControl& control) {
             SourceAnswer& answer = result->answer;
             if (held->type == DB_ACCESS) {
-                CAccessDB db(held->path);
-                answer.notOpened = !db.Connect(&control);
-                answer.succeeded = !answer.notOpened && db.GetDBData(query, result->bindings, &control);
-                answer.failure = db.LastFailure();
+                OnAccessFile(held->path, control, answer,
+                             [&](CAccessDB& db) { return db.GetDBData(query, result->bindings, &control); });
             } else if (held->SQLite()) {
                 answer.succeeded = held->sqlite->GetSQLiteData(query, result->bindings, &control);
                 answer.failure = held->sqlite->LastFailure();

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 
 #include "DataTestSupport.h"
+#include "ServerTestSupport.h"
 #include "data/CBlobMemoryPool.h"
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
@@ -17,22 +18,6 @@
 
 namespace
 {
-wxString Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? wxString::FromUTF8(value) : wxString();
-}
-
-// The servers scripts/test-servers.sh starts; a test run by hand without them skips, CI fails.
-#define REQUIRE_SERVERS()                                                                                    \
-    do {                                                                                                     \
-        if (Env("QUILLON_TEST_PG_PORT").empty()) {                                                           \
-            if (Env("CI") == wxT("true"))                                                                    \
-                FAIL() << "the test servers are not running (scripts/test-servers.sh)";                      \
-            GTEST_SKIP() << "no test servers: run the tests through scripts/test-servers.sh";                \
-        }                                                                                                    \
-    } while (0)
-
 struct Server {
     const char* name;
     int type;

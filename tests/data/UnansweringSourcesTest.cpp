@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "ServerTestSupport.h"
 #include "data/DatabaseType.h"
 #include "data/OdbcServerSource.h"
 #include "data/RunControl.h"
@@ -31,12 +32,6 @@
 
 namespace
 {
-wxString Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? wxString::FromUTF8(value) : wxString();
-}
-
 // The calls a stopped operation may take to be answered: those until the stop, the grace the worker gives
 // a stopped call, and one for the wait that saw it end.
 int AnsweredWithin(int stopAt)
@@ -107,32 +102,6 @@ int Calls(const std::string& report)
     const size_t at = report.find(" calls ");
     return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + 7);
 }
-
-// A loopback port whose connections the kernel completes but nobody ever answers. Closed with the object.
-class SilentListener
-{
-  public:
-    SilentListener()
-    {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(m_socket, 16) == 0 &&
-            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            m_port = ntohs(address.sin_port);
-    }
-    ~SilentListener() { close(m_socket); }
-    SilentListener(const SilentListener&) = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
-
-    int Port() const { return m_port; }
-
-  protected:
-    int m_socket = -1;
-    int m_port = 0;
-};
 
 // A TCP proxy on loopback in front of a test server: it passes every byte on both ways until told to
 // stop answering (it then passes nothing), or to trickle (the server's bytes one a second). Its thread
@@ -280,16 +249,6 @@ class UnansweringFilesTest : public testing::Test
 };
 std::string UnansweringFilesTest::s_instr, UnansweringFilesTest::s_views, UnansweringFilesTest::s_slow;
 
-// The servers scripts/test-servers.sh starts; a test run by hand without them skips, CI fails.
-#define REQUIRE_SERVERS()                                                                                    \
-    do {                                                                                                     \
-        if (Env("QUILLON_TEST_PG_PORT").empty()) {                                                           \
-            if (Env("CI") == wxT("true"))                                                                    \
-                FAIL() << "the test servers are not running (scripts/test-servers.sh)";                      \
-            GTEST_SKIP() << "no test servers: run the tests through scripts/test-servers.sh";                \
-        }                                                                                                    \
-    } while (0)
-
 ConnectionSettings TestServer(int port)
 {
     return ConnectionSettings{wxT("127.0.0.1"),
@@ -364,8 +323,8 @@ TEST_F(UnansweringFilesTest, SQLiteWorkInOneCallIsAnsweredWithinTheGrace)
 TEST(UnansweringServersTest, ATypedMariaDbStringGetsTheLoginTimeout)
 {
     SilentListener silent;
-    ASSERT_NE(silent.Port(), 0);
-    const int port = silent.Port();
+    ASSERT_TRUE(silent.Ready());
+    const int port = silent.PortNumber();
     const ChildRun run = RunInChild(
         [port] {
             ConnectionSettings settings;
@@ -411,8 +370,9 @@ TEST(UnansweringServersTest, ServersThatStopAnsweringAreAnsweredWithinTheGrace)
             const ChildRun run = RunInChild(
                 [&c, port, type] {
                     MisbehavingProxy proxy(port, c.atConnect);
-                    WizardSource source(type, TestServer(proxy.Port()));
-                    const std::string connected = Connect(source, 10);
+                    WizardSource source(type, TestServer(proxy.PortNumber()));
+                    // Stopped after 10 calls where the connection is what meets the proxy's ways.
+                    const std::string connected = Connect(source, c.query ? 100000 : 10);
                     if (!c.query)
                         return connected;
                     if (connected.rfind("finished succeeded", 0) != 0)
