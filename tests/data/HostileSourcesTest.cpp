@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "DataTestSupport.h"
+#include "ServerTestSupport.h"
 #include "data/CAccessDB.h"
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
@@ -21,34 +22,6 @@
 
 namespace
 {
-// A loopback port whose connections the kernel completes but nobody ever answers: a server that has
-// stopped speaking. Closed with the object.
-class SilentListener
-{
-  public:
-    SilentListener()
-    {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(m_socket, 16) == 0 &&
-            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            m_port = ntohs(address.sin_port);
-    }
-    ~SilentListener() { close(m_socket); }
-    SilentListener(const SilentListener&) = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
-
-    wxString Port() const { return wxString::Format(wxT("%d"), m_port); }
-    bool Ready() const { return m_port != 0; }
-
-  private:
-    int m_socket = -1;
-    int m_port = 0;
-};
-
 // A hostile source, what the source answers about it, and a part of that answer.
 struct HostileCase {
     const char* name;

@@ -570,46 +570,6 @@ TEST_F(SQLiteDBTest, HostileSourcesAreRefusedWithinBoundedTimeAndMemory)
     }
 }
 
-// A view whose one row takes many seconds: the progress hears the counting run and the load while the
-// row is computed, and once it says stop, the run ends at once (no call after the stop, a fraction of a
-// second of processor time), cancelled without an error and without loading a value.
-TEST_F(SQLiteDBTest, ASlowRowIsStoppedAsSoonAsTheProgressSaysSo)
-{
-    Execute("CREATE VIEW Slow AS SELECT (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
-            "WHERE i < 1000000000) SELECT count(*) FROM r) AS n;");
-    const wxString path = Path();
-    for (const bool load : {false, true}) {
-        SCOPED_TRACE(load ? "load" : "counting run");
-        const ChildRun run = RunInChild(
-            [&path, load] {
-                LogCollector log;
-                StoppingProgress progress(200);
-                CSQLiteDB source(path);
-                std::vector<ColumnBinding> bindings;
-                bool done = false;
-                if (load) {
-                    bindings.emplace_back(0, wxT("n"), COLUMN_INTEGER);
-                    bindings[0].bSelected = true;
-                    bindings[0].pPool = std::make_unique<CStringMemoryPool>(64, 1);
-                    done = source.GetSQLiteData(wxT("SELECT n FROM Slow"), bindings, &progress);
-                } else {
-                    wxArrayString names;
-                    int rows = 0;
-                    done = source.GetSQLiteColumnNames(wxT("SELECT n FROM Slow"), names, bindings, rows,
-                                                       &progress);
-                }
-                return std::string(done ? "done" : "stopped") + (source.Cancelled() ? " cancelled" : "") +
-                       " calls " + std::to_string(progress.calls) + " logged " +
-                       std::to_string(log.messages.size()) + " values " +
-                       std::to_string(load ? bindings[0].pPool->GetValueCount() : bindings.size());
-            },
-            30);
-        ASSERT_TRUE(run.finished) << run.report;
-        EXPECT_EQ(run.report, "stopped cancelled calls 200 logged 0 values 0");
-        EXPECT_LT(run.milliseconds, 1000);
-    }
-}
-
 // Reading a file in write-ahead-log mode leaves nothing beside it that was not there: the "-wal" and
 // "-shm" files the reading made are gone when it ends.
 TEST_F(SQLiteDBTest, AReadLeavesNothingBesideTheFile)

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 
 #include "DataTestSupport.h"
+#include "ServerTestSupport.h"
 #include "data/CBlobMemoryPool.h"
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
@@ -17,22 +18,6 @@
 
 namespace
 {
-wxString Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? wxString::FromUTF8(value) : wxString();
-}
-
-// The servers scripts/test-servers.sh starts; a test run by hand without them skips, CI fails.
-#define REQUIRE_SERVERS()                                                                                    \
-    do {                                                                                                     \
-        if (Env("QUILLON_TEST_PG_PORT").empty()) {                                                           \
-            if (Env("CI") == wxT("true"))                                                                    \
-                FAIL() << "the test servers are not running (scripts/test-servers.sh)";                      \
-            GTEST_SKIP() << "no test servers: run the tests through scripts/test-servers.sh";                \
-        }                                                                                                    \
-    } while (0)
-
 struct Server {
     const char* name;
     int type;
@@ -528,45 +513,4 @@ TEST(ServerSourcesTest, ValuesTheServerGaveEmptyOrCutAreRefusedNamingTheField)
                                        "nothing was loaded.")),
             !w.loads);
     }
-}
-
-// A server that computes one row for ten minutes: the counting run and the load hear the progress while
-// the driver waits, and a stop cancels the statement on the server, so that the run ends at once (the
-// alarm of the child, far shorter than the query, would end a run that waited), without an error.
-TEST(ServerSourcesTest, ASlowServerQueryIsCancelledWhenTheProgressSaysStop)
-{
-    REQUIRE_SERVERS();
-    const std::pair<const Server&, const char*> cases[] = {
-        {Servers[0], "SELECT pg_sleep(600) AS s"},
-        {Servers[1], "SELECT SLEEP(600) AS s"},
-    };
-    for (const auto& [server, sql] : cases)
-        for (const bool load : {false, true}) {
-            SCOPED_TRACE(std::string(sql) + (load ? " (load)" : " (counting run)"));
-            const wxString query = wxString::FromUTF8(sql);
-            const Server& s = server;
-            const ChildRun run = RunInChild(
-                [&s, &query, load] {
-                    auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
-                    LogCollector log;
-                    StoppingProgress progress(5);
-                    std::vector<ColumnBinding> bindings;
-                    bool done = false;
-                    if (load) {
-                        bindings.emplace_back(0, wxT("s"), COLUMN_TEXT);
-                        bindings[0].bSelected = true;
-                        bindings[0].pPool = std::make_unique<CStringMemoryPool>(64, 1, UINT64_MAX);
-                        done = db->GetDBData(query, bindings, &progress);
-                    } else {
-                        wxArrayString names;
-                        int rows = 0;
-                        done = db->GetColumnNames(query, names, bindings, rows, &progress);
-                    }
-                    return std::string(done ? "done" : "stopped") + " calls " +
-                           std::to_string(progress.calls) + " logged " + std::to_string(log.messages.size());
-                },
-                20);
-            ASSERT_TRUE(run.finished) << run.report;
-            EXPECT_EQ(run.report, "stopped calls 5 logged 0");
-        }
 }

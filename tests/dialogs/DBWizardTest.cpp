@@ -477,7 +477,7 @@ TEST_F(DBWizardTest, ServerThatDoesNotAnswerIsReportedWithoutThePassword)
     EXPECT_TRUE(MessageHolds(wxT("Failed to connect to SQL series database.")));
     EXPECT_EQ(dlg->m_nStep, 1);
     EXPECT_TRUE(dlg->m_nextButton->IsEnabled()); // the server may be started and tried again
-    EXPECT_FALSE(dlg->m_pRelationalDB);
+    EXPECT_FALSE(dlg->m_pSource);
 
     // From a data-source text: a message, and the wizard does not report fields as loaded.
     Type(dlg->m_dataSourceText, wxT("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1;PWD=Sw0rdf1sh"));
@@ -507,7 +507,7 @@ TEST_F(DBWizardTest, PostgreSQLThroughTheWizard)
     Type(dlg->m_passwordText, Env("QUILLON_TEST_DB_PASSWORD"));
     Click(dlg->m_nextButton);
     ASSERT_EQ(dlg->m_nStep, 2);
-    ASSERT_TRUE(dlg->m_pRelationalDB);
+    ASSERT_TRUE(dlg->m_pSource);
 
     // The hostile table name is quoted whole: its query reads that table and drops nothing.
     const int hostile = dlg->m_tableNames.Index(wxT("x\"; DROP TABLE items; --"));
