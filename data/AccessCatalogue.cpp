@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "data/DatabaseType.h"
-#include "data/OdbcStatement.h"
+#include "data/OdbcQuery.h"
 #include "data/OdbcText.h"
 #include "data/RunControl.h"
 #include "data/SqlTokens.h"
@@ -21,12 +21,6 @@ constexpr std::uint32_t SystemObject = 0x80000000u;
 constexpr off_t VersionOffset = 0x14;
 constexpr unsigned char DefinitionPage = 2;
 
-bool Execute(SQLHSTMT statement, const wxString& query)
-{
-    std::vector<SQLWCHAR> text = ToOdbcText(query);
-    return SQL_SUCCEEDED(SQLExecDirectW(statement, text.data(), SQL_NTS));
-}
-
 std::int32_t Number(SQLHSTMT statement, SQLUSMALLINT column)
 {
     SQLINTEGER value = 0;
@@ -40,8 +34,9 @@ std::int32_t Number(SQLHSTMT statement, SQLUSMALLINT column)
 
 bool ReadAccessObjects(SQLHDBC dbc, std::vector<AccessObject>& objects)
 {
-    const OdbcStatement statement = AllocateOdbcStatement(dbc);
-    if (!statement || !Execute(statement.get(), wxT("SELECT Id, Name, Type, Flags FROM MSysObjects")))
+    const OdbcStatement statement =
+        RunOdbcStatement(dbc, wxT("SELECT Id, Name, Type, Flags FROM MSysObjects"));
+    if (!statement)
         return false;
     for (;;) {
         const SQLRETURN rc = SQLFetch(statement.get());
@@ -111,8 +106,9 @@ wxString AccessQueryTable(const wxString& query)
 bool CountAccessRows(SQLHDBC dbc, const wxString& table, std::uint64_t& rows, RunControl* control)
 {
     rows = 0;
-    const OdbcStatement statement = AllocateOdbcStatement(dbc);
-    if (!statement || !Execute(statement.get(), wxT("SELECT * FROM ") + QuoteTableName(DB_ACCESS, table)))
+    const OdbcStatement statement =
+        RunOdbcStatement(dbc, wxT("SELECT * FROM ") + QuoteTableName(DB_ACCESS, table));
+    if (!statement)
         return false;
     for (;;) {
         if (control && control->StopAsked())

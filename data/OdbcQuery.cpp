@@ -210,6 +210,14 @@ wxString CurrentCatalog(SQLHDBC dbc)
 }
 } // namespace
 
+OdbcStatement RunOdbcStatement(SQLHDBC dbc, const wxString& sql)
+{
+    OdbcStatement statement = AllocateOdbcStatement(dbc);
+    if (!statement || !Execute(statement.get(), sql))
+        return OdbcStatement();
+    return statement;
+}
+
 bool OdbcListTables(SQLHDBC dbc, TableScope scope, wxArrayString& tables, const OdbcReporter& report,
                     RunControl* control)
 {

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include "data/ColumnBinding.h"
+#include "data/OdbcStatement.h"
 #include "data/OdbcValues.h"
 
 class RunControl;
@@ -56,6 +57,10 @@ bool OdbcConnect(const wxString& connection, SQLUSMALLINT completion, SQLULEN lo
                  SQLHDBC& dbc, const OdbcReporter& report, RunControl* control = nullptr);
 // Disconnects and frees the handles that are not null, and sets them null.
 void OdbcRelease(SQLHENV& env, SQLHDBC& dbc);
+
+// Runs a statement of the program's own (not a user's query) on a new statement handle; null when it
+// could not run.
+OdbcStatement RunOdbcStatement(SQLHDBC dbc, const wxString& sql);
 
 // Which tables OdbcListTables lists: every one the driver lists (a file, which keeps no catalog), or
 // those of the connection's current catalog (a server's database, which the driver is asked for).

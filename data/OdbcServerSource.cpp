@@ -102,6 +102,8 @@ bool OdbcServerSource::GetColumnNames(const wxString& query, wxArrayString& name
 {
     m_strFailure.clear();
     const OdbcReporter report = LogReporterKeepingCause(m_strFailure);
+    if (!ReadOnlySession(report))
+        return false;
     const bool warns = WarnsOfCutValues();
     if (warns)
         ClearServerWarnings(m_hDbc);
@@ -122,6 +124,8 @@ bool OdbcServerSource::GetDBData(const wxString& query, std::vector<ColumnBindin
 {
     m_strFailure.clear();
     const OdbcReporter report = LogReporterKeepingCause(m_strFailure);
+    if (!ReadOnlySession(report))
+        return false;
     const bool warns = WarnsOfCutValues();
     if (warns)
         ClearServerWarnings(m_hDbc);
@@ -133,6 +137,23 @@ bool OdbcServerSource::GetDBData(const wxString& query, std::vector<ColumnBindin
     for (const ColumnBinding& binding : bindings)
         columns.Add(binding.strColumnName);
     return RefuseCutValues(m_hDbc, columns, report);
+}
+
+bool OdbcServerSource::ReadOnlySession(const OdbcReporter& report)
+{
+    // Each transaction of the session then refuses a write, one a function called by the query makes too;
+    // set before every query, so that no earlier query can have set it otherwise. A transaction cannot be
+    // made writable once a query ran in it.
+    wxString readOnly;
+    if (m_nDatabaseType == DB_POSTGRESQL)
+        readOnly = wxT("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+    else if (m_nDatabaseType == DB_MYSQL || m_nDatabaseType == DB_MYSQL_UID)
+        readOnly = wxT("SET SESSION TRANSACTION READ ONLY");
+    if (readOnly.empty() || !m_hDbc || RunOdbcStatement(m_hDbc, readOnly))
+        return true;
+    report.error(wxT("The connection to the server could not be made read-only, so no query is run on it; ")
+                     wxT("nothing was loaded."));
+    return false;
 }
 
 bool OdbcServerSource::WarnsOfCutValues() const

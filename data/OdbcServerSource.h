@@ -7,6 +7,7 @@
 
 #include "data/ColumnBinding.h"
 #include "data/DatabaseType.h"
+#include "data/OdbcQuery.h"
 
 class RunControl;
 
@@ -68,6 +69,9 @@ class OdbcServerSource
     ~OdbcServerSource() { Disconnect(); }
 
   private:
+    // Makes the session's transactions read-only where the server has a setting for it (PostgreSQL,
+    // MySQL and MariaDB); false, reported, when the server refuses.
+    bool ReadOnlySession(const OdbcReporter& report);
     // MySQL and MariaDB give a value over a server limit empty or cut short with no more than a warning,
     // which is read after each run.
     bool WarnsOfCutValues() const;
