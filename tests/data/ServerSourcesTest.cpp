@@ -319,6 +319,15 @@ TEST(ServerSourcesTest, FailedConnectionsAreFalseWithoutThePassword)
             EXPECT_FALSE(db->m_strFailure.EndsWith(wxT("\n"))) << db->m_strFailure;
         }
     }
+    // A password of one letter, which the driver's words hold everywhere: they stay readable.
+    LogCollector log;
+    auto db = Open(Servers[0], wxT("a"));
+    EXPECT_FALSE(db->m_hDbc);
+    EXPECT_TRUE(db->m_strFailure.Contains(wxT("password authentication failed for user \"") +
+                                          Env("QUILLON_TEST_DB_USER") + wxT("\"")))
+        << db->m_strFailure;
+    EXPECT_FALSE(db->m_strFailure.Contains(wxT("*"))) << db->m_strFailure;
+    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("password authentication failed")));
 }
 
 TEST(ServerSourcesTest, SQLServerWithoutDriverOrHostFailsClearly)
