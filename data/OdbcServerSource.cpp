@@ -52,9 +52,11 @@ wxString OdbcServerSource::BuildConnectionString() const
     wxString connection = FormatConnectionString(m_nDatabaseType, driver, m_strHost, m_strPort, m_strDatabase,
                                                  m_strUser, m_strPassword);
     // psqlodbc otherwise keeps the whole result before the first row is read, beyond any bound of the
-    // load: with a cursor it holds one batch of rows at a time.
+    // load: with a cursor it holds one batch of rows at a time, here one row, so that rows of large values
+    // are never held beside their stores more than one at a time. Each row then costs a round trip to the
+    // server (some 40 microseconds on the same machine).
     if (m_nDatabaseType == DB_POSTGRESQL)
-        connection += wxT("UseDeclareFetch=1;");
+        connection += wxT("UseDeclareFetch=1;Fetch=1;");
     return connection;
 }
 

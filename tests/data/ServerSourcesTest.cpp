@@ -500,6 +500,50 @@ TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
     }
 }
 
+// Values within the load's bound load whole, into their stores without a whole copy of them beside:
+// the run's peak memory stays within the bound (512 MB) and a margin of 256 MB for the driver's row and
+// the stores' growth, however large each value: 504 MB in 8 values of 63 MB from PostgreSQL, whose
+// driver holds one row at a time (it held the 8 rows beside their stores, near 1.2 GB, when it fetched
+// 100 at a time). The memory is what the run held, which no machine changes. MariaDB's driver keeps the
+// whole result of its own, which no bound of the load reaches.
+TEST(ServerSourcesTest, ALoadWithinTheBoundStaysWithinItsMemory)
+{
+    REQUIRE_SERVERS();
+    const struct {
+        const Server& server;
+        const char* query;
+        int rows;
+    } cases[] = {
+        {Servers[0], "SELECT repeat('x', 66060288) AS v FROM generate_series(1, 8)", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const wxString query = wxString::FromUTF8(c.query);
+        const Server& server = c.server;
+        const ChildRun run = RunInChild(
+            [&server, &query] {
+                auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
+                std::vector<ColumnBinding> bindings;
+                wxArrayString names;
+                int rows = 0;
+                if (!db->GetColumnNames(query, names, bindings, rows))
+                    return std::string("not described");
+                bindings[0].bSelected = true;
+                bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
+                LogCollector log;
+                const bool loaded = db->GetDBData(query, bindings);
+                return std::string(loaded ? "loaded " : "refused ") +
+                       std::to_string(bindings[0].pPool->GetValueCount()) + ": " +
+                       (log.messages.empty() ? std::string() : log.messages.back().utf8_string());
+            },
+            240);
+        std::printf("%s: %ld KB added\n", c.query, run.addedKilobytes);
+        ASSERT_TRUE(run.finished) << run.report;
+        EXPECT_EQ(run.report, "loaded " + std::to_string(c.rows) + ": ");
+        EXPECT_LT(run.addedKilobytes, (512 + 256) * 1024);
+    }
+}
+
 // MariaDB gives a computed value over max_allowed_packet as NULL (UNCOMPRESS too), and a GROUP_CONCAT cut at
 // group_concat_max_len, each with no more than a warning: the counting run and the load are refused, and a
 // later query that names no table, which the server leaves those warnings standing through, still loads.
