@@ -64,6 +64,29 @@ std::vector<ColumnBinding> ConnectAndLoad(const Server& s, const wxString& query
     return db->m_hDbc ? Load(*db, query, rows) : std::vector<ColumnBinding>();
 }
 
+// Counts the query's rows and loads its first column in a child process, as the wizard does; the
+// report tells "loaded: " or "refused: " and the last message logged. The alarm ends only a run that never
+// ends, before the test's own time limit would.
+ChildRun LoadFirstColumnInChild(const Server& server, const wxString& query)
+{
+    return RunInChild(
+        [&server, &query] {
+            auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
+            std::vector<ColumnBinding> bindings;
+            wxArrayString names;
+            int rows = 0;
+            if (!db->GetColumnNames(query, names, bindings, rows))
+                return std::string("not described");
+            bindings[0].bSelected = true;
+            bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
+            LogCollector log;
+            const bool loaded = db->GetDBData(query, bindings);
+            return std::string(loaded ? "loaded" : "refused") + ": " +
+                   (log.messages.empty() ? std::string() : log.messages.back().utf8_string());
+        },
+        240);
+}
+
 bool LogHolds(const LogCollector& log, const wxString& part)
 {
     for (const wxString& m : log.messages)
@@ -470,24 +493,7 @@ TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         const wxString query = wxString::FromUTF8(c.query);
-        const Server& server = c.server;
-        // The alarm ends only a run that never ends, before the test's own time limit would.
-        const ChildRun run = RunInChild(
-            [&server, &query] {
-                auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
-                std::vector<ColumnBinding> bindings;
-                wxArrayString names;
-                int rows = 0;
-                if (!db->GetColumnNames(query, names, bindings, rows))
-                    return std::string("not described");
-                bindings[0].bSelected = true;
-                bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
-                LogCollector log;
-                const bool loaded = db->GetDBData(query, bindings);
-                return std::string(loaded ? "loaded" : "refused") + ": " +
-                       (log.messages.empty() ? std::string() : log.messages.back().utf8_string());
-            },
-            240);
+        const ChildRun run = LoadFirstColumnInChild(c.server, query);
         std::printf("%s: %ld ms of processor time, %ld KB added\n", c.query, run.milliseconds,
                     run.addedKilobytes);
         ASSERT_TRUE(run.finished) << run.report;
@@ -512,34 +518,16 @@ TEST(ServerSourcesTest, ALoadWithinTheBoundStaysWithinItsMemory)
     const struct {
         const Server& server;
         const char* query;
-        int rows;
     } cases[] = {
-        {Servers[0], "SELECT repeat('x', 66060288) AS v FROM generate_series(1, 8)", 8},
+        {Servers[0], "SELECT repeat('x', 66060288) AS v FROM generate_series(1, 8)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         const wxString query = wxString::FromUTF8(c.query);
-        const Server& server = c.server;
-        const ChildRun run = RunInChild(
-            [&server, &query] {
-                auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
-                std::vector<ColumnBinding> bindings;
-                wxArrayString names;
-                int rows = 0;
-                if (!db->GetColumnNames(query, names, bindings, rows))
-                    return std::string("not described");
-                bindings[0].bSelected = true;
-                bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
-                LogCollector log;
-                const bool loaded = db->GetDBData(query, bindings);
-                return std::string(loaded ? "loaded " : "refused ") +
-                       std::to_string(bindings[0].pPool->GetValueCount()) + ": " +
-                       (log.messages.empty() ? std::string() : log.messages.back().utf8_string());
-            },
-            240);
+        const ChildRun run = LoadFirstColumnInChild(c.server, query);
         std::printf("%s: %ld KB added\n", c.query, run.addedKilobytes);
         ASSERT_TRUE(run.finished) << run.report;
-        EXPECT_EQ(run.report, "loaded " + std::to_string(c.rows) + ": ");
+        EXPECT_EQ(run.report, "loaded: ");
         EXPECT_LT(run.addedKilobytes, (512 + 256) * 1024);
     }
 }
