@@ -162,21 +162,28 @@ wxString NotADatabaseFile(const wxString& path, std::uint64_t& fileSize)
 }
 
 // SQLite opens the files beside the database by their names: a FIFO there would block the open, a folder
-// or device would give no journal at all. Empty when each that exists is a regular file.
+// or device would give no journal at all. It refuses a write-ahead log or shared memory reached through a
+// symbolic link, but only once it has made an empty log beside the file. Empty when each that exists is
+// a regular file.
 wxString NotARegularFileBeside(const wxString& path, const wxString& sideBase)
 {
     for (const wxChar* suffix : {wxT("-journal"), wxT("-wal"), wxT("-shm")}) {
         const wxString beside = sideBase + suffix;
+        const wxString kept = suffix[1] == 'j'   ? wxT("journal")
+                              : suffix[1] == 'w' ? wxT("write-ahead log")
+                                                 : wxT("shared memory");
         struct stat status;
+        if (suffix[1] != 'j' && lstat(beside.fn_str(), &status) == 0 && S_ISLNK(status.st_mode))
+            return CannotRead(path, wxString::Format(wxT("\"%s\" beside it is a symbolic link, which SQLite ")
+                                                         wxT("does not follow to the database's %s. Remove ")
+                                                             wxT("or rename it, then try again."),
+                                                     beside, kept));
         if (stat(beside.fn_str(), &status) == 0 && !S_ISREG(status.st_mode))
             return CannotRead(path, wxString::Format(wxT("\"%s\" beside it is not a regular file (a folder, ")
                                                          wxT("a FIFO, a device or a socket), where SQLite ")
                                                              wxT("keeps the database's %s. Remove or ")
                                                                  wxT("rename it, then try again."),
-                                                     beside,
-                                                     suffix[1] == 'j'   ? wxT("journal")
-                                                     : suffix[1] == 'w' ? wxT("write-ahead log")
-                                                                        : wxT("shared memory")));
+                                                     beside, kept));
     }
     return wxString();
 }

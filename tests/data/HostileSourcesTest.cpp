@@ -237,6 +237,11 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
     ASSERT_EQ(mkfifo((linkedFolder + "/real.sqlite-journal").c_str(), 0600), 0);
     const std::string link = File("link.sqlite");
     std::filesystem::create_symlink("linked/real.sqlite", link);
+    // A file in write-ahead-log mode whose shared memory beside it is a link to a file elsewhere.
+    const std::string linkedMemory = File("linked-shm.sqlite");
+    ASSERT_TRUE(Execute(linkedMemory, "PRAGMA journal_mode=WAL; CREATE TABLE T (v TEXT);"));
+    ASSERT_TRUE(Execute(linkedFolder + "/memory", "CREATE TABLE M (v TEXT);"));
+    std::filesystem::create_symlink("linked/memory", linkedMemory + "-shm");
     const std::string hotJournal = File("hot.sqlite");
     ASSERT_TRUE(MakeHotJournal(hotJournal));
     // The fixture's table "Asset Items" holds 65 rows; cut after 45 pages the driver finds 29 of them.
@@ -310,6 +315,14 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
         {"FIFO as the journal of the file a link leads to",
          [link] { return SQLiteAnswer(wxString::FromUTF8(link)); },
          "real.sqlite-journal\" beside it is not a regular file"},
+        {"SQLite shared memory behind a link",
+         [linkedMemory] {
+             const wxString answer = SQLiteAnswer(wxString::FromUTF8(linkedMemory));
+             return answer +
+                    (std::filesystem::exists(linkedMemory + "-wal") ? wxT(" | a log left") : wxT(""));
+         },
+         "linked-shm.sqlite-shm\" beside it is a symbolic link, which SQLite does not follow to the "
+         "database's shared memory. Remove or rename it, then try again."},
         {"hot SQLite journal", [hotJournal] { return SQLiteAnswer(wxString::FromUTF8(hotJournal)); },
          "hot.sqlite-journal\" holds a change that a program did not finish"},
         {"SQLite file in write-ahead-log mode in a read-only folder",
