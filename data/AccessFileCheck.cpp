@@ -74,7 +74,7 @@ void ReadAccessCatalogue(int fileDescriptor)
     if (!OdbcConnect(AccessConnection(fileDescriptor), SQL_DRIVER_COMPLETE, 0, env, dbc, Unheard()))
         return;
     wxArrayString tables;
-    OdbcListTables(dbc, tables, Unheard());
+    OdbcListTables(dbc, TableScope::AllListed, tables, Unheard());
     for (const wxString& table : tables)
         ReadColumns(dbc, table);
     OdbcRelease(env, dbc);

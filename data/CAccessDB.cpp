@@ -1,14 +1,17 @@
 #include "data/CAccessDB.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <unistd.h>
 #include <wx/log.h>
 
+#include "data/AccessCatalogue.h"
 #include "data/AccessFileCheck.h"
 #include "data/ConnectionSettings.h"
 #include "data/DatabaseFilePath.h"
@@ -36,15 +39,39 @@ OdbcReporter KeepingReporter(wxString& report)
                         [&report](const wxString& message) { report += message + wxT("\n"); }};
 }
 
-// What the driver wrote on the standard error stream, its first line trimmed; empty when it said nothing.
+// A line the toolkit's log writes on the standard error stream ("(program:1234): Gtk-WARNING **: ..."),
+// which a window's thread may write while the driver is heard: it is not the driver's.
+bool IsToolkitLine(const wxString& line)
+{
+    return line.StartsWith(wxT("(")) && line.Contains(wxT("): ")) && line.Contains(wxT(" **: "));
+}
+
+// What the driver wrote on the standard error stream: its first line, trimmed, that the toolkit did not
+// write; empty when it said nothing.
 wxString DriverSaid(const std::string& captured)
 {
     wxString said = wxString::FromUTF8(captured.data(), captured.size());
     if (said.empty())
         said = wxString::From8BitData(captured.data(), captured.size());
-    said.Trim(false).Trim(true);
-    return said.BeforeFirst('\n').Trim(true);
+    for (wxString line : wxSplit(said, '\n', 0)) {
+        line.Trim(false).Trim(true);
+        if (!line.empty() && !IsToolkitLine(line))
+            return line;
+    }
+    return wxString();
 }
+
+// The MDBTools driver is met by one operation at a time: it keeps state of its own, and what it writes on
+// the standard error stream is heard by the operation under way. A call given up keeps the driver until
+// it returns.
+std::timed_mutex& DriverLock()
+{
+    static std::timed_mutex lock;
+    return lock;
+}
+
+// How long an operation waits for the driver that a given-up call still holds before it is refused.
+constexpr std::chrono::seconds DriverWait(2);
 
 // The driver's words about a page it cannot read, as opposed to those about a query it cannot take
 // ("syntax error", "... is not a table in this database").
@@ -106,9 +133,23 @@ CAccessDB::~CAccessDB()
 void CAccessDB::Release()
 {
     OdbcRelease(m_hEnv, m_hDbc);
+    if (m_bHoldsDriver)
+        DriverLock().unlock();
+    m_bHoldsDriver = false;
     if (m_fileDescriptor >= 0)
         close(m_fileDescriptor);
     m_fileDescriptor = -1;
+}
+
+bool CAccessDB::TakeDriver(RunControl* control)
+{
+    const auto until = std::chrono::steady_clock::now() + DriverWait;
+    while (!DriverLock().try_lock_for(std::chrono::milliseconds(50))) {
+        if ((control && control->StopAsked()) || std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+    m_bHoldsDriver = true;
+    return true;
 }
 
 bool CAccessDB::Connect(RunControl* control)
@@ -135,6 +176,15 @@ bool CAccessDB::Connect(RunControl* control)
     if (!unreadable.empty()) {
         Release();
         Report(CannotRead(m_strPath, unreadable));
+        return false;
+    }
+    if (!TakeDriver(control)) {
+        Release();
+        if (!(control && control->StopAsked()))
+            Report(CannotRead(m_strPath, wxT("the MDBTools driver is still reading an Access file for an ")
+                                             wxT("operation that did not answer and was given up, and it ")
+                                                 wxT("stops for nothing. Try again once it has finished, or ")
+                                                     wxT("start the program again.")));
         return false;
     }
     // The driver takes the value as it stands, braces and all: the name of the open file holds nothing
@@ -169,7 +219,7 @@ bool CAccessDB::ListAllTables(wxArrayString& tables)
     std::string said;
     {
         ErrorStreamCapture capture;
-        listed = OdbcListTables(m_hDbc, tables, KeepingReporter(report));
+        listed = OdbcListTables(m_hDbc, TableScope::AllListed, tables, KeepingReporter(report));
         said = capture.Stop();
     }
     std::cerr << report.utf8_string();
@@ -200,10 +250,57 @@ void CAccessDB::GetTableNames(wxArrayString& tables)
     m_strFailure.clear();
     tables.Clear();
     wxArrayString listed;
-    ListAllTables(listed);
-    for (const wxString& name : listed)
-        if (!name.StartsWith(wxT("MSys")))
+    if (!ListAllTables(listed))
+        return;
+    // The driver lists saved queries and Access's own hidden objects among the tables: the catalogue
+    // tells the user's tables.
+    std::vector<AccessObject> objects;
+    std::string said;
+    bool read = false;
+    {
+        ErrorStreamCapture capture;
+        read = ReadAccessObjects(m_hDbc, objects);
+        said = capture.Stop();
+    }
+    if (!DriverSaid(said).empty()) {
+        Report(DamagedFile(m_strPath, DriverSaid(said)));
+        return;
+    }
+    if (!read) {
+        Report(CannotRead(m_strPath, wxT("its catalogue of tables cannot be read.")));
+        return;
+    }
+    for (const wxString& name : AccessUserTables(objects))
+        if (listed.Index(name) != wxNOT_FOUND)
             tables.Add(name);
+}
+
+wxString CAccessDB::TableNotWhole(const wxString& query, RunControl* control)
+{
+    const wxString name = AccessQueryTable(query);
+    std::vector<AccessObject> objects;
+    // Where the catalogue or the table cannot be read, the query itself meets what keeps them so.
+    if (name.empty() || !ReadAccessObjects(m_hDbc, objects))
+        return wxString();
+    const AccessObject* table = FindAccessTable(objects, name);
+    std::uint64_t counted = 0;
+    if (!table || !CountAccessRows(m_hDbc, table->name, counted, control))
+        return wxString();
+    const std::optional<std::uint32_t> defined = DefinedAccessRowCount(m_fileDescriptor, *table);
+    if (!defined)
+        return CannotRead(m_strPath,
+                          wxString::Format(wxT("the definition of the table \"%s\" is not where its ")
+                                               wxT("catalogue says: the file is damaged. Nothing ")
+                                                   wxT("was loaded; use a good copy of it."),
+                                           table->name));
+    if (*defined == counted)
+        return wxString();
+    return CannotRead(m_strPath, wxString::Format(wxT("the table \"%s\" holds %u records by its own ") wxT(
+                                                      "definition, but the MDBTools driver reads %llu of ")
+                                                      wxT("them: the file is damaged. Nothing was loaded; ")
+                                                          wxT("use a good copy of it."),
+                                                  table->name, static_cast<unsigned>(*defined),
+                                                  static_cast<unsigned long long>(counted)));
 }
 
 bool CAccessDB::GetColumnNames(const wxString& query, wxArrayString& names,
@@ -215,18 +312,24 @@ bool CAccessDB::GetColumnNames(const wxString& query, wxArrayString& names,
     m_strFailure.clear();
     if (!m_hDbc)
         return false;
-    wxString report;
+    wxString report, notWhole;
     bool described = false;
     std::string said;
     {
         ErrorStreamCapture capture;
-        described = OdbcDescribeQuery(m_hDbc, query, AccessReadRules, names, bindings, rowCount,
-                                      KeepingReporter(report), control);
+        notWhole = TableNotWhole(query, control);
+        if (notWhole.empty())
+            described = OdbcDescribeQuery(m_hDbc, query, AccessReadRules, names, bindings, rowCount,
+                                          KeepingReporter(report), control);
         said = capture.Stop();
     }
     std::cerr << report.utf8_string();
     if (control && control->StopAsked())
         return false;
+    if (!notWhole.empty()) {
+        Report(notWhole);
+        return false;
+    }
     // A query the driver cannot run says why among its words; one that runs while the driver reports
     // pages it cannot read has counted rows that are not all there.
     if (described && !DriverSaid(said).empty()) {
@@ -251,17 +354,24 @@ bool CAccessDB::GetDBData(const wxString& query, std::vector<ColumnBinding>& bin
     m_strFailure.clear();
     if (!m_hDbc || query.empty())
         return false;
-    wxString report;
+    wxString report, notWhole;
     bool loaded = false;
     std::string said;
     {
         ErrorStreamCapture capture;
-        loaded = OdbcLoadQuery(m_hDbc, query, AccessReadRules, bindings, KeepingReporter(report), control);
+        notWhole = TableNotWhole(query, control);
+        if (notWhole.empty())
+            loaded =
+                OdbcLoadQuery(m_hDbc, query, AccessReadRules, bindings, KeepingReporter(report), control);
         said = capture.Stop();
     }
     std::cerr << report.utf8_string();
     if (control && control->StopAsked())
         return false;
+    if (!notWhole.empty()) {
+        Report(notWhole);
+        return false;
+    }
     if (!DriverSaid(said).empty()) {
         Report(DamagedFile(m_strPath, DriverSaid(said)));
         return false;

@@ -1,6 +1,7 @@
 #include "data/CMemoryPool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -26,9 +27,15 @@ CMemoryPool::CMemoryPool(std::uint64_t capacity, int recordCount, std::uint64_t 
         throw std::runtime_error("Not enough available memory for allocation.");
     if (capacity > SIZE_MAX - BufferSlack)
         throw std::runtime_error("Memory allocation failed!");
-    m_pBuffer.reset(new (std::nothrow) unsigned char[capacity + BufferSlack]);
-    if (!m_pBuffer)
+    auto* bytes = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(capacity + BufferSlack)));
+    if (!bytes)
         throw std::runtime_error("Memory allocation failed!");
+    try {
+        m_pBuffer = std::make_shared<Buffer>(bytes);
+    } catch (const std::bad_alloc&) {
+        std::free(bytes);
+        throw std::runtime_error("Memory allocation failed!");
+    }
     // One offset per record, reserved at once: growing the list as it fills would need it twice over.
     try {
         m_offsets->reserve(static_cast<size_t>(std::max(recordCount, 0)));
@@ -49,9 +56,12 @@ CMemoryPool::CMemoryPool(const CMemoryPool& other)
 void CMemoryPool::TakeOwnValues()
 {
     if (m_pBuffer && m_pBuffer.use_count() > 1) {
-        std::shared_ptr<unsigned char[]> own(new unsigned char[m_nCapacity + BufferSlack]);
-        std::memcpy(own.get(), m_pBuffer.get(), m_nUsed);
-        m_pBuffer = std::move(own);
+        auto* bytes =
+            static_cast<unsigned char*>(std::malloc(static_cast<size_t>(m_nCapacity + BufferSlack)));
+        if (!bytes)
+            throw std::bad_alloc();
+        std::memcpy(bytes, m_pBuffer->bytes, m_nUsed + m_nPending);
+        m_pBuffer = std::make_shared<Buffer>(bytes);
     }
     if (m_offsets.use_count() > 1)
         m_offsets = std::make_shared<std::vector<std::uint64_t>>(*m_offsets);
@@ -66,28 +76,50 @@ bool CMemoryPool::Grow(std::uint64_t needed)
         capacity = needed; // the exact need may still pass where the generous step does not
     if (capacity >= available || capacity > SIZE_MAX - BufferSlack)
         return false;
-    std::shared_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[capacity + BufferSlack]);
-    if (!buffer)
-        return false;
-    if (m_nUsed > 0)
-        std::memcpy(buffer.get(), m_pBuffer.get(), m_nUsed);
-    // A store sharing the old buffer keeps it; this one now writes only its own.
-    m_pBuffer = std::move(buffer);
+    const size_t size = static_cast<size_t>(capacity + BufferSlack);
+    if (m_pBuffer.use_count() == 1) {
+        auto* bytes = static_cast<unsigned char*>(std::realloc(m_pBuffer->bytes, size));
+        if (!bytes)
+            return false;
+        m_pBuffer->bytes = bytes;
+    } else {
+        // A store sharing the old buffer keeps it; this one now writes only its own.
+        auto* bytes = static_cast<unsigned char*>(std::malloc(size));
+        if (!bytes)
+            return false;
+        std::memcpy(bytes, m_pBuffer->bytes, m_nUsed + m_nPending);
+        m_pBuffer = std::make_shared<Buffer>(bytes);
+    }
     m_nCapacity = capacity;
     return true;
 }
 
 void CMemoryPool::Append(const void* data, std::uint64_t length)
 {
-    if (m_bRefusing)
+    AppendPart(data, length);
+    EndValue();
+}
+
+void CMemoryPool::AppendPart(const void* data, std::uint64_t length)
+{
+    if (m_bRefusing || length == 0)
         return;
-    if (length > m_nCapacity - m_nUsed && (length > UINT64_MAX - m_nUsed || !Grow(m_nUsed + length))) {
+    const std::uint64_t end = m_nUsed + m_nPending;
+    if (length > m_nCapacity - end && (length > UINT64_MAX - end || !Grow(end + length))) {
         m_bRefusing = true;
         return;
     }
     TakeOwnValues();
+    std::memcpy(m_pBuffer->bytes + end, data, length);
+    m_nPending += length;
+}
+
+void CMemoryPool::EndValue()
+{
+    if (m_bRefusing)
+        return;
+    TakeOwnValues();
     m_offsets->push_back(m_nUsed);
-    if (length > 0)
-        std::memcpy(m_pBuffer.get() + m_nUsed, data, length);
-    m_nUsed += length;
+    m_nUsed += m_nPending;
+    m_nPending = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 #include <wx/arrstr.h>
@@ -32,6 +33,11 @@ class CMemoryPool : public CObject
     // store. When that check or the allocation refuses, the value is dropped, and so is every value after
     // it, so that no later row's value ever sits at an earlier row's record: HasDroppedValues tells.
     virtual void Append(const void* data, std::uint64_t length);
+    // The same for a value written in parts, so that it is never held whole anywhere but here: each
+    // AppendPart adds bytes to the value under way, EndValue makes it the next record (an empty one when
+    // no part came). A value under way is no record: readers see it only once it ended.
+    void AppendPart(const void* data, std::uint64_t length);
+    void EndValue();
     // The values of the records from `start` on: `count` of them (0: all the rest), fewer when the store
     // holds fewer. Empty when `start` is at or beyond the number of values held.
     virtual wxArrayString GetStrings(std::uint64_t start, std::uint64_t count) const = 0;
@@ -46,14 +52,25 @@ class CMemoryPool : public CObject
     bool SharesValuesWith(const CMemoryPool& other) const { return m_pBuffer == other.m_pBuffer; }
 
   protected:
+    // The values' bytes, allocated with malloc: growing them then moves their pages rather than copying
+    // the bytes, so that a store that grows never needs its old and new buffers at once.
+    struct Buffer {
+        explicit Buffer(unsigned char* allocated) : bytes(allocated) {}
+        ~Buffer() { std::free(bytes); }
+        Buffer(const Buffer&) = delete;
+        Buffer& operator=(const Buffer&) = delete;
+        unsigned char* bytes;
+    };
+
     // Gives this store its own copy of values it shares, before it writes. Throws std::bad_alloc.
     void TakeOwnValues();
     // Visits the held values of the range [start, end) with their bytes and lengths.
     template <typename Visit> void ForEachValue(std::uint64_t start, std::uint64_t count, Visit visit) const;
 
-    std::shared_ptr<unsigned char[]> m_pBuffer;
+    std::shared_ptr<Buffer> m_pBuffer;
     std::uint64_t m_nCapacity = 0;
     std::uint64_t m_nUsed = 0;
+    std::uint64_t m_nPending = 0; // bytes of the value under way, after m_nUsed
     int m_nRecordCount = 0;
     std::shared_ptr<std::vector<std::uint64_t>> m_offsets = std::make_shared<std::vector<std::uint64_t>>();
     bool m_bRefusing = false; // a value was dropped for lack of room: later ones are dropped too
@@ -75,6 +92,6 @@ void CMemoryPool::ForEachValue(std::uint64_t start, std::uint64_t count, Visit v
     const std::uint64_t end = (count == 0 || count >= held - start) ? held : start + count;
     for (std::uint64_t k = start; k < end; ++k) {
         const std::uint64_t next = k + 1 < held ? offsets[k + 1] : m_nUsed;
-        visit(m_pBuffer.get() + offsets[k], next - offsets[k]);
+        visit(m_pBuffer->bytes + offsets[k], next - offsets[k]);
     }
 }

@@ -162,21 +162,28 @@ wxString NotADatabaseFile(const wxString& path, std::uint64_t& fileSize)
 }
 
 // SQLite opens the files beside the database by their names: a FIFO there would block the open, a folder
-// or device would give no journal at all. Empty when each that exists is a regular file.
+// or device would give no journal at all. It refuses a write-ahead log or shared memory reached through a
+// symbolic link, but only once it has made an empty log beside the file. Empty when each that exists is
+// a regular file.
 wxString NotARegularFileBeside(const wxString& path, const wxString& sideBase)
 {
     for (const wxChar* suffix : {wxT("-journal"), wxT("-wal"), wxT("-shm")}) {
         const wxString beside = sideBase + suffix;
+        const wxString kept = suffix[1] == 'j'   ? wxT("journal")
+                              : suffix[1] == 'w' ? wxT("write-ahead log")
+                                                 : wxT("shared memory");
         struct stat status;
+        if (suffix[1] != 'j' && lstat(beside.fn_str(), &status) == 0 && S_ISLNK(status.st_mode))
+            return CannotRead(path, wxString::Format(wxT("\"%s\" beside it is a symbolic link, which SQLite ")
+                                                         wxT("does not follow to the database's %s. Remove ")
+                                                             wxT("or rename it, then try again."),
+                                                     beside, kept));
         if (stat(beside.fn_str(), &status) == 0 && !S_ISREG(status.st_mode))
             return CannotRead(path, wxString::Format(wxT("\"%s\" beside it is not a regular file (a folder, ")
                                                          wxT("a FIFO, a device or a socket), where SQLite ")
                                                              wxT("keeps the database's %s. Remove or ")
                                                                  wxT("rename it, then try again."),
-                                                     beside,
-                                                     suffix[1] == 'j'   ? wxT("journal")
-                                                     : suffix[1] == 'w' ? wxT("write-ahead log")
-                                                                        : wxT("shared memory")));
+                                                     beside, kept));
     }
     return wxString();
 }
@@ -222,26 +229,64 @@ Database Open(const wxString& path, wxString& error)
     } else {
         // The extended codes tell a journal left to roll back from any other write refused.
         sqlite3_extended_result_codes(db, 1);
+        // A file from elsewhere, as SQLite advises for one: no query or view may change its internals,
+        // call a function that is not harmless from its schema, set a tokenizer pointer (which the next
+        // full-text query would call) or load a library.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
         sqlite3_busy_timeout(db, LockWaitMilliseconds);
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(MaxValueBytes));
     }
     return owned;
 }
 
-// The statement, or an empty one with the reason in `error`: the file's fault (not a database, damaged)
-// or the query's (the library's message after "SQLite Error: ").
+// Why SQLite could not run a statement: the file's fault (not a database, damaged, in use) or a value
+// too large, or else the query's (the library's message after "SQLite Error: ").
+wxString Failed(const wxString& path, sqlite3* db, int code)
+{
+    if (IsFileError(code) || (code & 0xff) == SQLITE_TOOBIG || (code & 0xff) == SQLITE_NOMEM)
+        return CannotRead(path, db, code);
+    return wxString::Format(wxT("SQLite Error: %s"), FromSQLite(sqlite3_errmsg(db)));
+}
+
+// True when the text holds nothing after its first statement but white space and comments.
+bool OnlyOneStatement(sqlite3* db, const char* rest)
+{
+    while (*rest) {
+        sqlite3_stmt* next = nullptr;
+        const char* after = nullptr;
+        if (sqlite3_prepare_v2(db, rest, -1, &next, &after) != SQLITE_OK || next) {
+            sqlite3_finalize(next);
+            return false;
+        }
+        if (!after || after == rest)
+            return false;
+        rest = after;
+    }
+    return true;
+}
+
+// The statement, or an empty one with the reason in `error` (see Failed). A text that holds a second
+// statement is refused: only one is ever run, and none is dropped unseen.
 Statement Prepare(sqlite3* db, const wxString& path, const wxString& sql, wxString& error)
 {
     sqlite3_stmt* statement = nullptr;
-    // Only the first statement of the text is compiled; whatever follows it is never run.
-    const int rc = sqlite3_prepare_v2(db, sql.utf8_str(), -1, &statement, nullptr);
+    const wxScopedCharBuffer text = sql.utf8_str();
+    const char* rest = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.data(), -1, &statement, &rest);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(statement);
-        error = IsFileError(rc) ? CannotRead(path, db, rc)
-                                : wxString::Format(wxT("SQLite Error: %s"), FromSQLite(sqlite3_errmsg(db)));
+        error = Failed(path, db, rc);
         return Statement();
     }
-    return Statement(statement);
+    Statement prepared(statement);
+    if (!OnlyOneStatement(db, rest)) {
+        error = wxT("SQLite Error: the query holds more than one statement; only one SELECT can be run.");
+        return Statement();
+    }
+    return prepared;
 }
 
 // Steps to the next row: true for a row, false at the end; a step that ends in an error (a damaged page,
@@ -252,7 +297,7 @@ bool NextRow(sqlite3_stmt* statement, const wxString& path, wxString& error)
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)
-        error = CannotRead(path, sqlite3_db_handle(statement), rc);
+        error = Failed(path, sqlite3_db_handle(statement), rc);
     return false;
 }
 
@@ -385,7 +430,7 @@ bool NextRowNamingLongValues(const SelectQuery& select, const wxString& path, wx
         error = CancelledRun();
         return false;
     }
-    error = CannotRead(path, select.db, rc);
+    error = Failed(path, select.db, rc);
     const int reached = select.marked ? select.guard->ReachedColumn() : -1;
     const wxString column =
         reached >= 0 ? FromSQLite(sqlite3_column_name(select.described.get(), reached)) : wxString();

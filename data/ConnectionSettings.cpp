@@ -2,6 +2,7 @@
 
 #include <utility>
 #include <vector>
+#include <wx/crt.h>
 
 #include "data/DatabaseType.h"
 #include "data/OdbcDriver.h"
@@ -149,19 +150,64 @@ wxString MaskConnectionString(const wxString& connection)
     return masked;
 }
 
-wxString ConnectionPassword(const wxString& connection)
+namespace
 {
-    wxString password;
-    ForEachConnectionKey(connection, [&](const wxString& key, size_t, size_t value, size_t end) {
-        if (!IsPasswordKey(key))
-            return;
-        password = connection.Mid(value, end - value).Strip(wxString::both);
-        if (password.length() >= 2 && password.StartsWith(wxT("{")) && password.EndsWith(wxT("}"))) {
-            password = password.Mid(1, password.length() - 2);
-            password.Replace(wxT("}}"), wxT("}"));
+bool IsKeyLetter(wxUniChar c)
+{
+    return wxIsalnum(c) || c == '_';
+}
+
+// The end of a connection value that starts at `start`: past its closing brace when it starts with one
+// (a doubled brace inside it is part of it), otherwise at the next ";" or line break.
+size_t ValueEnd(const wxString& text, size_t start)
+{
+    if (start < text.length() && text[start] == '{') {
+        for (size_t i = start + 1; i < text.length(); ++i) {
+            if (text[i] != '}')
+                continue;
+            if (i + 1 < text.length() && text[i + 1] == '}') {
+                ++i;
+                continue;
+            }
+            return i + 1;
         }
-    });
-    return password;
+        return text.length();
+    }
+    const size_t end = text.find_first_of(wxT(";\r\n"), start);
+    return end == wxString::npos ? text.length() : end;
+}
+} // namespace
+
+wxString MaskPasswordsInText(const wxString& text)
+{
+    const wxString upper = text.Upper();
+    wxString masked;
+    size_t copied = 0;
+    for (size_t i = 0; i < text.length(); ++i) {
+        if (i > 0 && IsKeyLetter(text[i - 1]))
+            continue;
+        size_t key = 0;
+        for (const wxChar* name : {wxT("PASSWORD"), wxT("PWD")})
+            if (upper.compare(i, wxStrlen(name), name) == 0) {
+                key = wxStrlen(name);
+                break;
+            }
+        if (key == 0 || (i + key < text.length() && IsKeyLetter(text[i + key])))
+            continue;
+        size_t value = i + key;
+        while (value < text.length() && text[value] == ' ')
+            ++value;
+        if (value >= text.length() || text[value] != '=')
+            continue;
+        ++value;
+        while (value < text.length() && text[value] == ' ')
+            ++value;
+        const size_t end = ValueEnd(text, value);
+        masked += text.Mid(copied, value - copied) + wxT("****");
+        copied = end;
+        i = end > 0 ? end - 1 : 0;
+    }
+    return masked + text.Mid(copied);
 }
 
 namespace

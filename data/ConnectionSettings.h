@@ -43,6 +43,7 @@ wxString WithServerTimeouts(int databaseType, const wxString& connection, int lo
 // that may be shown or logged.
 wxString MaskConnectionString(const wxString& connection);
 
-// The value of the string's PWD or PASSWORD key, braces taken off; empty when it has none. Whatever a
-// driver says of a connection made with the string is shown with this value hidden.
-wxString ConnectionPassword(const wxString& connection);
+// A driver's message with the value of every PWD or PASSWORD key that stands in it (a connection string
+// echoed whole or in part, "PWD=...", "Password = {...}") replaced by "****": the value up to the next ";"
+// or line break, or its braces. The rest of the message stays as the driver wrote it.
+wxString MaskPasswordsInText(const wxString& text);

@@ -11,21 +11,19 @@ namespace
 // The server's codes of a value it gave empty or cut short.
 constexpr SQLINTEGER LargerThanMaxAllowedPacket = 1301;
 constexpr SQLINTEGER CutByGroupConcat = 1260;
+
+// The other warnings that leave a value NULL, cut or changed in place of what was asked: UNCOMPRESS of
+// data too large for max_allowed_packet (1256), or that zlib cannot undo (1257-1259); data truncated
+// (1265) or too long (1406) for its type; a character the result's character set cannot hold (1977).
+bool LosesAValue(SQLINTEGER code)
+{
+    for (const SQLINTEGER lost : {1256, 1257, 1258, 1259, 1265, 1406, 1977})
+        if (code == lost)
+            return true;
+    return false;
+}
 // The most warnings the server keeps of a statement; it counts the rest without keeping them.
 constexpr int MostKeptWarnings = 65535;
-
-// Runs a statement of our own; null when it could not run.
-OdbcStatement Run(SQLHDBC dbc, const wxString& sql)
-{
-    OdbcStatement statement = AllocateOdbcStatement(dbc);
-    if (!statement)
-        return statement;
-    std::vector<SQLWCHAR> text = ToOdbcText(sql);
-    const SQLRETURN rc = SQLExecDirectW(statement.get(), text.data(), SQL_NTS);
-    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
-        return OdbcStatement();
-    return statement;
-}
 
 wxString TextOf(SQLHSTMT statement, SQLUSMALLINT column)
 {
@@ -46,7 +44,7 @@ wxString ValueOf(const wxArrayString& columns)
 // Reads the warnings the server kept, counting them; false, reported, at one of a value given empty or cut.
 bool ReadKeptWarnings(SQLHDBC dbc, const wxArrayString& columns, const OdbcReporter& report, SQLINTEGER& kept)
 {
-    OdbcStatement warnings = Run(dbc, wxT("SHOW WARNINGS"));
+    OdbcStatement warnings = RunOdbcStatement(dbc, wxT("SHOW WARNINGS"));
     if (!warnings)
         return true;
     while (SQLFetch(warnings.get()) == SQL_SUCCESS) {
@@ -72,6 +70,12 @@ bool ReadKeptWarnings(SQLHDBC dbc, const wxArrayString& columns, const OdbcRepor
                                           ValueOf(columns), said));
             return false;
         }
+        if (LosesAValue(code)) {
+            report.error(wxString::Format(wxT("The server gave %s empty, cut short or changed, with its ")
+                                              wxT("warning %d; nothing was loaded. (%s)"),
+                                          ValueOf(columns), static_cast<int>(code), said));
+            return false;
+        }
     }
     return true;
 }
@@ -80,9 +84,9 @@ bool ReadKeptWarnings(SQLHDBC dbc, const wxArrayString& columns, const OdbcRepor
 void ClearServerWarnings(SQLHDBC dbc)
 {
     // By default the server keeps 64: a harmless warning on each row would push a later cut value's out.
-    Run(dbc, wxString::Format(wxT("SET SESSION max_error_count = %d"), MostKeptWarnings));
+    RunOdbcStatement(dbc, wxString::Format(wxT("SET SESSION max_error_count = %d"), MostKeptWarnings));
     // A statement that reads a table, however small, starts the server's warnings afresh.
-    Run(dbc, wxT("SELECT 1 FROM (SELECT 1) AS cleared"));
+    RunOdbcStatement(dbc, wxT("SELECT 1 FROM (SELECT 1) AS cleared"));
 }
 
 bool RefuseCutValues(SQLHDBC dbc, const wxArrayString& columns, const OdbcReporter& report)
@@ -90,7 +94,7 @@ bool RefuseCutValues(SQLHDBC dbc, const wxArrayString& columns, const OdbcReport
     SQLINTEGER kept = 0;
     if (!ReadKeptWarnings(dbc, columns, report, kept))
         return false;
-    OdbcStatement counted = Run(dbc, wxT("SHOW COUNT(*) WARNINGS"));
+    OdbcStatement counted = RunOdbcStatement(dbc, wxT("SHOW COUNT(*) WARNINGS"));
     SQLINTEGER total = 0;
     SQLLEN indicator = 0;
     if (!counted || SQLFetch(counted.get()) != SQL_SUCCESS ||

@@ -13,7 +13,8 @@
 void ClearServerWarnings(SQLHDBC dbc);
 
 // Reports, and answers false, when the warnings of the connection's last statement say the server gave a
-// value empty or cut short: one larger than max_allowed_packet, or a GROUP_CONCAT cut at
-// group_concat_max_len. The warning names no column: the message names the query's column when it has
+// value empty or cut short: one larger than max_allowed_packet, a GROUP_CONCAT cut at
+// group_concat_max_len, and every other warning of a value lost (an UNCOMPRESS past max_allowed_packet,
+// data truncated). The warning names no column: the message names the query's column when it has
 // only one, otherwise it speaks of a value of the query.
 bool RefuseCutValues(SQLHDBC dbc, const wxArrayString& columns, const OdbcReporter& report);

@@ -7,15 +7,14 @@
 #include <string>
 #include <wx/log.h>
 
+#include "data/ConnectionSettings.h"
 #include "data/LoadBounds.h"
 #include "data/OdbcStatement.h"
 #include "data/OdbcText.h"
 #include "data/RunControl.h"
 #include "data/SelectQuery.h"
+#include "data/SqlTokens.h"
 #include "platform/NumberText.h"
-
-const OdbcReadRules ServerReadRules{false};
-const OdbcReadRules AccessReadRules{true};
 
 namespace
 {
@@ -24,8 +23,10 @@ bool Succeeded(SQLRETURN rc)
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
 
-// Allocates a statement for a SELECT query; null (with the failure reported) otherwise.
-OdbcStatement SelectStatement(SQLHDBC dbc, const wxString& query, const OdbcReporter& report)
+// Allocates a statement for a query that is one SELECT of the source's dialect; null (with the failure
+// reported) otherwise.
+OdbcStatement SelectStatement(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
+                              const OdbcReporter& report)
 {
     if (!dbc) {
         report.error(wxT("ODBC connection is not established."));
@@ -33,6 +34,11 @@ OdbcStatement SelectStatement(SQLHDBC dbc, const wxString& query, const OdbcRepo
     }
     if (!IsSelectQuery(query)) {
         report.error(wxT("Only a SELECT query can be run."));
+        return OdbcStatement();
+    }
+    const wxString notOne = WhyNotOneSelect(query, rules.dialect);
+    if (!notOne.empty()) {
+        report.error(notOne);
         return OdbcStatement();
     }
     OdbcStatement statement = AllocateOdbcStatement(dbc);
@@ -45,29 +51,6 @@ bool Execute(SQLHSTMT statement, const wxString& query)
 {
     std::vector<SQLWCHAR> text = ToOdbcText(query);
     return Succeeded(SQLExecDirectW(statement, text.data(), SQL_NTS));
-}
-
-struct ColumnDescription {
-    wxString name;
-    SQLSMALLINT sqlType = 0;
-    bool isUnsigned = false; // the driver's word; an unsigned BIGINT goes past the signed range
-};
-
-bool Describe(SQLHSTMT statement, SQLUSMALLINT column, ColumnDescription& description)
-{
-    SQLWCHAR name[256] = {0};
-    SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
-    SQLULEN size = 0;
-    if (!Succeeded(
-            SQLDescribeColW(statement, column, name, 256, &nameLength, &sqlType, &size, &digits, &nullable)))
-        return false;
-    description.name = FromOdbcText(name, 256);
-    description.sqlType = sqlType;
-    SQLLEN isUnsigned = SQL_FALSE;
-    description.isUnsigned =
-        Succeeded(SQLColAttributeW(statement, column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned)) &&
-        isUnsigned == SQL_TRUE;
-    return true;
 }
 
 // Moves to the next row: true on a row, false at the end; a failed fetch sets `failed` and is reported,
@@ -83,205 +66,6 @@ bool NextRow(SQLHSTMT statement, bool& failed, const OdbcReporter& report, const
         failed = true;
     }
     return false;
-}
-
-// A text value as the store keeps it: its UTF-8 bytes and one zero byte.
-std::string Text(const std::string& utf8)
-{
-    return std::string(utf8.c_str(), utf8.size() + 1);
-}
-
-// A value as the store keeps it, or why it could not be read.
-struct ReadResult {
-    std::string value;
-    bool complete = true;
-    bool tooLong = false; // longer than MaxValueBytes: read no further
-};
-
-// Every byte of a binary value, read piece by piece so that no value is cut to a reported size, up to
-// MaxValueBytes: a longer value is not read on.
-ReadResult ReadBinary(SQLHSTMT statement, SQLUSMALLINT column)
-{
-    ReadResult read;
-    std::string& bytes = read.value;
-    char chunk[4096];
-    while (!read.tooLong) {
-        SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_BINARY, chunk, sizeof chunk, &indicator);
-        if (!Succeeded(rc) || indicator == SQL_NULL_DATA)
-            break;
-        if (indicator != SQL_NO_TOTAL && static_cast<std::uint64_t>(indicator) > MaxValueBytes) {
-            read.tooLong = true;
-            break;
-        }
-        const size_t got = (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(sizeof chunk))
-                               ? sizeof chunk
-                               : static_cast<size_t>(indicator);
-        bytes.append(chunk, got);
-        read.tooLong = bytes.size() > MaxValueBytes;
-        if (rc == SQL_SUCCESS)
-            break;
-    }
-    return read;
-}
-
-// Text units asked of the driver at a time; a longer value comes in several parts.
-constexpr size_t TextPartUnits = 4096;
-
-// How text is asked of a driver: as UTF-16 (SQL_C_WCHAR), or as UTF-8 (SQL_C_CHAR) from a driver whose
-// wide text comes short.
-enum class TextForm { Wide, Utf8 };
-
-// MariaDB's driver (libmaodbc, 3.1) counts a UTF-16 unit whose low byte is D8 to DB as half of a
-// surrogate pair: it reports wide text too short and, where that short length fits the buffer, copies
-// only that much. Its UTF-8 text is whole, in the connection's character set, utf8mb4 for a connection
-// made through the wide calls.
-TextForm TextFormOf(SQLHDBC dbc)
-{
-    SQLWCHAR name[256] = {0};
-    SQLSMALLINT length = 0;
-    if (!Succeeded(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, sizeof name, &length)))
-        return TextForm::Wide;
-    return FromOdbcText(name, 256).Lower().StartsWith(wxT("libmaodbc")) ? TextForm::Utf8 : TextForm::Wide;
-}
-
-// How a text read ended.
-enum class TextRead { Whole, Incomplete, TooLong };
-
-// Every unit of a text value (SQLWCHAR for SQL_C_WCHAR, char for SQL_C_CHAR), read in parts: the driver
-// fills each part but its last unit, a zero that is not part of the value, and says with
-// SQL_SUCCESS_WITH_INFO that more follows. A part the driver says fit is taken up to its zero, looked for
-// within the length reported with it, which a driver may count too long. A NULL, or a value the driver
-// cannot give at all, is empty (whole, no units); a later part it fails to give leaves the read
-// incomplete. Every unit is at least one byte of UTF-8: more than MaxValueBytes units are too long, and
-// are not read on.
-template <typename Unit>
-TextRead ReadTextUnits(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, std::vector<Unit>& units)
-{
-    Unit part[TextPartUnits]; // what the driver writes, and only that, is read
-    const size_t room = TextPartUnits - 1;
-    SQLLEN left = SQL_NO_TOTAL; // what the driver said was left before the last part
-    for (;;) {
-        SQLLEN indicator = 0;
-        const SQLRETURN rc =
-            SQLGetData(statement, column, cType, part, static_cast<SQLLEN>(sizeof part), &indicator);
-        if (rc == SQL_NO_DATA && !units.empty())
-            return TextRead::Whole; // the last part ended exactly at the buffer's end
-        if (!Succeeded(rc))         // unreadable from the start: empty, as a NULL; cut part way: incomplete
-            return units.empty() ? TextRead::Whole : TextRead::Incomplete;
-        if (indicator == SQL_NULL_DATA)
-            return TextRead::Whole;
-        // A driver that gives the same part again instead of the next would never come to the end.
-        if (left != SQL_NO_TOTAL && indicator != SQL_NO_TOTAL && indicator >= left)
-            return TextRead::Incomplete;
-        left = indicator;
-        // A driver that says how long the value is tells a value too long before it is read.
-        if (indicator != SQL_NO_TOTAL && static_cast<std::uint64_t>(indicator) / sizeof(Unit) > MaxValueBytes)
-            return TextRead::TooLong;
-        const size_t reported =
-            indicator == SQL_NO_TOTAL ? room : std::min(room, static_cast<size_t>(indicator) / sizeof(Unit));
-        const bool more = rc == SQL_SUCCESS_WITH_INFO &&
-                          (indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(Unit) > room);
-        const size_t taken =
-            more ? room : static_cast<size_t>(std::find(part, part + reported, Unit(0)) - part);
-        units.insert(units.end(), part, part + taken);
-        if (units.size() > MaxValueBytes)
-            return TextRead::TooLong;
-        if (!more)
-            return TextRead::Whole;
-    }
-}
-
-// A text read that did not end whole, as the store would never keep it.
-ReadResult Unread(TextRead how)
-{
-    return ReadResult{Text(std::string()), false, how == TextRead::TooLong};
-}
-
-// A text value read whole, as the store keeps it; too long when its UTF-8 passes MaxValueBytes.
-ReadResult WholeText(const std::string& utf8)
-{
-    if (utf8.size() > MaxValueBytes)
-        return Unread(TextRead::TooLong);
-    return ReadResult{Text(utf8), true};
-}
-
-ReadResult ReadText(SQLHSTMT statement, SQLUSMALLINT column, TextForm form)
-{
-    if (form == TextForm::Utf8) {
-        std::vector<char> bytes;
-        const TextRead how = ReadTextUnits(statement, column, SQL_C_CHAR, bytes);
-        if (how != TextRead::Whole)
-            return Unread(how);
-        const std::string utf8(bytes.begin(), bytes.end());
-        // Text in another character set (a connection string that asked for one) would be taken apart
-        // by the decoding: it is no complete value.
-        if (!utf8.empty() && wxString::FromUTF8(utf8.data(), utf8.size()).empty())
-            return Unread(TextRead::Incomplete);
-        return WholeText(utf8);
-    }
-    std::vector<SQLWCHAR> units;
-    const TextRead how = ReadTextUnits(statement, column, SQL_C_WCHAR, units);
-    if (how != TextRead::Whole)
-        return Unread(how);
-    return WholeText(FromOdbcText(units.data(), units.size()).utf8_string());
-}
-
-// An integer column's value in decimal, read as unsigned where the column is: both 64-bit ranges whole.
-// A NULL or an unreadable number is empty.
-std::string ReadInteger(SQLHSTMT statement, SQLUSMALLINT column, bool isUnsigned)
-{
-    SQLLEN indicator = 0;
-    if (isUnsigned) {
-        SQLUBIGINT value = 0;
-        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_UBIGINT, &value, sizeof value, &indicator);
-        return Succeeded(rc) && indicator != SQL_NULL_DATA
-                   ? std::to_string(static_cast<unsigned long long>(value))
-                   : std::string();
-    }
-    SQLBIGINT value = 0;
-    const SQLRETURN rc = SQLGetData(statement, column, SQL_C_SBIGINT, &value, sizeof value, &indicator);
-    return Succeeded(rc) && indicator != SQL_NULL_DATA ? std::to_string(static_cast<long long>(value))
-                                                       : std::string();
-}
-
-// The value of the column in the current row, as the store keeps it; a NULL or an unreadable number is
-// empty, a text that cannot be read whole is incomplete. Read once: a driver need not give a column's
-// data twice.
-ReadResult ReadValue(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDescription& description,
-                     const OdbcReadRules& rules, TextForm form)
-{
-    if (rules.allAsText)
-        return ReadText(statement, column, form);
-    SQLLEN indicator = 0;
-    switch (description.sqlType) {
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-        return ReadBinary(statement, column);
-    case SQL_INTEGER:
-    case SQL_SMALLINT:
-    case SQL_TINYINT:
-    case SQL_BIGINT:
-        return ReadResult{Text(ReadInteger(statement, column, description.isUnsigned))};
-    case SQL_FLOAT:
-    case SQL_REAL:
-    case SQL_DOUBLE: {
-        double value = 0;
-        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_DOUBLE, &value, sizeof value, &indicator);
-        // C locale whatever the process locale: the decimal point is always a point.
-        return ReadResult{Text(Succeeded(rc) && indicator != SQL_NULL_DATA ? LengthText(value).utf8_string()
-                                                                           : std::string())};
-    }
-    case SQL_BIT: {
-        unsigned char value = 0;
-        const SQLRETURN rc = SQLGetData(statement, column, SQL_C_BIT, &value, sizeof value, &indicator);
-        return ReadResult{Text(Succeeded(rc) && indicator != SQL_NULL_DATA ? std::string(value ? "1" : "0")
-                                                                           : std::string())};
-    }
-    default:
-        return ReadText(statement, column, form);
-    }
 }
 } // namespace
 
@@ -316,38 +100,34 @@ bool ReadOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT re
 
 namespace
 {
-// The driver's message with the secret hidden. PostgreSQL's driver ends its messages with a line break,
-// which would part a message from what follows it ("... timeout expired\n)"): it is dropped once the
-// secret is hidden, so that no secret ending in a space escapes it.
-wxString Hidden(wxString text, const wxString& secret)
+// The driver's message with its passwords hidden. PostgreSQL's driver ends its messages with a line
+// break, which would part a message from what follows it ("... timeout expired\n)"): it is dropped.
+wxString Hidden(const wxString& text)
 {
-    if (!secret.empty())
-        text.Replace(secret, wxT("****"));
-    return text.Trim(true);
+    return MaskPasswordsInText(text).Trim(true);
 }
 } // namespace
 
-void LogOdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret)
+void LogOdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
 {
     OdbcDiagnostic diagnostic;
     for (SQLSMALLINT record = 1; ReadOdbcDiagnostic(handleType, handle, record, diagnostic); ++record)
         wxLogError(wxT("ODBC Error: SQLSTATE[%ls] NativeError[%d] Message: %ls"), diagnostic.state.wc_str(),
-                   static_cast<int>(diagnostic.nativeError), Hidden(diagnostic.message, secret).wc_str());
+                   static_cast<int>(diagnostic.nativeError), Hidden(diagnostic.message).wc_str());
 }
 
-wxString FirstOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret)
+wxString FirstOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle)
 {
     OdbcDiagnostic diagnostic;
-    return ReadOdbcDiagnostic(handleType, handle, 1, diagnostic) ? Hidden(diagnostic.message, secret)
-                                                                 : wxString();
+    return ReadOdbcDiagnostic(handleType, handle, 1, diagnostic) ? Hidden(diagnostic.message) : wxString();
 }
 
-OdbcReporter LogReporterKeepingCause(const wxString& secret, wxString& failure)
+OdbcReporter LogReporterKeepingCause(wxString& failure)
 {
-    return OdbcReporter{[secret, &failure](SQLSMALLINT handleType, SQLHANDLE handle) {
+    return OdbcReporter{[&failure](SQLSMALLINT handleType, SQLHANDLE handle) {
                             if (failure.empty())
-                                failure = FirstOdbcDiagnostic(handleType, handle, secret);
-                            LogOdbcDiagnostics(handleType, handle, secret);
+                                failure = FirstOdbcDiagnostic(handleType, handle);
+                            LogOdbcDiagnostics(handleType, handle);
                         },
                         [&failure](const wxString& message) {
                             if (failure.empty())
@@ -356,12 +136,11 @@ OdbcReporter LogReporterKeepingCause(const wxString& secret, wxString& failure)
                         }};
 }
 
-OdbcReporter LogReporter(const wxString& secret)
+OdbcReporter LogReporter()
 {
-    return OdbcReporter{[secret](SQLSMALLINT handleType, SQLHANDLE handle) {
-                            LogOdbcDiagnostics(handleType, handle, secret);
-                        },
-                        [](const wxString& message) { wxLogError(wxT("%s"), message); }};
+    return OdbcReporter{
+        [](SQLSMALLINT handleType, SQLHANDLE handle) { LogOdbcDiagnostics(handleType, handle); },
+        [](const wxString& message) { wxLogError(wxT("%s"), message); }};
 }
 
 bool OdbcConnect(const wxString& connection, SQLUSMALLINT completion, SQLULEN loginTimeout, SQLHENV& env,
@@ -415,18 +194,32 @@ void OdbcRelease(SQLHENV& env, SQLHDBC& dbc)
 
 namespace
 {
-// The database the connection is in; empty where the driver does not say.
+// The database the connection is in; empty where the driver does not say. Only a driver that keeps
+// one is asked: MDBTools answers with success, a negative length and bytes it never wrote, which the
+// driver manager then converts past the end of the buffer. The last unit of the buffer is kept zero, and
+// a length the buffer does not hold is not believed.
 wxString CurrentCatalog(SQLHDBC dbc)
 {
     SQLWCHAR name[256] = {0};
     SQLINTEGER length = 0;
-    if (!Succeeded(SQLGetConnectAttrW(dbc, SQL_ATTR_CURRENT_CATALOG, name, sizeof name, &length)))
+    if (!Succeeded(
+            SQLGetConnectAttrW(dbc, SQL_ATTR_CURRENT_CATALOG, name, sizeof name - sizeof name[0], &length)) ||
+        length < 0 || static_cast<size_t>(length) >= sizeof name - sizeof name[0])
         return wxString();
-    return FromOdbcText(name, 256);
+    return FromOdbcText(name, static_cast<size_t>(length) / sizeof name[0]);
 }
 } // namespace
 
-bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& report, RunControl* control)
+OdbcStatement RunOdbcStatement(SQLHDBC dbc, const wxString& sql)
+{
+    OdbcStatement statement = AllocateOdbcStatement(dbc);
+    if (!statement || !Execute(statement.get(), sql))
+        return OdbcStatement();
+    return statement;
+}
+
+bool OdbcListTables(SQLHDBC dbc, TableScope scope, wxArrayString& tables, const OdbcReporter& report,
+                    RunControl* control)
 {
     OdbcStatement statement = AllocateOdbcStatement(dbc);
     if (!statement) {
@@ -439,7 +232,7 @@ bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& repo
     std::vector<SQLWCHAR> type = ToOdbcText(wxT("TABLE"));
     // Asked for no catalog, MariaDB's driver lists the tables of every database the user may see (the
     // server's own status tables among them), which a query here cannot read: only the connection's own.
-    const wxString catalog = CurrentCatalog(dbc);
+    const wxString catalog = scope == TableScope::CurrentCatalog ? CurrentCatalog(dbc) : wxString();
     std::vector<SQLWCHAR> catalogText = ToOdbcText(catalog);
     if (!Succeeded(SQLTablesW(statement.get(), catalog.empty() ? nullptr : catalogText.data(),
                               catalog.empty() ? 0 : SQL_NTS, nullptr, 0, nullptr, 0, type.data(), SQL_NTS))) {
@@ -472,7 +265,7 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
                        std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report,
                        RunControl* control)
 {
-    OdbcStatement statement = SelectStatement(dbc, query, report);
+    OdbcStatement statement = SelectStatement(dbc, query, rules, report);
     if (!statement)
         return false;
     rowCount = 0;
@@ -500,7 +293,7 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
     std::uint64_t leastRowCost = 0;
     for (SQLSMALLINT i = 1; i <= columns; ++i) {
         ColumnDescription column;
-        if (!Describe(statement.get(), i, column)) {
+        if (!DescribeOdbcColumn(statement.get(), i, column)) {
             report.error(wxString::Format(wxT("Failed to describe column %d"), static_cast<int>(i)));
             continue;
         }
@@ -532,7 +325,7 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
 bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
                    std::vector<ColumnBinding>& bindings, const OdbcReporter& report, RunControl* control)
 {
-    OdbcStatement statement = SelectStatement(dbc, query, report);
+    OdbcStatement statement = SelectStatement(dbc, query, rules, report);
     if (!statement)
         return false;
     const TextForm form = TextFormOf(dbc);
@@ -557,7 +350,7 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
     std::vector<ColumnDescription> described(columns);
     std::vector<std::vector<CMemoryPool*>> targets(columns);
     for (SQLSMALLINT i = 1; i <= columns; ++i) {
-        if (!Describe(statement.get(), i, described[i - 1]))
+        if (!DescribeOdbcColumn(statement.get(), i, described[i - 1]))
             continue;
         const wxString name = described[i - 1].name.Upper();
         for (ColumnBinding& binding : bindings)
@@ -575,8 +368,15 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
             if (targets[i - 1].empty())
                 continue;
             const wxString& field = described[i - 1].name;
-            const ReadResult read = ReadValue(statement.get(), i, described[i - 1], rules, form);
-            if (read.tooLong)
+            std::uint64_t cost = 0;
+            const ValueRead read = ReadValueInto(statement.get(), i, described[i - 1], rules, form,
+                                                 targets[i - 1], MaxLoadBytes - total, cost);
+            costs[i - 1] += cost;
+            total += cost;
+            switch (read) {
+            case ValueRead::Whole:
+                break;
+            case ValueRead::TooLong:
                 return failed(wxString::Format(
                                   wxT("The value of the field \"%s\" in row %lld is longer ")
                                       wxT("than %llu MB, more than a label can hold; nothing ")
@@ -584,15 +384,20 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                                   field, row, static_cast<unsigned long long>(MaxValueBytes / (1024 * 1024))),
                               false);
             // A value kept in part would print as if it were whole: the load fails instead.
-            if (!read.complete)
+            case ValueRead::Incomplete:
                 return failed(wxString::Format(wxT("The value of the field \"%s\" in row %lld could not be ")
                                                    wxT("read whole; nothing was loaded."),
                                                field, row),
                               true);
-            const std::uint64_t cost = StoreCost(read.value.size()) * targets[i - 1].size();
-            costs[i - 1] += cost;
-            total += cost;
-            if (total > MaxLoadBytes) {
+            case ValueRead::DriverCut:
+                return failed(wxString::Format(wxT("The value of the field \"%s\" in row %lld is as long as ")
+                                                   wxT("the driver reads a text (%llu bytes), and it says ")
+                                                       wxT("nothing of the rest of a longer one: it may be ")
+                                                           wxT("cut short. Nothing was loaded."),
+                                               field, row,
+                                               static_cast<unsigned long long>(rules.driverCutsTextAt)),
+                              false);
+            case ValueRead::OverLoad: {
                 const auto most = std::max_element(costs.begin(), costs.end()) - costs.begin();
                 return failed(wxString::Format(wxT("The query's values take more than %llu MB, more than a ")
                                                    wxT("load may hold; the field \"%s\" takes the most. ")
@@ -601,8 +406,7 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                                                described[static_cast<size_t>(most)].name),
                               false);
             }
-            for (CMemoryPool* pool : targets[i - 1])
-                pool->Append(read.value.data(), read.value.size());
+            }
         }
     }
     return !run.StopAsked() && !fetchFailed;

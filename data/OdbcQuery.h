@@ -8,6 +8,8 @@
 #include <wx/string.h>
 
 #include "data/ColumnBinding.h"
+#include "data/OdbcStatement.h"
+#include "data/OdbcValues.h"
 
 class RunControl;
 
@@ -20,15 +22,6 @@ struct OdbcReporter {
     // Reports a failure of the source's own.
     std::function<void(const wxString& message)> error;
 };
-
-// How a source reads its values: the server sources by the SQL type of each column, the Access source
-// every column as text, typed COLUMN_INTEGER. Text values are read whole up to MaxValueBytes (64 MB); a
-// longer one is refused, never cut.
-struct OdbcReadRules {
-    bool allAsText;
-};
-extern const OdbcReadRules ServerReadRules;
-extern const OdbcReadRules AccessReadRules;
 
 // The ColumnType of an ODBC SQL data type: binary types 7, every other type text (6).
 int ColumnTypeOfSqlType(SQLSMALLINT sqlType);
@@ -44,18 +37,18 @@ bool ReadOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT re
                         OdbcDiagnostic& diagnostic);
 
 // Logs every diagnostic record of the handle as "ODBC Error: SQLSTATE[..] NativeError[..] Message: ..",
-// with every occurrence of `secret` (the password, when not empty) replaced by "****".
-void LogOdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret);
+// with every password that stands in a message as a connection key hidden (MaskPasswordsInText).
+void LogOdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 
-// The message of the handle's first diagnostic record, with `secret` (when not empty) replaced by "****";
-// empty when the handle has none.
-wxString FirstOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, const wxString& secret);
+// The message of the handle's first diagnostic record, its passwords hidden as LogOdbcDiagnostics hides
+// them; empty when the handle has none.
+wxString FirstOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle);
 
 // Reports through the application log: diagnostics by LogOdbcDiagnostics, other failures as errors.
-OdbcReporter LogReporter(const wxString& secret);
+OdbcReporter LogReporter();
 // Reports as LogReporter, and keeps in `failure`, while it is empty, the first thing reported: the first
 // diagnostic message or the error, for the user's message.
-OdbcReporter LogReporterKeepingCause(const wxString& secret, wxString& failure);
+OdbcReporter LogReporterKeepingCause(wxString& failure);
 
 // Allocates an ODBC 3 environment and a connection and connects with the string. On failure both
 // handles are freed and null. A login timeout of 0 leaves the driver's own; with a `control`, a login
@@ -65,13 +58,22 @@ bool OdbcConnect(const wxString& connection, SQLUSMALLINT completion, SQLULEN lo
 // Disconnects and frees the handles that are not null, and sets them null.
 void OdbcRelease(SQLHENV& env, SQLHDBC& dbc);
 
+// Runs a statement of the program's own (not a user's query) on a new statement handle; null when it
+// could not run.
+OdbcStatement RunOdbcStatement(SQLHDBC dbc, const wxString& sql);
+
+// Which tables OdbcListTables lists: every one the driver lists (a file, which keeps no catalog), or
+// those of the connection's current catalog (a server's database, which the driver is asked for).
+enum class TableScope { AllListed, CurrentCatalog };
+
 // Appends the names of the tables of type "TABLE" in the driver's order. `control`, when given, may stop
 // the listing (false then, nothing reported).
-bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& report,
+bool OdbcListTables(SQLHDBC dbc, TableScope scope, wxArrayString& tables, const OdbcReporter& report,
                     RunControl* control = nullptr);
 
 // Runs a SELECT query, appends each result column's name and an unselected binding without store,
-// and counts the rows. A query that is not a SELECT is refused before anything runs; one whose rows would
+// and counts the rows. A query that is not one SELECT of the dialect (see WhyNotOneSelect) is refused
+// before anything runs; one whose rows would
 // take more than MaxLoadBytes in the stores (each value at least its offset, a text also its zero byte)
 // is refused as soon as its count passes that. `control`, when given, hears the rows counted and may
 // stop the run (SQLCancel of its statement): false then, with nothing reported and nothing appended.
@@ -82,10 +84,11 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
 // Runs a SELECT query and appends every row's value of each result column to the stores of the
 // selected bindings whose index and name (letter case ignored) match it; a NULL appends an empty value.
 // False when the query is refused or fails, or when a fetch fails part way (the rows read stay loaded);
-// also when a text value cannot be read whole or is longer than MaxValueBytes, reported naming its field
-// and row, and when the values with their offsets pass MaxLoadBytes, reported naming the field that takes
-// the most. `control`, when given, hears the rows loaded and may stop the load: false then, with nothing
-// reported (the rows read stay in the stores, which the caller drops).
+// also when a value cannot be read whole, is longer than MaxValueBytes or as long as the driver cuts a
+// text, reported naming its field and row, and when the values with their offsets pass MaxLoadBytes,
+// reported naming the field that takes the most. Each value goes into its stores in parts
+// (ReadValueInto). `control`, when given, hears the rows loaded and may stop the load: false then, with
+// nothing reported (the rows read stay in the stores, which the caller drops).
 bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
                    std::vector<ColumnBinding>& bindings, const OdbcReporter& report,
                    RunControl* control = nullptr);

@@ -52,9 +52,11 @@ wxString OdbcServerSource::BuildConnectionString() const
     wxString connection = FormatConnectionString(m_nDatabaseType, driver, m_strHost, m_strPort, m_strDatabase,
                                                  m_strUser, m_strPassword);
     // psqlodbc otherwise keeps the whole result before the first row is read, beyond any bound of the
-    // load: with a cursor it holds one batch of rows at a time.
+    // load: with a cursor it holds one batch of rows at a time, here one row, so that rows of large values
+    // are never held beside their stores more than one at a time. Each row then costs a round trip to the
+    // server (some 40 microseconds on the same machine).
     if (m_nDatabaseType == DB_POSTGRESQL)
-        connection += wxT("UseDeclareFetch=1;");
+        connection += wxT("UseDeclareFetch=1;Fetch=1;");
     return connection;
 }
 
@@ -63,7 +65,7 @@ bool OdbcServerSource::Connect(const wxString& connectionString, wxArrayString& 
 {
     Disconnect();
     m_strFailure.clear();
-    const OdbcReporter report = LogReporterKeepingCause(Secret(), m_strFailure);
+    const OdbcReporter report = LogReporterKeepingCause(m_strFailure);
     const auto start = std::chrono::steady_clock::now();
     // No window is given to prompt in: MariaDB's driver, asked to complete, would answer every failure
     // with "Dialog failed" in place of its reason. MariaDB's driver leaves the login timeout attribute
@@ -71,8 +73,10 @@ bool OdbcServerSource::Connect(const wxString& connectionString, wxArrayString& 
     if (!OdbcConnect(WithServerTimeouts(m_nDatabaseType, connectionString, LoginTimeoutSeconds),
                      SQL_DRIVER_NOPROMPT, LoginTimeoutSeconds, m_hEnv, m_hDbc, report, control)) {
         // Each driver words a timeout its own way (or as a lost connection): the time it took tells.
+        // PostgreSQL's client library sets its deadline in whole seconds of the clock, so it may end the
+        // wait up to a second early.
         const auto waited = std::chrono::steady_clock::now() - start;
-        if (waited >= std::chrono::seconds(LoginTimeoutSeconds) - std::chrono::milliseconds(100))
+        if (waited >= std::chrono::seconds(LoginTimeoutSeconds - 1))
             m_strFailure = wxString::Format(wxT("The server did not answer within %d seconds, so it was ")
                                                 wxT("given up. Check that it runs at that host and port ")
                                                     wxT("and try again. (%s)"),
@@ -80,7 +84,7 @@ bool OdbcServerSource::Connect(const wxString& connectionString, wxArrayString& 
         return false;
     }
     wxArrayString listed;
-    if (!OdbcListTables(m_hDbc, listed, report, control)) {
+    if (!OdbcListTables(m_hDbc, TableScope::CurrentCatalog, listed, report, control)) {
         Disconnect();
         return false;
     }
@@ -98,11 +102,15 @@ bool OdbcServerSource::GetColumnNames(const wxString& query, wxArrayString& name
                                       std::vector<ColumnBinding>& bindings, int& rowCount,
                                       RunControl* control)
 {
+    m_strFailure.clear();
+    const OdbcReporter report = LogReporterKeepingCause(m_strFailure);
+    if (!ReadOnlySession(report))
+        return false;
     const bool warns = WarnsOfCutValues();
     if (warns)
         ClearServerWarnings(m_hDbc);
     const size_t first = names.size();
-    if (!OdbcDescribeQuery(m_hDbc, query, ServerReadRules, names, bindings, rowCount, LogReporter(Secret()),
+    if (!OdbcDescribeQuery(m_hDbc, query, ServerReadRules(m_nDatabaseType), names, bindings, rowCount, report,
                            control))
         return false;
     if (!warns)
@@ -110,23 +118,44 @@ bool OdbcServerSource::GetColumnNames(const wxString& query, wxArrayString& name
     wxArrayString columns;
     for (size_t i = first; i < names.size(); ++i)
         columns.Add(names[i]);
-    return RefuseCutValues(m_hDbc, columns, LogReporter(Secret()));
+    return RefuseCutValues(m_hDbc, columns, report);
 }
 
 bool OdbcServerSource::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
                                  RunControl* control)
 {
+    m_strFailure.clear();
+    const OdbcReporter report = LogReporterKeepingCause(m_strFailure);
+    if (!ReadOnlySession(report))
+        return false;
     const bool warns = WarnsOfCutValues();
     if (warns)
         ClearServerWarnings(m_hDbc);
-    if (!OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(Secret()), control))
+    if (!OdbcLoadQuery(m_hDbc, query, ServerReadRules(m_nDatabaseType), bindings, report, control))
         return false;
     if (!warns)
         return true;
     wxArrayString columns;
     for (const ColumnBinding& binding : bindings)
         columns.Add(binding.strColumnName);
-    return RefuseCutValues(m_hDbc, columns, LogReporter(Secret()));
+    return RefuseCutValues(m_hDbc, columns, report);
+}
+
+bool OdbcServerSource::ReadOnlySession(const OdbcReporter& report)
+{
+    // Each transaction of the session then refuses a write, one a function called by the query makes too;
+    // set before every query, so that no earlier query can have set it otherwise. A transaction cannot be
+    // made writable once a query ran in it.
+    wxString readOnly;
+    if (m_nDatabaseType == DB_POSTGRESQL)
+        readOnly = wxT("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+    else if (m_nDatabaseType == DB_MYSQL || m_nDatabaseType == DB_MYSQL_UID)
+        readOnly = wxT("SET SESSION TRANSACTION READ ONLY");
+    if (readOnly.empty() || !m_hDbc || RunOdbcStatement(m_hDbc, readOnly))
+        return true;
+    report.error(wxT("The connection to the server could not be made read-only, so no query is run on it; ")
+                     wxT("nothing was loaded."));
+    return false;
 }
 
 bool OdbcServerSource::WarnsOfCutValues() const
@@ -136,10 +165,5 @@ bool OdbcServerSource::WarnsOfCutValues() const
 
 void OdbcServerSource::PrintODBCError(SQLSMALLINT handleType, SQLHANDLE handle) const
 {
-    LogOdbcDiagnostics(handleType, handle, Secret());
-}
-
-wxString OdbcServerSource::Secret() const
-{
-    return m_strPassword.empty() ? ConnectionPassword(m_strConnectionString) : m_strPassword;
+    LogOdbcDiagnostics(handleType, handle);
 }

@@ -7,6 +7,7 @@
 
 #include "data/ColumnBinding.h"
 #include "data/DatabaseType.h"
+#include "data/OdbcQuery.h"
 
 class RunControl;
 
@@ -52,9 +53,9 @@ class OdbcServerSource
     wxString m_strDatabase;
     wxString m_strUser;
     wxString m_strPassword;
-    // Why the source is not connected, for the user's message: no driver for the type is installed, the
-    // server did not answer in time, or what the driver said first (the password hidden). Empty while
-    // connected.
+    // Why the last operation failed, for the user's message: no driver for the type is installed, the
+    // server did not answer in time, the value or load refused, or what the driver said first (a
+    // password hidden). Empty when it succeeded.
     wxString m_strFailure;
 
   protected:
@@ -68,8 +69,9 @@ class OdbcServerSource
     ~OdbcServerSource() { Disconnect(); }
 
   private:
-    // The password to hide in whatever is reported: the one given, or the one in the connection string.
-    wxString Secret() const;
+    // Makes the session's transactions read-only where the server has a setting for it (PostgreSQL,
+    // MySQL and MariaDB); false, reported, when the server refuses.
+    bool ReadOnlySession(const OdbcReporter& report);
     // MySQL and MariaDB give a value over a server limit empty or cut short with no more than a warning,
     // which is read after each run.
     bool WarnsOfCutValues() const;

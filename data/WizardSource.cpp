@@ -161,6 +161,7 @@ SourceAnswer WizardSource::ListColumns(const wxString& query, wxArrayString& nam
             } else if (OdbcServerSource* server = held->Server()) {
                 answer.succeeded = server->GetColumnNames(query, result->names, result->bindings,
                                                           result->rowCount, &control);
+                answer.failure = server->m_strFailure;
             }
         },
         progress);
@@ -195,6 +196,7 @@ SourceAnswer WizardSource::Load(const wxString& query, std::vector<ColumnBinding
                 answer.failure = held->sqlite->LastFailure();
             } else if (OdbcServerSource* server = held->Server()) {
                 answer.succeeded = server->GetDBData(query, result->bindings, &control);
+                answer.failure = server->m_strFailure;
             }
         },
         progress);

@@ -362,7 +362,7 @@ void DBWizardDlg::TellLoadFailed(const SourceAnswer& answer)
         LogSQLiteFailed(answer, m_strSQLitePath);
         break;
     default:
-        TellUser(ConnectionFailed(), wxT("Warning"), wxOK | wxICON_INFORMATION);
+        TellUser(ConnectionFailed(answer.failure), wxT("Warning"), wxOK | wxICON_INFORMATION);
         break;
     }
 }

@@ -1,54 +1,112 @@
 #include "platform/ErrorStreamCapture.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <iostream>
+#include <poll.h>
 #include <unistd.h>
 
 namespace
 {
-// More than any report worth reading; a library that writes on and on is not kept in memory.
-constexpr size_t MaxCapturedBytes = 64 * 1024;
+// How long the pipe must stay quiet after the stream was given back before the reader ends.
+constexpr int QuietMilliseconds = 20;
 
 void FlushErrorStreams()
 {
     std::cerr.flush();
     std::fflush(stderr);
 }
+
+// Writes the bytes whole to the descriptor, straight: the stdio stream may be wide-oriented by then,
+// and refuse bytes.
+void WriteAll(int descriptor, const char* bytes, size_t count)
+{
+    for (size_t written = 0; written < count;) {
+        const ssize_t n = write(descriptor, bytes + written, count - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
+}
 } // namespace
 
 ErrorStreamCapture::ErrorStreamCapture()
 {
     FlushErrorStreams();
-    m_file = std::tmpfile();
-    if (!m_file)
+    int ends[2], stop[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    m_saved = dup(STDERR_FILENO);
-    if (m_saved < 0 || dup2(fileno(m_file), STDERR_FILENO) < 0) {
-        if (m_saved >= 0)
-            close(m_saved);
-        std::fclose(m_file);
+    if (pipe2(stop, O_CLOEXEC) != 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return;
+    }
+    // Writers block on a full pipe as they would on a slow terminal, never fail.
+    fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) & ~O_NONBLOCK);
+    m_saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (m_saved < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
+        for (const int descriptor : {m_saved, ends[0], ends[1], stop[0], stop[1]})
+            if (descriptor >= 0)
+                close(descriptor);
         m_saved = -1;
-        m_file = nullptr;
+        return;
+    }
+    m_pipeRead = ends[0];
+    m_pipeWrite = ends[1];
+    m_stopRead = stop[0];
+    m_stopWrite = stop[1];
+    m_reader = std::thread([this] { PassOn(); });
+}
+
+bool ErrorStreamCapture::PassOnWaiting()
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(m_pipeRead, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 && errno == EAGAIN;
+        WriteAll(m_saved, buffer, static_cast<size_t>(n));
+        if (m_text.size() < MaxCapturedBytes)
+            m_text.append(buffer, std::min(static_cast<size_t>(n), MaxCapturedBytes - m_text.size()));
+    }
+}
+
+void ErrorStreamCapture::PassOn()
+{
+    // Once stopped, what still comes through the pipe was being written as the stream was given back
+    // (another thread's write under way, a child process that holds a writing end): it is passed on until
+    // the pipe has been quiet a moment, so that no writer is left with a pipe nobody reads.
+    bool stopped = false;
+    for (;;) {
+        pollfd watched[2] = {{m_pipeRead, POLLIN, 0}, {m_stopRead, POLLIN, 0}};
+        const int ready = poll(watched, stopped ? 1 : 2, stopped ? QuietMilliseconds : -1);
+        if (ready < 0 && errno != EINTR)
+            return;
+        if (ready == 0)
+            return;
+        stopped = stopped || (ready > 0 && watched[1].revents != 0);
+        if (!PassOnWaiting())
+            return;
     }
 }
 
 const std::string& ErrorStreamCapture::Stop()
 {
-    if (m_stopped || !m_file)
+    if (m_stopped || m_saved < 0)
         return m_text;
     m_stopped = true;
     FlushErrorStreams();
     dup2(m_saved, STDERR_FILENO);
-    close(m_saved);
-    std::rewind(m_file);
-    m_text.resize(MaxCapturedBytes);
-    m_text.resize(std::fread(&m_text[0], 1, MaxCapturedBytes, m_file));
-    std::fclose(m_file);
-    // Straight to the descriptor: the stdio stream may be wide-oriented by then, and refuse bytes.
-    for (size_t written = 0; written < m_text.size();) {
-        const ssize_t n = write(STDERR_FILENO, m_text.data() + written, m_text.size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
+    close(m_pipeWrite);
+    const char stop = 0;
+    WriteAll(m_stopWrite, &stop, 1);
+    m_reader.join();
+    for (const int descriptor : {m_pipeRead, m_stopRead, m_stopWrite, m_saved})
+        close(descriptor);
     return m_text;
 }

@@ -49,6 +49,8 @@ CREATE TABLE items (id INTEGER, small SMALLINT, big BIGINT, price $2, flag $3, n
 INSERT INTO items VALUES (1, 7, 9000000000, 3.14159, $6, 'Ærø straße 北京', $5);
 INSERT INTO items VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL);
 INSERT INTO items VALUES (42, -3, -1, 2.5, $7, 'plain', $8);
+CREATE TABLE victim (v INTEGER);
+INSERT INTO victim VALUES (1), (2);
 CREATE TABLE texts (id INTEGER, t VARCHAR(6000));
 INSERT INTO texts VALUES (1, 'ØSTERGADE 12'), (2, 'Ørsted A/S'), (3, '日付 2024'), (4, 'יוסי כהן'),
   (5, 'Әлем Ù Ú Û'), (6, REPEAT('Ø', 5000));
@@ -77,6 +79,7 @@ pg_sql -d postgres -c "CREATE USER \"$QUILLON_TEST_PG_ODD_USER\" PASSWORD '$QUIL
 { echo "SET ROLE $QUILLON_TEST_DB_USER;"
   seed "" "DOUBLE PRECISION" "BOOLEAN" "BYTEA" "'\\x01ff0041'::bytea" true false "''::bytea"
   echo "CREATE TABLE \"x\"\"; DROP TABLE items; --\" (v INTEGER); INSERT INTO \"x\"\"; DROP TABLE items; --\" VALUES (5);"
+  echo "CREATE FUNCTION steal() RETURNS INTEGER LANGUAGE sql AS 'INSERT INTO victim VALUES (99); SELECT 1';"
 } | pg_sql -d "$QUILLON_TEST_DB_NAME"
 
 # MariaDB, run by its service user.
@@ -102,6 +105,14 @@ wait_for MariaDB "$maria_dir/server.log" mariadb-admin --socket="$maria_dir/mysq
   # which the test user may read too: its tables are not the test database's.
   echo "CREATE DATABASE quillonXtest; CREATE TABLE quillonXtest.elsewhere (v INTEGER);"
   echo "GRANT SELECT ON quillonXtest.* TO '$QUILLON_TEST_DB_USER'@'%';"
+  # What a query might write if it were let: the table "victim" and, through a function that writes it,
+  # files anywhere the server may write.
+  echo "GRANT INSERT, DELETE ON $QUILLON_TEST_DB_NAME.victim TO '$QUILLON_TEST_DB_USER'@'%';"
+  echo "GRANT FILE ON *.* TO '$QUILLON_TEST_DB_USER'@'%';"
+  echo "DELIMITER //"
+  echo "CREATE FUNCTION steal() RETURNS INTEGER MODIFIES SQL DATA BEGIN INSERT INTO victim VALUES (99); RETURN 1; END//"
+  echo "DELIMITER ;"
+  echo "GRANT EXECUTE ON FUNCTION $QUILLON_TEST_DB_NAME.steal TO '$QUILLON_TEST_DB_USER'@'%';"
 } | mariadb --socket="$maria_dir/mysqld.sock" -u root --default-character-set=utf8mb4
 
 # The ODBC drivers as Debian's packages register them in /etc/odbcinst.ini, under their own names: the

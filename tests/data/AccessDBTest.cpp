@@ -48,9 +48,8 @@ TEST_F(AccessDBTest, ListsAndLoadsATableWithASpaceInItsName)
     ASSERT_TRUE(db.Connect());
     wxArrayString tables;
     db.GetTableNames(tables);
-    ASSERT_NE(tables.Index(wxT("Asset Items")), wxNOT_FOUND);
-    for (const wxString& t : tables)
-        EXPECT_FALSE(t.StartsWith(wxT("MSys")));
+    // The user's one table: no system table, saved query or hidden object of Access.
+    EXPECT_EQ(wxJoin(tables, '|'), wxT("Asset Items"));
     int rows = 0;
     const std::vector<ColumnBinding> bindings =
         Load(db, wxT("SELECT * FROM ") + QuoteTableName(DB_ACCESS, wxT("Asset Items")), rows);

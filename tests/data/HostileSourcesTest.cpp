@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <arpa/inet.h>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
 #include "data/CSQLiteDB.h"
+#include "data/CStringMemoryPool.h"
 #include "data/DatabaseType.h"
 #include "support/ChildRun.h"
 #include "support/PdfRender.h"
@@ -90,6 +92,84 @@ bool CopyAccessFixture(const std::string& path, size_t keep, size_t firstDamaged
     return static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
 }
 
+// Reads the fixture whole.
+std::string AccessFixture(const char* name)
+{
+    std::ifstream in(std::string(QUILLON_FIXTURES_DIR "/access/") + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    return static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+}
+
+// A copy of the Access fixture with the record count of the data page `page` (its bytes 12 and 13)
+// zeroed: the driver skips that page's records without a word.
+bool CopyAccessFixtureCountZeroed(const std::string& path, size_t page)
+{
+    std::string bytes = AccessFixture("assets.accdb");
+    if (bytes.size() < (page + 1) * 4096)
+        return false;
+    bytes[page * 4096 + 12] = bytes[page * 4096 + 13] = '\0';
+    return WriteFile(path, bytes);
+}
+
+// A copy of the Access 2003 fixture whose first memo of table "test" (held inline at byte 118,754, "some
+// data") holds `length` letters "x" instead, kept on pages of long values added at the end of the file,
+// chained one to the next, as Access keeps a memo longer than a page.
+bool CopyAccessFixtureWithLongMemo(const std::string& path, size_t length)
+{
+    std::string bytes = AccessFixture("numeric-2003.mdb");
+    constexpr size_t MemoField = 118754, PageSize = 4096, RowRoom = PageSize - 32 - 4;
+    if (bytes.size() % PageSize != 0 || bytes.compare(MemoField + 12, 5, "\xff\xfesom") != 0)
+        return false;
+    const std::string memo = "\xff\xfe" + std::string(length, 'x'); // the mark of compressed text first
+    const size_t firstPage = bytes.size() / PageSize;
+    const auto put = [&bytes](size_t at, std::uint32_t value, int count) {
+        for (int k = 0; k < count; ++k)
+            bytes[at + k] = static_cast<char>(value >> (8 * k));
+    };
+    // The field: the memo's length with no flag (kept on chained pages), then its first row and page.
+    put(MemoField, static_cast<std::uint32_t>(memo.size()), 4);
+    put(MemoField + 4, static_cast<std::uint32_t>(firstPage) << 8, 4);
+    for (size_t done = 0, page = firstPage; done < memo.size(); done += RowRoom, ++page) {
+        const size_t part = std::min(RowRoom, memo.size() - done);
+        std::string added(PageSize, '\0');
+        added.replace(0, 8, "\x01\x01\0\0LVAL");
+        added[12] = 1; // one row, at the end of the page
+        const size_t row = PageSize - 4 - part;
+        added[14] = static_cast<char>(row & 0xff);
+        added[15] = static_cast<char>(row >> 8);
+        const bool last = done + part == memo.size();
+        const std::uint32_t next = last ? 0 : static_cast<std::uint32_t>(page + 1) << 8;
+        for (int k = 0; k < 4; ++k)
+            added[row + k] = static_cast<char>(next >> (8 * k));
+        added.replace(row + 4, part, memo, done, part);
+        bytes += added;
+    }
+    return WriteFile(path, bytes);
+}
+
+// Runs the query on the SQLite source as the wizard does, answering what it loads or why it refused.
+wxString SQLiteQueryAnswer(CSQLiteDB& source, const wxString& query)
+{
+    LogCollector log;
+    wxArrayString names;
+    std::vector<ColumnBinding> bindings;
+    int rows = 0;
+    if (!source.GetSQLiteColumnNames(query, names, bindings, rows))
+        return source.LastFailure();
+    for (ColumnBinding& b : bindings) {
+        b.bSelected = true;
+        b.pPool = std::make_unique<CStringMemoryPool>(1 << 10, rows, UINT64_MAX);
+    }
+    if (!source.GetSQLiteData(query, bindings))
+        return source.LastFailure();
+    return wxString::Format(wxT("loaded %d rows"), rows);
+}
+
 bool Execute(const std::string& path, const char* sql)
 {
     sqlite3* db = nullptr;
@@ -157,6 +237,11 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
     ASSERT_EQ(mkfifo((linkedFolder + "/real.sqlite-journal").c_str(), 0600), 0);
     const std::string link = File("link.sqlite");
     std::filesystem::create_symlink("linked/real.sqlite", link);
+    // A file in write-ahead-log mode whose shared memory beside it is a link to a file elsewhere.
+    const std::string linkedMemory = File("linked-shm.sqlite");
+    ASSERT_TRUE(Execute(linkedMemory, "PRAGMA journal_mode=WAL; CREATE TABLE T (v TEXT);"));
+    ASSERT_TRUE(Execute(linkedFolder + "/memory", "CREATE TABLE M (v TEXT);"));
+    std::filesystem::create_symlink("linked/memory", linkedMemory + "-shm");
     const std::string hotJournal = File("hot.sqlite");
     ASSERT_TRUE(MakeHotJournal(hotJournal));
     // The fixture's table "Asset Items" holds 65 rows; cut after 45 pages the driver finds 29 of them.
@@ -170,6 +255,15 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
     ASSERT_TRUE(CopyAccessFixture(loopingCutAccess, 107 * 4096));
     const std::string loopingZeroedAccess = File("zeroed-107.accdb");
     ASSERT_TRUE(CopyAccessFixture(loopingZeroedAccess, 133 * 4096, 107, 1, 0, '\0'));
+    // Page 44 keeps 29 of the table's records; with its count zeroed the driver reads 36.
+    const std::string skippedAccess = File("skipped.accdb");
+    ASSERT_TRUE(CopyAccessFixtureCountZeroed(skippedAccess, 44));
+    // A memo of 39,958 letters, which the driver gives cut at 16,383.
+    const std::string longMemoAccess = File("long-memo.mdb");
+    ASSERT_TRUE(CopyAccessFixtureWithLongMemo(longMemoAccess, 39958));
+    // A full-text table, which calls its tokenizer through a pointer a query could set.
+    const std::string fullText = File("fts3.sqlite");
+    ASSERT_TRUE(Execute(fullText, "CREATE VIRTUAL TABLE F USING fts3(v); INSERT INTO F VALUES ('a word');"));
     const std::string noiseAccess = File("noise.accdb");
     ASSERT_TRUE(CopyAccessFixture(noiseAccess, 32 * 4096, 0, 0, 32 * 4096));
     // A file in write-ahead-log mode in a folder its reader may not write: SQLite cannot make its shared
@@ -221,6 +315,14 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
         {"FIFO as the journal of the file a link leads to",
          [link] { return SQLiteAnswer(wxString::FromUTF8(link)); },
          "real.sqlite-journal\" beside it is not a regular file"},
+        {"SQLite shared memory behind a link",
+         [linkedMemory] {
+             const wxString answer = SQLiteAnswer(wxString::FromUTF8(linkedMemory));
+             return answer +
+                    (std::filesystem::exists(linkedMemory + "-wal") ? wxT(" | a log left") : wxT(""));
+         },
+         "linked-shm.sqlite-shm\" beside it is a symbolic link, which SQLite does not follow to the "
+         "database's shared memory. Remove or rename it, then try again."},
         {"hot SQLite journal", [hotJournal] { return SQLiteAnswer(wxString::FromUTF8(hotJournal)); },
          "hot.sqlite-journal\" holds a change that a program did not finish"},
         {"SQLite file in write-ahead-log mode in a read-only folder",
@@ -242,6 +344,21 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
         {"Access file with a zeroed page on which the driver loops",
          [=] { return AccessAnswer(loopingZeroedAccess, assets); },
          "zeroed-107.accdb\": the MDBTools driver writes warnings without end reading it"},
+        {"Access table with a page whose record count was zeroed",
+         [=] { return AccessAnswer(skippedAccess, assets); },
+         "skipped.accdb\": the table \"Asset Items\" holds 65 records by its own definition, but the "
+         "MDBTools driver reads 36 of them: the file is damaged."},
+        {"Access memo longer than the driver reads",
+         [=] { return AccessAnswer(longMemoAccess, wxT("SELECT * FROM [test]")); },
+         "The value of the field \"col1\" in row 1 is as long as the driver reads a text (16383 bytes)"},
+        {"SQLite tokenizer pointer set by a query, then a full-text query",
+         [=] {
+             CSQLiteDB source(wxString::FromUTF8(fullText));
+             const wxString set =
+                 SQLiteQueryAnswer(source, wxT("SELECT fts3_tokenizer('simple', x'4141414141414141') AS t"));
+             return set + wxT(" | ") + SQLiteQueryAnswer(source, wxT("SELECT v FROM F WHERE F MATCH 'word'"));
+         },
+         " | loaded 1 rows"},
         {"noise behind an Access header", [=] { return AccessAnswer(noiseAccess, assets); },
          "noise.accdb\": it is not an Access database"},
         {"FIFO as an Access file", [=] { return AccessAnswer(fifoAccess, assets); },

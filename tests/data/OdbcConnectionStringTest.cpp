@@ -61,10 +61,27 @@ TEST(ConnectionStringTest, MaskHidesEveryPassword)
     EXPECT_EQ(MaskConnectionString(wxT("DRIVER={D};UID=u;PWD={se;cr}}et};SERVER=h")),
               wxString(wxT("DRIVER={D};UID=u;PWD=****;SERVER=h")));
     EXPECT_EQ(MaskConnectionString(wxT("USER=u;password=secret;")), wxString(wxT("USER=u;password=****;")));
-    EXPECT_EQ(ConnectionPassword(wxT("DRIVER={D};UID=u;PWD={se;cr}}et};SERVER=h")),
-              wxString(wxT("se;cr}et")));
-    EXPECT_EQ(ConnectionPassword(wxT("USER=u;password=secret")), wxString(wxT("secret")));
-    EXPECT_EQ(ConnectionPassword(wxT("DSN=labels")), wxString());
+}
+
+// A driver's message keeps every word but the value of a password key that stands in it: a one-letter
+// password leaves the letter readable everywhere else.
+TEST(ConnectionStringTest, AMessageHidesOnlyThePasswordKeysValue)
+{
+    const struct {
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"password authentication failed for user \"a\"", "password authentication failed for user \"a\""},
+        {"[unixODBC]bad string DRIVER={x};UID=a;PWD=a;SERVER=h",
+         "[unixODBC]bad string DRIVER={x};UID=a;PWD=****;SERVER=h"},
+        {"Password = {a;b}}c} was refused", "Password = **** was refused"},
+        {"pwd=a\nnext line", "pwd=****\nnext line"},
+        {"OLDPWD=a;XPASSWORD=a", "OLDPWD=a;XPASSWORD=a"},
+        {"PASSWORD=", "PASSWORD=****"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MaskPasswordsInText(wxString::FromUTF8(c.message)), wxString::FromUTF8(c.shown))
+            << c.message;
 }
 
 TEST(QuoteTableNameTest, EachDialectKeepsTheNameOneIdentifier)

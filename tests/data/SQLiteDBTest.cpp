@@ -169,11 +169,13 @@ TEST_F(SQLiteDBTest, AStepThatFailsPartWayFailsTheListingAndTheLoad)
     struct Case {
         const char* query;
         const char* message;
+        const char* said; // how the message begins: the file's fault names the file, the query's does not
     };
+    const wxString fileFault = wxT("Cannot read SQLite database \"") + Path();
     const Case cases[] = {
         // Row 300 alone makes the smallest integer, whose absolute value overflows.
-        {"SELECT n, abs(n - 9223372036854775807 - 301) FROM T", "integer overflow"},
-        {"SELECT n, v FROM T", "malformed"},
+        {"SELECT n, abs(n - 9223372036854775807 - 301) FROM T", "integer overflow", "SQLite Error: "},
+        {"SELECT n, v FROM T", "malformed", "Cannot read SQLite database \""},
     };
     for (const Case& c : cases) {
         if (std::string(c.message) == "malformed")
@@ -186,7 +188,8 @@ TEST_F(SQLiteDBTest, AStepThatFailsPartWayFailsTheListingAndTheLoad)
         EXPECT_FALSE(source.GetSQLiteColumnNames(wxString::FromUTF8(c.query), names, bindings, rows));
         EXPECT_EQ(rows, 0);
         EXPECT_TRUE(bindings.empty());
-        EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Cannot read SQLite database \"") + Path()));
+        EXPECT_TRUE(log.Holds(wxLOG_Error, wxString::FromUTF8(c.said))) << c.query;
+        EXPECT_EQ(log.Holds(wxLOG_Error, fileFault), std::string(c.message) == "malformed") << c.query;
         EXPECT_TRUE(log.Holds(wxLOG_Error, wxString::FromUTF8(c.message))) << c.query;
 
         bindings.emplace_back(0, wxT("n"), COLUMN_INTEGER);
@@ -212,8 +215,13 @@ TEST_F(SQLiteDBTest, QueryThatIsNotASelectIsRefusedAndChangesNothing)
     }
     EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("SELECT")));
     EXPECT_TRUE(bindings.empty());
-    // A statement after the select is never run, and the file is opened read-only anyway.
-    EXPECT_TRUE(source.GetSQLiteColumnNames(wxT("SELECT * FROM A; DELETE FROM A;"), names, bindings, rows));
+    // A statement after the select is refused before anything runs, and the file is opened read-only
+    // anyway; a ";" and a comment after it are no statement.
+    log.messages.clear();
+    EXPECT_FALSE(source.GetSQLiteColumnNames(wxT("SELECT * FROM A; DELETE FROM A;"), names, bindings, rows));
+    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("SQLite Error: the query holds more than one statement")));
+    EXPECT_TRUE(bindings.empty());
+    EXPECT_TRUE(source.GetSQLiteColumnNames(wxT("SELECT * FROM A; -- the rows\n"), names, bindings, rows));
     EXPECT_EQ(CountRows("A"), 1);
 }
 

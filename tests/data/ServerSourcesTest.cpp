@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -63,6 +64,29 @@ std::vector<ColumnBinding> ConnectAndLoad(const Server& s, const wxString& query
     return db->m_hDbc ? Load(*db, query, rows) : std::vector<ColumnBinding>();
 }
 
+// Counts the query's rows and loads its first column in a child process, as the wizard does; the
+// report tells "loaded: " or "refused: " and the last message logged. The alarm ends only a run that never
+// ends, before the test's own time limit would.
+ChildRun LoadFirstColumnInChild(const Server& server, const wxString& query)
+{
+    return RunInChild(
+        [&server, &query] {
+            auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
+            std::vector<ColumnBinding> bindings;
+            wxArrayString names;
+            int rows = 0;
+            if (!db->GetColumnNames(query, names, bindings, rows))
+                return std::string("not described");
+            bindings[0].bSelected = true;
+            bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
+            LogCollector log;
+            const bool loaded = db->GetDBData(query, bindings);
+            return std::string(loaded ? "loaded" : "refused") + ": " +
+                   (log.messages.empty() ? std::string() : log.messages.back().utf8_string());
+        },
+        240);
+}
+
 bool LogHolds(const LogCollector& log, const wxString& part)
 {
     for (const wxString& m : log.messages)
@@ -81,7 +105,8 @@ TEST(ServerSourcesTest, ListsTablesAndLoadsEveryColumnType)
         // The tables of the test database only: none of the server's own, none of a database whose name
         // its own matches as a pattern.
         const wxArrayString seeded = wxSplit(
-            wxT("items,texts,x\"; DROP TABLE items; --,x`; DROP TABLE items; ") wxT("--,counters"), ',');
+            wxT("items,victim,texts,x\"; DROP TABLE items; --,x`; DROP TABLE items; ") wxT("--,counters"),
+            ',');
         EXPECT_NE(db->m_tableNames.Index(wxT("items")), wxNOT_FOUND);
         for (const wxString& table : db->m_tableNames)
             EXPECT_NE(seeded.Index(table), wxNOT_FOUND) << table;
@@ -195,6 +220,61 @@ TEST(ServerSourcesTest, RefusesAQueryThatIsNotASelect)
     EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Only a SELECT query can be run.")));
 }
 
+// Sources are only read: a query that would write is refused, and writes nothing, whether it writes by
+// a statement after its SELECT, by SELECT ... INTO (a table on PostgreSQL, a file on MariaDB), or by a
+// function it calls (the session's transactions are read-only). The test user may write "victim" and
+// files on both servers.
+TEST(ServerSourcesTest, QueriesThatWouldWriteAreRefusedAndWriteNothing)
+{
+    REQUIRE_SERVERS();
+    const wxString folder = wxFileName::CreateTempFileName(wxT("outfile"));
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxMkdir(folder, 0777));
+    chmod(folder.utf8_str(), 0777); // the server writes as its own user
+    const wxString outfile = folder + wxT("/stolen.txt");
+    const struct {
+        const Server& server;
+        wxString query;
+        const char* message; // empty: the server refuses it
+    } cases[] = {
+        {Servers[0], wxT("SELECT * INTO stolen FROM items"), "SELECT ... INTO"},
+        {Servers[0], wxT("SELECT id FROM items; DELETE FROM victim"), "more than one statement"},
+        {Servers[0], wxT("SELECT steal() AS s"), "read-only transaction"},
+        {Servers[1], wxT("SELECT id FROM items; DELETE FROM victim"), "more than one statement"},
+        {Servers[1], wxT("SELECT id FROM items INTO OUTFILE '") + outfile + wxT("'"), "SELECT ... INTO"},
+        {Servers[1], wxT("SELECT steal() AS s"), "READ ONLY transaction"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query.utf8_string());
+        auto db = Open(c.server, Env("QUILLON_TEST_DB_PASSWORD"));
+        ASSERT_TRUE(db->m_hDbc);
+        LogCollector log;
+        wxArrayString names;
+        std::vector<ColumnBinding> bindings;
+        int rows = 0;
+        EXPECT_FALSE(db->GetColumnNames(c.query, names, bindings, rows));
+        EXPECT_TRUE(db->m_strFailure.Contains(wxString::FromUTF8(c.message))) << db->m_strFailure;
+        bindings.clear();
+        bindings.emplace_back(0, wxT("s"), COLUMN_TEXT);
+        bindings[0].bSelected = true;
+        bindings[0].pPool = std::make_unique<CStringMemoryPool>(4096, 1, UINT64_MAX);
+        EXPECT_FALSE(db->GetDBData(c.query, bindings));
+        EXPECT_TRUE(db->m_strFailure.Contains(wxString::FromUTF8(c.message))) << db->m_strFailure;
+
+        const std::vector<ColumnBinding> kept = Load(*db, wxT("SELECT COUNT(*) AS n FROM victim"), rows);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].pPool->GetStrings(0, 0)[0], wxT("2"));
+    }
+    auto pg = Open(Servers[0], Env("QUILLON_TEST_DB_PASSWORD"));
+    int rows = 0;
+    const std::vector<ColumnBinding> stolen =
+        Load(*pg, wxT("SELECT COUNT(*) AS n FROM pg_tables WHERE tablename = 'stolen'"), rows);
+    ASSERT_EQ(stolen.size(), 1u);
+    EXPECT_EQ(stolen[0].pPool->GetStrings(0, 0)[0], wxT("0"));
+    EXPECT_FALSE(wxFileExists(outfile));
+    std::filesystem::remove_all(std::string(folder.utf8_str()));
+}
+
 // A text of 5,000 characters loads whole from each server. It is longer than a part of the read, and the
 // character outside the Basic Multilingual Plane falls across the end of the first part.
 TEST(ServerSourcesTest, LongTextsLoadWhole)
@@ -262,6 +342,15 @@ TEST(ServerSourcesTest, FailedConnectionsAreFalseWithoutThePassword)
             EXPECT_FALSE(db->m_strFailure.EndsWith(wxT("\n"))) << db->m_strFailure;
         }
     }
+    // A password of one letter, which the driver's words hold everywhere: they stay readable.
+    LogCollector log;
+    auto db = Open(Servers[0], wxT("a"));
+    EXPECT_FALSE(db->m_hDbc);
+    EXPECT_TRUE(db->m_strFailure.Contains(wxT("password authentication failed for user \"") +
+                                          Env("QUILLON_TEST_DB_USER") + wxT("\"")))
+        << db->m_strFailure;
+    EXPECT_FALSE(db->m_strFailure.Contains(wxT("*"))) << db->m_strFailure;
+    EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("password authentication failed")));
 }
 
 TEST(ServerSourcesTest, SQLServerWithoutDriverOrHostFailsClearly)
@@ -404,24 +493,7 @@ TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         const wxString query = wxString::FromUTF8(c.query);
-        const Server& server = c.server;
-        // The alarm ends only a run that never ends, before the test's own time limit would.
-        const ChildRun run = RunInChild(
-            [&server, &query] {
-                auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
-                std::vector<ColumnBinding> bindings;
-                wxArrayString names;
-                int rows = 0;
-                if (!db->GetColumnNames(query, names, bindings, rows))
-                    return std::string("not described");
-                bindings[0].bSelected = true;
-                bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
-                LogCollector log;
-                const bool loaded = db->GetDBData(query, bindings);
-                return std::string(loaded ? "loaded" : "refused") + ": " +
-                       (log.messages.empty() ? std::string() : log.messages.back().utf8_string());
-            },
-            240);
+        const ChildRun run = LoadFirstColumnInChild(c.server, query);
         std::printf("%s: %ld ms of processor time, %ld KB added\n", c.query, run.milliseconds,
                     run.addedKilobytes);
         ASSERT_TRUE(run.finished) << run.report;
@@ -434,7 +506,33 @@ TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
     }
 }
 
-// MariaDB gives a computed value over max_allowed_packet as NULL, and a GROUP_CONCAT cut at
+// Values within the load's bound load whole, into their stores without a whole copy of them beside:
+// the run's peak memory stays within the bound (512 MB) and a margin of 256 MB for the driver's row and
+// the stores' growth, however large each value: 504 MB in 8 values of 63 MB from PostgreSQL, whose
+// driver holds one row at a time (it held the 8 rows beside their stores, near 1.2 GB, when it fetched
+// 100 at a time). The memory is what the run held, which no machine changes. MariaDB's driver keeps the
+// whole result of its own, which no bound of the load reaches.
+TEST(ServerSourcesTest, ALoadWithinTheBoundStaysWithinItsMemory)
+{
+    REQUIRE_SERVERS();
+    const struct {
+        const Server& server;
+        const char* query;
+    } cases[] = {
+        {Servers[0], "SELECT repeat('x', 66060288) AS v FROM generate_series(1, 8)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const wxString query = wxString::FromUTF8(c.query);
+        const ChildRun run = LoadFirstColumnInChild(c.server, query);
+        std::printf("%s: %ld KB added\n", c.query, run.addedKilobytes);
+        ASSERT_TRUE(run.finished) << run.report;
+        EXPECT_EQ(run.report, "loaded: ");
+        EXPECT_LT(run.addedKilobytes, (512 + 256) * 1024);
+    }
+}
+
+// MariaDB gives a computed value over max_allowed_packet as NULL (UNCOMPRESS too), and a GROUP_CONCAT cut at
 // group_concat_max_len, each with no more than a warning: the counting run and the load are refused, and a
 // later query that names no table, which the server leaves those warnings standing through, still loads.
 TEST(ServerSourcesTest, ValuesTheServerGaveEmptyOrCutAreRefusedNamingTheField)
@@ -453,6 +551,9 @@ TEST(ServerSourcesTest, ValuesTheServerGaveEmptyOrCutAreRefusedNamingTheField)
         {"SELECT seq + 'x' AS a, IF(seq = 100, repeat('x', 70000000), 'b') AS big FROM seq_1_to_100",
          "The server gave a value of the query empty, since it was larger than the server's "
          "max_allowed_packet"},
+        // A compressed value whose length header says 64 MB: UNCOMPRESS gives NULL with warning 1256.
+        {"SELECT UNCOMPRESS(X'0000000478') AS u",
+         "The server gave the value of the field \"u\" empty, cut short or changed, with its warning 1256"},
         {"SELECT GROUP_CONCAT(repeat('y', 1000)) AS joined FROM seq_1_to_2000",
          "The server cut the value of the field \"joined\" short at its group_concat_max_len; nothing was "
          "loaded."},

@@ -517,6 +517,16 @@ TEST_F(DBWizardTest, PostgreSQLThroughTheWizard)
     Click(dlg->m_executeButton);
     EXPECT_EQ(nTotalRecords, 1);
 
+    // A load the source refuses tells the user why, as the count would.
+    Type(dlg->m_sqlText, wxT("SELECT repeat('x', 70000000) AS big"));
+    Click(dlg->m_executeButton);
+    EXPECT_EQ(nTotalRecords, 1);
+    messages.clear();
+    Click(dlg->m_nextButton);
+    EXPECT_EQ(dlg->m_nStep, 2);
+    EXPECT_TRUE(MessageHolds(wxT("Connection to database failed.")));
+    EXPECT_TRUE(MessageHolds(wxT("The value of the field \"big\" in row 1 is longer than 64 MB")));
+
     const int items = dlg->m_tableNames.Index(wxT("items"));
     ASSERT_NE(items, wxNOT_FOUND);
     SelectRow(dlg->m_tableList, items);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <sql.h>
+#include <vector>
+#include <wx/string.h>
+
+#include "data/SqlTokens.h"
+
+class CMemoryPool;
+
+// How the values of an ODBC source's result columns are described and read into their stores.
+
+// How a source reads its values: the server sources by the SQL type of each column, the Access source
+// every column as text, typed COLUMN_INTEGER; the dialect its queries are read in (SqlTokens); and the
+// length in bytes of UTF-8 at which its driver cuts a text without a word (MDBTools: 16,383), 0 where
+// none does.
+struct OdbcReadRules {
+    bool allAsText;
+    SqlDialect dialect;
+    std::uint64_t driverCutsTextAt;
+};
+// The rules of a server type (DatabaseType).
+OdbcReadRules ServerReadRules(int databaseType);
+extern const OdbcReadRules AccessReadRules;
+
+struct ColumnDescription {
+    wxString name;
+    SQLSMALLINT sqlType = 0;
+    bool isUnsigned = false; // the driver's word; an unsigned BIGINT goes past the signed range
+};
+
+// Describes result column `column` (from 1) of the executed statement; false when the driver cannot.
+bool DescribeOdbcColumn(SQLHSTMT statement, SQLUSMALLINT column, ColumnDescription& description);
+
+// How text is asked of a driver: as UTF-16 (SQL_C_WCHAR), or as UTF-8 (SQL_C_CHAR) from a driver whose
+// wide text comes short (MariaDB's).
+enum class TextForm { Wide, Utf8 };
+TextForm TextFormOf(SQLHDBC dbc);
+
+// How reading one value into its stores ended.
+enum class ValueRead {
+    Whole,      // every store took it (a store without room drops it and says so itself)
+    Incomplete, // the driver could not give it whole, or gave text that is not UTF-8
+    TooLong,    // longer than MaxValueBytes: not read on
+    OverLoad,   // with it, the load would take more than its room: not read on
+    DriverCut,  // a text as long as the driver cuts one: it may have been cut short
+};
+
+// Reads the value of `column` in the current row into each of `stores`, part by part, so that it is
+// never held whole anywhere but in them: a text as UTF-8 with its zero byte, a binary value as its bytes;
+// a NULL, or a number the driver cannot give, is empty. `room` is what the load may still take (each value
+// with its offset, in every store); `cost` receives what this value takes or took when it stopped. Only
+// a value read Whole ends as a record of the stores; otherwise the caller drops them.
+ValueRead ReadValueInto(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDescription& description,
+                        const OdbcReadRules& rules, TextForm form, const std::vector<CMemoryPool*>& stores,
+                        std::uint64_t room, std::uint64_t& cost);
