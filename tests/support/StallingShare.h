@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// A copy of a file on a network share that can stop answering: the test's stalling_share program (FUSE)
+// mounted in a temporary folder, driven through a socket. While it stalls, reads of the file at a given
+// byte or past it wait until it answers again, as on a share whose server has gone; a reader that is
+// killed meanwhile ends, as on a share mounted interruptible. The object unmounts the share and removes
+// the folder when it goes; the program does so by itself if the test ends first. Copies share the program:
+// a forked child may drive it, as long as only the parent destroys the object.
+class StallingShare
+{
+  public:
+    // `program`: the stalling_share program; `source`: the file the share holds a copy of.
+    StallingShare(const std::string& program, const std::string& source);
+    ~StallingShare();
+    StallingShare(const StallingShare&) = delete;
+    StallingShare& operator=(const StallingShare&) = delete;
+
+    // Whether the share is mounted; otherwise Why says why (no /dev/fuse for this user, ...).
+    bool Ready() const { return m_bReady; }
+    const std::string& Why() const { return m_strWhy; }
+    // The file on the share.
+    const std::string& Path() const { return m_strPath; }
+
+    // Reads at byte `from` of the file or past it wait from now on.
+    void Stall(long long from = 0);
+    // The waiting reads are answered, and all later ones.
+    void Answer();
+    // The reads waiting at this moment.
+    int Held();
+    // How many times the file is open at this moment.
+    int Open();
+
+  private:
+    std::string Tell(const std::string& command);
+
+    bool m_bReady = false;
+    std::string m_strWhy;
+    std::string m_strFolder;
+    std::string m_strPath;
+    pid_t m_program = -1;
+    int m_socket = -1; // the program's input and output
+};
