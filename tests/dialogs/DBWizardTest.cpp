@@ -1,6 +1,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -14,25 +15,22 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "app/logic/BindingUpdate.h"
 #include "data/DataTestSupport.h"
 #include "data/DatabaseType.h"
+#include "data/ServerTestSupport.h"
 #include "dialogs/DBWizardDlg.h"
 #include "dialogs/LoadProgressDialog.h"
 #include "objects/LayoutSettings.h"
 #include "platform/Prompts.h"
 #include "support/CpuTime.h"
+#include "support/StallingShare.h"
 #include "support/WindowPicture.h"
 
 namespace
 {
-wxString Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? wxString::FromUTF8(value) : wxString();
-}
-
 void Exec(sqlite3* db, const char* sql)
 {
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
@@ -52,6 +50,45 @@ wxString MakeSQLiteFile()
     sqlite3_close(db);
     return path;
 }
+
+// Presses Cancel in each progress window as it shows, while it lives.
+class CancelWhenShown
+{
+  public:
+    CancelWhenShown() { wxTheApp->Bind(wxEVT_SHOW, &CancelWhenShown::OnShow, this); }
+    ~CancelWhenShown() { wxTheApp->Unbind(wxEVT_SHOW, &CancelWhenShown::OnShow, this); }
+    CancelWhenShown(const CancelWhenShown&) = delete;
+    CancelWhenShown& operator=(const CancelWhenShown&) = delete;
+
+    int pressed = 0;
+
+  private:
+    void OnShow(wxShowEvent& event)
+    {
+        event.Skip();
+        auto* progress = dynamic_cast<LoadProgressDialog*>(event.GetEventObject());
+        if (!progress || !event.IsShown())
+            return;
+        ++pressed;
+        wxCommandEvent click(wxEVT_BUTTON, progress->m_cancelButton->GetId());
+        click.SetEventObject(progress->m_cancelButton);
+        progress->m_cancelButton->HandleWindowEvent(click);
+    }
+};
+
+// Waits until `done` holds, checking every 20 ms: what a given-up source does once its source answers
+// again happens on its own thread. False after 30 seconds (a hang, not a measure).
+bool Eventually(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 1500; ++i) {
+        if (done())
+            return true;
+        wxMilliSleep(20);
+    }
+    return done();
+}
+
+const wxString GivenUpAfterCancel = wxT("The data source did not answer after Cancel and was given up");
 
 class DBWizardTest : public testing::Test
 {
@@ -491,13 +528,101 @@ TEST_F(DBWizardTest, ServerThatDoesNotAnswerIsReportedWithoutThePassword)
     EXPECT_TRUE(bindings.empty());
 }
 
+// A server that stops answering during the load: Cancel is answered, the call that does not return is
+// given up with the message that says so, and the wizard goes back to the connect step, its button named
+// for it again, where Next connects anew. Nothing of the load is kept. Once the server answers again, the
+// given-up source closes its connection by itself.
+TEST_F(DBWizardTest, AServerThatStopsAnsweringIsGivenUpAndConnectedAgain)
+{
+    REQUIRE_SERVERS();
+    MisbehavingProxy proxy(std::atoi(Env("QUILLON_TEST_PG_PORT").utf8_str()), MisbehavingProxy::Forward);
+    ASSERT_TRUE(proxy.Ready());
+    Choose(DB_POSTGRESQL);
+    Click(dlg->m_nextButton);
+    Type(dlg->m_hostText, wxT("127.0.0.1"));
+    Type(dlg->m_portText, proxy.Port());
+    Type(dlg->m_databaseText, Env("QUILLON_TEST_DB_NAME"));
+    Type(dlg->m_userText, Env("QUILLON_TEST_DB_USER"));
+    Type(dlg->m_passwordText, Env("QUILLON_TEST_DB_PASSWORD"));
+    Click(dlg->m_nextButton);
+    ASSERT_EQ(dlg->m_nStep, 2);
+    RunQuery(wxT("SELECT id, name FROM items"));
+    ASSERT_EQ(bindings.size(), 2u);
+
+    proxy.SetMode(MisbehavingProxy::Silent);
+    {
+        CancelWhenShown cancel;
+        Click(dlg->m_nextButton);
+        EXPECT_EQ(cancel.pressed, 1);
+    }
+    EXPECT_TRUE(MessageHolds(GivenUpAfterCancel));
+    EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
+    EXPECT_EQ(dlg->m_nStep, 1);
+    EXPECT_FALSE(dlg->m_pSource);
+    EXPECT_TRUE(dlg->m_hostText->IsShown());
+    EXPECT_FALSE(dlg->m_sqlText->IsShown());
+    EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
+    EXPECT_EQ(dlg->m_nextButton->GetLabel().utf8_string(), "Next");
+    for (const ColumnBinding& b : bindings) {
+        EXPECT_FALSE(b.bSelected) << b.strColumnName;
+        EXPECT_FALSE(b.pPool) << b.strColumnName;
+    }
+
+    proxy.SetMode(MisbehavingProxy::Forward);
+    EXPECT_TRUE(Eventually([&] { return proxy.OpenLinks() == 0; }));
+    messages.clear();
+    Click(dlg->m_nextButton);
+    EXPECT_EQ(dlg->m_nStep, 2);
+    EXPECT_TRUE(dlg->m_pSource);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+// An SQLite file on a share that stops answering while its records are counted: Cancel is answered, the
+// read that does not return is given up with the message that says so, and the wizard stays at the query,
+// the record count as it was. Once the share answers again the given-up source closes the file by itself,
+// and the next run opens it anew and counts.
+TEST_F(DBWizardTest, AFileOnAShareThatStopsAnsweringIsGivenUpAndOpenedAgain)
+{
+    m_file = MakeSQLiteFile();
+    StallingShare share(STALLING_SHARE, std::string(m_file.utf8_str()));
+    if (!share.Ready()) {
+        if (Env("CI") == wxT("true"))
+            FAIL() << share.Why();
+        GTEST_SKIP() << share.Why();
+    }
+    nTotalRecords = 77;
+    Choose(DB_SQLITE);
+    Click(dlg->m_nextButton);
+    Type(dlg->m_fileText, wxString::FromUTF8(share.Path()));
+    Click(dlg->m_nextButton);
+    ASSERT_EQ(dlg->m_nStep, 2);
+
+    share.Stall();
+    {
+        CancelWhenShown cancel;
+        RunQuery(wxT("SELECT name FROM items"));
+        EXPECT_EQ(cancel.pressed, 1);
+    }
+    EXPECT_EQ(share.Held(), 1);
+    EXPECT_TRUE(MessageHolds(GivenUpAfterCancel));
+    EXPECT_EQ(dlg->m_nStep, 2);
+    EXPECT_FALSE(dlg->m_pSource);
+    EXPECT_TRUE(dlg->m_sqlText->IsShown());
+    EXPECT_TRUE(bindings.empty());
+    EXPECT_EQ(nTotalRecords, 77);
+
+    share.Answer();
+    EXPECT_TRUE(Eventually([&] { return share.Open() == 0; }));
+    messages.clear();
+    RunQuery(wxT("SELECT name FROM items"));
+    EXPECT_EQ(nTotalRecords, 3);
+    EXPECT_EQ(bindings.size(), 1u);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
 TEST_F(DBWizardTest, PostgreSQLThroughTheWizard)
 {
-    if (Env("QUILLON_TEST_PG_PORT").empty()) {
-        if (Env("CI") == wxT("true"))
-            FAIL() << "the test servers are not running (scripts/test-servers.sh)";
-        GTEST_SKIP() << "no test servers: run the tests through scripts/test-servers.sh";
-    }
+    REQUIRE_SERVERS();
     Choose(DB_POSTGRESQL);
     Click(dlg->m_nextButton);
     Type(dlg->m_hostText, wxT("127.0.0.1"));
