@@ -129,12 +129,6 @@ class MisbehavingProxy : public SilentListener
                 watched.push_back({link.server, static_cast<short>(mode == Forward ? POLLIN : 0), 0});
             }
             poll(watched.data(), watched.size(), 20);
-            if (watched[0].revents & POLLIN) {
-                const int client = accept(m_socket, nullptr, nullptr);
-                const int server = ConnectToServer();
-                if (client >= 0 && server >= 0)
-                    m_links.push_back({client, server});
-            }
             const bool trickleNow = mode == Trickle && ++tick % 50 == 0; // a byte a second
             std::vector<Link> open;
             for (size_t i = 0; i < m_links.size(); ++i) {
@@ -156,6 +150,17 @@ class MisbehavingProxy : public SilentListener
                 }
             }
             m_links = open;
+            // A new connection is watched from the next round on: this round's poll did not see it.
+            if (watched[0].revents & POLLIN) {
+                const int client = accept(m_socket, nullptr, nullptr);
+                const int server = ConnectToServer();
+                if (client >= 0 && server >= 0) {
+                    m_links.push_back({client, server});
+                } else {
+                    close(client);
+                    close(server);
+                }
+            }
             m_nLinks = m_links.size();
         }
     }
