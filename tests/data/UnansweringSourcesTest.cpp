@@ -266,11 +266,7 @@ TEST_F(UnansweringFilesTest, FilesOnAShareThatStopsAnsweringAreAnsweredWithinThe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StallingShare share(STALLING_SHARE, c.file);
-        if (!share.Ready()) {
-            if (Env("CI") == wxT("true"))
-                FAIL() << share.Why();
-            GTEST_SKIP() << share.Why();
-        }
+        REQUIRE_SHARE(share);
         const ChildRun run = RunInChild(
             [&] {
                 WizardSource source(c.type, wxString::FromUTF8(share.Path()));

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -15,7 +16,9 @@ StallingShare::StallingShare(const std::string& program, const std::string& sour
 {
     const int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fuse < 0) {
-        m_strWhy = "/dev/fuse cannot be opened here";
+        m_bUnavailable = true;
+        m_strWhy = std::string("FUSE is not offered here: /dev/fuse cannot be opened (") +
+                   std::strerror(errno) + "; a container needs it given, as with --device /dev/fuse)";
         return;
     }
     close(fuse);
@@ -49,8 +52,12 @@ StallingShare::StallingShare(const std::string& program, const std::string& sour
     }
     const std::string said = Tell(std::string());
     m_bReady = said == "ready";
-    if (!m_bReady)
-        m_strWhy = "the share did not mount (" + said + ")";
+    m_bUnavailable = said == "cannot mount";
+    if (m_bUnavailable)
+        m_strWhy = "FUSE is not offered to this user here: the system refused the mount (libfuse said why "
+                   "above); it is allowed to root, and to other users through fuse3's fusermount3";
+    else if (!m_bReady)
+        m_strWhy = program + " did not start its share (it said \"" + said + "\")";
 }
 
 StallingShare::~StallingShare()
@@ -73,6 +80,11 @@ StallingShare::~StallingShare()
 void StallingShare::Stall(long long from)
 {
     Tell("stall " + std::to_string(from));
+}
+
+void StallingShare::Silence()
+{
+    Tell("silent");
 }
 
 void StallingShare::Answer()

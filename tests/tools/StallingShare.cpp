@@ -1,23 +1,26 @@
 // stalling_share SOURCE FOLDER: mounts at FOLDER a FUSE file system holding one read-only file, named as
 // SOURCE is and holding its bytes, which stands for a file on a network share that stops answering. Every
-// read goes to this program (no page cache), and a read of the stalled part of the file is held unanswered
-// until the share answers again, or until the kernel interrupts it (its reader was killed), as a share
-// that is mounted interruptible does. Driven one command a line on its standard input, each answered
-// "ok" on its standard output:
+// request goes to this program (no page cache, no kept names or attributes), and a request the share
+// stalls is held unanswered until the share answers again, or until the kernel interrupts it (its caller
+// was killed), as a share that is mounted interruptible does. Driven one command a line on its standard
+// input, each answered "ok" on its standard output:
 //   stall N   reads at byte N of the file or past it are held from now on (N 0: every read);
-//   answer    held reads, and all later ones, are answered;
-//   held      answered with the number of reads held at this moment instead of "ok";
+//   silent    every request is held from now on, the lookup of the file's name and its attributes too,
+//             as on a share whose server has gone (a path on it cannot even be looked at);
+//   answer    held requests, and all later ones, are answered;
+//   held      answered with the number of requests held at this moment instead of "ok";
 //   open      answered with the number of times the file is open at this moment.
-// It prints "ready" once mounted. On "quit", or when its input ends (the test that started it is gone),
-// it answers what it holds, unmounts and ends: it leaves no mount behind.
+// It prints "ready" once mounted, "cannot mount" when the system does not let it (no FUSE for this user
+// here). On "quit", when its input ends (the test that started it is gone), or on SIGTERM, SIGINT or
+// SIGHUP, it answers what it holds, unmounts and ends: it leaves no mount behind.
 #define FUSE_USE_VERSION 34
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <fuse_lowlevel.h>
 #include <iterator>
 #include <list>
@@ -35,15 +38,27 @@ struct Share {
     std::string contents;
     bool stalled = false;
     off_t stallFrom = 0;
-    struct HeldRead {
+    bool silent = false;
+    // A request held, with the answer it gets once the share answers again.
+    struct Held {
         fuse_req_t request;
-        size_t size;
+        bool read;
         off_t offset;
+        std::function<void()> answer;
     };
-    std::list<HeldRead> held;
+    std::list<Held> held;
     int opened = 0;
 
-    bool Stalls(off_t offset) const { return stalled && offset >= stallFrom; }
+    bool Holds(bool read, off_t offset) const { return silent || (read && stalled && offset >= stallFrom); }
+
+    // Answers the request now, or holds it while the share stalls it.
+    void Serve(fuse_req_t request, bool read, off_t offset, std::function<void()> answer)
+    {
+        if (Holds(read, offset))
+            held.push_back({request, read, offset, std::move(answer)});
+        else
+            answer();
+    }
 
     void Answer(fuse_req_t request, size_t size, off_t offset) const
     {
@@ -51,19 +66,19 @@ struct Share {
         fuse_reply_buf(request, contents.data() + at, std::min(size, contents.size() - at));
     }
 
-    // Answers the held reads the share answers now, and refuses those the kernel interrupted.
+    // Answers the held requests the share answers now, and refuses those the kernel interrupted.
     void Sweep()
     {
-        for (auto read = held.begin(); read != held.end();) {
-            if (!Stalls(read->offset))
-                Answer(read->request, read->size, read->offset);
-            else if (fuse_req_interrupted(read->request))
-                fuse_reply_err(read->request, EINTR);
+        for (auto request = held.begin(); request != held.end();) {
+            if (!Holds(request->read, request->offset))
+                request->answer();
+            else if (fuse_req_interrupted(request->request))
+                fuse_reply_err(request->request, EINTR);
             else {
-                ++read;
+                ++request;
                 continue;
             }
-            read = held.erase(read);
+            request = held.erase(request);
         }
     }
 };
@@ -92,41 +107,49 @@ struct stat Attributes(const Share& share, fuse_ino_t inode)
 
 void Lookup(fuse_req_t request, fuse_ino_t parent, const char* name)
 {
-    const Share& share = TheShare(request);
-    if (parent != FUSE_ROOT_ID || share.name != name) {
-        fuse_reply_err(request, ENOENT);
-        return;
-    }
-    fuse_entry_param entry = {};
-    entry.ino = FileInode;
-    entry.attr = Attributes(share, FileInode);
-    fuse_reply_entry(request, &entry);
+    Share& share = TheShare(request);
+    const bool found = parent == FUSE_ROOT_ID && share.name == name;
+    share.Serve(request, false, 0, [request, found, &share] {
+        if (!found) {
+            fuse_reply_err(request, ENOENT);
+            return;
+        }
+        fuse_entry_param entry = {};
+        entry.ino = FileInode;
+        entry.attr = Attributes(share, FileInode);
+        fuse_reply_entry(request, &entry);
+    });
 }
 
 void GetAttributes(fuse_req_t request, fuse_ino_t inode, fuse_file_info*)
 {
-    if (inode != FUSE_ROOT_ID && inode != FileInode) {
-        fuse_reply_err(request, ENOENT);
-        return;
-    }
-    const struct stat attributes = Attributes(TheShare(request), inode);
-    fuse_reply_attr(request, &attributes, 0);
+    Share& share = TheShare(request);
+    share.Serve(request, false, 0, [request, inode, &share] {
+        if (inode != FUSE_ROOT_ID && inode != FileInode) {
+            fuse_reply_err(request, ENOENT);
+            return;
+        }
+        const struct stat attributes = Attributes(share, inode);
+        fuse_reply_attr(request, &attributes, 0);
+    });
 }
 
 void Open(fuse_req_t request, fuse_ino_t inode, fuse_file_info* file)
 {
-    if (inode != FileInode) {
-        fuse_reply_err(request, EISDIR);
-        return;
-    }
-    if ((file->flags & O_ACCMODE) != O_RDONLY) {
-        fuse_reply_err(request, EACCES);
-        return;
-    }
-    file->direct_io = 1;              // every read reaches the share
     Share& share = TheShare(request); // the request is gone once answered
-    if (fuse_reply_open(request, file) == 0)
-        ++share.opened;
+    share.Serve(request, false, 0, [request, inode, opened = *file, &share]() mutable {
+        if (inode != FileInode) {
+            fuse_reply_err(request, EISDIR);
+            return;
+        }
+        if ((opened.flags & O_ACCMODE) != O_RDONLY) {
+            fuse_reply_err(request, EACCES);
+            return;
+        }
+        opened.direct_io = 1; // every read reaches the share
+        if (fuse_reply_open(request, &opened) == 0)
+            ++share.opened;
+    });
 }
 
 void Release(fuse_req_t request, fuse_ino_t, fuse_file_info*)
@@ -138,10 +161,8 @@ void Release(fuse_req_t request, fuse_ino_t, fuse_file_info*)
 void Read(fuse_req_t request, fuse_ino_t, size_t size, off_t offset, fuse_file_info*)
 {
     Share& share = TheShare(request);
-    if (share.Stalls(offset))
-        share.held.push_back({request, size, offset});
-    else
-        share.Answer(request, size, offset);
+    share.Serve(request, true, offset,
+                [request, size, offset, &share] { share.Answer(request, size, offset); });
 }
 
 // Runs one command line; false on "quit".
@@ -151,8 +172,11 @@ bool Command(Share& share, const std::string& line)
     if (line.rfind("stall", 0) == 0) {
         share.stalled = true;
         share.stallFrom = static_cast<off_t>(std::strtoll(line.c_str() + 5, nullptr, 10));
+    } else if (line == "silent") {
+        share.silent = true;
     } else if (line == "answer") {
         share.stalled = false;
+        share.silent = false;
     } else if (line == "held") {
         reply = std::to_string(share.held.size());
     } else if (line == "open") {
@@ -175,7 +199,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: stalling_share SOURCE FOLDER\n");
         return 2;
     }
-    std::signal(SIGPIPE, SIG_IGN); // a test gone: its input ends, and the share unmounts
     Share share;
     const std::string source = argv[1];
     share.name = source.substr(source.rfind('/') + 1);
@@ -196,10 +219,13 @@ int main(int argc, char** argv)
     char* arguments[] = {program};
     fuse_args args = FUSE_ARGS_INIT(1, arguments);
     fuse_session* session = fuse_session_new(&args, &operations, sizeof operations, &share);
-    if (!session || fuse_session_mount(session, argv[2]) != 0) {
-        std::fprintf(stderr, "stalling_share: cannot mount at %s\n", argv[2]);
-        if (session)
-            fuse_session_destroy(session);
+    if (!session)
+        return 1;
+    // A test gone leaves a broken pipe (ignored: its input ends); a signal to end ends the loop below, so
+    // that the share unmounts.
+    if (fuse_set_signal_handlers(session) != 0 || fuse_session_mount(session, argv[2]) != 0) {
+        std::printf("cannot mount\n"); // libfuse has said why on the error stream
+        fuse_session_destroy(session);
         return 1;
     }
     std::printf("ready\n");
@@ -235,8 +261,10 @@ int main(int argc, char** argv)
         share.Sweep(); // a kernel interrupt is seen here, within 10 ms
     }
     share.stalled = false;
+    share.silent = false;
     share.Sweep();
     fuse_session_unmount(session);
+    fuse_remove_signal_handlers(session);
     fuse_session_destroy(session);
     std::free(buffer.mem);
     return 0;
