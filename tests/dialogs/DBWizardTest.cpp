@@ -1,10 +1,14 @@
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -87,6 +91,48 @@ bool Eventually(const std::function<bool()>& done)
     }
     return done();
 }
+
+// Lets the share answer should the test's thread still be in this scope after 30 seconds: a window held
+// by the share would otherwise wait for ever. A guard against a hang, not a measure: Answered says whether
+// it had to.
+class AnswerAfterAHang
+{
+  public:
+    explicit AnswerAfterAHang(StallingShare& share)
+    {
+        m_thread = std::thread([this, &share] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_left.wait_for(lock, std::chrono::seconds(30), [this] { return m_bLeft; })) {
+                m_bAnswered = true;
+                share.Answer();
+            }
+        });
+    }
+    ~AnswerAfterAHang()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_bLeft = true;
+        }
+        m_left.notify_one();
+        m_thread.join();
+    }
+    AnswerAfterAHang(const AnswerAfterAHang&) = delete;
+    AnswerAfterAHang& operator=(const AnswerAfterAHang&) = delete;
+
+    bool Answered()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bAnswered;
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_left;
+    bool m_bLeft = false;
+    bool m_bAnswered = false;
+    std::thread m_thread;
+};
 
 const wxString GivenUpAfterCancel = wxT("The data source did not answer after Cancel and was given up");
 
@@ -585,11 +631,7 @@ TEST_F(DBWizardTest, AFileOnAShareThatStopsAnsweringIsGivenUpAndOpenedAgain)
 {
     m_file = MakeSQLiteFile();
     StallingShare share(STALLING_SHARE, std::string(m_file.utf8_str()));
-    if (!share.Ready()) {
-        if (Env("CI") == wxT("true"))
-            FAIL() << share.Why();
-        GTEST_SKIP() << share.Why();
-    }
+    REQUIRE_SHARE(share);
     nTotalRecords = 77;
     Choose(DB_SQLITE);
     Click(dlg->m_nextButton);
@@ -617,6 +659,52 @@ TEST_F(DBWizardTest, AFileOnAShareThatStopsAnsweringIsGivenUpAndOpenedAgain)
     RunQuery(wxT("SELECT name FROM items"));
     EXPECT_EQ(nTotalRecords, 3);
     EXPECT_EQ(bindings.size(), 1u);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+// A file on a share whose server has gone, where even a look at the path waits: the connection is given
+// up after Cancel, and neither the look at the path that follows nor one as the path is typed holds the
+// window: the line under the path says it does not answer, and Next waits for a path that does. Once the
+// share answers again, the given-up source closes the file by itself, and the path typed anew is opened.
+TEST_F(DBWizardTest, AShareWhoseServerHasGoneHoldsNeitherTheConnectionNorThePath)
+{
+    m_file = MakeSQLiteFile();
+    StallingShare share(STALLING_SHARE, std::string(m_file.utf8_str()));
+    REQUIRE_SHARE(share);
+    const wxString path = wxString::FromUTF8(share.Path());
+    Choose(DB_SQLITE);
+    Click(dlg->m_nextButton);
+    Type(dlg->m_fileText, path);
+    ASSERT_TRUE(dlg->m_nextButton->IsEnabled());
+
+    share.Silence();
+    {
+        AnswerAfterAHang guard(share);
+        {
+            CancelWhenShown cancel;
+            Click(dlg->m_nextButton);
+            EXPECT_EQ(cancel.pressed, 1);
+        }
+        Type(dlg->m_fileText, path);
+        EXPECT_FALSE(guard.Answered()) << "the window waited on the share";
+    }
+    EXPECT_GE(share.Held(), 1);
+    EXPECT_TRUE(MessageHolds(GivenUpAfterCancel));
+    EXPECT_EQ(dlg->m_nStep, 1);
+    EXPECT_FALSE(dlg->m_pSource);
+    EXPECT_TRUE(dlg->m_fileStatus->IsShown());
+    EXPECT_TRUE(dlg->m_fileStatus->GetLabel().Contains(wxT("does not answer")))
+        << dlg->m_fileStatus->GetLabel();
+    EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+
+    share.Answer();
+    EXPECT_TRUE(Eventually([&] { return share.Open() == 0; }));
+    messages.clear();
+    Type(dlg->m_fileText, path);
+    EXPECT_FALSE(dlg->m_fileStatus->IsShown());
+    EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
+    Click(dlg->m_nextButton);
+    EXPECT_EQ(dlg->m_nStep, 2);
     EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
