@@ -137,21 +137,31 @@ class UnansweringFilesTest : public testing::Test
         Execute(s_slow,
                 "CREATE TABLE T (a TEXT); CREATE VIEW Slow AS SELECT (WITH RECURSIVE r(i) AS (SELECT 1 "
                 "UNION ALL SELECT i + 1 FROM r WHERE i < 1000000000) SELECT count(*) FROM r) AS n;");
-        // A table whose rows lie on pages of their own, past those the table list reads.
-        s_rows = TemporaryPath(".sqlite");
-        Execute(s_rows, "CREATE TABLE T (v TEXT); WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                        "FROM r WHERE i < 2000) INSERT INTO T SELECT printf('row %d', i) FROM r;");
     }
     static void TearDownTestSuite()
     {
-        for (const std::string& path : {s_instr, s_views, s_slow, s_rows})
+        for (const std::string& path : {s_instr, s_views, s_slow})
             std::remove(path.c_str());
     }
 
-    static std::string s_instr, s_views, s_slow, s_rows;
+    static std::string s_instr, s_views, s_slow;
 };
-std::string UnansweringFilesTest::s_instr, UnansweringFilesTest::s_views, UnansweringFilesTest::s_slow,
-    UnansweringFilesTest::s_rows;
+std::string UnansweringFilesTest::s_instr, UnansweringFilesTest::s_views, UnansweringFilesTest::s_slow;
+
+// The SQLite file the share holds: a table whose rows lie on pages of their own, past those the table
+// list reads. Small, and made apart from the files above, which take long to make.
+class UnansweringShareTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        Execute(m_rows, "CREATE TABLE T (v TEXT); WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                        "FROM r WHERE i < 2000) INSERT INTO T SELECT printf('row %d', i) FROM r;");
+    }
+    void TearDown() override { std::remove(m_rows.c_str()); }
+
+    const std::string m_rows = TemporaryPath(".sqlite");
+};
 
 // Stops the run once the share holds one of its reads, so that the stop meets a call that waits on the
 // share (or after MostCalls, should the run never meet the share); counts the calls after the stop.
@@ -246,7 +256,7 @@ TEST_F(UnansweringFilesTest, SQLiteWorkInOneCallIsAnsweredWithinTheGrace)
 // the read still held; the connection to an Access file waits in its checker's read, and the stop kills
 // the checker, which is reaped (the process has no child left) and holds the share no more. Nothing is
 // kept and nothing logged.
-TEST_F(UnansweringFilesTest, FilesOnAShareThatStopsAnsweringAreAnsweredWithinTheGrace)
+TEST_F(UnansweringShareTest, FilesOnAShareThatStopsAnsweringAreAnsweredWithinTheGrace)
 {
     const std::string access = QUILLON_FIXTURES_DIR "/access/numeric-2003.mdb";
     const struct {
@@ -257,8 +267,8 @@ TEST_F(UnansweringFilesTest, FilesOnAShareThatStopsAnsweringAreAnsweredWithinThe
         long long stallFrom; // the byte of the file from which reads wait
         const char* told;
     } cases[] = {
-        {"SQLite table list", DB_SQLITE, s_rows, nullptr, 0, "given up held 1"},
-        {"SQLite count", DB_SQLITE, s_rows, "SELECT v FROM T", 0, "given up held 1"},
+        {"SQLite table list", DB_SQLITE, m_rows, nullptr, 0, "given up held 1"},
+        {"SQLite count", DB_SQLITE, m_rows, "SELECT v FROM T", 0, "given up held 1"},
         // The header check reads the first page: the checker waits on the next ones.
         {"Access connection", DB_ACCESS, access, nullptr, 4096, "cancelled held 0"},
         {"Access count", DB_ACCESS, access, "SELECT * FROM [test]", 0, "given up held 1"},
