@@ -20,5 +20,7 @@ DatabasePath ExamineDatabasePath(const wxString& path, std::uint64_t* fileSize =
 wxString WhyNoDatabaseIn(DatabasePath kind);
 
 // Why a typed path cannot be opened as a database file, for the user to read beside the path: none
-// typed, missing, a folder, or not a regular file. Empty when the path names a regular file.
+// typed, missing, a folder, not a regular file, or not answering. Empty when the path names a regular
+// file. It is answered within half a second, whatever the path's disk or share does, so that the window
+// that asks is never held by a share that stopped answering: a path not looked at by then does not answer.
 wxString WhyNotADatabaseFile(const wxString& path);

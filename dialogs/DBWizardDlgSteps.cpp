@@ -220,6 +220,7 @@ void DBWizardDlg::DropGivenUpSource()
     m_pSource.reset();
     if (IsServerDatabase(m_nDatabaseType) && m_nStep == 2) {
         m_nStep = 1;
+        m_nextButton->SetLabel(wxT("Next")); // the query run may have named it for the load
         ShowQueryScreen(false);
         ShowServerScreen(true);
         Layout();

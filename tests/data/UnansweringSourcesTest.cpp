@@ -29,6 +29,7 @@
 #include "platform/LimitedChild.h"
 #include "support/ChildRun.h"
 #include "support/PdfRender.h"
+#include "support/StallingShare.h"
 
 namespace
 {
@@ -103,108 +104,6 @@ int Calls(const std::string& report)
     return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + 7);
 }
 
-// A TCP proxy on loopback in front of a test server: it passes every byte on both ways until told to
-// stop answering (it then passes nothing), or to trickle (the server's bytes one a second). Its thread
-// lives as long as the object; the child process the cases run in ends with it.
-class MisbehavingProxy : public SilentListener
-{
-  public:
-    enum Mode { Forward, Silent, Trickle };
-
-    MisbehavingProxy(int serverPort, Mode mode) : m_serverPort(serverPort), m_mode(mode)
-    {
-        m_thread = std::thread([this] { Relay(); });
-    }
-    ~MisbehavingProxy()
-    {
-        m_bEnd = true;
-        m_thread.join();
-        for (const Link& link : m_links) {
-            close(link.client);
-            close(link.server);
-        }
-    }
-
-    void SetMode(Mode mode) { m_mode = mode; }
-
-  private:
-    struct Link {
-        int client;
-        int server;
-    };
-
-    int ConnectToServer() const
-    {
-        const int server = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(m_serverPort));
-        if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            close(server);
-            return -1;
-        }
-        return server;
-    }
-
-    // Passes up to `most` bytes from one end to the other; false when the end closed.
-    static bool Pass(int from, int to, size_t most)
-    {
-        char buffer[16384];
-        const ssize_t got = recv(from, buffer, std::min(most, sizeof buffer), 0);
-        if (got <= 0)
-            return false;
-        return send(to, buffer, static_cast<size_t>(got), MSG_NOSIGNAL) == got;
-    }
-
-    void Relay()
-    {
-        int tick = 0;
-        while (!m_bEnd) {
-            std::vector<pollfd> watched{{m_socket, POLLIN, 0}};
-            const Mode mode = m_mode;
-            for (const Link& link : m_links) {
-                watched.push_back({link.client, static_cast<short>(mode == Silent ? 0 : POLLIN), 0});
-                watched.push_back({link.server, static_cast<short>(mode == Forward ? POLLIN : 0), 0});
-            }
-            poll(watched.data(), watched.size(), 20);
-            if (watched[0].revents & POLLIN) {
-                const int client = accept(m_socket, nullptr, nullptr);
-                const int server = ConnectToServer();
-                if (client >= 0 && server >= 0)
-                    m_links.push_back({client, server});
-            }
-            const bool trickleNow = mode == Trickle && ++tick % 50 == 0; // a byte a second
-            std::vector<Link> open;
-            for (size_t i = 0; i < m_links.size(); ++i) {
-                const Link link = m_links[i];
-                bool passing = true;
-                if (watched[1 + 2 * i].revents & (POLLIN | POLLHUP))
-                    passing = Pass(link.client, link.server, SIZE_MAX);
-                if (passing && (watched[2 + 2 * i].revents & (POLLIN | POLLHUP)))
-                    passing = Pass(link.server, link.client, SIZE_MAX);
-                pollfd waiting{link.server, POLLIN, 0};
-                if (passing && trickleNow && poll(&waiting, 1, 0) == 1)
-                    passing = Pass(link.server, link.client, 1);
-                // One end closed: so is the other, as a server's own end would be.
-                if (passing) {
-                    open.push_back(link);
-                } else {
-                    close(link.client);
-                    close(link.server);
-                }
-            }
-            m_links = open;
-        }
-    }
-
-    int m_serverPort;
-    std::atomic<Mode> m_mode;
-    std::atomic<bool> m_bEnd{false};
-    std::vector<Link> m_links;
-    std::thread m_thread;
-};
-
 void Execute(const std::string& path, const std::string& sql)
 {
     sqlite3* db = nullptr;
@@ -248,6 +147,40 @@ class UnansweringFilesTest : public testing::Test
     static std::string s_instr, s_views, s_slow;
 };
 std::string UnansweringFilesTest::s_instr, UnansweringFilesTest::s_views, UnansweringFilesTest::s_slow;
+
+// The SQLite file the share holds: a table whose rows lie on pages of their own, past those the table
+// list reads. Small, and made apart from the files above, which take long to make.
+class UnansweringShareTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        Execute(m_rows, "CREATE TABLE T (v TEXT); WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                        "FROM r WHERE i < 2000) INSERT INTO T SELECT printf('row %d', i) FROM r;");
+    }
+    void TearDown() override { std::remove(m_rows.c_str()); }
+
+    const std::string m_rows = TemporaryPath(".sqlite");
+};
+
+// Stops the run once the share holds one of its reads, so that the stop meets a call that waits on the
+// share (or after MostCalls, should the run never meet the share); counts the calls after the stop.
+struct StopWhenTheShareHolds : LoadProgress {
+    static constexpr int MostCalls = 500;
+    explicit StopWhenTheShareHolds(StallingShare& share) : share(share) {}
+    bool Continue(std::uint64_t) override
+    {
+        if (stopped)
+            ++callsAfterStop;
+        else
+            stopped = ++calls >= MostCalls || share.Held() > 0;
+        return !stopped;
+    }
+    StallingShare& share;
+    bool stopped = false;
+    int calls = 0;
+    int callsAfterStop = 0;
+};
 
 ConnectionSettings TestServer(int port)
 {
@@ -315,6 +248,67 @@ TEST_F(UnansweringFilesTest, SQLiteWorkInOneCallIsAnsweredWithinTheGrace)
             EXPECT_LE(Calls(run.report), AnsweredWithin(5)) << run.report;
             EXPECT_LT(run.milliseconds, 2500) << run.report;
         }
+}
+
+// Files on a share that stops answering (a FUSE file whose reads wait until the test lets them through),
+// met where the source's own thread reads them: the table list and the count of an SQLite file, and the
+// count of an Access file, wait in a read of the worker, and are given up within the grace after the stop,
+// the read still held; the connection to an Access file waits in its checker's read, and the stop kills
+// the checker, which is reaped (the process has no child left) and holds the share no more. Nothing is
+// kept and nothing logged.
+TEST_F(UnansweringShareTest, FilesOnAShareThatStopsAnsweringAreAnsweredWithinTheGrace)
+{
+    const std::string access = QUILLON_FIXTURES_DIR "/access/numeric-2003.mdb";
+    const struct {
+        const char* name;
+        int type;
+        std::string file;
+        const char* query;   // counted once connected while the share answered; none: the connection
+        long long stallFrom; // the byte of the file from which reads wait
+        const char* told;
+    } cases[] = {
+        {"SQLite table list", DB_SQLITE, m_rows, nullptr, 0, "given up held 1"},
+        {"SQLite count", DB_SQLITE, m_rows, "SELECT v FROM T", 0, "given up held 1"},
+        // The header check reads the first page: the checker waits on the next ones.
+        {"Access connection", DB_ACCESS, access, nullptr, 4096, "cancelled held 0"},
+        {"Access count", DB_ACCESS, access, "SELECT * FROM [test]", 0, "given up held 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StallingShare share(STALLING_SHARE, c.file);
+        REQUIRE_SHARE(share);
+        const ChildRun run = RunInChild(
+            [&] {
+                WizardSource source(c.type, wxString::FromUTF8(share.Path()));
+                if (c.query) {
+                    const std::string connected = Connect(source, 100000);
+                    if (connected.rfind("finished succeeded", 0) != 0)
+                        return "not connected: " + connected;
+                }
+                share.Stall(c.stallFrom);
+                LogCollector log;
+                StopWhenTheShareHolds progress(share);
+                wxArrayString names;
+                std::vector<ColumnBinding> bindings;
+                int rows = 0;
+                const SourceAnswer answer = c.query ? source.ListColumns(wxString::FromUTF8(c.query), names,
+                                                                         bindings, rows, &progress)
+                                                    : source.Connect(names, &progress);
+                const bool childLeft = !(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
+                return std::string(EndName(answer.end)) + " held " + std::to_string(share.Held()) +
+                       (childLeft ? " a child left" : "") + " kept " +
+                       std::to_string(names.size() + bindings.size() + rows) + " logged " +
+                       std::to_string(log.messages.size()) + " calls after the stop " +
+                       std::to_string(progress.callsAfterStop) + (progress.stopped ? "" : " never stopped");
+            },
+            60);
+        std::printf("%s: %s\n", c.name, run.report.c_str());
+        ASSERT_TRUE(run.finished) << run.report;
+        EXPECT_EQ(run.report.rfind(std::string(c.told) + " kept 0 logged 0 calls after the stop ", 0), 0u)
+            << run.report;
+        const size_t after = run.report.rfind(' ');
+        EXPECT_LE(std::atoi(run.report.c_str() + after + 1), SourceWorker::GraceCalls + 1) << run.report;
+    }
 }
 
 // A typed MariaDB connection string to a server that never answers gets the login timeout too: it is
