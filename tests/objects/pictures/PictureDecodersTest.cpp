@@ -357,10 +357,11 @@ TEST_F(PictureDecodersTest, ScaledJpegsKeepLibjpegsPixels)
     }
 }
 
-// The PNG and BMP decoders count their work and memory against the budget as they go, and stop where it
-// would pass it: with too little work for the samples of a 400 x 300 picture, or too little memory for
-// its reduced image, each decoder ends OverBudget, plain or interlaced, in rows or in runs; with the
-// budget its placed size fixes, it decodes.
+// The PNG and BMP decoders count their work and memory against the budget as they go, their rows
+// included, and stop where it would pass it: each decodes with all the work and memory it spends, and
+// ends OverBudget, its image not set, with half its rows' least work less (each pixel reduced costs
+// BoxReducer::PixelUnits at least, so the decode stops in its rows), or with a byte of memory less;
+// plain or interlaced, in rows or in runs. The budget its placed size fixes decodes them.
 TEST_F(PictureDecodersTest, DecodersStopWhereTheirBudgetEnds)
 {
     constexpr int Width = 400, Height = 300;
@@ -382,22 +383,34 @@ TEST_F(PictureDecodersTest, DecodersStopWhereTheirBudgetEnds)
         {"RLE8 BMP", RunsBmp(Width, Height, 8), DecodeBmp},
     };
     const wxSize fit(100, 75);
-    const struct {
-        DecodeBudget budget;
-        DecodeOutcome outcome;
-    } budgets[] = {
-        {DecodeBudget(10000, std::uint64_t{1} << 30), DecodeOutcome::OverBudget},
-        {DecodeBudget(std::uint64_t{1} << 30, 10000), DecodeOutcome::OverBudget},
-        {PlacedDecodeBudget(fit), DecodeOutcome::Decoded},
+    const auto decode = [&fit](const auto& file, DecodeBudget budget, wxImage* image) {
+        wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
+        return file.decode(stream, fit, budget, image);
     };
-    for (const auto& file : files)
+    constexpr std::uint64_t Plenty = std::uint64_t{1} << 40;
+    const std::uint64_t rowsWork = std::uint64_t{Width} * Height * BoxReducer::PixelUnits;
+    for (const auto& file : files) {
+        wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
+        DecodeBudget measured(Plenty, Plenty);
+        wxImage image;
+        ASSERT_EQ(file.decode(stream, fit, measured, &image), DecodeOutcome::Decoded) << file.name;
+        const std::uint64_t work = measured.WorkSpent(), memory = measured.PeakBytes();
+        ASSERT_GT(work, rowsWork) << file.name;
+        const struct {
+            DecodeBudget budget;
+            DecodeOutcome outcome;
+        } budgets[] = {
+            {DecodeBudget(work, memory), DecodeOutcome::Decoded},
+            {DecodeBudget(work - rowsWork / 2, memory), DecodeOutcome::OverBudget},
+            {DecodeBudget(work, memory - 1), DecodeOutcome::OverBudget},
+            {PlacedDecodeBudget(fit), DecodeOutcome::Decoded},
+        };
         for (const auto& given : budgets) {
-            wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
-            DecodeBudget budget = given.budget;
-            wxImage image;
-            EXPECT_EQ(file.decode(stream, fit, budget, &image), given.outcome) << file.name;
-            EXPECT_EQ(image.IsOk(), given.outcome == DecodeOutcome::Decoded) << file.name;
+            wxImage decoded;
+            EXPECT_EQ(decode(file, given.budget, &decoded), given.outcome) << file.name;
+            EXPECT_EQ(decoded.IsOk(), given.outcome == DecodeOutcome::Decoded) << file.name;
         }
+    }
 }
 
 // A JPEG decode counts its work and the memory it holds against its budget as it goes, and ends as over
