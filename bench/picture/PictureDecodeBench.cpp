@@ -19,6 +19,13 @@
 // wide (1200 pixels: 1/8) and 4 x 3 inches (2400 x 1800 pixels: 2/8). Each decode in a process of its
 // own: reduced_ms, libjpeg_ms, reduced_ratio (target: at most 1), reduced_peak_mb, libjpeg_peak_mb.
 //
+// A 50-megapixel camera photo at quality 99 (8660 x 5773 pixels sampled 4:2:0, about 35 MB), as a camera's
+// finest setting writes it, taken through the program's load path as the picture panel takes a chosen
+// file (the kept pictures: the check, the decode reduced while it decodes, the reduction to the kept
+// size) for a picture 2 x 1.5 inches, for one filling a 4 x 3 inch label, and at its own size, against
+// libjpeg's own decode of the same file at the same scale, as djpeg (-scale) does it: eighths,
+// camera_ms, libjpeg_ms, camera_ratio (target: at most 1.5), camera_peak_mb, libjpeg_peak_mb.
+//
 // A 1 x 1 PNG of 7.9 MB, 400,000 small text chunks before its image data, whose decoder skips them all:
 // its peer is a PNG of noise of about the same size, all image data, through the same path: flood_ms,
 // noise_ms, flood_ratio (target: at most 1).
@@ -36,14 +43,18 @@
 #include <wx/mstream.h>
 #include <zlib.h>
 
+#include "objects/pictures/KeptPictures.h"
 #include "objects/pictures/PictureDecoding.h"
 #include "objects/pictures/PictureHeader.h"
+#include "platform/FileStamp.h"
 #include "platform/ProcessMemory.h"
 #include "support/LargePhoto.h"
+#include "support/PictureMaking.h"
 
 namespace
 {
 const wxSize Placed(1200, 900);
+constexpr int CameraPhotoWidth = 8660, CameraPhotoHeight = 5773;
 
 // A file written once into a temporary file that is removed when the program ends.
 struct BenchFile {
@@ -262,7 +273,8 @@ void OneCoefficientScans(benchmark::State& state)
 }
 BENCHMARK(OneCoefficientScans)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// libjpeg's decode of the file scaled by eighths, every row read: false when it fails.
+// libjpeg's decode of the file scaled by eighths, every row read into the picture it makes, as djpeg
+// reads them to write them out: false when it fails.
 bool LibjpegScaled(const std::string& path, int eighths)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -277,9 +289,10 @@ bool LibjpegScaled(const std::string& path, int eighths)
     info.scale_num = static_cast<unsigned>(eighths);
     info.scale_denom = 8;
     jpeg_start_decompress(&info);
-    std::vector<JSAMPLE> row(size_t(info.output_width) * size_t(info.output_components));
+    const size_t rowSamples = size_t(info.output_width) * size_t(info.output_components);
+    std::vector<JSAMPLE> picture(rowSamples * info.output_height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[1] = {row.data()};
+        JSAMPROW rows[1] = {picture.data() + rowSamples * info.output_scanline};
         jpeg_read_scanlines(&info, rows, 1);
     }
     jpeg_finish_decompress(&info);
@@ -287,6 +300,45 @@ bool LibjpegScaled(const std::string& path, int eighths)
     std::fclose(file);
     return true;
 }
+
+const BenchFile& CameraPhoto()
+{
+    static const BenchFile photo([](const std::string& path) {
+        JpegSpec spec;
+        spec.width = CameraPhotoWidth;
+        spec.height = CameraPhotoHeight;
+        spec.quality = 99;
+        spec.photo = true;
+        return WriteBytes(path, MakeJpeg(spec));
+    });
+    return photo;
+}
+
+void CameraPhotoLoad(benchmark::State& state, wxSize placed)
+{
+    static wxInitializer toolkit;
+    const std::string path = CameraPhoto().path;
+    const int eighths = JpegScaleEighths(CameraPhotoWidth, CameraPhotoHeight, placed);
+    Measured ours, peer;
+    for (auto _ : state) {
+        ours = InChild([&path, placed] {
+            const wxString file = wxString::FromUTF8(path);
+            FileStamp stamp;
+            KeptPictures kept;
+            return ReadFileStamp(file, &stamp) && kept.Decoded(file, stamp, nullptr, placed) != nullptr;
+        });
+        peer = InChild([&path, eighths] { return LibjpegScaled(path, eighths); });
+    }
+    state.counters["eighths"] = eighths;
+    state.counters["camera_ms"] = ours.milliseconds;
+    state.counters["libjpeg_ms"] = peer.milliseconds;
+    state.counters["camera_ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+    state.counters["camera_peak_mb"] = ours.peakMegabytes;
+    state.counters["libjpeg_peak_mb"] = peer.peakMegabytes;
+}
+BENCHMARK_CAPTURE(CameraPhotoLoad, 2x1_5in, wxSize(1200, 900))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(CameraPhotoLoad, 4x3in, wxSize(2400, 1800))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(CameraPhotoLoad, whole, wxSize())->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ReducedProgressive(benchmark::State& state, const BenchFile& (*file)(), int side, wxSize placed)
 {

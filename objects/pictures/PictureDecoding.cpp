@@ -225,10 +225,17 @@ void BoxReducer::Row(int y, const unsigned char* pixels, int first, int end)
         reduced ? std::uint64_t(
                       std::upper_bound(run, runs + m_runs.size(), std::uint32_t(end - 1), endsPast) - run + 1)
                 : 0;
-    if (!m_budget.Spend(std::uint64_t(end - first) * (reduced ? PixelUnits : CopiedPixelUnits) +
-                        boxes * BoxUnits))
+    // A row of RGB pixels side by side is copied whole
+    const bool whole = !reduced && m_grid.stepX == 1 && m_channels == 3;
+    const std::uint64_t pixelUnits = reduced ? PixelUnits : whole ? WholeRowPixelUnits : CopiedPixelUnits;
+    if (!m_budget.Spend(std::uint64_t(end - first) * pixelUnits + boxes * BoxUnits))
         return;
     m_rowsInPass = true;
+    if (whole) {
+        std::memcpy(m_rgb + (size_t(y) * size_t(m_width) + size_t(m_grid.firstX + first)) * 3,
+                    pixels + size_t(first) * 3, size_t(end - first) * 3);
+        return;
+    }
     if (!reduced) {
         const size_t row = size_t(y) * size_t(m_width);
         for (int k = first; k < end; ++k) {

@@ -122,8 +122,9 @@ std::uint64_t JpegScaledSide(std::uint64_t side, int eighths);
 class BoxReducer
 {
   public:
-    // The work of a pixel added into its box, or copied where the picture is not reduced.
-    static constexpr std::uint64_t PixelUnits = 1, CopiedPixelUnits = 3;
+    // The work of a pixel added into its box, or copied where the picture is not reduced: with the rest of
+    // its row where it has 3 channels and its row is whole, else on its own.
+    static constexpr std::uint64_t PixelUnits = 1, WholeRowPixelUnits = 1, CopiedPixelUnits = 3;
     // The work of a box a row reaches, besides its pixels: where a side is not reduced, or a pass's pixels
     // fall a box apart, each pixel is a box of its own.
     static constexpr std::uint64_t BoxUnits = 2;
