@@ -360,7 +360,8 @@ TEST_F(PictureDecodersTest, ScaledJpegsKeepLibjpegsPixels)
 // The PNG and BMP decoders count their work and memory against the budget as they go, their rows
 // included, and stop where it would pass it: each decodes with all the work and memory it spends, and
 // ends OverBudget, its image not set, with half its rows' least work less (each pixel reduced costs
-// BoxReducer::PixelUnits at least, so the decode stops in its rows), or with a byte of memory less;
+// BoxReducer::PixelUnits at least, so the decode stops in its rows), with a unit less (the last rows'
+// merge) or with a byte of memory less;
 // plain or interlaced, in rows or in runs. The budget its placed size fixes decodes them.
 TEST_F(PictureDecodersTest, DecodersStopWhereTheirBudgetEnds)
 {
@@ -402,6 +403,7 @@ TEST_F(PictureDecodersTest, DecodersStopWhereTheirBudgetEnds)
         } budgets[] = {
             {DecodeBudget(work, memory), DecodeOutcome::Decoded},
             {DecodeBudget(work - rowsWork / 2, memory), DecodeOutcome::OverBudget},
+            {DecodeBudget(work - 1, memory), DecodeOutcome::OverBudget},
             {DecodeBudget(work, memory - 1), DecodeOutcome::OverBudget},
             {PlacedDecodeBudget(fit), DecodeOutcome::Decoded},
         };

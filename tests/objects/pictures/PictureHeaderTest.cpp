@@ -256,7 +256,7 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // inside, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 or 64 bits a pixel). Shapes whose work
 // no header tells, each counted where the work is done: a million end-of-line codes in an RLE8 BMP,
 // read through a buffer; four million empty IDAT chunks, and as many empty private chunks before the
-// image data, each chunk charged at least LeastChunkUnits; 32 MB of stuffed bytes in a scan that a decode
+// image data, each chunk charged at least what it costs; 32 MB of stuffed bytes in a scan that a decode
 // at 1/8 leaves out, each 0xFF charged at least LeastMarkUnits and the file read once, the scans walked
 // by the decoder alone; five scans refining every AC coefficient of a flat grey picture of 8000 x 8000
 // pixels placed filling the label, each coefficient of each block a unit at least; a flat baseline JPEG
@@ -291,10 +291,10 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
     const wxSize placed(945, 591);        // as large as a placed picture asks for
     const wxSize placedLabel(2400, 1800); // a picture filling a 4 x 3 inch label, kept at 600 pixels an inch
     const wxString overBudget = wxT("decoding it takes far more work or memory than a picture of its size");
-    // The least a chunk and a mark of a scan left out cost here, walked over and handed on or skipped
-    // (30 to 90 ns), or searched past (10 ns), in units of about a nanosecond and a quarter: their
-    // prices may be more, never less.
-    constexpr std::uint64_t LeastChunkUnits = 24, LeastMarkUnits = 4;
+    // The least an empty chunk costs here, walked over and handed to libpng (about 80 ns) or skipped
+    // (about 45 ns), and a mark of a scan left out, searched past (10 ns), in units of about a nanosecond
+    // and a quarter: their prices may be more, never less.
+    constexpr std::uint64_t LeastHandedChunkUnits = 48, LeastSkippedChunkUnits = 24, LeastMarkUnits = 4;
     const struct {
         const wxChar* name;
         std::function<Bytes()> make;
@@ -424,9 +424,9 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          placedLabel, 0, 3, 0.05},
         {wxT("chunk-flood.png"), PngWithChunkFlood, wxT("decoded 1x1 of 1x1")},
         {wxT("empty-image-chunks.png"), [] { return PngWithEmptyChunks("IDAT", 4000000); },
-         wxT("decoded 1x1 of 1x1"), wxSize(), 4000000 * LeastChunkUnits},
+         wxT("decoded 1x1 of 1x1"), wxSize(), 4000000 * LeastHandedChunkUnits},
         {wxT("empty-private-chunks.png"), [] { return PngWithEmptyChunks("quIl", 4000000); },
-         wxT("decoded 1x1 of 1x1"), wxSize(), 4000000 * LeastChunkUnits},
+         wxT("decoded 1x1 of 1x1"), wxSize(), 4000000 * LeastSkippedChunkUnits},
         {wxT("hierarchy-marker-jpeg.png"), JpegWithHierarchyMarker, wxT("is a hierarchical JPEG")},
         {wxT("two-components-jpeg.png"), [] { return JpegWithFrame(2); }, wxT("is a 2-component JPEG")},
         {wxT("ten-components-jpeg.png"), [] { return JpegWithFrame(10); }, wxT("is a 10-component JPEG")},
