@@ -4,27 +4,31 @@
 // picture and reducing it after (wxImage::LoadFile, then Rescale), the straightforward way. Each decode
 // runs in a process of its own, whose peak resident memory above its start is reported with its time:
 // ours_ms, toolkit_ms, ratio (target: under 1 s and 100 MB for ours), ours_peak_mb, toolkit_peak_mb.
-// The full-size decode through our path is reported beside them (full_ms, full_peak_mb).
+// The full-size decode through our path is reported beside them (full_ms, full_peak_mb), and whether both
+// decoded.
 //
 // A progressive JPEG of 15000 x 15000 pixels whose scans after the first send one coefficient each (99
 // of them, a few kilobytes of "the rest of these blocks is zero" apiece), placed as the photo is: ours
-// refuses it once its scans have cost as many passes over the picture's blocks as any encoder's do
+// passes over the scans of AC coefficients, which a picture placed so small does not need, and would
+// refuse it once its scans had cost as many passes over the picture's blocks as any encoder's do
 // (JpegScanPasses). Its peer: a legitimate progressive photo of the same frame, in libjpeg's own scans,
-// through the same path: hostile_ms, frame_photo_ms, hostile_ratio (target: at most 1).
+// through the same path: hostile_ms, frame_photo_ms, hostile_ratio (target: at most 1), hostile_decoded.
 //
 // Large progressive JPEGs reduced while decoded, through the program's path (LoadPictureFile toward the
 // placed size), against libjpeg's own scaled decode of the same file at the same scale, as djpeg -scale
 // does it (jpeg_read_header, scale_num / scale_denom, jpeg_start_decompress, jpeg_read_scanlines): a flat
 // grey picture of 15811 x 15811 pixels (2.9 MB) and the photo of the 15000 x 15000 frame, placed 2 inches
 // wide (1200 pixels: 1/8) and 4 x 3 inches (2400 x 1800 pixels: 2/8). Each decode in a process of its
-// own: reduced_ms, libjpeg_ms, reduced_ratio (target: at most 1), reduced_peak_mb, libjpeg_peak_mb.
+// own: reduced_ms, libjpeg_ms, reduced_ratio (target: at most 1), reduced_peak_mb, libjpeg_peak_mb, and
+// decoded (0 where the decode passed its budget and was refused: the photo placed 4 x 3 inches costs
+// more than 2.5 s).
 //
 // A 50-megapixel camera photo at quality 99 (8660 x 5773 pixels sampled 4:2:0, about 35 MB), as a camera's
 // finest setting writes it, taken through the program's load path as the picture panel takes a chosen
 // file (the kept pictures: the check, the decode reduced while it decodes, the reduction to the kept
 // size) for a picture 2 x 1.5 inches, for one filling a 4 x 3 inch label, and at its own size, against
 // libjpeg's own decode of the same file at the same scale, as djpeg (-scale) does it: eighths,
-// camera_ms, libjpeg_ms, camera_ratio (target: at most 1.5), camera_peak_mb, libjpeg_peak_mb.
+// camera_ms, libjpeg_ms, camera_ratio (target: at most 1.5), camera_peak_mb, libjpeg_peak_mb, decoded.
 //
 // A 1 x 1 PNG of 7.9 MB, 400,000 small text chunks before its image data, whose decoder skips them all:
 // its peer is a PNG of noise of about the same size, all image data, through the same path: flood_ms,
@@ -181,9 +185,11 @@ bool WriteNoisePng(const std::string& path)
 struct Measured {
     double milliseconds = 0;
     double peakMegabytes = 0;
+    bool done = false; // what the decode returned: it decoded, or refused what it was to refuse
 };
 
-// Runs the decode in a child process: its time, and its peak resident memory above its start.
+// Runs the decode in a child process: what it returned, its time, and its peak resident memory above its
+// start. A child that dies or cannot tell ends the run.
 template <typename Decode> Measured InChild(Decode decode)
 {
     int ends[2];
@@ -195,13 +201,13 @@ template <typename Decode> Measured InChild(Decode decode)
         ResetPeakMemory();
         const std::uint64_t start = ResidentMemory();
         const auto begin = std::chrono::steady_clock::now();
-        const bool ok = decode();
         Measured measured;
+        measured.done = decode();
         measured.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         measured.peakMegabytes = double(PeakResidentMemory() - start) / (1 << 20);
         const bool written = write(ends[1], &measured, sizeof measured) == ssize_t(sizeof measured);
-        _exit(ok && written ? 0 : 1);
+        _exit(written ? 0 : 1);
     }
     close(ends[1]);
     Measured measured;
@@ -240,6 +246,7 @@ void PlacedPhoto(benchmark::State& state)
     state.counters["ours_ms"] = ours.milliseconds;
     state.counters["toolkit_ms"] = peer.milliseconds;
     state.counters["ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+    state.counters["decoded"] = ours.done && full.done;
     state.counters["ours_peak_mb"] = ours.peakMegabytes;
     state.counters["toolkit_peak_mb"] = peer.peakMegabytes;
     state.counters["full_ms"] = full.milliseconds;
@@ -257,7 +264,7 @@ void OneCoefficientScans(benchmark::State& state)
     for (auto _ : state) {
         ours = InChild([&hostilePath] {
             wxImage image;
-            return !LoadPictureFile(hostilePath, wxBITMAP_TYPE_JPEG, &image, 0, Placed);
+            return LoadPictureFile(hostilePath, wxBITMAP_TYPE_JPEG, &image, 0, Placed);
         });
         peer = InChild([&photoPath] {
             wxImage image;
@@ -268,6 +275,7 @@ void OneCoefficientScans(benchmark::State& state)
     state.counters["hostile_ms"] = ours.milliseconds;
     state.counters["frame_photo_ms"] = peer.milliseconds;
     state.counters["hostile_ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+    state.counters["hostile_decoded"] = ours.done;
     state.counters["hostile_peak_mb"] = ours.peakMegabytes;
     state.counters["frame_photo_peak_mb"] = peer.peakMegabytes;
 }
@@ -333,6 +341,7 @@ void CameraPhotoLoad(benchmark::State& state, wxSize placed)
     state.counters["camera_ms"] = ours.milliseconds;
     state.counters["libjpeg_ms"] = peer.milliseconds;
     state.counters["camera_ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+    state.counters["decoded"] = ours.done;
     state.counters["camera_peak_mb"] = ours.peakMegabytes;
     state.counters["libjpeg_peak_mb"] = peer.peakMegabytes;
 }
@@ -358,6 +367,7 @@ void ReducedProgressive(benchmark::State& state, const BenchFile& (*file)(), int
     state.counters["reduced_ms"] = ours.milliseconds;
     state.counters["libjpeg_ms"] = peer.milliseconds;
     state.counters["reduced_ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+    state.counters["decoded"] = ours.done;
     state.counters["reduced_peak_mb"] = ours.peakMegabytes;
     state.counters["libjpeg_peak_mb"] = peer.peakMegabytes;
 }
