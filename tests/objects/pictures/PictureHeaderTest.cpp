@@ -248,8 +248,8 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // million pixels wide and 40 high placed, which is reduced by its length, interlaced strips of a million
 // by 250 filling a 4 x 3 inch label, of 1 bit a pixel (reduced by its length alone, pass by pass) and of
 // 16-bit RGBA, 2 GB once inflated in 2 MB (stopped when its work passes its budget), strips of 250 x
-// 1,000,000 pixels of 16-bit RGBA, plain and interlaced, an interlaced 15811 x 15811 grey picture and a
-// 10000 x 25000 RGB one, all zero rows under the Paeth filter, filling the label
+// 1,000,000 pixels of 16-bit RGBA, plain and interlaced, an interlaced 15811 x 15811 grey picture and
+// 10000 x 25000 RGB ones, plain and interlaced, all zero rows under the Paeth filter, filling the label
 // (stopped once their unfiltering a byte at a time and their merging pass by pass pass their budget),
 // 400,000 text chunks; kinds of JPEG and BMP not decoded, each named (a hierarchical JPEG that starts
 // with its DHP marker, 2 or 10 components, a side beyond libjpeg's largest, a BMP with a JPEG or PNG
@@ -419,6 +419,9 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("paeth-rgb.png"),
          [] { return PngOfShape(10000, 25000, 8, 2, PaethZeroRows(10000, 25000, 24, false)); }, overBudget,
          placedLabel},
+        {wxT("paeth-interlaced-rgb.png"),
+         [] { return PngOfShape(10000, 25000, 8, 2, PaethZeroRows(10000, 25000, 24, true), true); },
+         overBudget, placedLabel},
         {wxT("paeth-rgb.png"),
          [] { return PngOfShape(10000, 25000, 8, 2, PaethZeroRows(10000, 25000, 24, false)); }, overBudget,
          placedLabel, 0, 3, 0.05},
