@@ -26,9 +26,10 @@
 // A 50-megapixel camera photo at quality 99 (8660 x 5773 pixels sampled 4:2:0, about 35 MB), as a camera's
 // finest setting writes it, taken through the program's load path as the picture panel takes a chosen
 // file (the kept pictures: the check, the decode reduced while it decodes, the reduction to the kept
-// size) for a picture 2 x 1.5 inches, for one filling a 4 x 3 inch label, and at its own size, against
-// libjpeg's own decode of the same file at the same scale, as djpeg (-scale) does it: eighths,
-// camera_ms, libjpeg_ms, camera_ratio (target: at most 1.5), camera_peak_mb, libjpeg_peak_mb, decoded.
+// size) for a picture 1 x 0.75 inches (decoded at 1/8), 2 x 1.5 inches, one filling a 4 x 3 inch label,
+// and at its own size, against libjpeg's own decode of the same file at the same scale, as djpeg (-scale)
+// does it: eighths, camera_ms, libjpeg_ms, camera_ratio (target: at most 1.5), camera_peak_mb,
+// libjpeg_peak_mb, decoded.
 //
 // A 1 x 1 PNG of 7.9 MB, 400,000 small text chunks before its image data, whose decoder skips them all:
 // its peer is a PNG of noise of about the same size, all image data, through the same path: flood_ms,
@@ -345,6 +346,7 @@ void CameraPhotoLoad(benchmark::State& state, wxSize placed)
     state.counters["camera_peak_mb"] = ours.peakMegabytes;
     state.counters["libjpeg_peak_mb"] = peer.peakMegabytes;
 }
+BENCHMARK_CAPTURE(CameraPhotoLoad, 1x0_75in, wxSize(600, 450))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(CameraPhotoLoad, 2x1_5in, wxSize(1200, 900))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(CameraPhotoLoad, 4x3in, wxSize(2400, 1800))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(CameraPhotoLoad, whole, wxSize())->Unit(benchmark::kMillisecond)->Iterations(1);
