@@ -4,6 +4,7 @@
 #include <wx/image.h>
 
 #include "app/Frame.h"
+#include "data/SourceWorker.h"
 #include "objects/ViewState.h"
 #include "platform/Prompts.h"
 
@@ -45,5 +46,6 @@ bool wxCorvinaApp::OnInit()
 int wxCorvinaApp::OnExit()
 {
     m_checker.reset();
-    return 0;
+    // Before the toolkit and the libraries are taken down under a data source's call that was given up.
+    return SourceWorker::EndWithoutGivenUpWorkers(0);
 }

@@ -1,6 +1,7 @@
 #include "data/AccessFileCheck.h"
 
 #include <csignal>
+#include <optional>
 #include <sqlext.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -8,13 +9,14 @@
 #include "data/OdbcQuery.h"
 #include "data/OdbcStatement.h"
 #include "data/OdbcText.h"
+#include "data/RunControl.h"
 #include "platform/LimitedChild.h"
 
 namespace
 {
 // A damaged file makes the driver write the same warning about 100 MB a second: a few of them say what
 // it is, and the limit on what the checker writes ends it at once.
-const ProcessLimits CheckLimits{AccessCheckSeconds, std::uint64_t(1) << 30, 1 << 20};
+const ProcessLimits CheckLimits{AccessCheckSeconds, std::uint64_t(1) << 30, 1 << 20, AccessCheckWallSeconds};
 
 // Nothing the checker's driver reports is kept: only how the checker ends tells about the file.
 OdbcReporter Unheard()
@@ -78,10 +80,23 @@ void ReadAccessCatalogue(int fileDescriptor)
     OdbcRelease(env, dbc);
 }
 
-wxString AccessFileReadApart(int fileDescriptor)
+wxString AccessFileReadApart(int fileDescriptor, RunControl* control)
 {
     const wxString checker = CheckerPath();
-    const LimitedChildEnd end = RunLimitedChild(checker.utf8_string(), {"3"}, fileDescriptor, CheckLimits);
+    std::optional<RunControl::Interruptible> killOnStop;
+    LimitedChildWatch watch;
+    if (control) {
+        watch.started = [&](int child) { killOnStop.emplace(*control, [child] { kill(child, SIGKILL); }); };
+        watch.ending = [&] { killOnStop.reset(); };
+    }
+    const LimitedChildEnd end =
+        RunLimitedChild(checker.utf8_string(), {"3"}, fileDescriptor, CheckLimits, watch);
+    if (end.timedOut)
+        return Damaged(
+            wxString::Format(wxT("could not read it within %u seconds on the clock (the file does ")
+                                 wxT("not answer, or answers too slowly)"),
+                             AccessCheckWallSeconds),
+            wxString());
     if (end.exited && end.status == 0)
         return wxString();
     const wxString said = FirstLine(end.errorText);

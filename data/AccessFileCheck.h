@@ -15,9 +15,15 @@ wxString AccessConnection(int fileDescriptor);
 // the driver has answered, whatever it answered: the program itself then says what the file is.
 void ReadAccessCatalogue(int fileDescriptor);
 
+class RunControl;
+
 // How many seconds of processor time the checker is given: a whole file takes a small part of one.
 constexpr unsigned AccessCheckSeconds = 5;
+// How many seconds it may take on the clock: a file on a share that stops answering leaves it asleep in
+// a read, where it spends no processor time.
+constexpr unsigned AccessCheckWallSeconds = 15;
 
 // Runs the checker on the open file and returns why the file cannot be read, the sentence after "Cannot
-// read Access database \"...\": "; empty when the driver read the catalogue through.
-wxString AccessFileReadApart(int fileDescriptor);
+// read Access database \"...\": "; empty when the driver read the catalogue through. A stop of `control`
+// kills the checker at once (the answer then does not matter).
+wxString AccessFileReadApart(int fileDescriptor, RunControl* control = nullptr);

@@ -12,8 +12,8 @@
 #include "data/AccessFileCheck.h"
 #include "data/ConnectionSettings.h"
 #include "data/DatabaseFilePath.h"
-#include "data/LoadProgress.h"
 #include "data/OdbcQuery.h"
+#include "data/RunControl.h"
 #include "platform/ErrorStreamCapture.h"
 
 namespace
@@ -66,28 +66,6 @@ wxString DamagedFile(const wxString& path, const wxString& said)
                                 said + wxT("\"). Nothing was loaded; use a good copy of it."));
 }
 
-// Hears whether the user stopped a run through the progress it passes on: a stop is no failure of the
-// file and is reported as none.
-class StopHeard : public LoadProgress
-{
-  public:
-    explicit StopHeard(LoadProgress* progress) : m_pProgress(progress) {}
-
-    // What the run is given: nothing when there is no progress, so that the run stays on this thread.
-    LoadProgress* ForRun() { return m_pProgress ? this : nullptr; }
-    bool Continue(std::uint64_t rowsSoFar) override
-    {
-        if (!m_pProgress->Continue(rowsSoFar))
-            m_bStopped = true;
-        return !m_bStopped;
-    }
-    bool Stopped() const { return m_bStopped; }
-
-  private:
-    LoadProgress* m_pProgress;
-    bool m_bStopped = false;
-};
-
 // Access files begin with 00 01 00 00 and "Standard Jet DB" (Access 97 to 2003) or "Standard ACE DB"
 // (2007 and later), then the format's version: 0 for Jet 3, whose pages are 2,048 bytes, 4,096 bytes
 // for every later one. The file is whole pages, at least two. Empty when the file passes.
@@ -133,7 +111,7 @@ void CAccessDB::Release()
     m_fileDescriptor = -1;
 }
 
-bool CAccessDB::Connect()
+bool CAccessDB::Connect(RunControl* control)
 {
     Release();
     m_strFailure.clear();
@@ -149,7 +127,11 @@ bool CAccessDB::Connect()
         return false;
     }
     // A file on which the driver would loop for ever is met in a process of its own, which its limits end.
-    const wxString unreadable = AccessFileReadApart(m_fileDescriptor);
+    const wxString unreadable = AccessFileReadApart(m_fileDescriptor, control);
+    if (control && control->StopAsked()) {
+        Release();
+        return false;
+    }
     if (!unreadable.empty()) {
         Release();
         Report(CannotRead(m_strPath, unreadable));
@@ -225,7 +207,7 @@ void CAccessDB::GetTableNames(wxArrayString& tables)
 }
 
 bool CAccessDB::GetColumnNames(const wxString& query, wxArrayString& names,
-                               std::vector<ColumnBinding>& bindings, int& rowCount, LoadProgress* progress)
+                               std::vector<ColumnBinding>& bindings, int& rowCount, RunControl* control)
 {
     names.Clear();
     rowCount = 0;
@@ -236,17 +218,14 @@ bool CAccessDB::GetColumnNames(const wxString& query, wxArrayString& names,
     wxString report;
     bool described = false;
     std::string said;
-    StopHeard stop(progress);
     {
-        // The driver works on a thread of its own while the progress is shown: the capture hears it
-        // there, the descriptor being the process's.
         ErrorStreamCapture capture;
         described = OdbcDescribeQuery(m_hDbc, query, AccessReadRules, names, bindings, rowCount,
-                                      KeepingReporter(report), stop.ForRun());
+                                      KeepingReporter(report), control);
         said = capture.Stop();
     }
     std::cerr << report.utf8_string();
-    if (stop.Stopped())
+    if (control && control->StopAsked())
         return false;
     // A query the driver cannot run says why among its words; one that runs while the driver reports
     // pages it cannot read has counted rows that are not all there.
@@ -267,7 +246,7 @@ bool CAccessDB::GetColumnNames(const wxString& query, wxArrayString& names,
     return described;
 }
 
-bool CAccessDB::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings, LoadProgress* progress)
+bool CAccessDB::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings, RunControl* control)
 {
     m_strFailure.clear();
     if (!m_hDbc || query.empty())
@@ -275,15 +254,13 @@ bool CAccessDB::GetDBData(const wxString& query, std::vector<ColumnBinding>& bin
     wxString report;
     bool loaded = false;
     std::string said;
-    StopHeard stop(progress);
     {
         ErrorStreamCapture capture;
-        loaded =
-            OdbcLoadQuery(m_hDbc, query, AccessReadRules, bindings, KeepingReporter(report), stop.ForRun());
+        loaded = OdbcLoadQuery(m_hDbc, query, AccessReadRules, bindings, KeepingReporter(report), control);
         said = capture.Stop();
     }
     std::cerr << report.utf8_string();
-    if (stop.Stopped())
+    if (control && control->StopAsked())
         return false;
     if (!DriverSaid(said).empty()) {
         Report(DamagedFile(m_strPath, DriverSaid(said)));

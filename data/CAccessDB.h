@@ -7,14 +7,16 @@
 
 #include "data/ColumnBinding.h"
 
-class LoadProgress;
+class RunControl;
 
 // A Microsoft Access file (.mdb, .accdb) read through ODBC with the "MDBTools" driver, made for one
 // operation of the wizard. Every column is typed COLUMN_INTEGER and every value read whole as the
-// driver's text, however long. ODBC diagnostics go to the standard error stream as "ODBC Error [state]:
-// message". A file that is not a regular file, not an Access database, cut short or damaged is refused
-// with its cause, never read in part: the driver reports a page it cannot read only on the standard error
-// stream, which is heard during each operation.
+// driver's text, up to MaxValueBytes (64 MB): a longer one is refused. ODBC diagnostics go to the standard
+// error stream as "ODBC Error [state]: message". A file that is not a regular file, not an Access database,
+// cut short or damaged is refused with its cause, never read in part: the driver reports a page it cannot
+// read only on the standard error stream, which is heard during each operation. A RunControl given to
+// an operation may stop it: the checker process is killed at once, a driver call ends only when it
+// returns (MDBTools' ends none early).
 class CAccessDB
 {
   public:
@@ -24,16 +26,16 @@ class CAccessDB
     CAccessDB& operator=(const CAccessDB&) = delete;
 
     // Checks the file and connects; false, with the cause logged and kept, when the file is refused.
-    bool Connect();
+    bool Connect(RunControl* control = nullptr);
     // Replaces the list with the user tables, leaving out those whose names begin with "MSys"; without a
     // connection the list is left as it was.
     void GetTableNames(wxArrayString& tables);
     // Empties the names and the bindings, then describes the result columns of a SELECT query and counts
     // its rows.
     bool GetColumnNames(const wxString& query, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                        int& rowCount, LoadProgress* progress = nullptr);
+                        int& rowCount, RunControl* control = nullptr);
     bool GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
-                   LoadProgress* progress = nullptr);
+                   RunControl* control = nullptr);
     void PrintODBCError(SQLHANDLE handle, SQLSMALLINT handleType) const;
 
     // Why the last operation failed, naming the file and the cause; empty when it succeeded.

@@ -13,6 +13,7 @@
 #include "data/CBlobMemoryPool.h"
 #include "data/DatabaseFilePath.h"
 #include "data/LoadBounds.h"
+#include "data/RunControl.h"
 #include "data/SQLiteQueryGuard.h"
 #include "data/SQLiteSideFiles.h"
 #include "data/SelectQuery.h"
@@ -345,12 +346,12 @@ struct SelectQuery {
 
 // Prepares a typed query on the open file `db`, guarded from before it is compiled; otherwise the
 // statements are empty and `failure` says why.
-SelectQuery PrepareSelect(sqlite3* db, const wxString& path, const wxString& query, LoadProgress* progress,
+SelectQuery PrepareSelect(sqlite3* db, const wxString& path, const wxString& query, RunControl& control,
                           wxString& failure)
 {
     SelectQuery select;
     select.db = db;
-    select.guard = std::make_unique<SQLiteQueryGuard>(db, progress);
+    select.guard = std::make_unique<SQLiteQueryGuard>(db, control);
     select.described = Prepare(db, path, query, failure);
     if (!select.described)
         return select;
@@ -369,15 +370,13 @@ SelectQuery PrepareSelect(sqlite3* db, const wxString& path, const wxString& que
     return select;
 }
 
-// Steps to the next row, `rowsRead` rows having been read: true for a row, false at the end or on a
-// failure (`error` says why). A value past the length limit, or a row past what a load may hold while
-// SQLite computes it, is named by the column SQLite was computing where the run tells it; a run the user
-// stopped is reported as such.
-bool NextRowNamingLongValues(const SelectQuery& select, const wxString& path, std::uint64_t rowsRead,
-                             wxString& error)
+// Steps to the next row: true for a row, false at the end or on a failure (`error` says why). A value past
+// the length limit, or a row past what a load may hold while SQLite computes it, is named by the column
+// SQLite was computing where the run tells it; a run the user stopped is reported as such.
+bool NextRowNamingLongValues(const SelectQuery& select, const wxString& path, wxString& error)
 {
-    select.guard->BeforeStep(rowsRead);
-    const int rc = sqlite3_step(select.run.get());
+    select.guard->BeforeStep();
+    const int rc = select.guard->Cancelled() ? SQLITE_INTERRUPT : sqlite3_step(select.run.get());
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -440,7 +439,7 @@ int CSQLiteDB::ColumnTypeOfDeclared(const wxString& declaredType)
     return COLUMN_INTEGER;
 }
 
-bool CSQLiteDB::GetTables(wxArrayString& tables)
+bool CSQLiteDB::GetTables(wxArrayString& tables, RunControl* control)
 {
     m_strFailure.clear();
     m_bCancelled = false;
@@ -450,6 +449,9 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
         Report(error);
         return false;
     }
+    RunControl unwatched;
+    RunControl& run = control ? *control : unwatched;
+    const RunControl::Interruptible interrupt(run, [db] { sqlite3_interrupt(db); });
     Statement list = Prepare(
         db, m_strPath, wxT("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%';"),
         error);
@@ -457,7 +459,8 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
         Report(error);
         return false;
     }
-    while (NextRow(list.get(), m_strPath, error)) {
+    while (!run.StopAsked() && NextRow(list.get(), m_strPath, error)) {
+        run.CountRow();
         const wxString name = FromSQLite(sqlite3_column_text(list.get(), 0));
         tables.Add(name);
         // Each listed table must be readable: its column list is asked for.
@@ -472,6 +475,10 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
         if (!error.empty())
             break;
     }
+    if (run.StopAsked()) {
+        Report(CancelledRun(), true);
+        return false;
+    }
     if (!error.empty()) {
         Report(error);
         return false;
@@ -480,15 +487,16 @@ bool CSQLiteDB::GetTables(wxArrayString& tables)
 }
 
 bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names,
-                                     std::vector<ColumnBinding>& bindings, int& rowCount,
-                                     LoadProgress* progress)
+                                     std::vector<ColumnBinding>& bindings, int& rowCount, RunControl* control)
 {
     m_strFailure.clear();
     m_bCancelled = false;
     rowCount = 0;
     wxString failure;
+    RunControl unwatched;
+    RunControl& watch = control ? *control : unwatched;
     sqlite3* db = SelectConnection(query, failure);
-    const SelectQuery select = db ? PrepareSelect(db, m_strPath, query, progress, failure) : SelectQuery();
+    const SelectQuery select = db ? PrepareSelect(db, m_strPath, query, watch, failure) : SelectQuery();
     if (!select.run) {
         Report(failure);
         return false;
@@ -509,8 +517,9 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
     std::uint64_t total = 0;
     std::string scratch;
     std::uint64_t rows = 0;
-    while (NextRowNamingLongValues(select, m_strPath, rows, failure)) {
+    while (NextRowNamingLongValues(select, m_strPath, failure)) {
         ++rows;
+        watch.CountRow();
         for (int j = 0; j < columns; ++j) {
             const int column = select.RunColumn(j);
             const std::uint64_t length = StoredLength(run, column, sqlite3_column_type(run, column),
@@ -539,13 +548,15 @@ bool CSQLiteDB::GetSQLiteColumnNames(const wxString& query, wxArrayString& names
 }
 
 bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings,
-                              LoadProgress* progress)
+                              RunControl* control)
 {
     m_strFailure.clear();
     m_bCancelled = false;
     wxString failure;
+    RunControl unwatched;
+    RunControl& watch = control ? *control : unwatched;
     sqlite3* db = SelectConnection(query, failure);
-    const SelectQuery select = db ? PrepareSelect(db, m_strPath, query, progress, failure) : SelectQuery();
+    const SelectQuery select = db ? PrepareSelect(db, m_strPath, query, watch, failure) : SelectQuery();
     if (!select.run) {
         Report(failure);
         return false;
@@ -571,9 +582,8 @@ bool CSQLiteDB::GetSQLiteData(const wxString& query, std::vector<ColumnBinding>&
     std::vector<std::uint64_t> costs(columns, 0);
     std::uint64_t total = 0;
     std::string scratch;
-    std::uint64_t rows = 0;
-    while (failure.empty() && NextRowNamingLongValues(select, m_strPath, rows, failure)) {
-        ++rows;
+    while (failure.empty() && NextRowNamingLongValues(select, m_strPath, failure)) {
+        watch.CountRow();
         for (int j = 0; j < columns; ++j) {
             const int column = select.RunColumn(j);
             // Taken once: a read for one store may convert the value that the next store reads.

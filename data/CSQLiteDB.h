@@ -10,7 +10,7 @@
 #include "data/SQLiteSideFiles.h"
 
 struct sqlite3;
-class LoadProgress;
+class RunControl;
 
 // An SQLite database file read for the database wizard, read-only. The first operation opens the file
 // and the object keeps it open until it is destroyed, so that SQLite reads its schema once, and again
@@ -20,9 +20,9 @@ class LoadProgress;
 // A file another program keeps locked is waited for a few seconds, then reported as in use. A file cut
 // short or damaged is refused before any record is loaded; one value may be at most 64 MB long and the
 // values of one query may take at most 512 MB, each with its offset, computed or stored; no row takes
-// more while SQLite computes it. A query's counting run and load report to a LoadProgress when given
-// one, which may stop them. Failures go to the log at error level; text crosses to and from SQLite as
-// UTF-8.
+// more while SQLite computes it. Each operation counts its rows in a RunControl when given one, whose
+// stop interrupts it. The object is made, used and destroyed by one thread. Failures go to the log at
+// error level; text crosses to and from SQLite as UTF-8.
 class CSQLiteDB
 {
   public:
@@ -33,19 +33,19 @@ class CSQLiteDB
 
     // Appends the names of the user tables (the list is not emptied first). False when the file cannot
     // be opened or read; the names found until then stay in the list.
-    bool GetTables(wxArrayString& tables);
+    bool GetTables(wxArrayString& tables, RunControl* control = nullptr);
     // Describes the result columns of a SELECT query: appends each name to `names` and one unselected
     // binding without store per column to `bindings`, and counts the rows. A query that is not a SELECT
     // is refused (false, nothing run).
     bool GetSQLiteColumnNames(const wxString& query, wxArrayString& names,
                               std::vector<ColumnBinding>& bindings, int& rowCount,
-                              LoadProgress* progress = nullptr);
+                              RunControl* control = nullptr);
     // Runs a SELECT query and appends every row's values to the stores of the selected bindings whose
     // index and name (letter case ignored) match a result column. A text store takes each value by its
     // own storage class: an integer in decimal, a float with two decimals, a text or blob as stored, a
     // NULL as empty text; a binary store takes the value's bytes.
     bool GetSQLiteData(const wxString& query, std::vector<ColumnBinding>& bindings,
-                       LoadProgress* progress = nullptr);
+                       RunControl* control = nullptr);
 
     const wxString& Path() const { return m_strPath; }
 
@@ -55,7 +55,7 @@ class CSQLiteDB
     // Why the last operation failed, naming the file and the cause (missing, not a file, in use by
     // another program, cut short, damaged, a value or a load too large); empty when it succeeded.
     const wxString& LastFailure() const { return m_strFailure; }
-    // True when the last operation ended because the progress stopped it; nothing was logged then.
+    // True when the last operation ended because its run was stopped; nothing was logged then.
     bool Cancelled() const { return m_bCancelled; }
 
   private:

@@ -1,5 +1,8 @@
 #include "data/ConnectionSettings.h"
 
+#include <utility>
+#include <vector>
+
 #include "data/DatabaseType.h"
 #include "data/OdbcDriver.h"
 
@@ -159,4 +162,44 @@ wxString ConnectionPassword(const wxString& connection)
         }
     });
     return password;
+}
+
+namespace
+{
+// Whether the string gives the key (letter case ignored) a value of its own.
+bool GivesKey(const wxString& connection, const wxString& key)
+{
+    wxString keys = wxT(";") + connection.Upper();
+    keys.Replace(wxT(" "), wxString());
+    return keys.Contains(wxT(";") + key.Upper() + wxT("="));
+}
+
+// How long a MariaDB server may stay silent in the middle of a call, in seconds: a query the server
+// computes for longer than this ends as a lost connection.
+constexpr int MariaDbReadWriteSeconds = 120;
+// PostgreSQL's driver has no read timeout: TCP keepalives tell a peer that is gone, after this many
+// idle seconds and then probes this many seconds apart.
+constexpr int PostgreSqlKeepaliveSeconds = 30;
+constexpr int PostgreSqlKeepaliveIntervalSeconds = 10;
+} // namespace
+
+wxString WithServerTimeouts(int databaseType, const wxString& connection, int loginSeconds)
+{
+    std::vector<std::pair<wxString, int>> bounds;
+    if (databaseType == DB_MYSQL || databaseType == DB_MYSQL_UID)
+        bounds = {{wxT("CONN_TIMEOUT"), loginSeconds},
+                  {wxT("READ_TIMEOUT"), MariaDbReadWriteSeconds},
+                  {wxT("WRITE_TIMEOUT"), MariaDbReadWriteSeconds}};
+    else if (databaseType == DB_POSTGRESQL)
+        bounds = {{wxT("KeepaliveTime"), PostgreSqlKeepaliveSeconds},
+                  {wxT("KeepaliveInterval"), PostgreSqlKeepaliveIntervalSeconds}};
+    wxString bounded = connection;
+    for (const auto& [key, seconds] : bounds) {
+        if (GivesKey(connection, key))
+            continue;
+        if (!bounded.empty() && !bounded.EndsWith(wxT(";")))
+            bounded += wxT(";");
+        bounded += wxString::Format(wxT("%s=%d;"), key, seconds);
+    }
+    return bounded;
 }

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-// What a data source tells while it counts or loads a query's rows, and how the user stops it. The
-// source calls Continue often: between rows, and while one slow row is computed, at least every few
-// milliseconds of work. As soon as Continue returns false the source stops, changes no store it was
-// not already filling and reports the run as cancelled.
+// What the window hears while a data source's operation runs on the source's own thread, and how the
+// user stops it: SourceWorker::Run calls Continue on the window's thread every few hundredths of a second
+// of waiting, from the operation's start until its end, also after a stop while the operation ends. As
+// soon as Continue returns false the operation is stopped, and given up if it does not end soon after.
 class LoadProgress
 {
   public:

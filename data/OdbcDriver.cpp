@@ -81,7 +81,13 @@ wxArrayString InstalledOdbcDrivers()
     return drivers;
 }
 
-OdbcDriverChoice ChooseServerDriver(int databaseType, const wxArrayString& drivers)
+wxString FindOdbcDriver(const wxString& prefix)
+{
+    return ChooseOdbcDriver(prefix, InstalledOdbcDrivers());
+}
+
+OdbcDriverChoice ChooseServerDriver(int databaseType,
+                                    const std::function<wxString(const wxString& prefix)>& findDriver)
 {
     // The name prefixes of the driver families that serve each server type, the preferred first.
     static const char* const MySql[] = {"MySQL ODBC", "MariaDB"};
@@ -108,7 +114,7 @@ OdbcDriverChoice ChooseServerDriver(int databaseType, const wxArrayString& drive
         break;
     }
     for (const char* const* prefix = begin; prefix != end; ++prefix) {
-        const wxString driver = ChooseOdbcDriver(*prefix, drivers);
+        const wxString driver = findDriver(*prefix);
         if (!driver.empty())
             return OdbcDriverChoice{driver, wxString()};
     }
@@ -117,7 +123,7 @@ OdbcDriverChoice ChooseServerDriver(int databaseType, const wxArrayString& drive
 
 OdbcDriverChoice FindServerDriver(int databaseType)
 {
-    return ChooseServerDriver(databaseType, InstalledOdbcDrivers());
+    return ChooseServerDriver(databaseType, FindOdbcDriver);
 }
 
 bool IsFreeTdsDriver(const wxString& driver)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -12,6 +13,10 @@ wxString ChooseOdbcDriver(const wxString& prefix, const wxArrayString& drivers);
 // cannot be read.
 wxArrayString InstalledOdbcDrivers();
 
+// The installed driver to use for a name prefix, chosen by ChooseOdbcDriver; empty when none qualifies
+// or when the driver list cannot be read.
+wxString FindOdbcDriver(const wxString& prefix);
+
 // The driver a server type connects with, or, when none of the drivers that serve it is registered, a
 // message for the user that names the drivers looked for and the package that provides them.
 struct OdbcDriverChoice {
@@ -19,11 +24,13 @@ struct OdbcDriverChoice {
     wxString missing;
 };
 
-// Of the registered drivers, the one for the server type: MySQL's connector ("MySQL ODBC ...") before
-// MariaDB's ("MariaDB ...") for MySQL, Microsoft's ("ODBC Driver ...") before FreeTDS for SQL Server,
-// "PostgreSQL Unicode" for PostgreSQL, each family chosen by ChooseOdbcDriver.
-OdbcDriverChoice ChooseServerDriver(int databaseType, const wxArrayString& drivers);
-// The same of the drivers installed on this machine.
+// The driver for the server type, asking `findDriver` (a driver name prefix in, the chosen driver or
+// empty text out) for each family that serves it, the preferred first: MySQL's connector ("MySQL ODBC
+// ...") before MariaDB's ("MariaDB ...") for MySQL, Microsoft's ("ODBC Driver ...") before FreeTDS for SQL
+// Server, "PostgreSQL Unicode" for PostgreSQL.
+OdbcDriverChoice ChooseServerDriver(int databaseType,
+                                    const std::function<wxString(const wxString& prefix)>& findDriver);
+// The same of the drivers installed on this machine, each family found by FindOdbcDriver.
 OdbcDriverChoice FindServerDriver(int databaseType);
 
 // True for the name FreeTDS registers itself under: its connection takes the port as a key of its own.

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <wx/log.h>
 
 #include "data/LoadBounds.h"
-#include "data/OdbcRun.h"
 #include "data/OdbcStatement.h"
 #include "data/OdbcText.h"
+#include "data/RunControl.h"
 #include "data/SelectQuery.h"
 #include "platform/NumberText.h"
 
@@ -69,27 +70,18 @@ bool Describe(SQLHSTMT statement, SQLUSMALLINT column, ColumnDescription& descri
     return true;
 }
 
-// Moves to the next row: true on a row, false at the end; a failed fetch is reported and sets `failed`.
-bool NextRow(SQLHSTMT statement, bool& failed, const OdbcReporter& report)
+// Moves to the next row: true on a row, false at the end; a failed fetch sets `failed` and is reported,
+// unless the run was stopped (which cancelled it).
+bool NextRow(SQLHSTMT statement, bool& failed, const OdbcReporter& report, const RunControl& run)
 {
     const SQLRETURN rc = SQLFetch(statement);
     if (Succeeded(rc))
         return true;
     if (rc != SQL_NO_DATA) {
-        report.diagnostics(SQL_HANDLE_STMT, statement);
+        if (!run.StopAsked())
+            report.diagnostics(SQL_HANDLE_STMT, statement);
         failed = true;
     }
-    return false;
-}
-
-// The same in a watched run: a failed fetch is kept for the calling thread to report.
-bool NextRow(SQLHSTMT statement, OdbcRunOutcome& outcome)
-{
-    const SQLRETURN rc = SQLFetch(statement);
-    if (Succeeded(rc))
-        return true;
-    if (rc != SQL_NO_DATA)
-        outcome.FailWithDiagnostics();
     return false;
 }
 
@@ -373,7 +365,7 @@ OdbcReporter LogReporter(const wxString& secret)
 }
 
 bool OdbcConnect(const wxString& connection, SQLUSMALLINT completion, SQLULEN loginTimeout, SQLHENV& env,
-                 SQLHDBC& dbc, const OdbcReporter& report)
+                 SQLHDBC& dbc, const OdbcReporter& report, RunControl* control)
 {
     env = SQL_NULL_HENV;
     dbc = SQL_NULL_HDBC;
@@ -388,9 +380,17 @@ bool OdbcConnect(const wxString& connection, SQLUSMALLINT completion, SQLULEN lo
     if (loginTimeout > 0)
         SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
     std::vector<SQLWCHAR> text = ToOdbcText(connection);
+    // No call stops a login: a driver that does not keep to its timeout (one that reads a server trickling
+    // its answers a byte at a time keeps reading) is given up past twice the time it was given.
+    std::optional<RunControl::Deadline> deadline;
+    if (control && loginTimeout > 0)
+        deadline.emplace(*control, static_cast<int>(2 * loginTimeout));
     // No buffer for the completed string: nothing reads it, and the driver manager reads an ANSI
     // driver's copy of it (MDBTools) past its end when the driver leaves it unterminated.
-    if (!Succeeded(SQLDriverConnectW(dbc, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, completion))) {
+    const SQLRETURN connected =
+        SQLDriverConnectW(dbc, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, completion);
+    deadline.reset();
+    if (!Succeeded(connected)) {
         report.diagnostics(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         dbc = SQL_NULL_HDBC;
@@ -426,13 +426,16 @@ wxString CurrentCatalog(SQLHDBC dbc)
 }
 } // namespace
 
-bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& report)
+bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& report, RunControl* control)
 {
     OdbcStatement statement = AllocateOdbcStatement(dbc);
     if (!statement) {
         report.diagnostics(SQL_HANDLE_DBC, dbc);
         return false;
     }
+    RunControl unwatched;
+    RunControl& run = control ? *control : unwatched;
+    const RunControl::Interruptible cancel(run, [&statement] { SQLCancel(statement.get()); });
     std::vector<SQLWCHAR> type = ToOdbcText(wxT("TABLE"));
     // Asked for no catalog, MariaDB's driver lists the tables of every database the user may see (the
     // server's own status tables among them), which a query here cannot read: only the connection's own.
@@ -440,11 +443,12 @@ bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& repo
     std::vector<SQLWCHAR> catalogText = ToOdbcText(catalog);
     if (!Succeeded(SQLTablesW(statement.get(), catalog.empty() ? nullptr : catalogText.data(),
                               catalog.empty() ? 0 : SQL_NTS, nullptr, 0, nullptr, 0, type.data(), SQL_NTS))) {
-        report.diagnostics(SQL_HANDLE_STMT, statement.get());
+        if (!run.StopAsked())
+            report.diagnostics(SQL_HANDLE_STMT, statement.get());
         return false;
     }
     bool failed = false;
-    while (NextRow(statement.get(), failed, report)) {
+    while (!run.StopAsked() && NextRow(statement.get(), failed, report, run)) {
         // MariaDB's driver takes the catalog as a pattern, "_" and "%" in it matching any letters: the
         // tables of "shop_1" would bring those of "shopX1". A table of another catalog is left out.
         SQLWCHAR tableCatalog[256] = {0};
@@ -461,139 +465,145 @@ bool OdbcListTables(SQLHDBC dbc, wxArrayString& tables, const OdbcReporter& repo
             indicator != SQL_NULL_DATA)
             tables.Add(FromOdbcText(name, 256));
     }
-    return !failed;
+    return !failed && !run.StopAsked();
 }
 
 bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules, wxArrayString& names,
                        std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report,
-                       LoadProgress* progress)
+                       RunControl* control)
 {
     OdbcStatement statement = SelectStatement(dbc, query, report);
     if (!statement)
         return false;
     rowCount = 0;
-    OdbcWatchedRun run(statement.get(), progress);
-    OdbcRunOutcome outcome;
+    RunControl unwatched;
+    RunControl& run = control ? *control : unwatched;
+    const RunControl::Interruptible cancel(run, [&statement] { SQLCancel(statement.get()); });
+    // A failure the user's stop caused is no failure to report.
+    const auto failed = [&](const wxString& message) {
+        if (!run.StopAsked()) {
+            if (message.empty())
+                report.diagnostics(SQL_HANDLE_STMT, statement.get());
+            else
+                report.error(message);
+        }
+        return false;
+    };
+    if (!Execute(statement.get(), query))
+        return failed(wxString());
+    SQLSMALLINT columns = 0;
+    if (!Succeeded(SQLNumResultCols(statement.get(), &columns)))
+        return failed(wxT("Failed to get number of result columns."));
     wxArrayString listedNames;
     std::vector<ColumnBinding> listed;
-    run.Run([&] {
-        if (!Execute(statement.get(), query)) {
-            outcome.FailWithDiagnostics();
-            return;
+    // The least a row costs the stores: each value its offset, a text value also its zero byte.
+    std::uint64_t leastRowCost = 0;
+    for (SQLSMALLINT i = 1; i <= columns; ++i) {
+        ColumnDescription column;
+        if (!Describe(statement.get(), i, column)) {
+            report.error(wxString::Format(wxT("Failed to describe column %d"), static_cast<int>(i)));
+            continue;
         }
-        SQLSMALLINT columns = 0;
-        if (!Succeeded(SQLNumResultCols(statement.get(), &columns))) {
-            outcome.Fail(wxT("Failed to get number of result columns."));
-            return;
-        }
-        // The least a row costs the stores: each value its offset, a text value also its zero byte.
-        std::uint64_t leastRowCost = 0;
-        for (SQLSMALLINT i = 1; i <= columns; ++i) {
-            ColumnDescription column;
-            if (!Describe(statement.get(), i, column)) {
-                outcome.Note(wxString::Format(wxT("Failed to describe column %d"), static_cast<int>(i)));
-                continue;
-            }
-            const int type = rules.allAsText ? COLUMN_INTEGER : ColumnTypeOfSqlType(column.sqlType);
-            leastRowCost += StoreCost(type == COLUMN_BINARY ? 0 : 1);
-            listedNames.Add(column.name);
-            listed.emplace_back(i - 1, column.name, type);
-        }
-        while (!run.Stopped() && NextRow(statement.get(), outcome)) {
-            run.CountRow();
-            if (run.Rows() * leastRowCost > MaxLoadBytes) {
-                outcome.Fail(wxString::Format(wxT("The query gives more records than a load may hold: their ")
-                                                  wxT("values would take more than %llu MB. Select fewer ")
-                                                      wxT("fields or rows."),
-                                              static_cast<unsigned long long>(MaxLoadBytes / (1024 * 1024))));
-                return;
-            }
-        }
-    });
-    if (run.Stopped())
+        const int type = rules.allAsText ? COLUMN_INTEGER : ColumnTypeOfSqlType(column.sqlType);
+        leastRowCost += StoreCost(type == COLUMN_BINARY ? 0 : 1);
+        listedNames.Add(column.name);
+        listed.emplace_back(i - 1, column.name, type);
+    }
+    bool fetchFailed = false;
+    std::uint64_t rows = 0;
+    while (!run.StopAsked() && NextRow(statement.get(), fetchFailed, report, run)) {
+        run.CountRow();
+        if (++rows * leastRowCost > MaxLoadBytes)
+            return failed(wxString::Format(wxT("The query gives more records than a load may hold: their ")
+                                               wxT("values would take more than %llu MB. Select fewer ")
+                                                   wxT("fields or rows."),
+                                           static_cast<unsigned long long>(MaxLoadBytes / (1024 * 1024))));
+    }
+    if (run.StopAsked())
         return false;
-    outcome.ReportTo(report, statement.get());
     for (size_t i = 0; i < listed.size(); ++i) {
         names.Add(listedNames[i]);
         bindings.push_back(std::move(listed[i]));
     }
-    rowCount = static_cast<int>(run.Rows()); // below MaxLoadBytes / StoreCost(0) rows
-    return outcome.Succeeded();
+    rowCount = static_cast<int>(rows); // below MaxLoadBytes / StoreCost(0) rows
+    return !fetchFailed;
 }
 
 bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
-                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report, LoadProgress* progress)
+                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report, RunControl* control)
 {
     OdbcStatement statement = SelectStatement(dbc, query, report);
     if (!statement)
         return false;
     const TextForm form = TextFormOf(dbc);
-    OdbcWatchedRun run(statement.get(), progress);
-    OdbcRunOutcome outcome;
-    run.Run([&] {
-        if (!Execute(statement.get(), query)) {
-            outcome.FailWithDiagnostics();
-            return;
+    RunControl unwatched;
+    RunControl& run = control ? *control : unwatched;
+    const RunControl::Interruptible cancel(run, [&statement] { SQLCancel(statement.get()); });
+    const auto failed = [&](const wxString& message, bool withDiagnostics) {
+        if (!run.StopAsked()) {
+            if (withDiagnostics)
+                report.diagnostics(SQL_HANDLE_STMT, statement.get());
+            if (!message.empty())
+                report.error(message);
         }
-        SQLSMALLINT columns = 0;
-        if (!Succeeded(SQLNumResultCols(statement.get(), &columns)))
-            columns = 0;
-        // The stores each result column feeds, matched once rather than per row.
-        std::vector<ColumnDescription> described(columns);
-        std::vector<std::vector<CMemoryPool*>> targets(columns);
-        for (SQLSMALLINT i = 1; i <= columns; ++i) {
-            if (!Describe(statement.get(), i, described[i - 1]))
-                continue;
-            const wxString name = described[i - 1].name.Upper();
-            for (ColumnBinding& binding : bindings)
-                if (binding.bSelected && binding.pPool && binding.nColumnIndex == i - 1 &&
-                    binding.strColumnName.Upper() == name)
-                    targets[i - 1].push_back(binding.pPool.get());
-        }
-        // What the values take in the stores, each with its offset: the load holds to MaxLoadBytes.
-        std::vector<std::uint64_t> costs(columns, 0);
-        std::uint64_t total = 0;
-        for (long long row = 1; !run.Stopped() && NextRow(statement.get(), outcome); ++row) {
-            run.CountRow();
-            for (SQLSMALLINT i = 1; i <= columns; ++i) {
-                if (targets[i - 1].empty())
-                    continue;
-                const wxString& field = described[i - 1].name;
-                const ReadResult read = ReadValue(statement.get(), i, described[i - 1], rules, form);
-                if (read.tooLong) {
-                    outcome.Fail(wxString::Format(
-                        wxT("The value of the field \"%s\" in row %lld is longer ")
-                            wxT("than %llu MB, more than a label can hold; nothing ") wxT("was loaded."),
-                        field, row, static_cast<unsigned long long>(MaxValueBytes / (1024 * 1024))));
-                    return;
-                }
-                // A value kept in part would print as if it were whole: the load fails instead.
-                if (!read.complete) {
-                    outcome.FailWithDiagnostics(wxString::Format(wxT("The value of the field \"%s\" in row ")
-                                                                     wxT("%lld could not be read whole; ")
-                                                                         wxT("nothing was loaded."),
-                                                                 field, row));
-                    return;
-                }
-                const std::uint64_t cost = StoreCost(read.value.size()) * targets[i - 1].size();
-                costs[i - 1] += cost;
-                total += cost;
-                if (total > MaxLoadBytes) {
-                    const auto most = std::max_element(costs.begin(), costs.end()) - costs.begin();
-                    outcome.Fail(wxString::Format(
-                        wxT("The query's values take more than %llu MB, more than a load may hold; the "
-                            "field ") wxT("\"%s\" takes the most. Select fewer fields or rows."),
-                        static_cast<unsigned long long>(MaxLoadBytes / (1024 * 1024)),
-                        described[static_cast<size_t>(most)].name));
-                    return;
-                }
-                for (CMemoryPool* pool : targets[i - 1])
-                    pool->Append(read.value.data(), read.value.size());
-            }
-        }
-    });
-    if (run.Stopped())
         return false;
-    outcome.ReportTo(report, statement.get());
-    return outcome.Succeeded();
+    };
+    if (!Execute(statement.get(), query))
+        return failed(wxString(), true);
+    SQLSMALLINT columns = 0;
+    if (!Succeeded(SQLNumResultCols(statement.get(), &columns)))
+        columns = 0;
+    // The stores each result column feeds, matched once rather than per row.
+    std::vector<ColumnDescription> described(columns);
+    std::vector<std::vector<CMemoryPool*>> targets(columns);
+    for (SQLSMALLINT i = 1; i <= columns; ++i) {
+        if (!Describe(statement.get(), i, described[i - 1]))
+            continue;
+        const wxString name = described[i - 1].name.Upper();
+        for (ColumnBinding& binding : bindings)
+            if (binding.bSelected && binding.pPool && binding.nColumnIndex == i - 1 &&
+                binding.strColumnName.Upper() == name)
+                targets[i - 1].push_back(binding.pPool.get());
+    }
+    // What the values take in the stores, each with its offset: the load holds to MaxLoadBytes.
+    std::vector<std::uint64_t> costs(columns, 0);
+    std::uint64_t total = 0;
+    bool fetchFailed = false;
+    for (long long row = 1; !run.StopAsked() && NextRow(statement.get(), fetchFailed, report, run); ++row) {
+        run.CountRow();
+        for (SQLSMALLINT i = 1; i <= columns; ++i) {
+            if (targets[i - 1].empty())
+                continue;
+            const wxString& field = described[i - 1].name;
+            const ReadResult read = ReadValue(statement.get(), i, described[i - 1], rules, form);
+            if (read.tooLong)
+                return failed(wxString::Format(
+                                  wxT("The value of the field \"%s\" in row %lld is longer ")
+                                      wxT("than %llu MB, more than a label can hold; nothing ")
+                                          wxT("was loaded."),
+                                  field, row, static_cast<unsigned long long>(MaxValueBytes / (1024 * 1024))),
+                              false);
+            // A value kept in part would print as if it were whole: the load fails instead.
+            if (!read.complete)
+                return failed(wxString::Format(wxT("The value of the field \"%s\" in row %lld could not be ")
+                                                   wxT("read whole; nothing was loaded."),
+                                               field, row),
+                              true);
+            const std::uint64_t cost = StoreCost(read.value.size()) * targets[i - 1].size();
+            costs[i - 1] += cost;
+            total += cost;
+            if (total > MaxLoadBytes) {
+                const auto most = std::max_element(costs.begin(), costs.end()) - costs.begin();
+                return failed(wxString::Format(wxT("The query's values take more than %llu MB, more than a ")
+                                                   wxT("load may hold; the field \"%s\" takes the most. ")
+                                                       wxT("Select fewer fields or rows."),
+                                               static_cast<unsigned long long>(MaxLoadBytes / (1024 * 1024)),
+                                               described[static_cast<size_t>(most)].name),
+                              false);
+            }
+            for (CMemoryPool* pool : targets[i - 1])
+                pool->Append(read.value.data(), read.value.size());
+        }
+    }
+    return !run.StopAsked() && !fetchFailed;
 }

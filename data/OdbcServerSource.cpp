@@ -10,7 +10,8 @@
 #include "data/OdbcQuery.h"
 
 OdbcServerSource::OdbcServerSource(int databaseType, const wxString& host, const wxString& port,
-                                   const wxString& database, const wxString& user, const wxString& password)
+                                   const wxString& database, const wxString& user, const wxString& password,
+                                   RunControl* control)
     : m_nDatabaseType(databaseType), m_strHost(host), m_strPort(port), m_strDatabase(database),
       m_strUser(user), m_strPassword(password)
 {
@@ -33,16 +34,16 @@ OdbcServerSource::OdbcServerSource(int databaseType, const wxString& host, const
         wxLogError(wxT("%s"), m_strFailure);
         return;
     }
-    Connect(BuildConnectionString(), m_tableNames);
+    Connect(BuildConnectionString(), m_tableNames, control);
 }
 
 OdbcServerSource::OdbcServerSource(int databaseType, const wxString& connectionString,
                                    const wxString& defaultPort, const wxString& defaultDatabase,
-                                   const wxString& defaultUser)
+                                   const wxString& defaultUser, RunControl* control)
     : m_nDatabaseType(databaseType), m_strConnectionString(connectionString), m_strHost(wxGetHostName()),
       m_strPort(defaultPort), m_strDatabase(defaultDatabase), m_strUser(defaultUser)
 {
-    Connect(connectionString, m_tableNames);
+    Connect(connectionString, m_tableNames, control);
 }
 
 wxString OdbcServerSource::BuildConnectionString() const
@@ -50,8 +51,6 @@ wxString OdbcServerSource::BuildConnectionString() const
     const wxString driver = FindServerDriver(m_nDatabaseType).driver;
     wxString connection = FormatConnectionString(m_nDatabaseType, driver, m_strHost, m_strPort, m_strDatabase,
                                                  m_strUser, m_strPassword);
-    if ((m_nDatabaseType == DB_MYSQL || m_nDatabaseType == DB_MYSQL_UID) && IsMariaDbDriver(driver))
-        connection += wxString::Format(wxT("CONN_TIMEOUT=%d;"), LoginTimeoutSeconds);
     // psqlodbc otherwise keeps the whole result before the first row is read, beyond any bound of the
     // load: with a cursor it holds one batch of rows at a time.
     if (m_nDatabaseType == DB_POSTGRESQL)
@@ -59,15 +58,18 @@ wxString OdbcServerSource::BuildConnectionString() const
     return connection;
 }
 
-bool OdbcServerSource::Connect(const wxString& connectionString, wxArrayString& tableNames)
+bool OdbcServerSource::Connect(const wxString& connectionString, wxArrayString& tableNames,
+                               RunControl* control)
 {
     Disconnect();
     m_strFailure.clear();
     const OdbcReporter report = LogReporterKeepingCause(Secret(), m_strFailure);
     const auto start = std::chrono::steady_clock::now();
     // No window is given to prompt in: MariaDB's driver, asked to complete, would answer every failure
-    // with "Dialog failed" in place of its reason.
-    if (!OdbcConnect(connectionString, SQL_DRIVER_NOPROMPT, LoginTimeoutSeconds, m_hEnv, m_hDbc, report)) {
+    // with "Dialog failed" in place of its reason. MariaDB's driver leaves the login timeout attribute
+    // unused while it waits for the server's greeting: it is given the timeout as a key too.
+    if (!OdbcConnect(WithServerTimeouts(m_nDatabaseType, connectionString, LoginTimeoutSeconds),
+                     SQL_DRIVER_NOPROMPT, LoginTimeoutSeconds, m_hEnv, m_hDbc, report, control)) {
         // Each driver words a timeout its own way (or as a lost connection): the time it took tells.
         const auto waited = std::chrono::steady_clock::now() - start;
         if (waited >= std::chrono::seconds(LoginTimeoutSeconds) - std::chrono::milliseconds(100))
@@ -78,7 +80,7 @@ bool OdbcServerSource::Connect(const wxString& connectionString, wxArrayString& 
         return false;
     }
     wxArrayString listed;
-    if (!OdbcListTables(m_hDbc, listed, report)) {
+    if (!OdbcListTables(m_hDbc, listed, report, control)) {
         Disconnect();
         return false;
     }
@@ -94,14 +96,14 @@ void OdbcServerSource::Disconnect()
 
 bool OdbcServerSource::GetColumnNames(const wxString& query, wxArrayString& names,
                                       std::vector<ColumnBinding>& bindings, int& rowCount,
-                                      LoadProgress* progress)
+                                      RunControl* control)
 {
     const bool warns = WarnsOfCutValues();
     if (warns)
         ClearServerWarnings(m_hDbc);
     const size_t first = names.size();
     if (!OdbcDescribeQuery(m_hDbc, query, ServerReadRules, names, bindings, rowCount, LogReporter(Secret()),
-                           progress))
+                           control))
         return false;
     if (!warns)
         return true;
@@ -112,12 +114,12 @@ bool OdbcServerSource::GetColumnNames(const wxString& query, wxArrayString& name
 }
 
 bool OdbcServerSource::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
-                                 LoadProgress* progress)
+                                 RunControl* control)
 {
     const bool warns = WarnsOfCutValues();
     if (warns)
         ClearServerWarnings(m_hDbc);
-    if (!OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(Secret()), progress))
+    if (!OdbcLoadQuery(m_hDbc, query, ServerReadRules, bindings, LogReporter(Secret()), control))
         return false;
     if (!warns)
         return true;

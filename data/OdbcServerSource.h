@@ -8,7 +8,7 @@
 #include "data/ColumnBinding.h"
 #include "data/DatabaseType.h"
 
-class LoadProgress;
+class RunControl;
 
 // A database server reached through ODBC, the part CRelationalDB and CSQLServer share: the connection
 // string, the connection with its login timeout, the table list, the queries, and the password hidden
@@ -25,21 +25,20 @@ class OdbcServerSource
     static constexpr int LoginTimeoutSeconds = 5;
 
     // Connects and lists the tables of the connection's database. Any failure leaves it disconnected
-    // with its handles freed, and the reason in `m_strFailure`.
-    bool Connect(const wxString& connectionString, wxArrayString& tableNames);
+    // with its handles freed, and the reason in `m_strFailure`; a stop leaves it so too, unreported.
+    bool Connect(const wxString& connectionString, wxArrayString& tableNames, RunControl* control = nullptr);
     // Disconnects and frees the handles; later operations fail as not connected.
     void Disconnect();
     // The connection string of the settings (values quoted) with the type's driver as chosen among the
-    // installed ones; MariaDB's driver is given the login timeout as a key, since it leaves the
-    // attribute unused while it waits for the server's greeting, and PostgreSQL's reads through a cursor.
+    // installed ones; PostgreSQL's reads through a cursor. The time bounds are added when connecting.
     wxString BuildConnectionString() const;
     // Describes the result columns of a SELECT query (see OdbcDescribeQuery). On MySQL and MariaDB this and
     // the load are also refused when the server gave a value empty or cut short (see RefuseCutValues).
     bool GetColumnNames(const wxString& query, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                        int& rowCount, LoadProgress* progress = nullptr);
+                        int& rowCount, RunControl* control = nullptr);
     // Loads every row of the selected columns (see OdbcLoadQuery).
     bool GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
-                   LoadProgress* progress = nullptr);
+                   RunControl* control = nullptr);
     void PrintODBCError(SQLSMALLINT handleType, SQLHANDLE handle) const;
 
     SQLHDBC m_hDbc = SQL_NULL_HDBC;
@@ -62,10 +61,10 @@ class OdbcServerSource
     // Builds the connection string from the settings with the type's driver and connects; without a
     // driver for the type nothing is tried and the failure names the package to install.
     OdbcServerSource(int databaseType, const wxString& host, const wxString& port, const wxString& database,
-                     const wxString& user, const wxString& password);
+                     const wxString& user, const wxString& password, RunControl* control);
     // Connects with a complete connection string, used as typed; the settings hold the defaults given.
     OdbcServerSource(int databaseType, const wxString& connectionString, const wxString& defaultPort,
-                     const wxString& defaultDatabase, const wxString& defaultUser);
+                     const wxString& defaultDatabase, const wxString& defaultUser, RunControl* control);
     ~OdbcServerSource() { Disconnect(); }
 
   private:

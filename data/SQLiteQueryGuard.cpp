@@ -1,10 +1,9 @@
 #include "data/SQLiteQueryGuard.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
-
-#include "data/LoadProgress.h"
 
 namespace
 {
@@ -15,6 +14,50 @@ constexpr int OpcodesBetweenProgress = 1000;
 constexpr sqlite3_int64 HeapSlackBytes = 32 * 1024 * 1024;
 // The mark's name: no query of a user's is likely to call a function of this name.
 const char* const MarkFunction = "quillon_column_reached";
+
+// SQLite's heap limit is the process's, and runs on several sources' threads may overlap (a given-up
+// one computes on until its step returns): each run under way adds a load's room to the bound, and the
+// limit that was set before the first is put back when the last ends.
+class SharedHeapBound
+{
+  public:
+    void Enter()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_nRuns++ == 0) {
+            m_nPrevious = sqlite3_hard_heap_limit64(-1);
+            m_nBase = sqlite3_memory_used() + HeapSlackBytes;
+        }
+        Apply();
+    }
+    void Leave()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (--m_nRuns == 0)
+            sqlite3_hard_heap_limit64(m_nPrevious);
+        else
+            Apply();
+    }
+
+  private:
+    void Apply()
+    {
+        const sqlite3_int64 bound = m_nBase + m_nRuns * static_cast<sqlite3_int64>(MaxLoadBytes);
+        if (m_nPrevious <= 0 || bound < m_nPrevious)
+            sqlite3_hard_heap_limit64(bound);
+    }
+
+    std::mutex m_mutex;
+    int m_nRuns = 0;
+    sqlite3_int64 m_nPrevious = 0;
+    sqlite3_int64 m_nBase = 0;
+};
+
+SharedHeapBound& HeapBound()
+{
+    static SharedHeapBound bound;
+    return bound;
+}
 } // namespace
 
 // Runs SQLite's own printf on a connection of its own, where a result past the length limit can be
@@ -105,7 +148,7 @@ struct SQLiteQueryGuard::PrintfRunner {
     std::map<std::pair<int, bool>, sqlite3_stmt*> statements;
 };
 
-SQLiteQueryGuard::SQLiteQueryGuard(sqlite3* db, LoadProgress* progress) : m_db(db), m_pProgress(progress)
+SQLiteQueryGuard::SQLiteQueryGuard(sqlite3* db, RunControl& control) : m_db(db), m_control(control)
 {
     // SQLite owns each runner and deletes it when the function is replaced or the connection closed:
     // taken away, the function would leave no printf at all, SQLite's own included.
@@ -117,11 +160,9 @@ SQLiteQueryGuard::SQLiteQueryGuard(sqlite3* db, LoadProgress* progress) : m_db(d
     sqlite3_create_function_v2(db, MarkFunction, 1, SQLITE_UTF8, this, &SQLiteQueryGuard::OnMark, nullptr,
                                nullptr, nullptr);
     sqlite3_progress_handler(db, OpcodesBetweenProgress, &SQLiteQueryGuard::OnProgress, this);
-    m_nPreviousHeapLimit = sqlite3_hard_heap_limit64(-1);
-    const sqlite3_int64 bound =
-        sqlite3_memory_used() + static_cast<sqlite3_int64>(MaxLoadBytes) + HeapSlackBytes;
-    if (m_nPreviousHeapLimit <= 0 || bound < m_nPreviousHeapLimit)
-        sqlite3_hard_heap_limit64(bound);
+    HeapBound().Enter();
+    // The connection outlives the guard: the interrupt never meets a closed one.
+    m_interrupt = std::make_unique<RunControl::Interruptible>(control, [db] { sqlite3_interrupt(db); });
 }
 
 SQLiteQueryGuard::~SQLiteQueryGuard()
@@ -129,7 +170,13 @@ SQLiteQueryGuard::~SQLiteQueryGuard()
     sqlite3_create_function_v2(m_db, MarkFunction, 1, SQLITE_UTF8, nullptr, &SQLiteQueryGuard::OnMark,
                                nullptr, nullptr, nullptr);
     sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
-    sqlite3_hard_heap_limit64(m_nPreviousHeapLimit);
+    m_interrupt.reset();
+    HeapBound().Leave();
+}
+
+bool SQLiteQueryGuard::Cancelled() const
+{
+    return m_control.StopAsked();
 }
 
 wxString SQLiteQueryGuard::MarkedQuery(const wxString& compiledQuery, int columns)
@@ -145,18 +192,14 @@ wxString SQLiteQueryGuard::MarkedQuery(const wxString& compiledQuery, int column
            marked + wxT(" FROM quillon_query");
 }
 
-void SQLiteQueryGuard::BeforeStep(std::uint64_t rowsRead)
+void SQLiteQueryGuard::BeforeStep()
 {
-    m_nRows = rowsRead;
     m_nReachedColumn = -1;
 }
 
 int SQLiteQueryGuard::OnProgress(void* guard)
 {
-    auto* self = static_cast<SQLiteQueryGuard*>(guard);
-    if (self->m_pProgress && !self->m_pProgress->Continue(self->m_nRows))
-        self->m_bCancelled = true;
-    return self->m_bCancelled ? 1 : 0;
+    return static_cast<SQLiteQueryGuard*>(guard)->m_control.StopAsked() ? 1 : 0;
 }
 
 void SQLiteQueryGuard::OnMark(sqlite3_context* context, int, sqlite3_value** argv)

@@ -49,6 +49,26 @@ bool MakeChosenStores(std::vector<ColumnBinding>& bindings, const wxVector<long 
     return true;
 }
 
+std::vector<ColumnBinding> BindingsWithoutStores(const std::vector<ColumnBinding>& bindings)
+{
+    std::vector<ColumnBinding> copies;
+    for (const ColumnBinding& b : bindings) {
+        copies.emplace_back(b.nColumnIndex, b.strColumnName, b.nColumnType);
+        copies.back().nValueBytes = b.nValueBytes;
+    }
+    return copies;
+}
+
+void TakeLoadedStores(std::vector<ColumnBinding>& bindings, std::vector<ColumnBinding>& loaded)
+{
+    for (size_t k = 0; k < bindings.size() && k < loaded.size(); ++k) {
+        if (!loaded[k].bSelected)
+            continue;
+        bindings[k].bSelected = true;
+        bindings[k].pPool = std::move(loaded[k].pPool);
+    }
+}
+
 void DropChosenStores(std::vector<ColumnBinding>& bindings, const wxVector<long long>& chosen)
 {
     for (ColumnBinding& b : bindings) {

@@ -16,6 +16,12 @@ constexpr int DBWIZARD_FIELDS_LOADED = 124;
 // `failedColumn` and `reason` say which column and why.
 bool MakeChosenStores(std::vector<ColumnBinding>& bindings, const wxVector<long long>& chosen, int rowCount,
                       wxString& failedColumn, wxString& reason);
+// The bindings as a query run described them (index, name, type, measured size), unselected and without
+// stores: what a load fills apart from the bindings the design reads.
+std::vector<ColumnBinding> BindingsWithoutStores(const std::vector<ColumnBinding>& bindings);
+// Hands the stores and selected flags of a finished load over to the bindings it was made from (the same
+// columns in the same order).
+void TakeLoadedStores(std::vector<ColumnBinding>& bindings, std::vector<ColumnBinding>& loaded);
 // Takes the stores and the selected flag back from the bindings whose column index is in `chosen`.
 void DropChosenStores(std::vector<ColumnBinding>& bindings, const wxVector<long long>& chosen);
 // The first selected binding whose store left out a value that did not fit; null when none did.

@@ -13,9 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "data/CRelationalDB.h"
-#include "data/CSQLServer.h"
-#include "data/CSQLiteDB.h"
+#include "data/WizardSource.h"
 #include "objects/InterfaceImages.h"
 #include "objects/ViewState.h"
 #include "platform/Prompts.h"
@@ -42,7 +40,7 @@ DBWizardDlg::DBWizardDlg(wxWindow* parent, std::vector<ColumnBinding>& columnBin
     LayOutControls();
 }
 
-// The sources' destructors disconnect and free their handles.
+// The source closes on its own thread: at once when idle, once its call returns when it was given up.
 DBWizardDlg::~DBWizardDlg() = default;
 
 void DBWizardDlg::MakeControls()

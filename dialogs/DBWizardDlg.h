@@ -9,10 +9,8 @@
 #include "data/ColumnBinding.h"
 #include "data/WizardBindings.h"
 
-class CRelationalDB;
-class CSQLiteDB;
-class CSQLServer;
-class LoadProgressDialog;
+class WizardSource;
+struct SourceAnswer;
 class wxBitmapButton;
 class wxButton;
 class wxChoice;
@@ -56,10 +54,9 @@ class DBWizardDlg : public wxDialog
     void OnNext(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
 
-    std::unique_ptr<CRelationalDB> m_pRelationalDB; // server source of types 3, 5 and 6, from step 1 on
-    std::unique_ptr<CSQLServer> m_pSQLServer;       // server source of type 4, from step 1 on
-    // The SQLite file of type 2 from step 1 on, kept open so that its schema is read once.
-    std::unique_ptr<CSQLiteDB> m_pSQLiteDB;
+    // The source from step 1 on, whatever its type, on a thread of its own: a server stays connected, an
+    // SQLite file open (its schema read once). Null until then, and after it was given up.
+    std::unique_ptr<WizardSource> m_pSource;
     wxChoice* m_typeChoice = nullptr;
     wxStaticText* m_fileLabel = nullptr;
     wxStaticText* m_typeLabel = nullptr;
@@ -117,15 +114,14 @@ class DBWizardDlg : public wxDialog
     bool ConnectFile();
     bool ConnectServer();
     bool RunLoadStep();
-    // The SQLite source of the file in m_strSQLitePath: the one held, or a new one for another path.
-    CSQLiteDB& SQLiteSource();
-    // Lists the result columns of the query into new bindings, the rows counted shown in `progress`;
-    // false (nothing changed) on failure or when the user cancelled.
-    bool ListColumns(const wxString& sql, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                     int& rowCount, LoadProgressDialog& progress);
-    // Runs the load of the chosen bindings through the type's source, shown in `progress`; false with
-    // the user told why, or without a word when the user cancelled.
-    bool LoadChosenColumns(const wxString& sql, LoadProgressDialog& progress);
+    // The source held; for a file type, a new one when none is (it was given up).
+    WizardSource* Source();
+    // True when the operation finished; otherwise it was cancelled (nothing is said) or given up (the
+    // source is dropped and the user told).
+    bool Answered(const SourceAnswer& answer);
+    void DropGivenUpSource();
+    // Tells why a load failed, by the source's type.
+    void TellLoadFailed(const SourceAnswer& answer);
 
     std::vector<ColumnBinding>& m_columnBindings;
     bool m_bToldUser = false; // the running step has shown a message of its own

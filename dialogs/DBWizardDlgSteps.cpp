@@ -7,13 +7,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "data/CAccessDB.h"
-#include "data/CRelationalDB.h"
-#include "data/CSQLServer.h"
-#include "data/CSQLiteDB.h"
 #include "data/DatabaseType.h"
 #include "data/SelectQuery.h"
 #include "data/WizardBindings.h"
+#include "data/WizardSource.h"
 #include "dialogs/DBWizardDlg.h"
 #include "dialogs/LoadProgressDialog.h"
 #include "dialogs/WizardStepLog.h"
@@ -34,11 +31,16 @@ wxString ConnectionFailed(const wxString& cause = wxString())
     return WithCause(wxT("Connection to database failed."), cause);
 }
 
-void LogSQLiteFailed(const CSQLiteDB& db, const wxString& path)
+void LogSQLiteFailed(const SourceAnswer& answer, const wxString& path)
 {
     const wxString cause =
-        db.LastFailure().empty() ? wxString::Format(wxT("\"%s\" holds no table."), path) : db.LastFailure();
+        answer.failure.empty() ? wxString::Format(wxT("\"%s\" holds no table."), path) : answer.failure;
     wxLogError(wxT("%s"), WithCause(wxT("Failed to connect to SQLite database."), cause));
+}
+
+void LogAccessNotOpened(const SourceAnswer& answer)
+{
+    wxLogError(wxT("%s"), WithCause(wxT("Failed to connect to MS Access database."), answer.failure));
 }
 
 // A column whose values cannot be held: the store's reason and what the user can do.
@@ -132,28 +134,28 @@ bool DBWizardDlg::RunConnectStep()
 
 bool DBWizardDlg::ConnectFile()
 {
+    const wxString path = m_fileText->GetValue();
+    if (m_nDatabaseType == DB_ACCESS)
+        m_strAccessPath = path;
+    else
+        m_strSQLitePath = path;
+    // The SQLite file held open stays so, that its schema is read once: a source is made for another file.
+    if (!m_pSource || m_pSource->Type() != m_nDatabaseType || m_pSource->Path() != path)
+        m_pSource = std::make_unique<WizardSource>(m_nDatabaseType, path);
     wxArrayString names;
-    if (m_nDatabaseType == DB_ACCESS) {
-        m_strAccessPath = m_fileText->GetValue();
-        CAccessDB db(m_strAccessPath);
-        if (!db.Connect()) {
-            wxLogError(wxT("%s"),
-                       WithCause(wxT("Failed to connect to MS Access database."), db.LastFailure()));
-            return false;
-        }
-        db.GetTableNames(names);
-        if (!db.LastFailure().empty()) {
-            wxLogError(wxT("%s"),
-                       WithCause(wxT("Failed to connect to MS Access database."), db.LastFailure()));
-            return false;
-        }
-    } else {
-        m_strSQLitePath = m_fileText->GetValue();
-        CSQLiteDB& db = SQLiteSource();
-        if (!db.GetTables(names) || names.empty()) {
-            LogSQLiteFailed(db, m_strSQLitePath);
-            return false;
-        }
+    SourceAnswer answer;
+    {
+        LoadProgressDialog progress(this, wxT("Reading the tables of the file."), 0, false);
+        answer = m_pSource->Connect(names, &progress);
+    }
+    if (!Answered(answer))
+        return false;
+    if (!answer.succeeded) {
+        if (m_nDatabaseType == DB_ACCESS)
+            LogAccessNotOpened(answer);
+        else
+            LogSQLiteFailed(answer, path);
+        return false;
     }
     FillTableList(m_tableList, names);
     if (!names.empty())
@@ -168,42 +170,32 @@ bool DBWizardDlg::ConnectServer()
 {
     m_strDataSource = m_dataSourceText->GetValue();
     const bool fromFields = m_strDataSource.empty();
-    const wxString host = m_hostText->GetValue(), port = m_portText->GetValue(),
-                   database = m_databaseText->GetValue(), user = m_userText->GetValue(),
-                   password = m_passwordText->GetValue();
-    bool connected = false;
-    wxString cause;
+    const ConnectionSettings settings{m_hostText->GetValue(),     m_portText->GetValue(),
+                                      m_databaseText->GetValue(), m_userText->GetValue(),
+                                      m_passwordText->GetValue(), m_strDataSource};
+    auto source = std::make_unique<WizardSource>(m_nDatabaseType, settings);
     wxArrayString names;
-    if (m_nDatabaseType == DB_SQLSERVER) {
-        auto source = fromFields ? std::make_unique<CSQLServer>(host, port, database, user, password)
-                                 : std::make_unique<CSQLServer>(m_strDataSource);
-        connected = source->m_hDbc != SQL_NULL_HDBC;
-        cause = source->m_strFailure;
-        if (connected) {
-            names = source->m_tableNames;
-            m_pSQLServer = std::move(source);
-        }
-    } else {
-        auto source = fromFields ? std::make_unique<CRelationalDB>(host, port, database, user, password,
-                                                                   m_nDatabaseType)
-                                 : std::make_unique<CRelationalDB>(m_strDataSource, m_nDatabaseType);
-        source->m_nDatabaseType = m_nDatabaseType;
-        connected = source->m_hDbc != SQL_NULL_HDBC;
-        cause = source->m_strFailure;
-        if (connected) {
-            names = source->m_tableNames;
-            m_pRelationalDB = std::move(source);
-        }
+    SourceAnswer answer;
+    {
+        LoadProgressDialog progress(this, wxT("Connecting to the server."), 0, false);
+        answer = source->Connect(names, &progress);
     }
-    if (!connected) {
+    if (answer.end == SourceWorker::RunEnd::GivenUp)
+        TellUser(source->GivenUpMessage(), wxT("Warning"), wxOK | wxICON_EXCLAMATION);
+    if (answer.end != SourceWorker::RunEnd::Finished)
+        return false;
+    if (!answer.succeeded) {
         if (!fromFields)
-            TellUser(ConnectionFailed(cause), wxT("Warning"), wxOK | wxICON_INFORMATION);
+            TellUser(ConnectionFailed(answer.failure), wxT("Warning"), wxOK | wxICON_INFORMATION);
         else if (m_nDatabaseType == DB_SQLSERVER)
-            wxLogError(wxT("%s"), WithCause(wxT("Failed to connect to SQL Server database."), cause));
+            wxLogError(wxT("%s"),
+                       WithCause(wxT("Failed to connect to SQL Server database."), answer.failure));
         else
-            wxLogError(wxT("%s"), WithCause(wxT("Failed to connect to SQL series database."), cause));
+            wxLogError(wxT("%s"),
+                       WithCause(wxT("Failed to connect to SQL series database."), answer.failure));
         return false;
     }
+    m_pSource = std::move(source);
     if (!names.empty())
         FillTableList(m_tableList, names);
     ShowServerScreen(false);
@@ -211,25 +203,36 @@ bool DBWizardDlg::ConnectServer()
     return true;
 }
 
-bool DBWizardDlg::ListColumns(const wxString& sql, wxArrayString& names, std::vector<ColumnBinding>& bindings,
-                              int& rowCount, LoadProgressDialog& progress)
+bool DBWizardDlg::Answered(const SourceAnswer& answer)
 {
-    switch (m_nDatabaseType) {
-    case DB_ACCESS: {
-        CAccessDB db(m_strAccessPath);
-        return db.Connect() && db.GetColumnNames(sql, names, bindings, rowCount, &progress);
+    if (answer.end == SourceWorker::RunEnd::Finished)
+        return true;
+    if (answer.end == SourceWorker::RunEnd::GivenUp)
+        DropGivenUpSource();
+    return false;
+}
+
+// The source is dropped and closes itself once its call returns. A server must be connected again;
+// a file's next operation opens it anew.
+void DBWizardDlg::DropGivenUpSource()
+{
+    const wxString message = m_pSource->GivenUpMessage();
+    m_pSource.reset();
+    if (IsServerDatabase(m_nDatabaseType) && m_nStep == 2) {
+        m_nStep = 1;
+        ShowQueryScreen(false);
+        ShowServerScreen(true);
+        Layout();
     }
-    case DB_SQLITE:
-        return SQLiteSource().GetSQLiteColumnNames(sql, names, bindings, rowCount, &progress);
-    case DB_SQLSERVER:
-        return m_pSQLServer && m_pSQLServer->GetColumnNames(sql, names, bindings, rowCount, &progress);
-    case DB_MYSQL:
-    case DB_POSTGRESQL:
-    case DB_MYSQL_UID:
-        return m_pRelationalDB && m_pRelationalDB->GetColumnNames(sql, names, bindings, rowCount, &progress);
-    default:
-        return false;
-    }
+    TellUser(message, wxT("Warning"), wxOK | wxICON_EXCLAMATION);
+}
+
+WizardSource* DBWizardDlg::Source()
+{
+    if (!m_pSource && IsFileDatabase(m_nDatabaseType))
+        m_pSource = std::make_unique<WizardSource>(
+            m_nDatabaseType, m_nDatabaseType == DB_ACCESS ? m_strAccessPath : m_strSQLitePath);
+    return m_pSource.get();
 }
 
 // The columns are listed into new bindings, which replace the main window's only when the query gives
@@ -245,21 +248,27 @@ void DBWizardDlg::OnExecuteSql(wxCommandEvent&)
         TellUser(wxT("Only a SELECT query can be run."), wxT("Warning"), wxOK | wxICON_EXCLAMATION);
         return;
     }
+    WizardSource* source = Source();
+    if (!source)
+        return;
     wxArrayString names;
     std::vector<ColumnBinding> listed;
     int rowCount = 0;
-    bool described = false;
+    SourceAnswer answer;
     wxString failure;
     {
         WizardStepLog stepLog;
-        LoadProgressDialog progress(this, wxT("Counting the records of the query."), 0);
-        described = ListColumns(sql, names, listed, rowCount, progress);
+        {
+            LoadProgressDialog progress(this, wxT("Counting the records of the query."), 0);
+            answer = source->ListColumns(sql, names, listed, rowCount, &progress);
+        }
+        Answered(answer);
         failure = stepLog.Message();
     }
     // A run the user cancelled logged nothing: no message.
     if (!failure.empty())
         TellUser(failure, wxT("Error"), wxOK | wxICON_ERROR);
-    if (described) {
+    if (answer.end == SourceWorker::RunEnd::Finished && answer.succeeded) {
         if (rowCount < 1) {
             TellUser(wxT("There is no data records in this database."), wxT("Warning"),
                      wxOK | wxICON_EXCLAMATION);
@@ -298,89 +307,62 @@ bool DBWizardDlg::RunLoadStep()
         TellUser(wxT("Only a SELECT query can be run."), wxT("Warning"), wxOK | wxICON_EXCLAMATION);
         return false;
     }
-
+    // The load fills stores of its own, handed to the bindings only once it has succeeded whole: a load
+    // that fails, is cancelled or given up leaves the bindings as the query run left them.
+    std::vector<ColumnBinding> loading = BindingsWithoutStores(m_columnBindings);
     wxString failedColumn, reason;
-    if (!MakeChosenStores(m_columnBindings, indices, m_nRowCount, failedColumn, reason)) {
+    if (!MakeChosenStores(loading, indices, m_nRowCount, failedColumn, reason)) {
         TellUser(ColumnDoesNotFit(reason, failedColumn), wxT("Error"), wxOK | wxICON_ERROR);
         return true;
     }
-    bool loaded = false;
+    WizardSource* source = Source();
+    if (!source) { // a server given up before: it is connected again in step 1
+        TellUser(ConnectionFailed(), wxT("Warning"), wxOK | wxICON_INFORMATION);
+        return true;
+    }
+    SourceAnswer answer;
     {
         LoadProgressDialog progress(this, wxT("Loading the chosen fields."),
                                     static_cast<std::uint64_t>(std::max(m_nRowCount, 0)));
-        loaded = LoadChosenColumns(sql, progress);
+        answer = source->Load(sql, loading, &progress);
     }
-    // A cancelled load leaves the chosen bindings as the query run left them: no store, not selected.
-    if (!loaded) {
-        DropChosenStores(m_columnBindings, indices);
+    if (!Answered(answer))
+        return true;
+    if (!answer.succeeded) {
+        TellLoadFailed(answer);
         return m_nStep == 2;
     }
     // A store that could not grow for a value has left out that row and the rest: no partial load is kept.
-    if (const ColumnBinding* full = FirstBindingWithDroppedValues(m_columnBindings)) {
-        DropChosenStores(m_columnBindings, indices);
+    if (const ColumnBinding* full = FirstBindingWithDroppedValues(loading)) {
         TellUser(ColumnDoesNotFit(wxT("Not enough available memory for allocation."), full->strColumnName),
                  wxT("Error"), wxOK | wxICON_ERROR);
         return true;
     }
     wxString changed;
-    if (!LoadedRowsMatchCount(m_columnBindings, m_nRowCount, &changed)) {
-        DropChosenStores(m_columnBindings, indices);
+    if (!LoadedRowsMatchCount(loading, m_nRowCount, &changed)) {
         TellUser(changed, wxT("Warning"), wxOK | wxICON_EXCLAMATION);
         return true;
     }
+    TakeLoadedStores(m_columnBindings, loading);
     Finish(DBWIZARD_FIELDS_LOADED);
     return true;
 }
 
-// A load that fails stays at this step after its message, so that it can be tried again; one the user
-// cancelled stays there without a word.
-bool DBWizardDlg::LoadChosenColumns(const wxString& sql, LoadProgressDialog& progress)
+// A load that fails stays at this step after its message, so that it can be tried again.
+void DBWizardDlg::TellLoadFailed(const SourceAnswer& answer)
 {
     switch (m_nDatabaseType) {
-    case DB_ACCESS: {
-        CAccessDB db(m_strAccessPath);
-        if (!db.Connect()) {
-            wxLogError(wxT("%s"),
-                       WithCause(wxT("Failed to connect to MS Access database."), db.LastFailure()));
-            return false;
-        }
-        if (!db.GetDBData(sql, m_columnBindings, &progress)) {
-            if (!progress.Cancelled())
-                TellUser(ConnectionFailed(db.LastFailure()), wxT("Warning"), wxOK | wxICON_INFORMATION);
-            return false;
-        }
-        return true;
-    }
-    case DB_SQLITE: {
-        CSQLiteDB& db = SQLiteSource();
-        if (!db.GetSQLiteData(sql, m_columnBindings, &progress)) {
-            if (db.Cancelled())
-                return false;
-            LogSQLiteFailed(db, m_strSQLitePath);
-            return false;
-        }
-        return true;
-    }
-    case DB_SQLSERVER:
-    case DB_MYSQL:
-    case DB_POSTGRESQL:
-    case DB_MYSQL_UID: {
-        const bool loaded =
-            m_nDatabaseType == DB_SQLSERVER
-                ? m_pSQLServer && m_pSQLServer->GetDBData(sql, m_columnBindings, &progress)
-                : m_pRelationalDB && m_pRelationalDB->GetDBData(sql, m_columnBindings, &progress);
-        if (!loaded && !progress.Cancelled())
-            TellUser(ConnectionFailed(), wxT("Warning"), wxOK | wxICON_INFORMATION);
-        return loaded;
-    }
+    case DB_ACCESS:
+        if (answer.notOpened)
+            LogAccessNotOpened(answer);
+        else
+            TellUser(ConnectionFailed(answer.failure), wxT("Warning"), wxOK | wxICON_INFORMATION);
+        break;
+    case DB_SQLITE:
+        LogSQLiteFailed(answer, m_strSQLitePath);
+        break;
     default:
-        return true;
+        TellUser(ConnectionFailed(), wxT("Warning"), wxOK | wxICON_INFORMATION);
+        break;
     }
-}
-
-CSQLiteDB& DBWizardDlg::SQLiteSource()
-{
-    if (!m_pSQLiteDB || m_pSQLiteDB->Path() != m_strSQLitePath)
-        m_pSQLiteDB = std::make_unique<CSQLiteDB>(m_strSQLitePath);
-    return *m_pSQLiteDB;
 }

@@ -25,10 +25,12 @@ wxString RowText(std::uint64_t rows)
 }
 } // namespace
 
-LoadProgressDialog::LoadProgressDialog(wxWindow* parent, const wxString& what, std::uint64_t totalRows)
+LoadProgressDialog::LoadProgressDialog(wxWindow* parent, const wxString& what, std::uint64_t totalRows,
+                                       bool showsRows)
     : wxDialog(parent, wxID_ANY, wxT("Database Connection Wizard"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxCLOSE_BOX),
-      m_strWhat(what), m_nTotalRows(totalRows), m_started(std::chrono::steady_clock::now())
+      m_strWhat(what), m_nTotalRows(totalRows), m_bShowsRows(showsRows),
+      m_started(std::chrono::steady_clock::now())
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* whatText = new wxStaticText(this, wxID_ANY, what);
@@ -53,27 +55,34 @@ LoadProgressDialog::~LoadProgressDialog() = default;
 
 bool LoadProgressDialog::Continue(std::uint64_t rowsSoFar)
 {
-    if (m_bCancelled)
-        return false;
+    const wxEventLoopGuarantor loop;
     const auto now = std::chrono::steady_clock::now();
-    if (now - m_started < ShowAfter || now - m_lastShown < UpdateEvery)
-        return true;
-    m_lastShown = now;
+    if (now - m_started < ShowAfter) {
+        // The windows repaint; a click waits in the queue, handled once the work is done.
+        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI);
+        return !m_bCancelled;
+    }
     if (!IsShown()) {
         Show();
         // Only this window takes clicks while the work runs: the wizard cannot be used, nor closed.
         m_pDisabler = std::make_unique<wxWindowDisabler>(this);
     }
-    ShowRows(rowsSoFar);
-    Update();
-    // The clicks are taken here: the work runs on the thread of the window's event loop, or makes it wait.
-    const wxEventLoopGuarantor loop;
+    if (now - m_lastShown >= UpdateEvery) {
+        m_lastShown = now;
+        ShowRows(rowsSoFar);
+        Update();
+    }
+    // Also after a Cancel, while the work ends: the window keeps repainting.
     wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
     return !m_bCancelled;
 }
 
 void LoadProgressDialog::ShowRows(std::uint64_t rowsSoFar)
 {
+    if (!m_bShowsRows) {
+        m_gauge->Pulse();
+        return;
+    }
     if (m_nTotalRows > 0) {
         m_rowsText->SetLabel(RowText(rowsSoFar) + wxT(" of ") + RowText(m_nTotalRows) + wxT(" records read"));
         m_gauge->SetValue(

@@ -12,15 +12,19 @@ class wxGauge;
 class wxStaticText;
 class wxWindowDisabler;
 
-// The window a data source's counting run or load shows while it works: the rows read so far and a
-// Cancel button. It appears once the work has lasted a moment, and keeps every other window of the
-// program disabled while it is up; the work hears Cancel (or the window's close box) at its next call,
-// a fraction of a second later.
+// The window a data source's operation shows while it works on the source's thread (SourceWorker): what
+// it does, the rows read so far and a Cancel button. It is told every few hundredths of a second; the
+// program's windows repaint from the first call on, and once the work has lasted a moment the window
+// appears and keeps every other window of the program disabled while it is up (clicks made before are
+// kept and handled after the work). Cancel (or the window's close box) stops the work within a second,
+// whatever the driver or the file does: a call that does not end is given up.
 class LoadProgressDialog : public wxDialog, public LoadProgress
 {
   public:
-    // `totalRows`: the rows the work will read, 0 when it does not know (the counting run).
-    LoadProgressDialog(wxWindow* parent, const wxString& what, std::uint64_t totalRows);
+    // `totalRows`: the rows the work will read, 0 when it does not know (the counting run); without
+    // `showsRows` (a connection) no rows are shown.
+    LoadProgressDialog(wxWindow* parent, const wxString& what, std::uint64_t totalRows,
+                       bool showsRows = true);
     ~LoadProgressDialog() override;
 
     bool Continue(std::uint64_t rowsSoFar) override;
@@ -36,6 +40,7 @@ class LoadProgressDialog : public wxDialog, public LoadProgress
 
     wxString m_strWhat;
     std::uint64_t m_nTotalRows;
+    bool m_bShowsRows;
     wxStaticText* m_rowsText = nullptr;
     wxGauge* m_gauge = nullptr;
     std::unique_ptr<wxWindowDisabler> m_pDisabler;

@@ -1,6 +1,8 @@
 #include "platform/FileAccess.h"
 
 #include <cerrno>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -45,4 +47,10 @@ bool GiveFileAccess(int fd, const FileAccess& access)
     struct stat now;
     return listed && ::fstat(fd, &now) == 0 && now.st_uid == access.owner && now.st_gid == access.group &&
            (now.st_mode & 0777) == access.mode;
+}
+
+bool IsAppendOnly(int fd)
+{
+    int flags = 0;
+    return ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL);
 }

@@ -21,3 +21,7 @@ bool ReadFileAccess(int fd, const struct stat& status, FileAccess& access);
 // the folder's default list). Nothing fails outright: a file system without owners or modes refuses or
 // ignores the calls. True when the file has exactly the access afterwards.
 bool GiveFileAccess(int fd, const FileAccess& access);
+
+// True when the open file or folder has the append-only attribute (chattr +a): a folder that keeps every name
+// made in it, which nothing may remove or rename, or a file that may only grow.
+bool IsAppendOnly(int fd);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +20,11 @@ constexpr int PassedDescriptor = 3;
 
 // The child's side, between fork and exec: async-signal-safe calls only.
 [[noreturn]] void BecomeProgram(const char* executable, char* const* argv, int errorFile, int passed,
-                                const int (&resources)[4], const rlimit (&limits)[4])
+                                const int (&resources)[4], const rlimit (&limits)[4], pid_t parent)
 {
+    // Ended with the thread that made it, should that end without a word (the program killed).
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        _exit(127);
     const int nothing = open("/dev/null", O_RDWR);
     const int output = errorFile >= 0 ? errorFile : nothing;
     if (nothing < 0 || dup2(nothing, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0 ||
@@ -45,10 +51,32 @@ constexpr int PassedDescriptor = 3;
     execve(executable, argv, environ);
     _exit(127);
 }
+// Waits until the child has ended, leaving it to be reaped; kills it once `wallSeconds` have passed.
+// False when it had to be killed.
+bool AwaitEnd(pid_t child, unsigned wallSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wallSeconds);
+    bool killed = false;
+    for (;;) {
+        siginfo_t info = {};
+        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+            if (errno == EINTR)
+                continue;
+            return !killed; // reaped by another hand: nothing left to wait for
+        }
+        if (info.si_pid == child)
+            return !killed;
+        if (!killed && std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            killed = true;
+        }
+        poll(nullptr, 0, 10); // a short sleep: the child's end is seen within 10 ms
+    }
+}
 } // namespace
 
 LimitedChildEnd RunLimitedChild(const std::string& executable, const std::vector<std::string>& arguments,
-                                int passed, const ProcessLimits& limits)
+                                int passed, const ProcessLimits& limits, const LimitedChildWatch& watch)
 {
     LimitedChildEnd end;
     std::vector<std::string> words{executable};
@@ -76,11 +104,17 @@ LimitedChildEnd RunLimitedChild(const std::string& executable, const std::vector
     if (errorFile < 0)
         errorFile = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child == 0)
-        BecomeProgram(executable.c_str(), argv.data(), errorFile, passed, resources, childLimits);
+        BecomeProgram(executable.c_str(), argv.data(), errorFile, passed, resources, childLimits, parent);
     if (child > 0) {
         end.started = true;
+        if (watch.started)
+            watch.started(child);
+        end.timedOut = !AwaitEnd(child, limits.wallSeconds);
+        if (watch.ending)
+            watch.ending();
         int status = 0;
         pid_t waited = -1;
         while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {

@@ -1,25 +1,18 @@
 #include "platform/SafeFileWrite.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
-#include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
-#include <map>
-#include <mutex>
-#include <random>
 #include <string>
-#include <sys/file.h>
-#include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
-#include <tuple>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 #include "platform/FileAccess.h"
+#include "platform/FileDescriptor.h"
+#include "platform/InPlaceWrite.h"
+#include "platform/SharedFolderPath.h"
+#include "platform/TemporaryFiles.h"
 
 namespace
 {
@@ -48,285 +41,53 @@ wxString Remedy(int errorNumber)
     }
 }
 
+wxString Cause(int errorNumber)
+{
+    return wxString::FromUTF8(std::strerror(errorNumber)) + wxT(".");
+}
+
+bool FailWith(const wxString& path, const wxString& reason, wxString* error)
+{
+    if (error)
+        *error = CannotWriteMessage(path, reason);
+    return false;
+}
+
 bool Fail(const wxString& path, int errorNumber, wxString* error)
 {
-    if (error)
-        *error = CannotWriteMessage(path, wxString::FromUTF8(std::strerror(errorNumber)) + wxT(".") +
-                                              Remedy(errorNumber));
-    return false;
+    return FailWith(path, Cause(errorNumber) + Remedy(errorNumber), error);
 }
 
-bool FailReadOnly(const wxString& path, wxString* error)
+// Why a link on the way to a file or folder is not followed.
+wxString ForeignLinkOnTheWay(const std::string& link)
 {
-    if (error)
-        *error = ReadOnlyFileMessage(path);
-    return false;
+    return wxString::Format(
+        wxT("the symbolic link '%s' on the way to it was made by another user in a shared "
+            "folder"),
+        wxString(link.c_str(), wxConvFile));
 }
 
-// Writes everything, going on after short writes and interrupted calls; false with errno set otherwise.
-bool WriteAll(int fd, const char* data, std::size_t size)
+wxString ReadOnlyReason()
 {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return wxT("it is read-only. Allow writing it, or choose another name.");
 }
 
-// A file descriptor closed when it goes out of scope or is replaced.
-class Descriptor
+// The largest file this process may write (ulimit -f): a write beyond it would end the process (SIGXFSZ)
+// where the signal is not ignored, so larger contents are refused as too large before a byte is written.
+unsigned long long SizeLimit()
 {
-  public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() { Reset(-1); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return m_fd; }
-    void Reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-  private:
-    int m_fd;
-};
-
-// A path cut at its last slash: the folder ("." without a slash, "/" for a name at the root) and the name.
-struct FolderAndName {
-    std::string folder;
-    std::string name;
-};
-
-FolderAndName Split(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {".", path};
-    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+    struct rlimit limit;
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+               ? static_cast<unsigned long long>(limit.rlim_cur)
+               : ~0ULL;
 }
 
-// What FollowLinks returns for a link it may not follow.
-constexpr int ForeignLink = -1;
-
-// The system's rule for links in a shared folder (sticky and writable by all, as /tmp): a link there is
-// followed only when it belongs to the one who follows it or to the folder's owner, so that a link another
-// user planted cannot turn a save onto a file of the saver's. The system keeps the rule when it opens a
-// path (where fs.protected_symlinks is set); the writer follows the last links itself, so it keeps the
-// rule itself. The link's owner is asked after its target was read: a link put there meanwhile is then
-// seen, and in a sticky folder no other user can take the saver's own link away. Returns 0 for a link
-// that may be followed, ForeignLink, or an error number.
-int MayFollow(int folder, const std::string& link)
+// Why contents are refused under the size limit, and the remedy: a higher limit, as any disk would need it.
+// what: "File too large", or what else the limit does not allow.
+wxString OverSizeLimit(const wxString& what)
 {
-    struct stat shared, owned;
-    if (::fstat(folder, &shared) != 0 || ::fstatat(folder, link.c_str(), &owned, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    if (!(shared.st_mode & S_ISVTX) || !(shared.st_mode & S_IWOTH))
-        return 0;
-    // The user the system checks access as; an id no user has leaves it as it was, and it is returned.
-    const uid_t follower = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
-    return owned.st_uid == follower || owned.st_uid == shared.st_uid ? 0 : ForeignLink;
-}
-
-// Follows name in folder through symbolic links to the file they lead to, the way opening the path would:
-// a link's relative target is read from the link's folder. Afterwards folder holds the target's folder
-// and name the target's name, which is no link (it may not exist yet). Returns 0, ForeignLink for a link
-// the rule of shared folders does not follow, or an error number.
-int FollowLinks(Descriptor& folder, std::string& name)
-{
-    for (int links = 0;; ++links) {
-        char target[PATH_MAX];
-        const ssize_t length = ::readlinkat(folder.Get(), name.c_str(), target, sizeof target);
-        if (length < 0)
-            return errno == EINVAL || errno == ENOENT ? 0 : errno; // no link, or nothing there yet
-        if (const int refusal = MayFollow(folder.Get(), name))
-            return refusal;
-        if (links == 40) // as many as the system follows when it opens a path
-            return ELOOP;
-        if (static_cast<size_t>(length) == sizeof target)
-            return ENAMETOOLONG;
-        FolderAndName next = Split(std::string(target, static_cast<size_t>(length)));
-        if (next.name.empty())
-            return EISDIR;
-        const int nextFolder =
-            ::openat(folder.Get(), next.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (nextFolder < 0)
-            return errno;
-        folder.Reset(nextFolder);
-        name = std::move(next.name);
-    }
-}
-
-// The temporary files' names: the prefix and as many of the letters.
-const char TemporaryPrefix[] = ".quillon-";
-const char TemporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr size_t TemporaryLetterCount = 8;
-
-// The extended attribute every temporary file carries from before it has a name of its own. A user's
-// file may well be named like a temporary file (".quillon-template"); only the mark tells a save's
-// leftover from it.
-const char TemporaryMark[] = "user.quillon.temporary";
-
-// A temporary file older than this was left by a save that ended before its rename: a save keeps
-// writing to its file until it renames it.
-constexpr time_t LeftoverAge = 5 * 60;
-
-// Gives a file a short name of its own in the folder, so that it fits wherever the target's name does:
-// tries names until place(name) succeeds or fails for another reason than the name being taken. The
-// name starts with a dot, as the temporary files of other programs do, to keep it out of the user's way
-// should it outlive a crash. False with errno set and temporary empty when no name could be had.
-bool PlaceUnderTemporaryName(const std::function<bool(const std::string& name)>& place,
-                             std::string& temporary)
-{
-    std::random_device seed;
-    std::mt19937 random(seed());
-    std::uniform_int_distribution<int> pick(0, sizeof TemporaryLetters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = TemporaryPrefix;
-        for (size_t k = 0; k < TemporaryLetterCount; ++k)
-            temporary += TemporaryLetters[pick(random)];
-        if (place(temporary))
-            return true;
-        if (errno != EEXIST)
-            break;
-    }
-    temporary.clear();
-    return false;
-}
-
-// Marks a new temporary file before it holds a byte, where the file system keeps extended attributes
-// (without them it stays unmarked, and no later save removes it), and locks it while its descriptor is
-// open, which tells a later save that it is being written.
-void MarkAndLock(int fd)
-{
-    (void)::fsetxattr(fd, TemporaryMark, "1", 1, 0);
-    (void)::flock(fd, LOCK_EX | LOCK_NB); // a file no one else has opened yet
-}
-
-// Creates a new file under a temporary name of its own in the folder, marked and locked. Returns its
-// descriptor, or -1 with errno set.
-int CreateNamedFile(int folder, mode_t mode, std::string& temporary)
-{
-    int fd = -1;
-    PlaceUnderTemporaryName(
-        [&](const std::string& name) {
-            fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            return fd >= 0;
-        },
-        temporary);
-    if (fd >= 0)
-        MarkAndLock(fd);
-    return fd;
-}
-
-// Links the complete unnamed file under a temporary name in its folder; false with errno set.
-bool LinkUnnamedFile(int folder, int fd, std::string& temporary)
-{
-    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
-    return PlaceUnderTemporaryName(
-        [&](const std::string& name) {
-            return ::linkat(AT_FDCWD, unnamed.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        },
-        temporary);
-}
-
-bool IsMarked(int fd)
-{
-    return ::fgetxattr(fd, TemporaryMark, nullptr, 0) >= 0;
-}
-
-bool IsTemporaryName(const char* name)
-{
-    const size_t prefix = sizeof TemporaryPrefix - 1;
-    if (std::strlen(name) != prefix + TemporaryLetterCount ||
-        std::strncmp(name, TemporaryPrefix, prefix) != 0)
-        return false;
-    return std::strspn(name + prefix, TemporaryLetters) == TemporaryLetterCount;
-}
-
-// True when the entry is a temporary file an earlier save of this user left: a regular file (not a
-// link) of our name pattern, mark and owner, unchanged for LeftoverAge, that no save holds locked.
-bool IsLeftover(int folder, const char* name, time_t now)
-{
-    struct stat entry;
-    if (!IsTemporaryName(name) || ::fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(entry.st_mode) || entry.st_uid != ::geteuid() || now - entry.st_mtime < LeftoverAge)
-        return false;
-    // Opened to ask for its lock, without following a link put there meanwhile; a file that cannot be
-    // opened either way is left alone.
-    Descriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.Get() < 0)
-        file.Reset(::openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat opened;
-    if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != entry.st_dev ||
-        opened.st_ino != entry.st_ino)
-        return false;
-    return IsMarked(file.Get()) && ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
-}
-
-// True when the folder is to be listed for leftovers now. Listing takes time with the number of files
-// in the folder, so each folder is listed at most once in LeftoverAge, not at each of the thousands of
-// files an image export may write into it; a temporary file too young at one listing is old enough at a
-// later one. Folders are told apart by device, inode and birth time (a folder made later may get the
-// inode of one removed meanwhile).
-bool DueForCleaning(int folder, time_t now)
-{
-    struct statx status;
-    if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &status) != 0)
-        return true;
-    const long long born = (status.stx_mask & STATX_BTIME)
-                               ? status.stx_btime.tv_sec * 1000000000LL + status.stx_btime.tv_nsec
-                               : 0;
-    using Folder = std::tuple<unsigned, unsigned, unsigned long long, long long>;
-    const Folder key{status.stx_dev_major, status.stx_dev_minor, status.stx_ino, born};
-    // The times of the listings in this run; saves may run on several threads at once.
-    static std::mutex guard;
-    static std::map<Folder, time_t> listed;
-    const std::lock_guard<std::mutex> lock(guard);
-    const auto [last, first] = listed.emplace(key, now);
-    if (first)
-        return true;
-    if (now - last->second < LeftoverAge)
-        return false;
-    last->second = now;
-    return true;
-}
-
-// Removes the temporary files that earlier saves of this user left in the folder when they were
-// killed before their rename. Nothing else is touched, and a failure changes nothing of the save.
-// saved is the file just written there: its time is the file system's clock, which ages the others.
-// On a network file system this machine's clock may run minutes ahead of it, and a save in progress
-// on another machine would look old by this machine's clock.
-void RemoveLeftovers(int folder, int saved)
-{
-    struct stat written;
-    const time_t now = ::fstat(saved, &written) == 0 ? written.st_mtime : std::time(nullptr);
-    if (!DueForCleaning(folder, now))
-        return;
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0)
-        return;
-    DIR* entries = ::fdopendir(listed);
-    if (!entries) {
-        ::close(listed);
-        return;
-    }
-    std::vector<std::string> leftovers;
-    while (const dirent* entry = ::readdir(entries))
-        if (IsTemporaryName(entry->d_name))
-            leftovers.emplace_back(entry->d_name);
-    ::closedir(entries);
-    for (const std::string& name : leftovers)
-        if (IsLeftover(folder, name.c_str(), now))
-            ::unlinkat(folder, name.c_str(), 0);
+    return what + wxT(" for the size limit the program runs under (ulimit -f). Start the program under a "
+                      "higher limit");
 }
 
 // Fills a new temporary file: the access of the file it replaces (old, when there is one) before any
@@ -383,38 +144,9 @@ int WriteTemporaryFile(int folder, const FileAccess* old, const char* data, std:
     return named;
 }
 
-// Writes the contents over the file itself, as an editor does that cannot replace it: the file keeps
-// everything it has, its name, owner, group, mode, access control list and links. The space is taken
-// first where the file system can take it ahead, so that a full disk refuses the save before a byte
-// changes; the file is cut to the new length and synced. Only a kill or a failure of the disk while the
-// bytes go over the old ones leaves it torn. False with errno set.
-bool WriteInPlace(int folder, const std::string& name, const char* data, std::size_t size)
-{
-    // Never through a link put there meanwhile, and without waiting on a named pipe.
-    const Descriptor file(::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat status;
-    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0)
-        return false;
-    if (!S_ISREG(status.st_mode)) {
-        errno = EINVAL;
-        return false;
-    }
-    if (size > 0 && ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS)
-        return false;
-    return WriteAll(file.Get(), data, size) && ::ftruncate(file.Get(), static_cast<off_t>(size)) == 0 &&
-           ::fsync(file.Get()) == 0;
-}
-
-// Takes the mark off the file. True when the file carries no mark afterwards.
-bool Unmark(int fd)
-{
-    return ::fremovexattr(fd, TemporaryMark) == 0 || errno == ENODATA || errno == ENOTSUP;
-}
-
-// The access of the file at name in the folder, a regular file the user may write (or root). False with
-// errno set.
-bool ReadAccessOf(int folder, const std::string& name, FileAccess& access)
+// The access of the file at name in the folder, a regular file the user may write (or root), and whether
+// it is append-only. False with errno set.
+bool ReadAccessOf(int folder, const std::string& name, FileAccess& access, bool& appendOnly)
 {
     // Opened without following a link put there meanwhile, and without waiting on a named pipe; a file
     // the user may write but not read is opened for writing, and left as it was.
@@ -425,6 +157,7 @@ bool ReadAccessOf(int folder, const std::string& name, FileAccess& access)
     struct stat status;
     if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0)
         return false;
+    appendOnly = IsAppendOnly(file.Get());
     return ReadFileAccess(file.Get(), status, access);
 }
 
@@ -434,6 +167,99 @@ void AddWarning(wxString* warning, const wxString& text)
         *warning += (warning->empty() ? wxString() : wxString(wxT("\n"))) + text;
 }
 
+// The new name, and the removals, reach the disk: without this a power cut soon after the save could bring
+// the old file back. File systems that cannot sync a folder say so with EINVAL. The file is in place whatever
+// the sync says, so a failure here is a warning, not a failure.
+void SyncFolder(int folder, const wxString& path, wxString* warning)
+{
+    if (::fsync(folder) != 0 && errno != EINVAL) {
+        const wxString cause = wxString::FromUTF8(std::strerror(errno));
+        AddWarning(warning, wxString::Format(wxT("The file '%s' was saved, but the system could not confirm "
+                                                 "that it is safely on disk: %s."),
+                                             path, cause));
+    }
+}
+
+// Makes a new file in an append-only folder, where a temporary name could never be removed or renamed: it
+// is written without a name, complete and synced, and then linked at its own. Where the file system has no
+// unnamed files, or the complete file cannot be linked, nothing is made.
+bool CreateInAppendOnlyFolder(int folder, const std::string& name, const wxString& path, const char* data,
+                              std::size_t size, wxString* error, wxString* warning)
+{
+    const wxString cannot = wxT("the folder is append-only (nothing made in it can be removed), and the file "
+                                "system cannot make a file there whole at once. Choose another folder.");
+    const Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.Get() < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? FailWith(path, cannot, error)
+                                                                         : Fail(path, errno, error);
+    if (!WriteAll(file.Get(), data, size) || ::fsync(file.Get()) != 0)
+        return Fail(path, errno, error);
+    if (!LinkUnnamedFileAs(folder, file.Get(), name))
+        return errno == ENOENT || errno == EPERM ? FailWith(path, cannot, error) : Fail(path, errno, error);
+    SyncFolder(folder, path, warning);
+    return true;
+}
+
+// Writes the file in place (WriteInPlace), and says what became of it.
+bool WriteOver(int folder, const std::string& name, const struct stat& old, const wxString& path,
+               const char* data, std::size_t size, wxString* error, wxString* warning)
+{
+    // The old contents are copied aside first, which the size limit must allow too.
+    if (static_cast<unsigned long long>(old.st_size) > SizeLimit())
+        return FailWith(path,
+                        OverSizeLimit(wxT("its old contents, copied aside while it is written in place, are "
+                                          "too large")) +
+                            wxT(", or choose another name."),
+                        error);
+    const InPlaceOutcome outcome = WriteInPlace(folder, name, data, size);
+    const wxString copy(outcome.copy.c_str(), wxConvFile);
+    if (outcome.failure == 0) {
+        if (outcome.copyLeftFailure != 0)
+            AddWarning(warning, wxString::Format(
+                                    wxT("The file '%s' was saved, but the copy of its old contents, "
+                                        "'%s', could not be removed: %s."),
+                                    path, copy, wxString::FromUTF8(std::strerror(outcome.copyLeftFailure))));
+        return true;
+    }
+    if (outcome.failure == EACCES && ::faccessat(folder, name.c_str(), R_OK, AT_EACCESS) != 0)
+        return FailWith(path,
+                        wxT("it may be written but not read, so its old contents could not be kept until the "
+                            "new ones are whole. Allow reading it, or choose another name."),
+                        error);
+    if (!outcome.temporaryFolder.empty()) {
+        const wxString cause =
+            outcome.failure == ForeignLink
+                ? ForeignLinkOnTheWay(outcome.refusedLink) + wxT(", and such a link is not followed")
+                : wxString::FromUTF8(std::strerror(outcome.failure));
+        return FailWith(
+            path,
+            wxString::Format(wxT("it must be written in place, and the copy of its old contents, kept "
+                                 "until the new ones are whole, could be made neither beside it nor "
+                                 "in the temporary folder '%s': %s. Set TMPDIR to a folder you can "
+                                 "write to, with room for the copy, or choose a folder you can "
+                                 "write to."),
+                             wxString(outcome.temporaryFolder.c_str(), wxConvFile), cause),
+            error);
+    }
+    if (outcome.putBackFailure != 0)
+        return FailWith(
+            path,
+            wxString::Format(wxT("%s Its old contents could not be put back (%s): they are kept in "
+                                 "'%s'."),
+                             Cause(outcome.failure),
+                             wxString::FromUTF8(std::strerror(outcome.putBackFailure)), copy),
+            error);
+    const wxString left = outcome.copyLeftFailure != 0
+                              ? wxString::Format(wxT(" A copy of its old contents is left in '%s'."), copy)
+                              : wxString();
+    if (outcome.overwritten)
+        return FailWith(path,
+                        Cause(outcome.failure) + wxT(" The file keeps its old contents.") + left +
+                            Remedy(outcome.failure),
+                        error);
+    return FailWith(path, Cause(outcome.failure) + left + Remedy(outcome.failure), error);
+}
+
 } // namespace
 
 bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, wxString* error,
@@ -441,44 +267,62 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
 {
     if (warning)
         warning->clear();
-    FolderAndName target = Split(std::string(path.fn_str()));
-    if (target.name.empty())
+    const std::string given(path.fn_str());
+    if (given.empty() || given.back() == '/')
         return Fail(path, EISDIR, error);
+    if (size > SizeLimit())
+        return FailWith(path, OverSizeLimit(wxT("File too large")) + wxT("."), error);
 
-    Descriptor folder(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0)
-        return Fail(path, errno, error);
-    std::string& name = target.name;
-    if (const int failure = FollowLinks(folder, name)) {
+    Descriptor folder;
+    std::string name, link;
+    if (const int failure = OpenPathEnd(given, folder, name, link)) {
         if (failure != ForeignLink)
             return Fail(path, failure, error);
-        if (error)
-            *error = CannotWriteMessage(path, wxT("it is a symbolic link that another user made in a shared "
-                                                  "folder, and such a link is not followed. Delete the link, "
-                                                  "or choose another name."));
-        return false;
+        const wxString refused =
+            link.empty() ? wxString(wxT("it is a symbolic link that another user made in a shared folder"))
+                         : ForeignLinkOnTheWay(link);
+        return FailWith(path,
+                        refused + wxT(", and such a link is not followed. Delete the link, or choose "
+                                      "another name."),
+                        error);
     }
 
     struct stat old;
     const bool replacing = ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     // Only a regular file is replaced: a rename over a named pipe, a device or a socket would put a
     // plain file in its place, and whoever reads or writes through it would never learn.
-    if (replacing && !S_ISREG(old.st_mode)) {
-        if (error)
-            *error = CannotWriteMessage(path, wxT("it is not a regular file. Choose another name."));
-        return false;
-    }
+    if (replacing && !S_ISREG(old.st_mode))
+        return FailWith(path, wxT("it is not a regular file. Choose another name."), error);
+    // Another user's file in a shared folder may have been put there for the saver to write into, and read
+    // afterwards; the system refuses to create such a file (fs.protected_regular), and so does the writer.
+    if (replacing && IsAnotherUsersInSharedFolder(folder.Get(), old.st_uid))
+        return FailWith(path,
+                        wxT("it is a file that another user made in a shared folder, and such a file is not "
+                            "written. Choose another name."),
+                        error);
     // A file the user may not write (made read-only to keep it) is not replaced, as a program that opens
     // it for writing would be refused. Root may write any file, and still can.
-    if (replacing && ::faccessat(folder.Get(), name.c_str(), W_OK, AT_EACCESS) != 0 &&
-        (errno == EACCES || errno == EROFS || errno == EPERM))
-        return FailReadOnly(path, error);
+    if (replacing && ::faccessat(folder.Get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (errno == EROFS)
+            return Fail(path, errno, error);
+        if (errno == EACCES || errno == EPERM)
+            return FailWith(path, ReadOnlyReason(), error);
+    }
     FileAccess access;
-    if (replacing && !ReadAccessOf(folder.Get(), name, access))
+    bool appendOnlyFile = false;
+    if (replacing && !ReadAccessOf(folder.Get(), name, access, appendOnlyFile))
         return Fail(path, errno, error);
+    if (appendOnlyFile)
+        return FailWith(path,
+                        wxT("it is append-only: what it holds may be added to, not replaced. Choose another "
+                            "name."),
+                        error);
+    const char* const bytes = static_cast<const char*>(data);
+    if (IsAppendOnly(folder.Get()))
+        return replacing ? WriteOver(folder.Get(), name, old, path, bytes, size, error, warning)
+                         : CreateInAppendOnlyFolder(folder.Get(), name, path, bytes, size, error, warning);
     std::string temporary;
     bool kept = true;
-    const char* const bytes = static_cast<const char*>(data);
     const int fd =
         WriteTemporaryFile(folder.Get(), replacing ? &access : nullptr, bytes, size, temporary, kept);
     // The folder takes no new file, but the file itself may be written; or a new file cannot be given
@@ -491,9 +335,7 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
             ::close(fd);
         if (!temporary.empty())
             ::unlinkat(folder.Get(), temporary.c_str(), 0);
-        if (!WriteInPlace(folder.Get(), name, bytes, size))
-            return Fail(path, errno, error);
-        return true;
+        return WriteOver(folder.Get(), name, old, path, bytes, size, error, warning);
     }
     if (fd < 0)
         return Fail(path, errno, error);
@@ -520,6 +362,9 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     }
     if (!written) {
         ::unlinkat(folder.Get(), temporary.c_str(), 0);
+        // A file mounted at its name (a bind mount) cannot be replaced, but may be written.
+        if (failure == EBUSY && replacing)
+            return WriteOver(folder.Get(), name, old, path, bytes, size, error, warning);
         return Fail(path, failure, error);
     }
     // The mark comes off only now that the file has its name: a save killed before the rename leaves its
@@ -535,21 +380,13 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
                                         "could not be taken off it: %s."),
                                     path, wxString::FromUTF8(std::strerror(errno))));
     RemoveLeftovers(folder.Get(), saved.Get());
-    // The rename, and the removals, reach the disk: without this a power cut soon after the save could
-    // bring the old file back. File systems that cannot sync a folder say so with EINVAL. The file is in
-    // place and the old one gone whatever the sync says, so a failure here is a warning, not a failure.
-    if (::fsync(folder.Get()) != 0 && errno != EINVAL) {
-        const wxString cause = wxString::FromUTF8(std::strerror(errno));
-        AddWarning(warning, wxString::Format(wxT("The file '%s' was saved, but the system could not confirm "
-                                                 "that it is safely on disk: %s."),
-                                             path, cause));
-    }
+    SyncFolder(folder.Get(), path, warning);
     return true;
 }
 
 wxString ReadOnlyFileMessage(const wxString& path)
 {
-    return CannotWriteMessage(path, wxT("it is read-only. Allow writing it, or choose another name."));
+    return CannotWriteMessage(path, ReadOnlyReason());
 }
 
 wxString CannotWriteMessage(const wxString& path, const wxString& reason)

@@ -152,7 +152,8 @@ TEST(ChooseOdbcDriverTest, EachServerTypeTakesARegisteredDriverOrSaysWhichPackag
         wxArrayString registered;
         for (const char* d : c.registered)
             registered.Add(d);
-        const OdbcDriverChoice choice = ChooseServerDriver(c.type, registered);
+        const OdbcDriverChoice choice = ChooseServerDriver(
+            c.type, [&registered](const wxString& prefix) { return ChooseOdbcDriver(prefix, registered); });
         SCOPED_TRACE(c.type);
         EXPECT_EQ(choice.driver, wxString(c.chosen));
         EXPECT_EQ(choice.missing.empty(), c.missing.empty()) << choice.missing;

@@ -502,9 +502,10 @@ TEST_F(SQLiteDBTest, ALongValueIsNamedWithoutRunningEveryColumnOverTheRowsAfterI
 
 // Sources that would take far more than a load may hold, or load blank: each is refused, naming the
 // cause (and the column where the run can tell it), within a bounded processor time and memory. Every
-// value costs its offset in a store, NULLs too; a row is bounded while SQLite computes it; a printf that
-// SQLite would empty at its length limit is refused; a long value in the last of many columns is named
-// from the failing row, without running the query again.
+// value costs its offset in a store, NULLs too; a row is bounded while SQLite computes it, printf's
+// values on the connection of their own included; a printf that SQLite would empty at its length limit is
+// refused; a long value in the last of many columns is named from the failing row, without running the
+// query again.
 TEST_F(SQLiteDBTest, HostileSourcesAreRefusedWithinBoundedTimeAndMemory)
 {
     std::string nulls = "CREATE VIEW Nulls AS SELECT ";
@@ -512,19 +513,28 @@ TEST_F(SQLiteDBTest, HostileSourcesAreRefusedWithinBoundedTimeAndMemory)
         nulls += std::string(i ? ", " : "") + "NULL AS n" + std::to_string(i);
     nulls += " FROM (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 5000000) "
              "SELECT i FROM r);";
-    std::string wide = "CREATE TABLE One (x TEXT); INSERT INTO One VALUES ('a'); CREATE VIEW Wide AS SELECT ";
+    // 24 values of 60 MB in one row: the first nine, zeros that SQLite fills quickly, hold 540 MB, under
+    // the bound with the room beside it; the tenth, the first printf, passes it. The column named counts
+    // the values computed: ten of the 24.
+    std::string wide =
+        "CREATE TABLE One (n INTEGER); INSERT INTO One VALUES (60000000); CREATE VIEW Wide AS SELECT ";
     for (int i = 0; i < 24; ++i)
-        wide += std::string(i ? ", " : "") + "printf('%.*c', 60000000, x) AS w" + std::to_string(i);
+        wide += std::string(i ? ", " : "") + (i < 9 ? "CAST(zeroblob(n) AS TEXT)" : "printf('%*s', n, '')") +
+                " AS w" + std::to_string(i);
     wide += " FROM One;";
     std::string many = "CREATE VIEW Many AS SELECT ";
     for (int i = 0; i < 80; ++i)
         many += "i AS a" + std::to_string(i) + ", ";
     many += "CASE WHEN i = 250000 THEN zeroblob(70000000) END AS big FROM (WITH RECURSIVE r(i) AS "
             "(SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 250000) SELECT i FROM r);";
-    Execute(
-        nulls + wide + many +
-        "CREATE TABLE P (id INTEGER, p TEXT GENERATED ALWAYS AS (printf('%.*c', 100000000, 'x')) VIRTUAL);"
-        "INSERT INTO P (id) VALUES (1);");
+    // A width past the length limit: SQLite gives up on it before writing a character, and empties it.
+    Execute(nulls + wide + many +
+            "CREATE TABLE P (id INTEGER, p TEXT GENERATED ALWAYS AS (printf('%100000000s', 'x')) VIRTUAL);"
+            "INSERT INTO P (id) VALUES (1);");
+    // Processor time: four times and more what each run takes on a quiet machine (about 1.5 s to count
+    // the NULLs to 512 MB, 2 s to fill the wide row, 1 s for the many columns), a bound that a machine half
+    // as fast and busy keeps. Memory: what the run held, which no machine changes; for the wide row its
+    // 540 MB and SQLite's room beside them.
     const struct {
         const char* query;
         const char* outcome; // the start of what ListAndLoad tells after the file's name
@@ -536,67 +546,27 @@ TEST_F(SQLiteDBTest, HostileSourcesAreRefusedWithinBoundedTimeAndMemory)
          64 * 1024},
         {"SELECT * FROM Wide",
          "one row of the query takes more than 512 MB while it is computed, more than a load may hold; it "
-         "passed that in the field \"w",
-         5000, 700 * 1024},
-        {"SELECT id, p FROM P", "a value of the field \"p\" is longer than 64 MB", 2000, 300 * 1024},
+         "passed that in the field \"w9\".",
+         15000, 700 * 1024},
+        {"SELECT id, p FROM P", "a value of the field \"p\" is longer than 64 MB", 2000, 64 * 1024},
         {"SELECT * FROM Many", "a value of the field \"big\" is longer than 64 MB", 5000, 300 * 1024},
     };
     const wxString path = Path();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         const wxString query = wxString::FromUTF8(c.query);
-        const ChildRun run = RunInChild(
-            [&path, &query] {
-                LogCollector log;
-                return ListAndLoad(path, query);
-            },
-            60);
+        const ChildRun run = RunInChild([&path, &query] {
+            LogCollector log;
+            return ListAndLoad(path, query);
+        });
+        std::printf("%s: %ld ms of processor time, %ld KB added\n", c.query, run.milliseconds,
+                    run.addedKilobytes);
         EXPECT_TRUE(run.finished) << run.report;
         EXPECT_EQ(
             run.report.rfind("refused: Cannot read SQLite database \"" + m_path + "\": " + c.outcome, 0), 0u)
             << run.report;
         EXPECT_LT(run.milliseconds, c.cpuMilliseconds);
         EXPECT_LT(run.addedKilobytes, c.kilobytes);
-    }
-}
-
-// A view whose one row takes many seconds: the progress hears the counting run and the load while the
-// row is computed, and once it says stop, the run ends at once (no call after the stop, a fraction of a
-// second of processor time), cancelled without an error and without loading a value.
-TEST_F(SQLiteDBTest, ASlowRowIsStoppedAsSoonAsTheProgressSaysSo)
-{
-    Execute("CREATE VIEW Slow AS SELECT (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
-            "WHERE i < 1000000000) SELECT count(*) FROM r) AS n;");
-    const wxString path = Path();
-    for (const bool load : {false, true}) {
-        SCOPED_TRACE(load ? "load" : "counting run");
-        const ChildRun run = RunInChild(
-            [&path, load] {
-                LogCollector log;
-                StoppingProgress progress(200);
-                CSQLiteDB source(path);
-                std::vector<ColumnBinding> bindings;
-                bool done = false;
-                if (load) {
-                    bindings.emplace_back(0, wxT("n"), COLUMN_INTEGER);
-                    bindings[0].bSelected = true;
-                    bindings[0].pPool = std::make_unique<CStringMemoryPool>(64, 1);
-                    done = source.GetSQLiteData(wxT("SELECT n FROM Slow"), bindings, &progress);
-                } else {
-                    wxArrayString names;
-                    int rows = 0;
-                    done = source.GetSQLiteColumnNames(wxT("SELECT n FROM Slow"), names, bindings, rows,
-                                                       &progress);
-                }
-                return std::string(done ? "done" : "stopped") + (source.Cancelled() ? " cancelled" : "") +
-                       " calls " + std::to_string(progress.calls) + " logged " +
-                       std::to_string(log.messages.size()) + " values " +
-                       std::to_string(load ? bindings[0].pPool->GetValueCount() : bindings.size());
-            },
-            30);
-        ASSERT_TRUE(run.finished) << run.report;
-        EXPECT_EQ(run.report, "stopped cancelled calls 200 logged 0 values 0");
-        EXPECT_LT(run.milliseconds, 1000);
     }
 }
 

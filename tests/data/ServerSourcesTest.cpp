@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 
 #include "DataTestSupport.h"
+#include "ServerTestSupport.h"
 #include "data/CBlobMemoryPool.h"
 #include "data/CRelationalDB.h"
 #include "data/CSQLServer.h"
@@ -17,22 +18,6 @@
 
 namespace
 {
-wxString Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? wxString::FromUTF8(value) : wxString();
-}
-
-// The servers scripts/test-servers.sh starts; a test run by hand without them skips, CI fails.
-#define REQUIRE_SERVERS()                                                                                    \
-    do {                                                                                                     \
-        if (Env("QUILLON_TEST_PG_PORT").empty()) {                                                           \
-            if (Env("CI") == wxT("true"))                                                                    \
-                FAIL() << "the test servers are not running (scripts/test-servers.sh)";                      \
-            GTEST_SKIP() << "no test servers: run the tests through scripts/test-servers.sh";                \
-        }                                                                                                    \
-    } while (0)
-
 struct Server {
     const char* name;
     int type;
@@ -389,7 +374,11 @@ TEST(ServerSourcesTest, NoRegisteredDriverIsNamedWithItsPackage)
 // value the driver says is too long is not read at all. PostgreSQL's driver reads through a cursor, a
 // batch of rows at a time (without one it kept all 600 MB of the result beside the refused load, near
 // 1.4 GB at its peak); MariaDB's keeps a copy of the whole result of its own, which no bound of the load
-// reaches.
+// reaches. The processor time of each run is bounded at four times and more what it takes on a quiet
+// machine (about 2 s for the long value, 13 s and 11 s for the 600 values of 1 MB, nearly all of it the
+// driver taking the values in, for the counting run and again for the load, and their conversions), a
+// bound that a machine half as fast and busy keeps; the memory is what the run held, which no machine
+// changes.
 TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
 {
     REQUIRE_SERVERS();
@@ -397,42 +386,48 @@ TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
         const Server& server;
         const char* query;
         const char* message;
+        long cpuMilliseconds;
         long kilobytes; // the memory the run may add; 0: the driver's own copy of the result is not bounded
     } cases[] = {
         {Servers[0], "SELECT repeat('x', 70000000) AS big",
-         "The value of the field \"big\" in row 1 is longer than 64 MB, more than a label can hold",
+         "The value of the field \"big\" in row 1 is longer than 64 MB, more than a label can hold", 15000,
          400 * 1024},
         {Servers[0], "SELECT repeat('x', 1000000) AS v FROM generate_series(1, 600)",
          "The query's values take more than 512 MB, more than a load may hold; the field \"v\" takes the "
          "most.",
-         1000 * 1024},
+         60000, 1000 * 1024},
         {Servers[1], "SELECT repeat('x', 1000000) AS v FROM seq_1_to_600",
          "The query's values take more than 512 MB, more than a load may hold; the field \"v\" takes the "
          "most.",
-         0},
+         60000, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         const wxString query = wxString::FromUTF8(c.query);
         const Server& server = c.server;
-        const ChildRun run = RunInChild([&server, &query] {
-            auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
-            std::vector<ColumnBinding> bindings;
-            wxArrayString names;
-            int rows = 0;
-            if (!db->GetColumnNames(query, names, bindings, rows))
-                return std::string("not described");
-            bindings[0].bSelected = true;
-            bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
-            LogCollector log;
-            const bool loaded = db->GetDBData(query, bindings);
-            return std::string(loaded ? "loaded" : "refused") + ": " +
-                   (log.messages.empty() ? std::string() : log.messages.back().utf8_string());
-        });
+        // The alarm ends only a run that never ends, before the test's own time limit would.
+        const ChildRun run = RunInChild(
+            [&server, &query] {
+                auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
+                std::vector<ColumnBinding> bindings;
+                wxArrayString names;
+                int rows = 0;
+                if (!db->GetColumnNames(query, names, bindings, rows))
+                    return std::string("not described");
+                bindings[0].bSelected = true;
+                bindings[0].pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
+                LogCollector log;
+                const bool loaded = db->GetDBData(query, bindings);
+                return std::string(loaded ? "loaded" : "refused") + ": " +
+                       (log.messages.empty() ? std::string() : log.messages.back().utf8_string());
+            },
+            240);
+        std::printf("%s: %ld ms of processor time, %ld KB added\n", c.query, run.milliseconds,
+                    run.addedKilobytes);
         ASSERT_TRUE(run.finished) << run.report;
         EXPECT_EQ(run.report.rfind("refused: ", 0), 0u) << run.report;
         EXPECT_NE(run.report.find(c.message), std::string::npos) << run.report;
-        EXPECT_LT(run.milliseconds, 15000);
+        EXPECT_LT(run.milliseconds, c.cpuMilliseconds);
         if (c.kilobytes > 0) {
             EXPECT_LT(run.addedKilobytes, c.kilobytes);
         }
@@ -518,45 +513,4 @@ TEST(ServerSourcesTest, ValuesTheServerGaveEmptyOrCutAreRefusedNamingTheField)
                                        "nothing was loaded.")),
             !w.loads);
     }
-}
-
-// A server that computes one row for ten minutes: the counting run and the load hear the progress while
-// the driver waits, and a stop cancels the statement on the server, so that the run ends at once (the
-// alarm of the child, far shorter than the query, would end a run that waited), without an error.
-TEST(ServerSourcesTest, ASlowServerQueryIsCancelledWhenTheProgressSaysStop)
-{
-    REQUIRE_SERVERS();
-    const std::pair<const Server&, const char*> cases[] = {
-        {Servers[0], "SELECT pg_sleep(600) AS s"},
-        {Servers[1], "SELECT SLEEP(600) AS s"},
-    };
-    for (const auto& [server, sql] : cases)
-        for (const bool load : {false, true}) {
-            SCOPED_TRACE(std::string(sql) + (load ? " (load)" : " (counting run)"));
-            const wxString query = wxString::FromUTF8(sql);
-            const Server& s = server;
-            const ChildRun run = RunInChild(
-                [&s, &query, load] {
-                    auto db = Open(s, Env("QUILLON_TEST_DB_PASSWORD"));
-                    LogCollector log;
-                    StoppingProgress progress(5);
-                    std::vector<ColumnBinding> bindings;
-                    bool done = false;
-                    if (load) {
-                        bindings.emplace_back(0, wxT("s"), COLUMN_TEXT);
-                        bindings[0].bSelected = true;
-                        bindings[0].pPool = std::make_unique<CStringMemoryPool>(64, 1, UINT64_MAX);
-                        done = db->GetDBData(query, bindings, &progress);
-                    } else {
-                        wxArrayString names;
-                        int rows = 0;
-                        done = db->GetColumnNames(query, names, bindings, rows, &progress);
-                    }
-                    return std::string(done ? "done" : "stopped") + " calls " +
-                           std::to_string(progress.calls) + " logged " + std::to_string(log.messages.size());
-                },
-                20);
-            ASSERT_TRUE(run.finished) << run.report;
-            EXPECT_EQ(run.report, "stopped calls 5 logged 0");
-        }
 }

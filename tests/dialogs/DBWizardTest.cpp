@@ -477,7 +477,7 @@ TEST_F(DBWizardTest, ServerThatDoesNotAnswerIsReportedWithoutThePassword)
     EXPECT_TRUE(MessageHolds(wxT("Failed to connect to SQL series database.")));
     EXPECT_EQ(dlg->m_nStep, 1);
     EXPECT_TRUE(dlg->m_nextButton->IsEnabled()); // the server may be started and tried again
-    EXPECT_FALSE(dlg->m_pRelationalDB);
+    EXPECT_FALSE(dlg->m_pSource);
 
     // From a data-source text: a message, and the wizard does not report fields as loaded.
     Type(dlg->m_dataSourceText, wxT("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1;PWD=Sw0rdf1sh"));
@@ -507,7 +507,7 @@ TEST_F(DBWizardTest, PostgreSQLThroughTheWizard)
     Type(dlg->m_passwordText, Env("QUILLON_TEST_DB_PASSWORD"));
     Click(dlg->m_nextButton);
     ASSERT_EQ(dlg->m_nStep, 2);
-    ASSERT_TRUE(dlg->m_pRelationalDB);
+    ASSERT_TRUE(dlg->m_pSource);
 
     // The hostile table name is quoted whole: its query reads that table and drops nothing.
     const int hostile = dlg->m_tableNames.Index(wxT("x\"; DROP TABLE items; --"));
@@ -571,26 +571,28 @@ TEST_F(DBWizardTest, CancelInTheProgressWindowStopsASlowRunAndKeepsTheDesign)
             Click(progress->m_cancelButton);
         };
         wxTheApp->Bind(wxEVT_SHOW, cancelWhenShown);
-        Exec(db, "UPDATE k SET n = 30000000;");
-        RunQuery(wxT("SELECT n FROM slow"));
-        EXPECT_GE(cpuAtCancel, 0);
-        EXPECT_LT(ProcessCpuMilliseconds() - cpuAtCancel, 1000);
-        EXPECT_TRUE(fresh.empty());
-        EXPECT_EQ(nTotalRecords, 77);
+        // The two runs; a failed assertion ends them, and the wizard is closed after them either way.
+        [&] {
+            Exec(db, "UPDATE k SET n = 30000000;");
+            RunQuery(wxT("SELECT n FROM slow"));
+            EXPECT_GE(cpuAtCancel, 0);
+            EXPECT_LT(ProcessCpuMilliseconds() - cpuAtCancel, 1000);
+            EXPECT_TRUE(fresh.empty());
+            EXPECT_EQ(nTotalRecords, 77);
 
-        Exec(db, "UPDATE k SET n = 10;");
-        RunQuery(wxT("SELECT n FROM slow"));
-        EXPECT_EQ(fresh.size(), 1u);
-        Exec(db, "UPDATE k SET n = 30000000;");
-        cpuAtCancel = -1;
-        Click(dlg->m_nextButton);
-        EXPECT_GE(cpuAtCancel, 0);
-        EXPECT_LT(ProcessCpuMilliseconds() - cpuAtCancel, 1000);
-        EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
-        EXPECT_TRUE(dlg->m_nextButton->IsEnabled()); // the load can be tried again
-        EXPECT_FALSE(fresh[0].bSelected);
-        EXPECT_FALSE(fresh[0].pPool);
-
+            Exec(db, "UPDATE k SET n = 10;");
+            RunQuery(wxT("SELECT n FROM slow"));
+            ASSERT_EQ(fresh.size(), 1u);
+            Exec(db, "UPDATE k SET n = 30000000;");
+            cpuAtCancel = -1;
+            Click(dlg->m_nextButton);
+            EXPECT_GE(cpuAtCancel, 0);
+            EXPECT_LT(ProcessCpuMilliseconds() - cpuAtCancel, 1000);
+            EXPECT_NE(dlg->GetReturnCode(), DBWIZARD_FIELDS_LOADED);
+            EXPECT_TRUE(dlg->m_nextButton->IsEnabled()); // the load can be tried again
+            EXPECT_FALSE(fresh[0].bSelected);
+            EXPECT_FALSE(fresh[0].pPool);
+        }();
         wxTheApp->Unbind(wxEVT_SHOW, cancelWhenShown);
         Click(dlg->m_closeButton);
         const int code = dlg->GetReturnCode();

@@ -186,7 +186,8 @@ TEST_F(FullDiskTest, RenderToolFailsAndKeepsThePreviousFiles)
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_EQ(Contents(errors), "render_barcode: Cannot write the file '" + output +
-                                        "': File too large. Choose a disk that takes files this large.\n");
+                                        "': File too large for the size limit the program runs under "
+                                        "(ulimit -f). Start the program under a higher limit.\n");
         EXPECT_EQ(Contents(output), earlier);
         wxRemoveFile(errors);
         EXPECT_EQ(Files().size(), 1u);

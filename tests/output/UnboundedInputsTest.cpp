@@ -25,8 +25,8 @@
 
 namespace
 {
-// Processor time for a paint and for the image export of three labels with the 5 MB value: five times
-// and more what they take on a quiet machine (about 600 and 500 ms, the value copied on its way).
+// Processor time for a paint and for the image export of three labels with the 5 MB value: ten times
+// and more what they take on a quiet machine (about 250 and 200 ms, the value copied on its way).
 constexpr long PaintMilliseconds = 3000;
 constexpr long ExportMilliseconds = 3000;
 

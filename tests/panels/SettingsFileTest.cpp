@@ -496,8 +496,8 @@ TEST_F(SettingsFileTest, SaveOverAReadOnlyFileKeepsItAndSaysSo)
 }
 
 // A save that cannot write names the file once, the cause and what to do about that cause, as the exports
-// do: a file too large for the disk, a folder its user may only read, a folder the user may not enter, a
-// named pipe where the file would be.
+// do: a file over the size limit the program runs under, a folder its user may only read, a folder the user
+// may not enter, a named pipe where the file would be.
 TEST_F(SettingsFileTest, SaveThatCannotWriteNamesTheCause)
 {
     const std::filesystem::path folder = std::filesystem::path(m_folder.ToStdString()) / "user";
@@ -511,7 +511,9 @@ TEST_F(SettingsFileTest, SaveThatCannotWriteNamesTheCause)
             const char* cause;
         };
         for (const Case c :
-             {Case{"too large", 0755, 1, false, "File too large. Choose a disk that takes files this large."},
+             {Case{"too large", 0755, 1, false,
+                   "File too large for the size limit the program runs under (ulimit -f). Start the program "
+                   "under a higher limit."},
               Case{"read-only", 0555, 0, false, "Permission denied. Choose a folder you can write to."},
               Case{"no permission", 0, 0, false, "Permission denied. Choose a folder you can write to."},
               Case{"pipe", 0755, 0, true, "it is not a regular file. Choose another name."}}) {

@@ -15,10 +15,13 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <linux/fs.h>
 #include <linux/magic.h>
 #include <pwd.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -61,6 +64,10 @@ bool KillAtUnmark = false;
 // fchmod fails with this error number, when not 0: ENOSYS and EPERM, as file systems without modes (FAT
 // through FUSE) answer.
 int FailChmod = 0;
+// When not negative, the bytes by which writes may still grow regular files, as on a disk about to fill:
+// a write beyond them writes what fits and the next fails with ENOSPC. fallocate is refused meanwhile, as a
+// file system that cannot take space ahead (FUSE) refuses it.
+long long RoomOnDisk = -1;
 } // namespace
 
 // Stands before the C library's fchmod, to fail it as a file system without modes does.
@@ -114,15 +121,39 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
     return libraryLink(fromFolder, from, toFolder, to, flags);
 }
 
-// Stands before the C library's write, to kill the process at a file's first bytes when a test asks for it.
+// Stands before the C library's write, to kill the process at a file's first bytes, or to fill the disk,
+// when a test asks for it.
 extern "C" ssize_t write(int fd, const void* data, size_t size)
 {
     static const auto libraryWrite =
         reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(::dlsym(RTLD_NEXT, "write"));
     struct stat status;
-    if (KillAtFileWrite && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+    if ((!KillAtFileWrite && RoomOnDisk < 0) || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return libraryWrite(fd, data, size);
+    if (KillAtFileWrite)
         ::kill(::getpid(), SIGKILL);
-    return libraryWrite(fd, data, size);
+    const long long end = ::lseek(fd, 0, SEEK_CUR) + static_cast<long long>(size);
+    const long long beyondRoom = end - status.st_size - RoomOnDisk;
+    if (beyondRoom >= static_cast<long long>(size)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const ssize_t written = libraryWrite(fd, data, beyondRoom > 0 ? size - beyondRoom : size);
+    if (written > 0)
+        RoomOnDisk -= std::max(0LL, end - (static_cast<long long>(size) - written) - status.st_size);
+    return written;
+}
+
+// Stands before the C library's fallocate, to refuse it while the disk is filling.
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length)
+{
+    static const auto libraryAllocate =
+        reinterpret_cast<int (*)(int, int, off_t, off_t)>(::dlsym(RTLD_NEXT, "fallocate"));
+    if (RoomOnDisk >= 0) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return libraryAllocate(fd, mode, offset, length);
 }
 
 // Stands before the C library's fremovexattr, to kill the process there when a test asks for it.
@@ -532,8 +563,11 @@ std::string AccessAndContents(const fs::path& path)
 }
 
 // Saves the text at the path as the user named: in this process for the user it runs as, else in a child
-// process that takes on the user and the user's groups. Returns the error, empty when it saved.
-std::string SaveAs(const std::string& user, const fs::path& path, const std::string& text)
+// process that takes on the user and the user's groups. prepare, when given, runs first, in a child process
+// whoever saves: for limits and failing calls that must not reach the tests. Returns the error, empty when
+// it saved.
+std::string SaveAs(const std::string& user, const fs::path& path, const std::string& text,
+                   const std::function<void()>& prepare = {})
 {
     const auto save = [&path, &text]() -> std::string {
         wxString error;
@@ -545,11 +579,13 @@ std::string SaveAs(const std::string& user, const fs::path& path, const std::str
         return "no user " + user;
     const uid_t uid = account->pw_uid;
     const gid_t gid = account->pw_gid;
-    if (uid == ::geteuid())
+    if (uid == ::geteuid() && !prepare)
         return save();
     const ChildRun run = RunInChild([&]() -> std::string {
         if (::initgroups(user.c_str(), gid) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
             return "cannot become " + user;
+        if (prepare)
+            prepare();
         return save();
     });
     return run.finished ? run.report : "the save as " + user + " did not end: " + run.report;
@@ -637,15 +673,6 @@ TEST_F(SafeFileWriteTest, ASaveKeepsWhoMayUseTheFile)
          {"nobody"},
          0,
          ""},
-        {"another user's 0666 file in a shared folder",
-         [&shared](const fs::path& folder) {
-             Put(folder / "file.png", "old", fs::perms(0666));
-             Own(folder / "file.png", "nobody", "nogroup");
-             shared(folder);
-         },
-         {"daemon"},
-         0,
-         ""},
         {"a file system without modes, whose chmod is not there",
          [](const fs::path& folder) { Put(folder / "file.png", "old", fs::perms(0640)); },
          {"root"},
@@ -683,6 +710,250 @@ TEST_F(SafeFileWriteTest, ASaveKeepsWhoMayUseTheFile)
         }
         EXPECT_EQ(Entries(folder), entries);
         EXPECT_EQ(Links(folder), links);
+    }
+}
+
+void SetAppendOnly(const fs::path& path, bool appendOnly)
+{
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    ASSERT_TRUE(file >= 0 && ::ioctl(file, FS_IOC_GETFLAGS, &flags) == 0) << path;
+    flags = appendOnly ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    EXPECT_EQ(::ioctl(file, FS_IOC_SETFLAGS, &flags), 0) << "chattr on " << path;
+    ::close(file);
+}
+
+// No save tears a file or writes into what another user planted in a shared folder: a full disk or a size
+// limit leaves a file written in place as it was, and says so, and the process lives on; new contents
+// carry no set-user-ID bit; a link another user made in a shared folder is not followed in any part of the
+// path, and another user's file there is not written, nor is the copy of old contents made through another
+// user's link to the temporary folder; a temporary folder that takes no copy is named; a path longer than
+// the file system keeps in an attribute is written in place all the same, and so is a file larger than the
+// memory the save may take; an append-only folder takes a new
+// file and has a file already there written in place, with nothing left beside it. Each case's folder holds
+// "spare", its saver's temporary folder, where a copy of old contents would stay. Saved as the system's own
+// users, which needs root.
+TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "saving as the system's users (nobody, daemon) and marking folders append-only need "
+                        "root, as the tests run in CI";
+    for (const char* user : {"nobody", "daemon"})
+        if (!::getpwnam(user))
+            GTEST_SKIP() << "no user " << user << " on this system";
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    const std::string text = "the new contents, longer than the old";
+    const auto shared = [](const fs::path& folder) { fs::permissions(folder, fs::perms(01777)); };
+    const auto twoNames = [](const fs::path& folder, fs::perms mode) {
+        Put(folder / "file.png", "old", mode);
+        fs::create_hard_link(folder / "file.png", folder / "spool.png");
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder)> make;
+        std::string saved; // the path saved, in the case's folder
+        std::string saver;
+        std::function<void(const fs::path& folder)> during; // runs in the saver's process before the save
+        std::string refusal;                   // the message's end after the path, <folder> for the case's
+                                               // folder; empty: saved
+        std::string watched;                   // the file whose access and contents are checked
+        std::string after;                     // its access and contents once saved, as AccessAndContents
+        std::vector<std::string> newEntries{}; // what the save adds to the folder
+    };
+    // Folders of long names under the case's folder, to a path of 4,060 bytes.
+    const auto longFolder = [](const fs::path& folder) {
+        fs::path path;
+        while ((folder / path).string().size() < 4060 - 256)
+            path /= std::string(255, 'f');
+        return path / std::string(4060 - (folder / path).string().size() - 1, 'g');
+    };
+    char newMode[8];
+    std::snprintf(newMode, sizeof newMode, "%04o", static_cast<unsigned>(0666 & ~umask));
+    const std::string ownNew = "0:0 " + std::string(newMode) + " list '" + text + "'";
+    const Case cases[] = {
+        {"a full disk without space taken ahead, in place in a folder its saver may not write",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             Own(folder / "file.png", "nobody", "nogroup");
+         },
+         "file.png", "nobody",
+         [](const fs::path&) {
+             RoomOnDisk = 10; // the copy of the old contents fits, and 7 bytes more
+         },
+         "No space left on device. The file keeps its old contents. Make room on the disk, or choose another "
+         "disk.",
+         "file.png", ""},
+        {"a size limit below the new contents, in place over a file of two names",
+         [&twoNames](const fs::path& folder) { twoNames(folder, fs::perms(0644)); }, "file.png", "root",
+         [](const fs::path&) {
+             const rlimit limit{16, 16};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "File too large for the size limit the program runs under (ulimit -f). Start the program under a "
+         "higher limit.",
+         "file.png", ""},
+        {"a size limit below the old contents, in place over a file of two names",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", std::string(64, 'o').c_str(), fs::perms(0644));
+             fs::create_hard_link(folder / "file.png", folder / "spool.png");
+         },
+         "file.png", "root",
+         [](const fs::path&) {
+             const rlimit limit{48, 48};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "its old contents, copied aside while it is written in place, are too large for the size limit the "
+         "program runs under (ulimit -f). Start the program under a higher limit, or choose another name.",
+         "file.png", ""},
+        {"a 4755 file of two names saved by root",
+         [&twoNames](const fs::path& folder) { twoNames(folder, fs::perms(04755)); },
+         "file.png",
+         "root",
+         {},
+         "",
+         "spool.png",
+         "0:0 0755 list '" + text + "'"},
+        {"another user's link to a folder in a shared folder, on the way to the saver's file",
+         [&shared](const fs::path& folder) {
+             fs::create_directory(folder / "private");
+             Put(folder / "private" / "file.png", "precious", fs::perms(0600));
+             Own(folder / "private" / "file.png", "daemon", "daemon");
+             Own(folder / "private", "daemon", "daemon");
+             fs::permissions(folder / "private", fs::perms(0700));
+             fs::create_directory(folder / "shared");
+             shared(folder / "shared");
+             fs::create_directory_symlink(folder / "private", folder / "shared" / "D");
+             Own(folder / "shared" / "D", "nobody", "nogroup");
+         },
+         "shared/D/file.png",
+         "daemon",
+         {},
+         "the symbolic link '<folder>/shared/D' on the way to it was made by another user in a shared "
+         "folder, and such a link is not followed. Delete the link, or choose another name.",
+         "private/file.png",
+         ""},
+        {"another user's 0666 file in a shared folder",
+         [&shared](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0666));
+             Own(folder / "file.png", "nobody", "nogroup");
+             shared(folder);
+         },
+         "file.png",
+         "daemon",
+         {},
+         "it is a file that another user made in a shared folder, and such a file is not written. Choose "
+         "another name.",
+         "file.png",
+         ""},
+        {"a file in a folder its saver may not write, with a temporary folder that does not exist",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             Own(folder / "file.png", "nobody", "nogroup");
+         },
+         "file.png", "nobody",
+         [](const fs::path& folder) { ::setenv("TMPDIR", (folder / "missing").c_str(), 1); },
+         "it must be written in place, and the copy of its old contents, kept until the new ones are whole, "
+         "could be made neither beside it nor in the temporary folder '<folder>/missing': No such file or "
+         "directory. Set TMPDIR to a folder you can write to, with room for the copy, or choose a folder you "
+         "can write to.",
+         "file.png", ""},
+        {"a file in a folder its saver may not write, with another user's link to the temporary folder in a "
+         "shared folder",
+         [&shared](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             Own(folder / "file.png", "daemon", "daemon");
+             fs::create_directory(folder / "shared");
+             shared(folder / "shared");
+             fs::create_directory_symlink(folder / "spare", folder / "shared" / "tmp");
+             Own(folder / "shared" / "tmp", "nobody", "nogroup");
+         },
+         "file.png", "daemon",
+         [](const fs::path& folder) { ::setenv("TMPDIR", (folder / "shared" / "tmp").c_str(), 1); },
+         "it must be written in place, and the copy of its old contents, kept until the new ones are whole, "
+         "could be made neither beside it nor in the temporary folder '<folder>/shared/tmp': the symbolic "
+         "link '<folder>/shared/tmp' on the way to it was made by another user in a shared folder, and such "
+         "a link is not followed. Set TMPDIR to a folder you can write to, with room for the copy, or choose "
+         "a folder you can write to.",
+         "file.png", ""},
+        {"a file of two names at the end of a path of over 4,000 bytes, more than ext4 keeps in an attribute",
+         [&longFolder](const fs::path& folder) {
+             fs::create_directories(folder / longFolder(folder));
+             Put(folder / longFolder(folder) / "file.png", "old", fs::perms(0644));
+             fs::create_hard_link(folder / longFolder(folder) / "file.png", folder / "spool.png");
+             fs::create_symlink(longFolder(folder) / "file.png", folder / "file.png");
+         },
+         "file.png",
+         "root",
+         {},
+         "",
+         "spool.png",
+         "0:0 0644 list '" + text + "'"},
+        {"a file of two names larger than the memory the save may take",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             fs::resize_file(folder / "file.png", 8 << 20);
+             fs::create_hard_link(folder / "file.png", folder / "spool.png");
+         },
+         "file.png", "root",
+         [](const fs::path&) {
+             // 4 MB more than the process holds: the copy of the old contents and their put-back go through
+             // a buffer of 64 KB, a sixty-fourth of it, whatever the file's size; the 8 MB file read whole
+             // would not fit.
+             std::ifstream pages("/proc/self/statm");
+             rlim_t held = 0;
+             pages >> held;
+             const rlim_t bytes = held * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (4 << 20);
+             const rlimit limit{bytes, bytes};
+             ::setrlimit(RLIMIT_AS, &limit);
+         },
+         "", "spool.png", "0:0 0644 list '" + text + "'"},
+        {"a new file in an append-only folder",
+         [](const fs::path& folder) { SetAppendOnly(folder, true); },
+         "file.png",
+         "root",
+         {},
+         "",
+         "file.png",
+         ownNew,
+         {"file.png"}},
+        {"a file in an append-only folder",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0640));
+             SetAppendOnly(folder, true);
+         },
+         "file.png",
+         "root",
+         {},
+         "",
+         "file.png",
+         "0:0 0640 list '" + text + "'"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = fs::path(m_folder.ToStdString()) / std::to_string(++number);
+        fs::create_directory(folder);
+        fs::create_directory(folder / "spare");
+        Own(folder / "spare", c.saver.c_str(), c.saver == "nobody" ? "nogroup" : c.saver.c_str());
+        c.make(folder);
+        const fs::path path = folder / c.saved;
+        const std::string before = AccessAndContents(folder / c.watched);
+        std::vector<std::string> entries = Entries(folder);
+        const std::string error = SaveAs(c.saver, path, text, [&folder, &c] {
+            ::setenv("TMPDIR", (folder / "spare").c_str(), 1);
+            if (c.during)
+                c.during(folder);
+        });
+        std::string refusal = c.refusal;
+        for (size_t at; (at = refusal.find("<folder>")) != std::string::npos;)
+            refusal.replace(at, 8, folder.string());
+        EXPECT_EQ(error, refusal.empty() ? "" : "Cannot write the file '" + path.string() + "': " + refusal);
+        EXPECT_EQ(AccessAndContents(folder / c.watched), c.refusal.empty() ? c.after : before);
+        SetAppendOnly(folder, false);
+        entries.insert(entries.end(), c.newEntries.begin(), c.newEntries.end());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(Entries(folder), entries);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -54,6 +55,9 @@ ChildRun RunInChild(const std::function<std::string()>& work, unsigned alarmSeco
         run.report = "no pipe";
         return run;
     }
+    // The child starts with the stdio buffers empty: what the test printed before is not written again
+    // when the work flushes them.
+    std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);

@@ -3,7 +3,6 @@
 // panel and moving through its choosers with the keys draw no complaint from GTK about the program's
 // widgets.
 
-#include <chrono>
 #include <functional>
 #include <gtk/gtk.h>
 #include <sys/resource.h>
@@ -93,8 +92,10 @@ class WindowAtRestTest : public FrameTest
     }
 };
 
-// Each panel shown is given a second to settle, then the window is left alone for three; the loop waits
-// for events meanwhile and takes next to no processor time (5 % is generous: a busy window takes a core).
+// Each panel shown is given a second to settle, then the window is left alone for three seconds (or more,
+// on a busy machine); the loop waits for events meanwhile and takes next to no processor time: about 10 ms
+// on a quiet machine. The bound, 150 ms, is far above that and far below what a window that keeps itself
+// busy takes in those seconds: a core's worth on a quiet machine, a fair share of one on a busy one.
 TEST_F(WindowAtRestTest, TheWindowTakesNoProcessorTimeAtRestWhateverPanelItShows)
 {
     const std::pair<const char*, std::function<void()>> panels[] = {
@@ -109,10 +110,8 @@ TEST_F(WindowAtRestTest, TheWindowTakesNoProcessorTimeAtRestWhateverPanelItShows
         show();
         RunEventLoop(1000);
         const double before = ProcessorSeconds();
-        const auto start = std::chrono::steady_clock::now();
         RunEventLoop(3000);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(ProcessorSeconds() - before, 0.05 * wall) << name << " panel";
+        EXPECT_LT(ProcessorSeconds() - before, 0.15) << name << " panel";
     }
 }
 

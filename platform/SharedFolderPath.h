@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+#include "platform/FileDescriptor.h"
+
+// What OpenPathEnd returns for a symbolic link that the rule of shared folders does not follow.
+constexpr int ForeignLink = -1;
+
+// Follows the path one name at a time to the file it leads to, as the system does when it opens it, and
+// keeps the system's rule for symbolic links in shared folders (folders sticky and writable by all, as /tmp)
+// whether the system has it switched on (fs.protected_symlinks) or not: a link there, in any part of the
+// path, is followed only when it belongs to the one who follows it or to the folder's owner, so that a link
+// another user planted cannot turn a save onto a folder or a file of the saver's. A link's relative target
+// is read from the link's folder; ".." is the folder above the one reached, as for the system. Afterwards
+// folder is the file's folder, open for reading, and name the file's name there, no link (nothing may be
+// there yet). Returns 0, an error number, or ForeignLink with link set to the path of the link refused as
+// walked, or emptied when the link refused is the path itself (its last name).
+int OpenPathEnd(const std::string& path, Descriptor& folder, std::string& name, std::string& link);
+
+// Opens the folder at path for reading, followed as OpenPathEnd follows a path, the rule of shared folders
+// kept on its last name too. Returns 0, an error number, or ForeignLink with link set to the path of the
+// link refused as walked.
+int OpenFolder(const std::string& path, Descriptor& folder, std::string& link);
+
+// True when a file or link of this owner in the open folder is another user's in a shared folder: the folder
+// is sticky and writable by all, and the owner is neither the user the system checks access as nor the
+// folder's owner. The system refuses to write such a file through a path that may create it
+// (fs.protected_regular) or to follow such a link (fs.protected_symlinks), where those rules are on.
+bool IsAnotherUsersInSharedFolder(int folder, uid_t owner);
