@@ -67,6 +67,21 @@ class MadeFiles
     std::map<wxString, wxString> m_paths;
 };
 
+// A hostile file of the tests, made once, and what loading it must give.
+struct HostileFile {
+    const wxChar* name;
+    std::function<Bytes()> make;
+    const wxChar* expected;       // in the report of its load (LoadInChild)
+    wxSize fitWithin = wxSize();  // the size the load asks for: the file's own when not given
+    std::uint64_t leastUnits = 0; // the units the load charges at least: its shape is priced
+    int passes = 3;               // the passes over the file its reads may make
+    double processorSeconds = 0;  // the decode's sole bound when given, its work priced at nothing
+};
+
+const wxSize Placed(945, 591);         // as large as a placed picture asks for
+const wxSize FillingLabel(2400, 1800); // a picture filling a 4 x 3 inch label, kept at 600 pixels an inch
+const wxChar* const OverBudget = wxT("decoding it takes far more work or memory than a picture of its size");
+
 class PictureHeaderTest : public testing::Test
 {
   protected:
@@ -86,6 +101,9 @@ class PictureHeaderTest : public testing::Test
     {
         return s_made->File(name, make);
     }
+
+    // Loads each file in a child process (LoadInChild) and checks it was answered within its bounds.
+    static void ExpectAnsweredWithinBounds(const std::vector<HostileFile>& files);
 
     static MadeFiles* s_made;
     ImageFolders m_folders;
@@ -160,6 +178,42 @@ ChildLoad LoadInChild(const wxString& path, std::uint64_t availableBytes = Budge
     if (run.finished && told >> load.units >> load.reads)
         load.report = run.report.substr(size_t(told.tellg()) + 1);
     return load;
+}
+
+// With memory free as on a large machine, each file is refused with its cause or decoded (and kept at the
+// size a placed picture asks for where given) in a child process that must not die by a signal, within its
+// budget of work, read through buffers (at most three passes over the file: two checks and the decode),
+// and within 200 MB; reduced while decoding, within 64 MB.
+void PictureHeaderTest::ExpectAnsweredWithinBounds(const std::vector<HostileFile>& files)
+{
+    for (const auto& file : files) {
+        const wxString path = Made(file.name, file.make);
+        const ChildLoad load = LoadInChild(path, Plenty, file.fitWithin, file.processorSeconds);
+        const wxString report = wxString::FromUTF8(load.report);
+        const auto bytes = std::uint64_t(wxFileName::GetSize(path).GetValue());
+        std::printf("%s (%llu bytes): %ld ms, %llu units, %ld reads, %ld MB added: %s\n",
+                    wxString(file.name).utf8_string().c_str(), static_cast<unsigned long long>(bytes),
+                    load.milliseconds, static_cast<unsigned long long>(load.units), load.reads,
+                    load.addedKilobytes / 1024, load.report.c_str());
+        EXPECT_NE(report.Find(file.expected), wxNOT_FOUND) << file.name << ": " << report;
+        if (report.StartsWith(wxT("refused"))) {
+            EXPECT_NE(report.Find(path), wxNOT_FOUND) << report;
+        }
+        if (file.processorSeconds == 0) {
+            EXPECT_LE(load.units, DecodeWorkUnits) << file.name;
+        }
+        EXPECT_GE(load.units, file.leastUnits) << file.name;
+        EXPECT_LE(std::uint64_t(load.reads), std::uint64_t(file.passes) * (bytes / 32768 + 4) + 16)
+            << file.name;
+        // The bound of processor time every decode keeps (DecodeProcessorSeconds): four times what the
+        // dearest file here costs once its price list stops it, so a machine four times slower holds it.
+        EXPECT_LT(load.milliseconds, long(1000 * DecodeProcessorSeconds)) << file.name;
+        EXPECT_LT(load.addedKilobytes, 200 * 1024) << file.name;
+        // Reduced while decoding, a picture holds about its reduced size, whatever its header says
+        if (file.fitWithin != wxSize()) {
+            EXPECT_LT(load.addedKilobytes, 64 * 1024) << file.name;
+        }
+    }
 }
 } // namespace
 
@@ -242,18 +296,12 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // for too little data, at full size or placed), beside flat ones as libjpeg writes them in a few
 // hundred bytes (4000 x 4000, and 3000 x 3000 progressive), which load; a whole file whose scan breaks off
 // at a marker inside it (damaged, not cut short); a DNL JPEG; a JPEG with stray bytes, which loads; a PNG
-// cut inside its image data, and a whole one whose image data ends early; PNGs of extreme shape (a row of
-// 250 million pixels, five rows of 50 million, in a kilobyte each; 250 rows of a million at 8 bytes a
-// pixel, whose 1.5 MB of data could fill no more than 1.5 GB of their 2 GB however it inflates), a strip a
-// million pixels wide and 40 high placed, which is reduced by its length, interlaced strips of a million
-// by 250 filling a 4 x 3 inch label, of 1 bit a pixel (reduced by its length alone, pass by pass) and of
-// 16-bit RGBA, 2 GB once inflated in 2 MB (stopped when its work passes its budget), strips of 250 x
-// 1,000,000 pixels of 16-bit RGBA, plain and interlaced, an interlaced 15811 x 15811 grey picture and
-// 10000 x 25000 RGB ones, plain and interlaced, all zero rows under the Paeth filter, filling the label
-// (stopped once their unfiltering a byte at a time and their merging pass by pass pass their budget),
-// 400,000 text chunks; kinds of JPEG and BMP not decoded, each named (a hierarchical JPEG that starts
-// with its DHP marker, 2 or 10 components, a side beyond libjpeg's largest, a BMP with a JPEG or PNG
-// inside, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 or 64 bits a pixel). Shapes whose work
+// cut inside its image data, and a whole one whose image data ends early; plain and interlaced RGB PNGs of
+// 10000 x 25000 pixels, all zero rows under the Paeth filter, filling the label (stopped once their
+// unfiltering a byte at a time passes their budget); a 1 x 1 PNG of 400,000 text chunks; kinds of JPEG and
+// BMP not decoded, each named (a hierarchical JPEG that starts with its DHP marker, 2 or 10 components, a
+// side beyond libjpeg's largest, a BMP with a JPEG or PNG inside, OS/2's Huffman or RLE24 coding, alpha
+// bit fields, 2 or 64 bits a pixel). Shapes whose work
 // no header tells, each counted where the work is done: a million end-of-line codes in an RLE8 BMP,
 // read through a buffer; four million empty IDAT chunks, and as many empty private chunks before the
 // image data, each chunk charged at least what it costs; 32 MB of stuffed bytes in a scan that a decode
@@ -262,13 +310,8 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // pixels placed filling the label, each coefficient of each block a unit at least; a flat baseline JPEG
 // of 37800 x 3000 pixels placed 4 x 3 inches, decoded, reduced and kept within its budget. The plain
 // Paeth RGB picture placed filling the label with a processor time of 50 ms as its sole bound, its work
-// priced at nothing, still ends, as over its budget. With memory free as on a
-// large machine, each is refused with its cause or decoded (and kept at the size a placed picture asks
-// for where given) in a child process that must not die by a signal, within its budget of work, read
-// through buffers (at most three passes over the file: two checks and the decode), and within 200 MB;
-// reduced while decoding, within 64 MB. Flat progressive JPEGs of 15811 x 15811 pixels load placed 2
-// inches wide (4:4:4) and 4 x 3 inches (4:2:0) at 600 pixels an inch; a tiny JPEG of 65500 x 65500
-// pixels is too large, whatever its scans.
+// priced at nothing, still ends, as over its budget. A tiny JPEG of 65500 x 65500 pixels is too large,
+// whatever its scans. Each within the bounds of ExpectAnsweredWithinBounds.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
@@ -288,22 +331,11 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         iff.resize(68, 0);
         return iff;
     };
-    const wxSize placed(945, 591);        // as large as a placed picture asks for
-    const wxSize placedLabel(2400, 1800); // a picture filling a 4 x 3 inch label, kept at 600 pixels an inch
-    const wxString overBudget = wxT("decoding it takes far more work or memory than a picture of its size");
     // The least an empty chunk costs here, walked over and handed to libpng (about 80 ns) or skipped
     // (about 45 ns), and a mark of a scan left out, searched past (10 ns), in units of about a nanosecond
     // and a quarter: their prices may be more, never less.
     constexpr std::uint64_t LeastHandedChunkUnits = 48, LeastSkippedChunkUnits = 24, LeastMarkUnits = 4;
-    const struct {
-        const wxChar* name;
-        std::function<Bytes()> make;
-        const wxChar* expected;
-        wxSize fitWithin = wxSize();  // the size the load asks for: the file's own when not given
-        std::uint64_t leastUnits = 0; // the units the load charges at least: its shape is priced
-        int passes = 3;               // the passes over the file its reads may make
-        double processorSeconds = 0;  // the decode's sole bound when given, its work priced at nothing
-    } files[] = {
+    const std::vector<HostileFile> files = {
         {wxT("crash-gif.png"),
          [] {
              return Bytes{'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 4, 0, 4, 0,
@@ -342,18 +374,14 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          wxT("decoded 1x1 of 1x1")},
         {wxT("tiny-huge-jpeg.png"), [] { return TinyJpegOfHugeFrame(); }, wxT("its JPEG data is damaged")},
         {wxT("tiny-huge-placed-jpeg.png"), [] { return TinyJpegOfHugeFrame(); },
-         wxT("its JPEG data is damaged"), placed},
+         wxT("its JPEG data is damaged"), Placed},
         {wxT("tiny-huge-arithmetic-jpeg.png"), [] { return TinyJpegOfHugeFrame(true); }, tooLittleData},
         {wxT("tiny-huge-placed-arithmetic-jpeg.png"), [] { return TinyJpegOfHugeFrame(true); }, tooLittleData,
-         placed},
+         Placed},
         {wxT("tiny-square-jpeg.png"), [] { return TinyJpegOfHugeFrame(false, 65500); },
          wxT("65500 x 65500 pixels, more than 250 million in all")},
         {wxT("tiny-square-arithmetic-jpeg.png"), [] { return TinyJpegOfHugeFrame(true, 65500); },
          wxT("65500 x 65500 pixels, more than 250 million in all")},
-        {wxT("flat-huge-progressive-jpeg.png"), [] { return FlatHugeProgressiveJpeg(1); },
-         wxT("decoded 1200x1200 of 15811x15811"), wxSize(1200, 1200)},
-        {wxT("flat-huge-progressive-420-jpeg.png"), [] { return FlatHugeProgressiveJpeg(2); },
-         wxT("decoded 3600x1800 of 15811x15811"), placedLabel},
         {wxT("huge-rle-bmp.png"), RleBmpOfHugeSize, cutShort},
         {wxT("tiny-huge-bmp.png"), TinyBmpOfHugeSize, cutShort},
         {wxT("stray-bytes-jpeg.png"),
@@ -361,7 +389,7 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
              return JpegWith(2, {0x00, 0x12, 0x34});
          },
          wxT("decoded 16x8 of 16x8")},
-        {wxT("rle-to-last-row-bmp.png"), RleBmpToLastRow, wxT("decoded 945x624 of 32767x7629"), placed},
+        {wxT("rle-to-last-row-bmp.png"), RleBmpToLastRow, wxT("decoded 945x624 of 32767x7629"), Placed},
         {wxT("ends-of-lines-bmp.png"), [] { return BmpOfEndsOfLines(1000000); },
          wxT("decoded 16x32767 of 16x32767")},
         {wxT("cut-in-image-data.png"), PngCutInImageData, cutShort},
@@ -373,10 +401,10 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("empty-scans-arithmetic-jpeg.png"), [] { return ArithmeticJpegWithoutData(true); },
          tooLittleData},
         {wxT("empty-scans-placed-arithmetic-jpeg.png"), [] { return ArithmeticJpegWithoutData(true); },
-         tooLittleData, placed},
+         tooLittleData, Placed},
         {wxT("no-data-arithmetic-jpeg.png"), [] { return ArithmeticJpegWithoutData(false); }, tooLittleData},
         {wxT("no-data-placed-arithmetic-jpeg.png"), [] { return ArithmeticJpegWithoutData(false); },
-         tooLittleData, placed},
+         tooLittleData, Placed},
         {wxT("flat-arithmetic-jpeg.png"), [] { return FlatArithmeticJpeg(4000, false); },
          wxT("decoded 4000x4000 of 4000x4000")},
         {wxT("flat-progressive-arithmetic-jpeg.png"), [] { return FlatArithmeticJpeg(3000, true); },
@@ -390,41 +418,18 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          wxT("decoded 500x500 of 4096x4096"), wxSize(500, 500), (std::uint64_t{16} << 20) * LeastMarkUnits,
          1},
         {wxT("refining-scans-jpeg.png"), [] { return JpegOfRefinementScans(8000, 5); },
-         wxT("decoded 2400x2400 of 8000x8000"), placedLabel, 5 * 63 * std::uint64_t(1000 * 1000)},
+         wxT("decoded 2400x2400 of 8000x8000"), FillingLabel, 5 * 63 * std::uint64_t(1000 * 1000)},
         {wxT("flat-panorama-jpeg.png"), [] { return FlatBaselineJpeg(37800, 3000); },
-         wxT("decoded 2520x1800 of 37800x3000"), placedLabel},
-        {wxT("row-of-rgba16.png"), [] { return PngOfShape(250000000, 1, 16, 6); },
-         wxT("250000000 x 1 pixels, more than 1000000 on a side")},
-        {wxT("five-rows-of-rgb.png"), [] { return PngOfShape(50000000, 5, 8, 2); },
-         wxT("50000000 x 5 pixels, more than 1000000 on a side")},
-        {wxT("too-little-data.png"), [] { return PngOfShape(1000000, 250, 16, 6, ZerosInMegabytes(1500)); },
-         wxT("its PNG data is damaged")},
-        {wxT("wide-strip.png"), [] { return PngOfShape(1000000, 40, 8, 2, ZerosInMegabytes(115)); },
-         wxT("decoded 946x40 of 1000000x40"), placed},
-        {wxT("interlaced-strip.png"),
-         [] { return PngOfShape(1000000, 250, 1, 0, ZerosInMegabytes(32), true); },
-         wxT("decoded 2404x250 of 1000000x250"), placedLabel},
-        {wxT("interlaced-rgba16-strip.png"),
-         [] { return PngOfShape(1000000, 250, 16, 6, ZerosInMegabytes(2002), true); }, overBudget,
-         placedLabel},
-        {wxT("paeth-rgba16-strip.png"),
-         [] { return PngOfShape(250, 1000000, 16, 6, PaethZeroRows(250, 1000000, 64, false)); }, overBudget,
-         placedLabel},
-        {wxT("paeth-interlaced-rgba16-strip.png"),
-         [] { return PngOfShape(250, 1000000, 16, 6, PaethZeroRows(250, 1000000, 64, true), true); },
-         overBudget, placedLabel},
-        {wxT("paeth-interlaced-grey.png"),
-         [] { return PngOfShape(15811, 15811, 8, 0, PaethZeroRows(15811, 15811, 8, true), true); },
-         overBudget, placedLabel},
+         wxT("decoded 2520x1800 of 37800x3000"), FillingLabel},
         {wxT("paeth-rgb.png"),
-         [] { return PngOfShape(10000, 25000, 8, 2, PaethZeroRows(10000, 25000, 24, false)); }, overBudget,
-         placedLabel},
+         [] { return PngOfShape(10000, 25000, 8, 2, PaethZeroRows(10000, 25000, 24, false)); }, OverBudget,
+         FillingLabel},
         {wxT("paeth-interlaced-rgb.png"),
          [] { return PngOfShape(10000, 25000, 8, 2, PaethZeroRows(10000, 25000, 24, true), true); },
-         overBudget, placedLabel},
+         OverBudget, FillingLabel},
         {wxT("paeth-rgb.png"),
-         [] { return PngOfShape(10000, 25000, 8, 2, PaethZeroRows(10000, 25000, 24, false)); }, overBudget,
-         placedLabel, 0, 3, 0.05},
+         [] { return PngOfShape(10000, 25000, 8, 2, PaethZeroRows(10000, 25000, 24, false)); }, OverBudget,
+         FillingLabel, 0, 3, 0.05},
         {wxT("chunk-flood.png"), PngWithChunkFlood, wxT("decoded 1x1 of 1x1")},
         {wxT("empty-image-chunks.png"), [] { return PngWithEmptyChunks("IDAT", 4000000); },
          wxT("decoded 1x1 of 1x1"), wxSize(), 4000000 * LeastHandedChunkUnits},
@@ -446,34 +451,51 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("sixty-four-bit-bmp.png"), [] { return BmpOfKind(0, 64); },
          wxT("is a BMP with 64 bits a pixel")},
     };
-    for (const auto& file : files) {
-        const wxString path = Made(file.name, file.make);
-        const ChildLoad load = LoadInChild(path, Plenty, file.fitWithin, file.processorSeconds);
-        const wxString report = wxString::FromUTF8(load.report);
-        const auto bytes = std::uint64_t(wxFileName::GetSize(path).GetValue());
-        std::printf("%s (%llu bytes): %ld ms, %llu units, %ld reads, %ld MB added: %s\n",
-                    wxString(file.name).utf8_string().c_str(), static_cast<unsigned long long>(bytes),
-                    load.milliseconds, static_cast<unsigned long long>(load.units), load.reads,
-                    load.addedKilobytes / 1024, load.report.c_str());
-        EXPECT_NE(report.Find(file.expected), wxNOT_FOUND) << file.name << ": " << report;
-        if (report.StartsWith(wxT("refused"))) {
-            EXPECT_NE(report.Find(path), wxNOT_FOUND) << report;
-        }
-        if (file.processorSeconds == 0) {
-            EXPECT_LE(load.units, DecodeWorkUnits) << file.name;
-        }
-        EXPECT_GE(load.units, file.leastUnits) << file.name;
-        EXPECT_LE(std::uint64_t(load.reads), std::uint64_t(file.passes) * (bytes / 32768 + 4) + 16)
-            << file.name;
-        // The bound of processor time every decode keeps (DecodeProcessorSeconds): four times what the
-        // dearest file here costs once its price list stops it, so a machine four times slower holds it.
-        EXPECT_LT(load.milliseconds, long(1000 * DecodeProcessorSeconds)) << file.name;
-        EXPECT_LT(load.addedKilobytes, 200 * 1024) << file.name;
-        // Reduced while decoding, a picture holds about its reduced size, whatever its header says
-        if (file.fitWithin != wxSize()) {
-            EXPECT_LT(load.addedKilobytes, 64 * 1024) << file.name;
-        }
-    }
+    ExpectAnsweredWithinBounds(files);
+}
+
+// PNGs of extreme shape: a row of 250 million pixels, five rows of 50 million, in a kilobyte each; 250
+// rows of a million at 8 bytes a pixel, whose 1.5 MB of data could fill no more than 1.5 GB of their 2 GB
+// however it inflates; a strip a million pixels wide and 40 high placed, which is reduced by its length;
+// interlaced strips of a million by 250 filling a 4 x 3 inch label, of 1 bit a pixel (reduced by its
+// length alone, pass by pass) and of 16-bit RGBA, 2 GB once inflated in 2 MB (stopped when its work passes
+// its budget); strips of 250 x 1,000,000 pixels of 16-bit RGBA, plain and interlaced, and an interlaced
+// 15811 x 15811 grey picture, all zero rows under the Paeth filter, filling the label (stopped once their
+// unfiltering a byte at a time and their merging pass by pass pass their budget). Flat progressive JPEGs
+// of 15811 x 15811 pixels load placed 2 inches wide (4:4:4) and 4 x 3 inches (4:2:0) at 600 pixels an
+// inch. Each within the bounds of ExpectAnsweredWithinBounds.
+TEST_F(PictureHeaderTest, PicturesOfExtremeShapeAreReducedOrStoppedWithinBounds)
+{
+    const std::vector<HostileFile> files = {
+        {wxT("row-of-rgba16.png"), [] { return PngOfShape(250000000, 1, 16, 6); },
+         wxT("250000000 x 1 pixels, more than 1000000 on a side")},
+        {wxT("five-rows-of-rgb.png"), [] { return PngOfShape(50000000, 5, 8, 2); },
+         wxT("50000000 x 5 pixels, more than 1000000 on a side")},
+        {wxT("too-little-data.png"), [] { return PngOfShape(1000000, 250, 16, 6, ZerosInMegabytes(1500)); },
+         wxT("its PNG data is damaged")},
+        {wxT("wide-strip.png"), [] { return PngOfShape(1000000, 40, 8, 2, ZerosInMegabytes(115)); },
+         wxT("decoded 946x40 of 1000000x40"), Placed},
+        {wxT("interlaced-strip.png"),
+         [] { return PngOfShape(1000000, 250, 1, 0, ZerosInMegabytes(32), true); },
+         wxT("decoded 2404x250 of 1000000x250"), FillingLabel},
+        {wxT("interlaced-rgba16-strip.png"),
+         [] { return PngOfShape(1000000, 250, 16, 6, ZerosInMegabytes(2002), true); }, OverBudget,
+         FillingLabel},
+        {wxT("paeth-rgba16-strip.png"),
+         [] { return PngOfShape(250, 1000000, 16, 6, PaethZeroRows(250, 1000000, 64, false)); }, OverBudget,
+         FillingLabel},
+        {wxT("paeth-interlaced-rgba16-strip.png"),
+         [] { return PngOfShape(250, 1000000, 16, 6, PaethZeroRows(250, 1000000, 64, true), true); },
+         OverBudget, FillingLabel},
+        {wxT("paeth-interlaced-grey.png"),
+         [] { return PngOfShape(15811, 15811, 8, 0, PaethZeroRows(15811, 15811, 8, true), true); },
+         OverBudget, FillingLabel},
+        {wxT("flat-huge-progressive-jpeg.png"), [] { return FlatHugeProgressiveJpeg(1); },
+         wxT("decoded 1200x1200 of 15811x15811"), wxSize(1200, 1200)},
+        {wxT("flat-huge-progressive-420-jpeg.png"), [] { return FlatHugeProgressiveJpeg(2); },
+         wxT("decoded 3600x1800 of 15811x15811"), FillingLabel},
+    };
+    ExpectAnsweredWithinBounds(files);
 }
 
 // Refusals name their cause, and say whether it can pass without the file changing: a JPEG of a kind not
