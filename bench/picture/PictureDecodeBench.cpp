@@ -4,20 +4,32 @@
 // picture and reducing it after (wxImage::LoadFile, then Rescale), the straightforward way. Each decode
 // runs in a process of its own, whose peak resident memory above its start is reported with its time:
 // ours_ms, toolkit_ms, ratio (target: under 1 s and 100 MB for ours), ours_peak_mb, toolkit_peak_mb.
-// The full-size decode through our path is reported beside them (full_ms, full_peak_mb).
+// The full-size decode through our path is reported beside them (full_ms, full_peak_mb), and whether both
+// decoded.
 //
 // A progressive JPEG of 15000 x 15000 pixels whose scans after the first send one coefficient each (99
 // of them, a few kilobytes of "the rest of these blocks is zero" apiece), placed as the photo is: ours
-// refuses it once its scans have cost as many passes over the picture's blocks as any encoder's do
+// passes over the scans of AC coefficients, which a picture placed so small does not need, and would
+// refuse it once its scans had cost as many passes over the picture's blocks as any encoder's do
 // (JpegScanPasses). Its peer: a legitimate progressive photo of the same frame, in libjpeg's own scans,
-// through the same path: hostile_ms, frame_photo_ms, hostile_ratio (target: at most 1).
+// through the same path: hostile_ms, frame_photo_ms, hostile_ratio (target: at most 1), hostile_decoded.
 //
 // Large progressive JPEGs reduced while decoded, through the program's path (LoadPictureFile toward the
 // placed size), against libjpeg's own scaled decode of the same file at the same scale, as djpeg -scale
 // does it (jpeg_read_header, scale_num / scale_denom, jpeg_start_decompress, jpeg_read_scanlines): a flat
 // grey picture of 15811 x 15811 pixels (2.9 MB) and the photo of the 15000 x 15000 frame, placed 2 inches
 // wide (1200 pixels: 1/8) and 4 x 3 inches (2400 x 1800 pixels: 2/8). Each decode in a process of its
-// own: reduced_ms, libjpeg_ms, reduced_ratio (target: at most 1), reduced_peak_mb, libjpeg_peak_mb.
+// own: reduced_ms, libjpeg_ms, reduced_ratio (target: at most 1), reduced_peak_mb, libjpeg_peak_mb, and
+// decoded (0 where the decode passed its budget and was refused: the photo placed 4 x 3 inches costs
+// more than 2.5 s).
+//
+// A 50-megapixel camera photo at quality 99 (8660 x 5773 pixels sampled 4:2:0, about 35 MB), as a camera's
+// finest setting writes it, taken through the program's load path as the picture panel takes a chosen
+// file (the kept pictures: the check, the decode reduced while it decodes, the reduction to the kept
+// size) for a picture 1 x 0.75 inches (decoded at 1/8), 2 x 1.5 inches, one filling a 4 x 3 inch label,
+// and at its own size, against libjpeg's own decode of the same file at the same scale, as djpeg (-scale)
+// does it: eighths, camera_ms, libjpeg_ms, camera_ratio (target: at most 1.5), camera_peak_mb,
+// libjpeg_peak_mb, decoded.
 //
 // A 1 x 1 PNG of 7.9 MB, 400,000 small text chunks before its image data, whose decoder skips them all:
 // its peer is a PNG of noise of about the same size, all image data, through the same path: flood_ms,
@@ -36,14 +48,18 @@
 #include <wx/mstream.h>
 #include <zlib.h>
 
+#include "objects/pictures/KeptPictures.h"
 #include "objects/pictures/PictureDecoding.h"
 #include "objects/pictures/PictureHeader.h"
+#include "platform/FileStamp.h"
 #include "platform/ProcessMemory.h"
 #include "support/LargePhoto.h"
+#include "support/PictureMaking.h"
 
 namespace
 {
 const wxSize Placed(1200, 900);
+constexpr int CameraPhotoWidth = 8660, CameraPhotoHeight = 5773;
 
 // A file written once into a temporary file that is removed when the program ends.
 struct BenchFile {
@@ -170,9 +186,11 @@ bool WriteNoisePng(const std::string& path)
 struct Measured {
     double milliseconds = 0;
     double peakMegabytes = 0;
+    bool done = false; // what the decode returned: it decoded, or refused what it was to refuse
 };
 
-// Runs the decode in a child process: its time, and its peak resident memory above its start.
+// Runs the decode in a child process: what it returned, its time, and its peak resident memory above its
+// start. A child that dies or cannot tell ends the run.
 template <typename Decode> Measured InChild(Decode decode)
 {
     int ends[2];
@@ -184,13 +202,13 @@ template <typename Decode> Measured InChild(Decode decode)
         ResetPeakMemory();
         const std::uint64_t start = ResidentMemory();
         const auto begin = std::chrono::steady_clock::now();
-        const bool ok = decode();
         Measured measured;
+        measured.done = decode();
         measured.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         measured.peakMegabytes = double(PeakResidentMemory() - start) / (1 << 20);
         const bool written = write(ends[1], &measured, sizeof measured) == ssize_t(sizeof measured);
-        _exit(ok && written ? 0 : 1);
+        _exit(written ? 0 : 1);
     }
     close(ends[1]);
     Measured measured;
@@ -229,6 +247,7 @@ void PlacedPhoto(benchmark::State& state)
     state.counters["ours_ms"] = ours.milliseconds;
     state.counters["toolkit_ms"] = peer.milliseconds;
     state.counters["ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+    state.counters["decoded"] = ours.done && full.done;
     state.counters["ours_peak_mb"] = ours.peakMegabytes;
     state.counters["toolkit_peak_mb"] = peer.peakMegabytes;
     state.counters["full_ms"] = full.milliseconds;
@@ -246,7 +265,7 @@ void OneCoefficientScans(benchmark::State& state)
     for (auto _ : state) {
         ours = InChild([&hostilePath] {
             wxImage image;
-            return !LoadPictureFile(hostilePath, wxBITMAP_TYPE_JPEG, &image, 0, Placed);
+            return LoadPictureFile(hostilePath, wxBITMAP_TYPE_JPEG, &image, 0, Placed);
         });
         peer = InChild([&photoPath] {
             wxImage image;
@@ -257,12 +276,14 @@ void OneCoefficientScans(benchmark::State& state)
     state.counters["hostile_ms"] = ours.milliseconds;
     state.counters["frame_photo_ms"] = peer.milliseconds;
     state.counters["hostile_ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+    state.counters["hostile_decoded"] = ours.done;
     state.counters["hostile_peak_mb"] = ours.peakMegabytes;
     state.counters["frame_photo_peak_mb"] = peer.peakMegabytes;
 }
 BENCHMARK(OneCoefficientScans)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// libjpeg's decode of the file scaled by eighths, every row read: false when it fails.
+// libjpeg's decode of the file scaled by eighths, every row read into the picture it makes, as djpeg
+// reads them to write them out: false when it fails.
 bool LibjpegScaled(const std::string& path, int eighths)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -277,9 +298,10 @@ bool LibjpegScaled(const std::string& path, int eighths)
     info.scale_num = static_cast<unsigned>(eighths);
     info.scale_denom = 8;
     jpeg_start_decompress(&info);
-    std::vector<JSAMPLE> row(size_t(info.output_width) * size_t(info.output_components));
+    const size_t rowSamples = size_t(info.output_width) * size_t(info.output_components);
+    std::vector<JSAMPLE> picture(rowSamples * info.output_height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[1] = {row.data()};
+        JSAMPROW rows[1] = {picture.data() + rowSamples * info.output_scanline};
         jpeg_read_scanlines(&info, rows, 1);
     }
     jpeg_finish_decompress(&info);
@@ -287,6 +309,47 @@ bool LibjpegScaled(const std::string& path, int eighths)
     std::fclose(file);
     return true;
 }
+
+const BenchFile& CameraPhoto()
+{
+    static const BenchFile photo([](const std::string& path) {
+        JpegSpec spec;
+        spec.width = CameraPhotoWidth;
+        spec.height = CameraPhotoHeight;
+        spec.quality = 99;
+        spec.photo = true;
+        return WriteBytes(path, MakeJpeg(spec));
+    });
+    return photo;
+}
+
+void CameraPhotoLoad(benchmark::State& state, wxSize placed)
+{
+    static wxInitializer toolkit;
+    const std::string path = CameraPhoto().path;
+    const int eighths = JpegScaleEighths(CameraPhotoWidth, CameraPhotoHeight, placed);
+    Measured ours, peer;
+    for (auto _ : state) {
+        ours = InChild([&path, placed] {
+            const wxString file = wxString::FromUTF8(path);
+            FileStamp stamp;
+            KeptPictures kept;
+            return ReadFileStamp(file, &stamp) && kept.Decoded(file, stamp, nullptr, placed) != nullptr;
+        });
+        peer = InChild([&path, eighths] { return LibjpegScaled(path, eighths); });
+    }
+    state.counters["eighths"] = eighths;
+    state.counters["camera_ms"] = ours.milliseconds;
+    state.counters["libjpeg_ms"] = peer.milliseconds;
+    state.counters["camera_ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+    state.counters["decoded"] = ours.done;
+    state.counters["camera_peak_mb"] = ours.peakMegabytes;
+    state.counters["libjpeg_peak_mb"] = peer.peakMegabytes;
+}
+BENCHMARK_CAPTURE(CameraPhotoLoad, 1x0_75in, wxSize(600, 450))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(CameraPhotoLoad, 2x1_5in, wxSize(1200, 900))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(CameraPhotoLoad, 4x3in, wxSize(2400, 1800))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(CameraPhotoLoad, whole, wxSize())->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ReducedProgressive(benchmark::State& state, const BenchFile& (*file)(), int side, wxSize placed)
 {
@@ -306,6 +369,7 @@ void ReducedProgressive(benchmark::State& state, const BenchFile& (*file)(), int
     state.counters["reduced_ms"] = ours.milliseconds;
     state.counters["libjpeg_ms"] = peer.milliseconds;
     state.counters["reduced_ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
+    state.counters["decoded"] = ours.done;
     state.counters["reduced_peak_mb"] = ours.peakMegabytes;
     state.counters["libjpeg_peak_mb"] = peer.peakMegabytes;
 }

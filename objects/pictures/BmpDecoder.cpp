@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <wx/image.h>
 #include <wx/stream.h>
+
+#include "objects/pictures/PictureReader.h"
 
 namespace
 {
@@ -49,12 +52,16 @@ struct BmpLayout {
 
 // The pixels decoded row by row, in the order the file stores them, each handed to the reduction at
 // once: memory follows the reduced picture, whatever size the header states. Rows stored bottom up come
-// last first; the reduction keeps a row of sums either way.
+// last first; the reduction keeps a row of sums either way. The work is spent from the budget as it goes,
+// priced as measured here: a row's bytes, and each pixel of it made from them, a unit each; a code of the
+// runs CodeUnits, and each pixel it places a unit.
 class BmpPixels
 {
   public:
-    BmpPixels(const BmpLayout& layout, wxInputStream& stream, BoxFactors factors, DecodeBudget& budget)
-        : m_layout(layout), m_stream(stream), m_budget(budget),
+    static constexpr std::uint64_t PixelUnits = 2, CodeUnits = 12;
+
+    BmpPixels(const BmpLayout& layout, PictureReader& in, BoxFactors factors, DecodeBudget& budget)
+        : m_layout(layout), m_in(in), m_budget(budget),
           m_channels(layout.bitsPerPixel == 32 && layout.compression == 0 ? 4 : 3),
           m_reducer(layout.width, layout.height, factors, m_channels, budget), m_placedFirst(layout.width)
     {
@@ -72,7 +79,8 @@ class BmpPixels
             outcome = DecodeOutcome::OverBudget;
         if (outcome != DecodeOutcome::Decoded)
             return outcome;
-        m_reducer.Finish(image);
+        if (!m_reducer.Finish(image))
+            return DecodeOutcome::OverBudget;
         if (m_channels == 4 && !m_anyAlpha) // the toolkit's rule: an alpha all zero is no alpha
             image->ClearAlpha();
         return DecodeOutcome::Decoded;
@@ -98,9 +106,11 @@ class BmpPixels
         if (!Hold(stride))
             return DecodeOutcome::OverBudget;
         std::vector<unsigned char> row(stride);
-        for (int k = 0; k < m_layout.height && m_budget.Spend(stride); ++k) {
-            const size_t got = m_stream.Read(row.data(), stride).LastRead();
-            if (got < (k + 1 == m_layout.height ? rowBytes : stride))
+        const std::uint64_t rowUnits = stride + std::uint64_t(m_layout.width) * PixelUnits;
+        for (int k = 0; k < m_layout.height && m_budget.Spend(rowUnits); ++k) {
+            // The last row's padding may be missing
+            const bool last = k + 1 == m_layout.height;
+            if (!m_in.Next(row.data(), last ? rowBytes : stride))
                 return DecodeOutcome::CutShort;
             for (int x = 0; x < m_layout.width; ++x)
                 Pixel(row.data(), x, &m_line[size_t(x) * size_t(m_channels)]);
@@ -168,10 +178,10 @@ class BmpPixels
             return DecodeOutcome::Decoded;
         };
         for (;;) {
-            if (m_stream.Read(code, 2).LastRead() != 2 || (code[0] == 0 && code[1] == 1))
+            if (!m_in.Next(code, 2) || (code[0] == 0 && code[1] == 1))
                 return end();
             // Each code is read and, for a run, its pixels placed
-            if (!m_budget.Spend(2 + code[0] + (code[0] == 0 ? code[1] : 0)))
+            if (!m_budget.Spend(CodeUnits + (code[0] > 0 ? code[0] : code[1]) * PixelUnits))
                 return DecodeOutcome::OverBudget;
             if (code[0] == 0 && code[1] == 0) {
                 MoveTo(m_row + 1);
@@ -180,7 +190,7 @@ class BmpPixels
             }
             if (code[0] == 0 && code[1] == 2) {
                 unsigned char move[2];
-                if (m_stream.Read(move, 2).LastRead() != 2)
+                if (!m_in.Next(move, 2))
                     return end();
                 x += move[0];
                 if (move[1] > 0)
@@ -199,7 +209,7 @@ class BmpPixels
             }
             const size_t bytes = size_t(four ? (count + 1) / 2 : count);
             unsigned char indexes[256];
-            if (m_stream.Read(indexes, (bytes + 1) / 2 * 2).LastRead() != (bytes + 1) / 2 * 2)
+            if (!m_in.Next(indexes, (bytes + 1) / 2 * 2))
                 return end();
             for (long k = 0; k < count; ++k)
                 put(four ? (k % 2 == 0 ? indexes[k / 2] >> 4 : indexes[k / 2] & 15) : indexes[k]);
@@ -207,7 +217,7 @@ class BmpPixels
     }
 
     const BmpLayout& m_layout;
-    wxInputStream& m_stream;
+    PictureReader& m_in;
     DecodeBudget& m_budget;
     std::uint64_t m_held = 0;
     const int m_channels; // 4 for 32 bits a pixel without bit fields, whose fourth byte is alpha
@@ -220,16 +230,16 @@ class BmpPixels
 
 // Reads the headers and the palette, and leaves the stream where the pixels start: at their offset, or
 // after the palette where that is later, as the toolkit does.
-DecodeOutcome ReadLayout(wxInputStream& stream, BmpLayout* layout)
+DecodeOutcome ReadLayout(PictureReader& in, BmpLayout* layout)
 {
     unsigned char head[14 + 124 + 16] = {};
-    if (stream.Read(head, 18).LastRead() != 18 || head[0] != 'B' || head[1] != 'M')
+    if (!in.Next(head, 18) || head[0] != 'B' || head[1] != 'M')
         return DecodeOutcome::Damaged;
     const std::uint32_t infoBytes = Little(head + 14, 4);
     const bool old = infoBytes == 12;
     if (!old && (infoBytes < 16 || infoBytes > 124))
         return DecodeOutcome::Damaged;
-    if (stream.Read(head + 18, infoBytes - 4).LastRead() != infoBytes - 4)
+    if (!in.Next(head + 18, infoBytes - 4))
         return DecodeOutcome::CutShort;
     std::uint32_t at = 14 + infoBytes;
     std::int64_t height;
@@ -263,7 +273,7 @@ DecodeOutcome ReadLayout(wxInputStream& stream, BmpLayout* layout)
         layout->red = Field(0xF800), layout->green = Field(0x07E0), layout->blue = Field(0x001F);
     } else if (compression == 3) {
         if (infoBytes == 40) { // the masks follow the common header
-            if (stream.Read(head + 54, 12).LastRead() != 12)
+            if (!in.Next(head + 54, 12))
                 return DecodeOutcome::CutShort;
             at += 12;
         } else if (infoBytes < 52)
@@ -282,7 +292,7 @@ DecodeOutcome ReadLayout(wxInputStream& stream, BmpLayout* layout)
         if (entries > 256)
             return DecodeOutcome::Damaged;
         std::vector<unsigned char> raw(size_t(entries) * entryBytes);
-        if (stream.Read(raw.data(), raw.size()).LastRead() != raw.size())
+        if (!in.Next(raw.data(), raw.size()))
             return DecodeOutcome::CutShort;
         at += std::uint32_t(raw.size());
         for (std::uint32_t k = 0; k < entries; ++k) {
@@ -290,7 +300,7 @@ DecodeOutcome ReadLayout(wxInputStream& stream, BmpLayout* layout)
             layout->palette.insert(layout->palette.end(), {entry[2], entry[1], entry[0]});
         }
     }
-    if (pixelsAt > at && stream.SeekI(pixelsAt - at, wxFromCurrent) == wxInvalidOffset)
+    if (pixelsAt > at && !in.Skip(pixelsAt - at))
         return DecodeOutcome::CutShort;
     return DecodeOutcome::Decoded;
 }
@@ -300,13 +310,14 @@ DecodeOutcome ReadLayout(wxInputStream& stream, BmpLayout* layout)
 DecodeOutcome DecodeBmp(wxInputStream& stream, const wxSize& fitWithin, DecodeBudget& budget, wxImage* image)
 {
     BmpLayout layout;
-    const DecodeOutcome outcome = ReadLayout(stream, &layout);
+    const auto in = std::make_unique<PictureReader>(stream, budget);
+    const DecodeOutcome outcome = ReadLayout(*in, &layout);
     if (outcome != DecodeOutcome::Decoded)
-        return outcome;
+        return EndedWithin(budget, outcome);
     try {
         const BoxFactors factors =
             BoxFactorsFor(std::uint64_t(layout.width), std::uint64_t(layout.height), fitWithin);
-        return BmpPixels(layout, stream, factors, budget).Decode(image);
+        return EndedWithin(budget, BmpPixels(layout, *in, factors, budget).Decode(image));
     } catch (const std::bad_alloc&) {
         return DecodeOutcome::OutOfMemory;
     }

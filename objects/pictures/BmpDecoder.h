@@ -9,9 +9,10 @@ class wxInputStream;
 
 // Decodes the BMP in the stream, from its start, giving the pixels the toolkit's BMP handler gives for a
 // sound file, reduced by boxes (BoxFactorsFor) as its rows come when fitWithin is given: the memory it
-// holds is the reduced picture's, whatever size the header states. Its work (the bytes read, the codes
-// of its runs, the samples reduced) and its memory count against the budget as it goes: once it is spent
-// the decode stops, OverBudget. Every read and write is checked against
+// holds is the reduced picture's, whatever size the header states. Its work (the file read through a
+// buffer, the bytes of its rows and the codes of its runs, the pixels made and reduced) and its memory
+// count against the budget as it goes: once it is spent, the processor time its bound included, the
+// decode stops, OverBudget. Every read and write is checked against
 // the picture: the toolkit's handler reads outside its palette for an index beyond it and writes outside
 // its image for runs that leave the picture. Info headers of 12 bytes (16-bit sizes, 3-byte palette
 // entries) and of 16 to 124 bytes; 1, 4 and 8 bits a pixel with a palette (RLE4 and RLE8 too, stored

@@ -253,14 +253,24 @@ bool JpegCoefficients::Flush(Array& array)
             for (JDIMENSION b = 0; b < array.blocksPerRow; ++b)
                 dc[b] = blocks[b][0];
         }
-        if (!array.bandAc)
+        if (!array.bandAc) {
+            if (!m_budget.Spend(RowWork(array, 0, true)))
+                return false;
             continue;
+        }
         std::vector<unsigned char>& row = array.ac[array.windowStart + r];
         const size_t bytes = array.Pack(blocks, m_packing);
+        // Found clear at a glance where the scan sent AC coefficients alone
+        if (!m_budget.Spend(RowWork(array, bytes, bytes == 0 && !array.bandDc)))
+            return false;
         // Its DC coefficients were cleared where a scan of AC coefficients alone hands it out
         array.windowClear[r] = bytes == 0 && !array.bandDc;
         if (bytes == row.size() && (bytes == 0 || std::memcmp(row.data(), m_packing.data(), bytes) == 0))
             continue;
+        if (bytes <= row.capacity()) { // within the memory the row holds already
+            row.assign(m_packing.begin(), m_packing.begin() + long(bytes));
+            continue;
+        }
         try {
             std::vector<unsigned char> packed(m_packing.begin(), m_packing.begin() + long(bytes));
             if (!m_budget.Hold(packed.capacity()))
@@ -274,8 +284,13 @@ bool JpegCoefficients::Flush(Array& array)
     return true;
 }
 
-void JpegCoefficients::Load(Array& array, JDIMENSION start, JDIMENSION count)
+bool JpegCoefficients::Load(Array& array, JDIMENSION start, JDIMENSION count)
 {
+    std::uint64_t work = 0;
+    for (JDIMENSION r = 0; r < count; ++r)
+        work += RowWork(array, array.bandAc ? array.ac[start + r].size() : 0, array.ac[start + r].empty());
+    if (!m_budget.Spend(work))
+        return false;
     array.windowStart = start;
     array.windowCount = count;
     for (JDIMENSION r = 0; r < array.windowCount; ++r) {
@@ -289,6 +304,14 @@ void JpegCoefficients::Load(Array& array, JDIMENSION start, JDIMENSION count)
                 blocks[b][0] = dc[b];
         }
     }
+    return true;
+}
+
+std::uint64_t JpegCoefficients::RowWork(const Array& array, size_t packedBytes, bool clear)
+{
+    const std::uint64_t ac = !array.bandAc ? 0 : clear ? ClearBlockUnits : AcBlockUnits;
+    return std::uint64_t(array.blocksPerRow) * ((array.bandDc ? DcBlockUnits : 0) + ac) +
+           std::uint64_t(packedBytes) * PackedByteUnits;
 }
 
 bool JpegCoefficients::SetBand(bool dc, bool ac)
@@ -328,9 +351,8 @@ JBLOCKARRAY JpegCoefficients::Access(jvirt_barray_ptr handle, JDIMENSION start, 
         return nullptr;
     if (array->windowCount == 0 || start < array->windowStart ||
         start + count > array->windowStart + array->windowCount) {
-        if (!Flush(*array))
+        if (!Flush(*array) || !Load(*array, start, count))
             return nullptr;
-        Load(*array, start, count);
     }
     if (writable) {
         array->dirty = true;

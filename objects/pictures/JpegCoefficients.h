@@ -18,8 +18,8 @@ class DecodeBudget;
 // libjpeg whole blocks for the rows it works on. Most coefficients of a picture are zero: a block keeps
 // its DC coefficient, and in a row of blocks packed one after the other, a map of its AC coefficients
 // that are not zero (a byte telling which of its 8 bytes follow) and the values of those kept. A scan of
-// DC coefficients hands in and takes back those alone. The memory held counts against the decode's
-// budget.
+// DC coefficients hands in and takes back those alone. The memory held, and the work of handing blocks
+// out and taking them back, count against the decode's budget.
 
 // The coefficients of a block the inverse DCT of the scaled size (1 to 16) reads: 1 to 64.
 int JpegKeptCoefficients(int dctScaledSize);
@@ -59,8 +59,15 @@ class JpegCoefficients
     // Takes the rows handed out back into the array: false when their memory would pass the budget.
     bool Flush(Array& array);
     // Hands out the rows from start, count of them: no more than asked for, so that the blocks stay in the
-    // processor's cache while libjpeg works on them.
-    void Load(Array& array, JDIMENSION start, JDIMENSION count);
+    // processor's cache while libjpeg works on them. False when their work would pass the budget.
+    bool Load(Array& array, JDIMENSION start, JDIMENSION count);
+    // The work of a row handed out or taken back, in the budget's units, of the bands it carries and its
+    // packed AC coefficients: measured here, a block's DC coefficient copied costs DcBlockUnits, its AC
+    // coefficients mapped, cleared or packed AcBlockUnits, or ClearBlockUnits in a row that has none (found
+    // so at a glance), and each byte packed PackedByteUnits.
+    static constexpr std::uint64_t DcBlockUnits = 1, AcBlockUnits = 12, ClearBlockUnits = 2,
+                                   PackedByteUnits = 2;
+    static std::uint64_t RowWork(const Array& array, size_t packedBytes, bool clear);
     // What the rows handed out from now on carry: the DC coefficients, the AC ones.
     bool SetBand(bool dc, bool ac);
 

@@ -3,6 +3,7 @@
 #include "objects/pictures/DecodeBudget.h"
 #include "objects/pictures/JpegCoefficients.h"
 #include "objects/pictures/JpegScanFilter.h"
+#include "objects/pictures/PictureReader.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -24,14 +25,17 @@ namespace
 // libjpeg's own frames and the callbacks below, none of which holds an object with a destructor. What
 // lives across the jump (the reducer) is owned by DecodeJpeg's frame, above the jump's target.
 struct JpegDecode {
-    explicit JpegDecode(DecodeBudget& budget) : budget(budget), coefficients(budget) {}
+    JpegDecode(wxInputStream& stream, DecodeBudget& budget)
+        : stream(stream), budget(budget), coefficients(budget), reader(stream, budget)
+    {
+    }
 
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
     jpeg_progress_mgr progress{};
     std::jmp_buf jump{};
-    wxInputStream* stream = nullptr;
+    wxInputStream& stream;
     bool created = false;
     // Whether the end of the file is taken for a file cut short as soon as it is reached (FillSource)
     bool endIsCut = true;
@@ -40,17 +44,24 @@ struct JpegDecode {
     // every coefficient of the picture
     int scan = 0;
     std::uint64_t scanWork = 0, scanWorkBound = 0;
+    // The blocks of the current scan whose coding is charged once its data is known (SettleScan), and
+    // the bytes handed on since it began
+    std::uint64_t codedBlocks = 0, scanBytes = 0;
+    // The components whose DC coefficients a first scan has sent, by their index
+    bool sentDc[MAX_COMPONENTS] = {};
+    // The file's length (0: not known), its blocks and its pixels, as IsTooLittleArithmeticData weighs them
+    std::uint64_t fileBytes = 0, blocks = 0, pixels = 0;
     DecodeOutcome failure = DecodeOutcome::Damaged;
     DecodeBudget& budget;
     // The whole-picture coefficients of a scaled decode, in place of libjpeg's own arrays
     JpegCoefficients coefficients;
     int requested = 0;                       // the components whose arrays were requested
     void (*realize)(j_common_ptr) = nullptr; // libjpeg's own, for its other arrays
-    // The file's bytes as read, up to fileEnd, filtered from fileAt on into the buffer libjpeg reads
+    // The file's bytes as read, filtered into the buffer libjpeg reads
+    PictureReader reader;
     JpegScanFilter filter;
-    JOCTET file[65536];
-    size_t fileAt = 0, fileEnd = 0;
-    JOCTET buffer[sizeof file + JpegScanFilter::MaxExtraBytes];
+    static constexpr size_t FilteredBytes = 65536;
+    JOCTET buffer[FilteredBytes + JpegScanFilter::MaxExtraBytes];
 };
 
 JpegDecode& DecodeOf(j_common_ptr info)
@@ -93,45 +104,80 @@ void OnMessage(j_common_ptr info, int level)
 void Quiet(j_common_ptr) {}
 
 // The work of the decode in the budget's units, each at most about a nanosecond and a quarter of
-// processor time, as measured here: a block of a scan of DC coefficients, of which one a block is handed
-// in and taken back, costs 8; a block of any other scan, handed in and taken back whole, 16, and where it
-// refines AC coefficients an eighth of its band besides, whose every coefficient libjpeg visits; a byte
-// of the file 1 as it is read, and 40 more as libjpeg decodes it; the output a unit a sample, and a
-// quarter a coefficient the inverse DCT reads.
-constexpr std::uint64_t DcBlockWork = 8, BlockWork = 16, ReadByteWork = 1, DecodedByteWork = 40;
+// processor time, as measured here with Debian's libjpeg. A block of a sequential scan costs BlockWork,
+// of a scan of DC coefficients DcBlockWork. A progressive scan of AC coefficients passes over a run of
+// blocks that have nothing to send (an end-of-band run, a few bits for thousands of blocks) for
+// RunBlockWork each, and costs BlockWork for each other block, of which a byte of the scan's data codes
+// at most 8: after the scan, the smaller of its blocks and 8 a byte of its data are charged CodedBlockWork
+// more. Where it refines AC coefficients, libjpeg visits every coefficient of its band in each block, a
+// unit each. A byte of the file costs its reading (ReadUnits), then as libjpeg decodes it
+// DecodedByteWork, or RefiningByteWork in a scan that refines coefficients, whose every bit is a
+// correction libjpeg applies after a search of the band; an 0xFF in a scan that is left out costs
+// LeftOutMarkWork. The output costs OutputBlockWork a block, and a quarter a coefficient the inverse DCT
+// reads, besides its rows.
+constexpr std::uint64_t BlockWork = 24, DcBlockWork = 12, RunBlockWork = 4, DecodedByteWork = 16,
+                        RefiningByteWork = 40, LeftOutMarkWork = 8, OutputBlockWork = 12;
+constexpr std::uint64_t CodedBlockWork = BlockWork - RunBlockWork;
 
-std::uint64_t ScanBudgetWork(std::uint64_t blocks, const jpeg_decompress_struct& info)
+// The work of a scan of the blocks given charged as it starts: all of it but for a progressive scan of
+// AC coefficients, whose blocks coded one by one are charged once its data is known (SettleScan).
+std::uint64_t ScanStartWork(std::uint64_t blocks, const jpeg_decompress_struct& info)
 {
     if (!info.progressive_mode)
         return blocks * BlockWork;
     if (info.Se == 0)
         return blocks * DcBlockWork;
     const int band = info.Ah != 0 && info.Ss <= info.Se ? std::min(info.Se, DCTSIZE2 - 1) - info.Ss + 1 : 0;
-    return blocks * (BlockWork + std::uint64_t(band) / 8);
+    return blocks * (RunBlockWork + std::uint64_t(band));
+}
+
+// Charges the blocks of the progressive scan of AC coefficients just read that its data may have coded
+// one by one. The bytes counted are those handed on since the scan began: a buffer read ahead of it may
+// count toward the scan before.
+bool SettleScan(JpegDecode& decode)
+{
+    const std::uint64_t coded = std::min(decode.codedBlocks, 8 * decode.scanBytes);
+    decode.codedBlocks = 0;
+    decode.scanBytes = 0;
+    return decode.budget.Spend(coded * CodedBlockWork);
 }
 
 // Charges each scan, as it starts, its work: libjpeg visits every block of its components whatever the
 // scan's band, so that a scan that sends nothing costs as much as one that sends the band, and a scan
 // that refines coefficients visits every coefficient of its band in each block, whatever its data says; a
-// first scan's coefficients cost the bits that send them. The header check refuses files whose scans say
-// they cost too much (JpegScanWork) before they are decoded; this holds for what libjpeg reads. The
-// decode's budget is charged besides. Tells the whole-picture coefficients which of them the scan changes.
+// first scan's coefficients cost the bits that send them. Files whose scans are more than MaxJpegScans
+// (JpegScanFilter counts them) or cost more than JpegScanPasses passes (JpegScanWork) end as TooManyScans,
+// an arithmetic-coded file of too little data for its scans' work as TooLittleData. The decode's budget
+// is charged besides, and its processor time read at every call: libjpeg calls this a row of blocks at
+// a time. Tells the whole-picture coefficients which of them the scan changes, and notes the components
+// whose DC coefficients a first scan sends.
 void OnProgress(j_common_ptr common)
 {
     const auto info = reinterpret_cast<j_decompress_ptr>(common);
     JpegDecode& decode = DecodeOf(common);
+    if (!decode.budget.Spend(0))
+        Fail(common, DecodeOutcome::OverBudget);
     if (info->input_scan_number == decode.scan || info->comps_in_scan < 1)
         return;
     decode.scan = info->input_scan_number;
+    if (!SettleScan(decode))
+        Fail(common, DecodeOutcome::OverBudget);
     std::uint64_t blocks = 0;
-    for (int k = 0; k < info->comps_in_scan; ++k)
-        blocks +=
-            std::uint64_t{info->cur_comp_info[k]->width_in_blocks} * info->cur_comp_info[k]->height_in_blocks;
+    for (int k = 0; k < info->comps_in_scan; ++k) {
+        const jpeg_component_info* component = info->cur_comp_info[k];
+        blocks += std::uint64_t{component->width_in_blocks} * component->height_in_blocks;
+        if (info->Ss == 0 && info->Ah == 0 && component->component_index < MAX_COMPONENTS)
+            decode.sentDc[component->component_index] = true;
+    }
     decode.scanWork += JpegScanWork(blocks, info->progressive_mode && info->Ah != 0, info->Ss, info->Se);
     if (decode.scanWork > decode.scanWorkBound)
         Fail(common, DecodeOutcome::TooManyScans);
-    if (!decode.budget.Spend(ScanBudgetWork(blocks, *info)))
+    if (info->arith_code &&
+        IsTooLittleArithmeticData(decode.fileBytes, decode.blocks, decode.pixels, decode.scanWork))
+        Fail(common, DecodeOutcome::TooLittleData);
+    if (!decode.budget.Spend(ScanStartWork(blocks, *info)))
         Fail(common, DecodeOutcome::OverBudget);
+    decode.codedBlocks = info->progressive_mode && info->Se > 0 ? blocks : 0;
     // A sequential scan writes any coefficient of its blocks
     const bool started = info->progressive_mode ? decode.coefficients.StartScan(info->Ss, info->Se)
                                                 : decode.coefficients.StartScan(0, DCTSIZE2 - 1);
@@ -213,30 +259,31 @@ void StartSource(j_decompress_ptr) {}
 // word) it ends the decode as cut short. A single scan of Huffman-coded data is the one kind whose
 // decoder tells whether it needed data beyond the end (OnMessage): an end-of-image marker is handed on
 // for it, as libjpeg's own sources do, for the few bytes it reads ahead of the last block. The bytes go
-// through the scan filter, and count against the budget as they are read and as they are handed on.
+// through the scan filter, and count against the budget as they are read, as they are handed on (each
+// of a call but the next scan's header being the current scan's) and as they are left out.
 boolean FillSource(j_decompress_ptr info)
 {
     const auto common = reinterpret_cast<j_common_ptr>(info);
     JpegDecode& decode = DecodeOf(common);
     size_t got = 0;
     while (got == 0) {
-        if (decode.fileAt == decode.fileEnd) {
-            decode.fileAt = 0;
-            decode.fileEnd = decode.stream->Read(decode.file, sizeof decode.file).LastRead();
-            if (decode.fileEnd == 0)
-                break;
-            if (!decode.budget.Spend(decode.fileEnd * ReadByteWork))
-                Fail(common, DecodeOutcome::OverBudget);
-        }
+        const size_t available = decode.reader.Available(JpegDecode::FilteredBytes);
+        if (available == 0)
+            break;
+        const bool refining = decode.filter.IsRefining();
+        const std::uint64_t marks = decode.filter.LeftOutMarks();
         size_t used = 0;
-        got = decode.filter.Filter(decode.file + decode.fileAt, decode.fileEnd - decode.fileAt, decode.buffer,
-                                   &used);
-        decode.fileAt += used;
+        got = decode.filter.Filter(decode.reader.Peek(), available, decode.buffer, &used);
+        decode.reader.Pass(used);
+        decode.scanBytes += got;
         if (decode.filter.Scans() > MaxJpegScans)
             Fail(common, DecodeOutcome::TooManyScans);
-        if (!decode.budget.Spend(got * DecodedByteWork))
+        if (!decode.budget.Spend(got * (refining ? RefiningByteWork : DecodedByteWork) +
+                                 (decode.filter.LeftOutMarks() - marks) * LeftOutMarkWork))
             Fail(common, DecodeOutcome::OverBudget);
     }
+    if (decode.budget.IsSpent()) // the reading was refused
+        Fail(common, DecodeOutcome::OverBudget);
     if (got == 0) {
         decode.ranOut = true;
         if (decode.endIsCut)
@@ -265,14 +312,9 @@ void SkipSource(j_decompress_ptr info, long bytes)
     std::uint64_t beyond = static_cast<std::uint64_t>(bytes) - decode.source.bytes_in_buffer;
     decode.source.bytes_in_buffer = 0;
     if (decode.filter.PassingAhead() >= beyond) {
-        const size_t read =
-            static_cast<size_t>(std::min<std::uint64_t>(beyond, decode.fileEnd - decode.fileAt));
-        decode.fileAt += read;
         decode.filter.SkipAhead(beyond);
-        beyond -= read;
-        if (beyond > 0 &&
-            decode.stream->SeekI(static_cast<wxFileOffset>(beyond), wxFromCurrent) == wxInvalidOffset)
-            decode.stream->SeekI(0, wxFromEnd); // the next fill ends the data
+        if (!decode.reader.Skip(beyond))
+            decode.stream.SeekI(0, wxFromEnd); // the next fill ends the data
         return;
     }
     while (beyond > 0) { // a segment libjpeg reads otherwise than by its length: a damaged file
@@ -327,9 +369,12 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
         return DecodeOutcome::Damaged;
     decode.endIsCut = info.arith_code || jpeg_has_multiple_scans(&info);
     for (int k = 0; k < info.num_components; ++k)
-        decode.scanWorkBound +=
+        decode.blocks +=
             std::uint64_t{info.comp_info[k].width_in_blocks} * info.comp_info[k].height_in_blocks;
-    decode.scanWorkBound *= DCTSIZE2 * JpegScanPasses;
+    decode.scanWorkBound = decode.blocks * DCTSIZE2 * JpegScanPasses;
+    const wxFileOffset length = decode.stream.GetLength();
+    decode.fileBytes = length == wxInvalidOffset ? 0 : std::uint64_t(length);
+    decode.pixels = std::uint64_t{info.image_width} * info.image_height;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     info.scale_num = static_cast<unsigned>(JpegScaleEighths(info.image_width, info.image_height, fitWithin));
@@ -347,16 +392,23 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
             ((c.height_in_blocks + JDIMENSION(c.v_samp_factor) - 1) / JDIMENSION(c.v_samp_factor) *
              JDIMENSION(c.v_samp_factor));
         arrays += padded * sizeof(JBLOCK);
-        transform += blocks * std::uint64_t(JpegKeptCoefficients(c.DCT_scaled_size)) / 4;
+        transform += blocks * (OutputBlockWork + std::uint64_t(JpegKeptCoefficients(c.DCT_scaled_size)) / 4);
     }
     if (!scaled && jpeg_has_multiple_scans(&info) && !decode.budget.Hold(arrays))
         return DecodeOutcome::OverBudget;
-    jpeg_start_decompress(&info); // a progressive file's scans are all read here
+    jpeg_start_decompress(&info); // the scans of a file of several are all read here
+    if (!SettleScan(decode))
+        return DecodeOutcome::OverBudget;
+    // Every scan script libjpeg's encoder takes sends the DC coefficients of every component: without
+    // them, libjpeg makes a component of any size all grey, and arithmetic-coded scan data that ends
+    // early, at a marker, says nothing of it.
+    if (jpeg_has_multiple_scans(&info) &&
+        !std::all_of(decode.sentDc, decode.sentDc + info.num_components, [](bool sent) { return sent; }))
+        return DecodeOutcome::Damaged;
     if (!decode.coefficients.StartOutput() || !decode.budget.Spend(transform))
         return DecodeOutcome::OverBudget;
-    const int factor = BoxFactor(info.output_width, info.output_height, fitWithin);
-    reducer.emplace(int(info.output_width), int(info.output_height), BoxFactors{factor, factor}, 3,
-                    decode.budget);
+    reducer.emplace(int(info.output_width), int(info.output_height),
+                    BoxFactorsFor(info.output_width, info.output_height, fitWithin), 3, decode.budget);
     if (!reducer->IsOk())
         return decode.budget.IsSpent() ? DecodeOutcome::OverBudget : DecodeOutcome::OutOfMemory;
     // Rows from libjpeg's pool, which jpeg_destroy_decompress frees on every path
@@ -381,13 +433,12 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
 DecodeOutcome DecodeJpeg(wxInputStream& stream, const wxSize& fitWithin, std::uint64_t memoryBound,
                          DecodeBudget& budget, wxImage* image)
 {
-    auto decode = std::make_unique<JpegDecode>(budget);
-    decode->stream = &stream;
+    auto decode = std::make_unique<JpegDecode>(stream, budget);
     std::optional<BoxReducer> reducer;
     const DecodeOutcome outcome = Run(*decode, fitWithin, memoryBound, reducer);
     if (decode->created)
         jpeg_destroy_decompress(&decode->info);
-    if (outcome == DecodeOutcome::Decoded)
-        reducer->Finish(image);
-    return outcome;
+    if (outcome == DecodeOutcome::Decoded && !reducer->Finish(image))
+        return DecodeOutcome::OverBudget;
+    return EndedWithin(budget, outcome);
 }

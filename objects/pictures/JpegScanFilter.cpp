@@ -35,6 +35,7 @@ size_t JpegScanFilter::Filter(const unsigned char* in, size_t count, unsigned ch
             in = ff;
             if (ff != end) {
                 ++in;
+                m_leftOutMarks += m_state == State::Data && m_leavingOut;
                 m_state = m_state == State::Between ? State::BetweenFF : State::DataFF;
             }
             break;
@@ -54,8 +55,10 @@ size_t JpegScanFilter::Filter(const unsigned char* in, size_t count, unsigned ch
         }
         case State::DataFF: {
             const unsigned char code = *in++;
-            if (code == 0xFF)
+            if (code == 0xFF) {
+                m_leftOutMarks += m_leavingOut;
                 break;
+            }
             if (code == 0 || (code >= 0xD0 && code <= 0xD7)) { // a coded 0xFF, or a restart: still data
                 if (!m_leavingOut) {
                     *out++ = 0xFF;
@@ -145,6 +148,7 @@ unsigned char* JpegScanFilter::EndScanHeader(unsigned char* out)
     const int components = m_held[4];
     const int first = m_held[5 + 2 * components];
     m_leavingOut = components == 1 && first > 0 && m_leftOut.test(m_held[5]);
+    m_refining = (m_held[7 + 2 * components] >> 4) != 0;
     if (!m_leavingOut)
         out = std::copy(m_held, m_held + m_heldCount, out);
     m_heldCount = 0;

@@ -24,6 +24,11 @@ class JpegScanFilter
     size_t Filter(const unsigned char* in, size_t count, unsigned char* out, size_t* used);
     // The scans met so far, those left out too.
     int Scans() const { return m_scans; }
+    // Whether the scan whose data comes next refines coefficients sent before (of a progressive JPEG, Ah
+    // above 0).
+    bool IsRefining() const { return m_refining; }
+    // The 0xFF bytes met so far in the data of scans left out, each a step of the search for their end.
+    std::uint64_t LeftOutMarks() const { return m_leftOutMarks; }
     // The bytes next in the file that pass as they are, whatever they hold: the rest of a segment libjpeg
     // reads or skips by its length. Those it skips need not be read: SkipAhead passes over them.
     std::uint64_t PassingAhead() const { return m_state == State::Segment ? m_remaining : 0; }
@@ -46,6 +51,8 @@ class JpegScanFilter
 
     State m_state = State::Between;
     bool m_leavingOut = false; // the data is of a scan left out
+    bool m_refining = false;
+    std::uint64_t m_leftOutMarks = 0;
     std::bitset<256> m_leftOut;
     int m_scans = 0;
     int m_lengthBytes = 0;

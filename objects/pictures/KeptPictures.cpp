@@ -117,21 +117,50 @@ SharedImage KeptPictures::Decoded(const wxString& path, const FileStamp& stamp, 
     if (!refused) {
         wxLogNull quiet; // a file that cannot be read keeps the last picture, as the user still sees it
         ++m_decodes;
-        refused = !LoadPictureFile(path, type, decoded.get(), available, fit, &refusal, &why);
+        DecodeBudget budget = PlacedDecodeBudget(fit);
+        refused = !LoadKeptPicture(path, type, decoded.get(), available, fit, budget, &refusal, &why);
     }
     if (refused) {
         if (why != PictureRefusal::Passing)
             Keep(RefusedKey(file), path, file, nullptr, refusal); // refused again only once the file changes
         return answer();
     }
-    const wxSize size = decoded->GetSize();
-    // A decoder that reduces by whole factors may leave more than the size asked for.
-    const wxSize reduced = ReducedPictureSize(size, fit);
-    if (reduced != size)
-        decoded->Rescale(reduced.x, reduced.y, wxIMAGE_QUALITY_HIGH);
     image = decoded;
-    Keep(key, path, file, image, wxString(), true, false, reduced.x == fileSize.x, reduced.y == fileSize.y);
+    Keep(key, path, file, image, wxString(), true, false, decoded->GetWidth() == fileSize.x,
+         decoded->GetHeight() == fileSize.y);
     return answer();
+}
+
+bool LoadKeptPicture(const wxString& path, wxBitmapType type, wxImage* image, std::uint64_t availableBytes,
+                     const wxSize& fitWithin, DecodeBudget& budget, wxString* reason, PictureRefusal* cause)
+{
+    if (!LoadPictureFile(path, type, image, availableBytes, fitWithin, reason, cause, &budget))
+        return false;
+    // A decoder that reduces by whole factors may leave more than the size asked for: the rest of the
+    // reduction is the decode's work too, the picture decoded held with its reduction.
+    const wxSize size = image->GetSize();
+    const wxSize reduced = ReducedPictureSize(size, fitWithin);
+    if (reduced == size)
+        return true;
+    const std::uint64_t decodedBytes =
+        std::uint64_t(size.x) * std::uint64_t(size.y) * (image->HasAlpha() ? 4 : 3);
+    wxImage smaller;
+    if (budget.Hold(decodedBytes)) {
+        smaller = ScalePart(*image, PicturePart{reduced, wxRect(reduced)}, &budget);
+        budget.Release(decodedBytes);
+    }
+    if (smaller.IsOk()) {
+        *image = smaller;
+        return true;
+    }
+    PictureHeader header;
+    header.type = type;
+    if (reason)
+        *reason = DecodeFailureReason(
+            budget.IsSpent() ? DecodeOutcome::OverBudget : DecodeOutcome::OutOfMemory, header, path);
+    if (cause)
+        *cause = budget.IsSpent() ? PictureRefusal::Content : PictureRefusal::Passing;
+    return false;
 }
 
 SharedImage KeptPictures::Held(const wxString& path, const FileStamp& stamp, const wxSize& fitWithin)

@@ -30,6 +30,15 @@ std::string PictureFileKey(const wxString& path, const FileStamp& stamp);
 // is empty.
 wxSize ReducedPictureSize(const wxSize& imageSize, const wxSize& fitWithin);
 
+// The file decoded as the type toward fitWithin and reduced to the size ReducedPictureSize gives, as the
+// kept pictures keep it: LoadPictureFile, then the rest of the reduction (ScalePart), all within the
+// budget given, the picture decoded held in it with its reduction. False with the reason and cause of
+// LoadPictureFile, or of a reduction that passed the budget (of the file's contents) or found no memory
+// (passing); what was spent stays in the budget.
+bool LoadKeptPicture(const wxString& path, wxBitmapType type, wxImage* image, std::uint64_t availableBytes,
+                     const wxSize& fitWithin, DecodeBudget& budget, wxString* reason = nullptr,
+                     PictureRefusal* cause = nullptr);
+
 // Decoded picture files and the images made from them (scaled to a size, and the screen's brightened
 // looks), keyed by the file's path and stamp, so that a file is checked and decoded again only when it
 // changed on disk. Every image the store made counts in its bytes while it lives: the least recently

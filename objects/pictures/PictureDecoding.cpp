@@ -1,7 +1,6 @@
 #include "objects/pictures/PictureDecoding.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -17,6 +16,19 @@ std::uint64_t JpegScanWork(std::uint64_t blocks, bool refines, int first, int la
 {
     const int band = refines && first <= last && first < 64 ? std::min(last, 63) - first + 1 : 0;
     return blocks * std::uint64_t(64 + band);
+}
+
+DecodeOutcome EndedWithin(const DecodeBudget& budget, DecodeOutcome outcome)
+{
+    return outcome != DecodeOutcome::Decoded && budget.IsSpent() ? DecodeOutcome::OverBudget : outcome;
+}
+
+bool IsTooLittleArithmeticData(std::uint64_t fileBytes, std::uint64_t blocks, std::uint64_t pixels,
+                               std::uint64_t scanWork)
+{
+    if (fileBytes == 0 || fileBytes >= (blocks + 7) / 8)
+        return false;
+    return scanWork + pixels * ArithmeticPixelWork > SparseArithmeticWorkBudget;
 }
 
 std::uint64_t BoxedSide(std::uint64_t side, int factor)
@@ -46,24 +58,6 @@ BoxFactors BoxFactorsFor(std::uint64_t width, std::uint64_t height, const wxSize
     if (!IsFitGiven(fitWithin) || width == 0 || height == 0)
         return BoxFactors();
     return BoxFactors{SideFactor(width, fitWithin.x), SideFactor(height, fitWithin.y)};
-}
-
-int BoxFactor(std::uint64_t width, std::uint64_t height, const wxSize& fitWithin)
-{
-    if (!IsFitGiven(fitWithin) || width == 0 || height == 0)
-        return 1;
-    const auto fitX = static_cast<std::uint64_t>(fitWithin.x), fitY = static_cast<std::uint64_t>(fitWithin.y);
-    std::uint64_t factor = std::min(width / fitX, height / fitY);
-    // A side shorter than its fit cannot cover it at any factor, and must not keep a picture of extreme
-    // shape at its full size: the longer side then reduces it to no more than the pixels fitWithin shows.
-    if (factor == 0) {
-        const double shown = double(fitX) * double(fitY);
-        const double pixels = double(width) * double(height);
-        if (pixels > shown)
-            factor = std::min(static_cast<std::uint64_t>(std::ceil(std::sqrt(pixels / shown))),
-                              std::max(width / fitX, height / fitY));
-    }
-    return static_cast<int>(std::clamp<std::uint64_t>(factor, 1, MaxBoxFactor));
 }
 
 std::uint64_t JpegScaledSide(std::uint64_t side, int eighths)
@@ -231,9 +225,17 @@ void BoxReducer::Row(int y, const unsigned char* pixels, int first, int end)
         reduced ? std::uint64_t(
                       std::upper_bound(run, runs + m_runs.size(), std::uint32_t(end - 1), endsPast) - run + 1)
                 : 0;
-    if (!m_budget.Spend(std::uint64_t(end - first) * PixelUnits + boxes * BoxUnits))
+    // A row of RGB pixels side by side is copied whole
+    const bool whole = !reduced && m_grid.stepX == 1 && m_channels == 3;
+    const std::uint64_t pixelUnits = reduced ? PixelUnits : whole ? WholeRowPixelUnits : CopiedPixelUnits;
+    if (!m_budget.Spend(std::uint64_t(end - first) * pixelUnits + boxes * BoxUnits))
         return;
     m_rowsInPass = true;
+    if (whole) {
+        std::memcpy(m_rgb + (size_t(y) * size_t(m_width) + size_t(m_grid.firstX + first)) * 3,
+                    pixels + size_t(first) * 3, size_t(end - first) * 3);
+        return;
+    }
     if (!reduced) {
         const size_t row = size_t(y) * size_t(m_width);
         for (int k = first; k < end; ++k) {
@@ -299,13 +301,16 @@ void BoxReducer::Flush()
     }
 }
 
-void BoxReducer::Finish(wxImage* image)
+bool BoxReducer::Finish(wxImage* image)
 {
     Flush();
+    if (!m_ok || m_budget.IsSpent())
+        return false;
     image->Create(m_outWidth, m_outHeight, m_rgb);
     m_rgb = nullptr;
     if (m_alpha) {
         image->SetAlpha(m_alpha);
         m_alpha = nullptr;
     }
+    return true;
 }

@@ -14,13 +14,20 @@ class wxImage;
 
 enum class DecodeOutcome {
     Decoded,
-    CutShort,     // the file's data ends before its picture does
-    Damaged,      // the decoder fails on the data
-    Unsupported,  // a kind of JPEG libjpeg does not decode (arithmetic coding where it is not built in)
-    TooManyScans, // a progressive JPEG of more scans than any encoder writes (MaxJpegScans, JpegScanPasses)
-    OutOfMemory,  // the decoder's memory bound was reached
-    OverBudget,   // the decode would pass the work or memory its placed size allows (DecodeBudget)
+    CutShort,      // the file's data ends before its picture does
+    Damaged,       // the decoder fails on the data
+    Unsupported,   // a kind of JPEG libjpeg does not decode (arithmetic coding where it is not built in)
+    TooManyScans,  // a progressive JPEG of more scans than any encoder writes (MaxJpegScans, JpegScanPasses)
+    OutOfMemory,   // the decoder's memory bound was reached
+    OverBudget,    // the decode would pass the work, memory or processor time its placed size allows
+                   // (DecodeBudget)
+    TooLittleData, // an arithmetic-coded JPEG whose scans cost more than so little data may
+                   // (IsTooLittleArithmeticData)
 };
+
+// How a decode ended: whatever failure a decoder met once its budget was spent (a read refused, a row cut
+// off), that is why it stopped.
+DecodeOutcome EndedWithin(const DecodeBudget& budget, DecodeOutcome outcome);
 
 // The scans a progressive JPEG may have. Encoders write about ten; a file of thousands of empty scans
 // costs a pass over every block of the picture for each.
@@ -35,18 +42,39 @@ constexpr int JpegScanPasses = 16;
 // last in zigzag order (0 to 63), in each besides.
 std::uint64_t JpegScanWork(std::uint64_t blocks, bool refines, int first, int last);
 
+// Arithmetic-coded data has no floor of size: libjpeg's encoder codes a flat grey picture of any size in a
+// few bytes, and its decoder reads zeros, legally, where the data ends early at a marker, so that a few
+// hundred bytes may state the work of the largest picture. Huffman-coded data has one: every block's DC
+// coefficient costs at least a bit, and a file smaller than that is cut short. An arithmetic-coded file
+// below that floor is decoded only while its work stays small: the scans' work (JpegScanWork) and its
+// pixels at full size, each costing about as much as ArithmeticPixelWork coefficients visited (inverse
+// transform, upsampling, colour conversion and the image's bytes). Measured as flat pictures made by
+// libjpeg: 4000 x 4000 pixels 4:4:4 progressive, 560 million, take 0.8 s and 130 MB; 12000 x 12000
+// sequential, 2.7 billion, take 2.5 s and 414 MB; the budget of about a second keeps every such file
+// within the bound of 2.5 s and 400 MB, whatever it is placed at.
+constexpr std::uint64_t ArithmeticPixelWork = 16;
+constexpr std::uint64_t SparseArithmeticWorkBudget = 1000000000;
+// Whether an arithmetic-coded JPEG of fileBytes (0: not known, which is no reason to refuse) is below the
+// floor of Huffman-coded data (a bit for each of its blocks) and its work, of scans costing scanWork and
+// of its pixels, passes SparseArithmeticWorkBudget.
+bool IsTooLittleArithmeticData(std::uint64_t fileBytes, std::uint64_t blocks, std::uint64_t pixels,
+                               std::uint64_t scanWork);
+
 // The most pixels a side of a PNG: libpng's own default limit, which no camera or scanner comes near.
 constexpr std::uint32_t MaxPngSide = 1000000;
 
 // True when fitWithin asks for a reduced decode: positive width and height.
 bool IsFitGiven(const wxSize& fitWithin);
 
-// The work one decode may do, in DecodeBudget's units. A unit takes at most about 1.25 ns of processor
-// time on the machines the program is built for (a compressed byte of a PNG photo handed to libpng's
-// inflater is 8 units and takes about 10 ns; each kind of work is priced as it costs), so the budget is
-// about 1.5 s: within the 2.5 s every file is answered in, on a busy machine too. A PNG photo of 40
-// megapixels decodes within it at any placed size, interlaced too; one of 16 bits a sample up to about 16.
-constexpr std::uint64_t DecodeWorkUnits = std::uint64_t{1200} << 20;
+// The work one decode may do, in DecodeBudget's units. A unit takes about a nanosecond of processor time
+// on the machines the program is built for, a quarter more at most on a busy one, each kind of work
+// priced as it costs with Debian's libraries (a byte of a camera's JPEG handed to libjpeg is 16 units and
+// takes 8 to 25 ns, a row byte a PNG inflates and unfilters 6 and takes 3 to 8), so the budget is about
+// 2.5 s: the bound every file is answered in, and a quarter of the processor time that ends any decode
+// (DecodeProcessorSeconds). Camera JPEGs up to the pixel bound decode within it at their finest quality (50
+// megapixels at quality 99, 24 at 100), and progressive ones of about 50 megapixels; a PNG photo of about
+// 70 megapixels, of 16 bits a sample about 35.
+constexpr std::uint64_t DecodeWorkUnits = std::uint64_t{2400} << 20;
 // What any decode holds besides its reduced picture: libpng's rows at the widest file it takes
 // (MaxPngSide), its inflater, a decoder's own input buffer and tables.
 constexpr std::uint64_t DecoderBufferBytes = std::uint64_t{64} << 20;
@@ -72,11 +100,6 @@ struct BoxFactors {
 // a picture of extreme shape (a row of a million pixels) keeps no more pixels than one of the label's
 // shape would, whatever its other side.
 BoxFactors BoxFactorsFor(std::uint64_t width, std::uint64_t height, const wxSize& fitWithin);
-// One box factor for both sides, 1 to MaxBoxFactor, for a decoder that scales by its own means first
-// (JPEG): the smaller of BoxFactorsFor's, so that each side stays at least fitWithin's. A picture with a
-// side shorter than fitWithin's is reduced by its longer side, to no more than the pixels fitWithin shows,
-// that side staying at least fitWithin's.
-int BoxFactor(std::uint64_t width, std::uint64_t height, const wxSize& fitWithin);
 // A side reduced by the box factor: its boxes, the last one possibly partial.
 std::uint64_t BoxedSide(std::uint64_t side, int factor);
 
@@ -99,14 +122,15 @@ std::uint64_t JpegScaledSide(std::uint64_t side, int eighths);
 class BoxReducer
 {
   public:
-    // The work of a pixel added into its box, or copied where the picture is not reduced.
-    static constexpr std::uint64_t PixelUnits = 1;
+    // The work of a pixel added into its box, or copied where the picture is not reduced: with the rest of
+    // its row where it has 3 channels and its row is whole, else on its own.
+    static constexpr std::uint64_t PixelUnits = 1, WholeRowPixelUnits = 1, CopiedPixelUnits = 3;
     // The work of a box a row reaches, besides its pixels: where a side is not reduced, or a pass's pixels
     // fall a box apart, each pixel is a box of its own.
     static constexpr std::uint64_t BoxUnits = 2;
     // The work of a channel of a box merged into the image, a mean worked out in floating point: a
     // reduced row is merged once a pass, so an interlaced picture merges each box seven times.
-    static constexpr std::uint64_t MergeUnits = 3;
+    static constexpr std::uint64_t MergeUnits = 5;
 
   public:
     BoxReducer(int width, int height, BoxFactors factors, int channels, DecodeBudget& budget);
@@ -124,8 +148,9 @@ class BoxReducer
     // the row's first), counted in the pass's pixels.
     void Row(int y, const unsigned char* pixels);
     void Row(int y, const unsigned char* pixels, int first, int end);
-    // The reduced picture, once the rows have come.
-    void Finish(wxImage* image);
+    // The reduced picture, once the rows have come; false, the image untouched, when the budget was
+    // spent before the last rows were merged.
+    bool Finish(wxImage* image);
 
     // The pass's pixels in a box of a reduced row: the box, and the pass's pixel after its last.
     struct Run {

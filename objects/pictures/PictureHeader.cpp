@@ -9,6 +9,7 @@
 #include "objects/pictures/JpegCoefficients.h"
 #include "objects/pictures/PictureDecoding.h"
 #include "objects/pictures/PictureFile.h"
+#include "objects/pictures/PictureReader.h"
 
 namespace
 {
@@ -48,95 +49,20 @@ std::uint32_t LittleEndian(const unsigned char* p, int bytes)
     return value;
 }
 
+// The work of the walks over a file, in DecodeBudget's units, besides its reading (ReadUnits): each PNG
+// chunk's header read and its data passed, each 0xFF that may start a JPEG marker, each code of a BMP's
+// runs. Measured here, each is a few nanoseconds.
+constexpr std::uint64_t ChunkWalkUnits = 16, MarkerWalkUnits = 2, RunCodeWalkUnits = 8;
+
 // What every decode holds besides what grows with the picture: the decoder's state and tables, its
 // input buffer, the image and stream objects, the decoder's code as it is paged in.
 constexpr std::uint64_t DecoderBaseBytes = std::uint64_t{4} << 20;
-
-// Reads a stream forward from its start through a buffer of its own, so that walking a file's segments
-// or skipping stray bytes costs no call into the stream per byte.
-class ForwardReader
-{
-  public:
-    explicit ForwardReader(wxInputStream& stream) : m_stream(stream), m_ok(stream.SeekI(0) == 0) {}
-
-    // The next bytes; false at the end of the stream.
-    bool Next(unsigned char* into, size_t bytes)
-    {
-        while (bytes > 0) {
-            if (m_at == m_end && !Fill())
-                return false;
-            const size_t piece = std::min(bytes, m_end - m_at);
-            std::memcpy(into, m_buffer + m_at, piece);
-            m_at += piece;
-            into += piece;
-            bytes -= piece;
-        }
-        return true;
-    }
-    bool Byte(unsigned char* into) { return Next(into, 1); }
-    // Moves past the next byte of the value; false when the stream ends first.
-    bool SkipPast(unsigned char value)
-    {
-        for (;;) {
-            if (m_at == m_end && !Fill())
-                return false;
-            const void* found = std::memchr(m_buffer + m_at, value, m_end - m_at);
-            if (found) {
-                m_at = static_cast<size_t>(static_cast<const unsigned char*>(found) - m_buffer) + 1;
-                return true;
-            }
-            m_at = m_end;
-        }
-    }
-    // The stream's length in bytes; wxInvalidOffset when it is not known.
-    wxFileOffset Length() const { return m_stream.GetLength(); }
-    // Moves on by the count of bytes; a move past the end shows at the next read.
-    bool Skip(std::uint64_t bytes)
-    {
-        if (bytes <= m_end - m_at) {
-            m_at += static_cast<size_t>(bytes);
-            return true;
-        }
-        const std::uint64_t target = Plus(m_start + m_at, bytes);
-        if (!m_ok || target > static_cast<std::uint64_t>(std::numeric_limits<wxFileOffset>::max()) ||
-            m_stream.SeekI(static_cast<wxFileOffset>(target)) == wxInvalidOffset)
-            return false;
-        m_start = target;
-        m_at = m_end = 0;
-        return true;
-    }
-
-  private:
-    bool Fill()
-    {
-        if (!m_ok)
-            return false;
-        m_start += m_end;
-        m_at = 0;
-        m_end = m_stream.Read(m_buffer, sizeof m_buffer).LastRead();
-        return m_end > 0;
-    }
-
-    wxInputStream& m_stream;
-    bool m_ok;
-    unsigned char m_buffer[16384];
-    std::uint64_t m_start = 0; // the stream position of m_buffer[0]
-    size_t m_at = 0;
-    size_t m_end = 0;
-};
 
 void SetSize(std::uint64_t width, std::uint64_t height, PictureHeader* header)
 {
     header->width = header->decodedWidth = width;
     header->height = header->decodedHeight = height;
     header->pixels = Times(width, height);
-}
-
-// The size a reduction by boxes of the factor makes.
-void SetBoxed(int factor, PictureHeader* header)
-{
-    header->decodedWidth = BoxedSide(header->decodedWidth, factor);
-    header->decodedHeight = BoxedSide(header->decodedHeight, factor);
 }
 
 // The size a reduction by boxes of the factors makes.
@@ -150,15 +76,6 @@ void SetBoxed(BoxFactors factors, PictureHeader* header)
 std::uint64_t ImageBytes(const PictureHeader& header, bool alpha)
 {
     return Times(Times(header.decodedWidth, header.decodedHeight), alpha ? 4 : 3);
-}
-
-// The sums a box reduction keeps, 4 bytes a channel: a row of reduced pixels, or all of them when the
-// rows come interlaced.
-std::uint64_t BoxSumBytes(const PictureHeader& header, int factor, int channels, bool interlaced)
-{
-    if (factor == 1)
-        return 0;
-    return Times(Times(header.decodedWidth, interlaced ? header.decodedHeight : 1), 4 * channels);
 }
 
 // What a reduction by boxes of the factors keeps besides the image: a row of sums, 4 bytes a channel,
@@ -204,7 +121,7 @@ constexpr std::uint64_t MaxInflation = 1032;
 // short before IEND is refused: as cut short once its image data began. A side beyond MaxPngSide is
 // refused for its size; a whole file whose image data, inflated as far as zlib can, would still not fill
 // the rows its header states is damaged, which the decoder would find only after inflating all of it.
-ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
+ImageHeader ReadPng(PictureReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     static const unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     unsigned char b[13];
@@ -215,6 +132,8 @@ ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
     std::uint64_t dataBytes = 0;
     for (;;) {
         unsigned char chunk[8];
+        if (!in.Budget().Spend(ChunkWalkUnits))
+            return ImageHeader::Unread;
         if (!in.Next(chunk, 8)) // the file ends before IEND: in or after the image data, it is cut short
             return sawData ? ImageHeader::CutShort : ImageHeader::Unread;
         const std::uint32_t length = BigEndian(chunk, 4);
@@ -246,7 +165,7 @@ ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
         } else if (named("tRNS"))
             transparency = transparency || !sawData;
         if (!in.Skip(std::uint64_t{length} + 4))
-            return ImageHeader::Unread;
+            return sawData ? ImageHeader::CutShort : ImageHeader::Unread;
     }
     if (!sawHeader || !sawData)
         return ImageHeader::Unread;
@@ -272,11 +191,11 @@ ImageHeader ReadPng(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
 
 // The next marker as libjpeg finds it: bytes other than 0xFF before it are skipped, a run of 0xFF is one,
 // and 0xFF 0x00 is no marker. -1 at the end of the file.
-int NextJpegMarker(ForwardReader& in)
+int NextJpegMarker(PictureReader& in)
 {
     unsigned char c;
     for (;;) {
-        if (!in.SkipPast(0xFF))
+        if (!in.SkipPast(0xFF) || !in.Budget().Spend(MarkerWalkUnits))
             return -1;
         do {
             if (!in.Byte(&c))
@@ -289,7 +208,7 @@ int NextJpegMarker(ForwardReader& in)
 
 // Whether the first scan, from the reader's position after its header, is followed by a DNL marker (the
 // number of lines of a frame that gave none), past the scan's data and its restart markers.
-bool IsDnlNext(ForwardReader& in)
+bool IsDnlNext(PictureReader& in)
 {
     for (;;) {
         const int marker = NextJpegMarker(in);
@@ -305,14 +224,6 @@ struct JpegComponent {
     int horizontal = 1; // sampling factors, 1 to 4
     int vertical = 1;
 };
-
-// The segments libjpeg skips by their lengths: tables, restart interval, application data, comments,
-// number of lines.
-bool IsSkippedJpegSegment(int marker)
-{
-    return marker == 0xC4 || marker == 0xCC || (marker >= 0xDB && marker <= 0xDD) ||
-           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
-}
 
 // Each component's blocks, as libjpeg counts them, into blocks; the sum of them.
 std::uint64_t JpegBlocks(const JpegComponent* components, int count, const PictureHeader& header,
@@ -332,72 +243,13 @@ std::uint64_t JpegBlocks(const JpegComponent* components, int count, const Pictu
     return allBlocks;
 }
 
-// The work of a progressive JPEG's scans (JpegScanWork), walked from its first scan's component
-// selectors on: each scan's header, then its data to the first marker past its restart markers, then
-// the segments to the next scan, up to the end of the image. TooManyScans when they are more than
-// MaxJpegScans or cost more than JpegScanPasses passes over the picture's coefficients; Damaged when the
-// image ends before its scans sent the DC coefficients of every component, which every scan script
-// libjpeg's encoder takes sends: the decoder would make a component of any size all grey, and
-// arithmetic-coded scan data that ends early, at a marker, says nothing of it. Coefficients a script
-// leaves out otherwise are zero, as libjpeg decodes them. Else Read, also where the walk stops at
-// something the decoder fails on, which then names the cause. The work, of the scans walked, goes to work.
-ImageHeader WalkJpegScans(ForwardReader& in, int inScan, const JpegComponent* components, int count,
-                          const PictureHeader& header, std::uint64_t* work)
-{
-    std::uint64_t blocks[MaxJpegComponents];
-    const std::uint64_t bound = Times(JpegBlocks(components, count, header, blocks), 64 * JpegScanPasses);
-    *work = 0;
-    // The components whose DC coefficients a first scan has sent
-    bool sent[MaxJpegComponents] = {};
-    unsigned char b[3];
-    for (int scans = 1; scans <= MaxJpegScans; ++scans) {
-        std::uint64_t scanBlocks = 0;
-        int inThisScan[4];
-        for (int k = 0; k < inScan; ++k) {
-            if (!in.Next(b, 2))
-                return ImageHeader::Read;
-            const JpegComponent* component = std::find_if(
-                components, components + count, [&b](const JpegComponent& c) { return c.id == b[0]; });
-            if (component == components + count)
-                return ImageHeader::Read;
-            inThisScan[k] = int(component - components);
-            scanBlocks += blocks[inThisScan[k]];
-        }
-        if (!in.Next(b, 3))
-            return ImageHeader::Read;
-        *work = Plus(*work, JpegScanWork(scanBlocks, (b[2] >> 4) != 0, b[0], b[1]));
-        if (*work > bound)
-            return ImageHeader::TooManyScans;
-        if ((b[2] >> 4) == 0 && b[0] == 0)
-            for (int k = 0; k < inScan; ++k)
-                sent[inThisScan[k]] = true;
-        int marker = NextJpegMarker(in);
-        for (; marker != 0xDA; marker = NextJpegMarker(in)) {
-            if (IsSkippedJpegSegment(marker)) {
-                if (!in.Next(b, 2) || (BigEndian(b, 2) > 2 && !in.Skip(BigEndian(b, 2) - 2)))
-                    return ImageHeader::Read;
-            } else if (marker == 0xD9) // the end of the image
-                return std::all_of(sent, sent + count, [](bool dc) { return dc; }) ? ImageHeader::Read
-                                                                                   : ImageHeader::Damaged;
-            else if (marker < 0xD0 || marker > 0xD7) // past restart markers
-                return ImageHeader::Read;
-        }
-        if (!in.Next(b, 3))
-            return ImageHeader::Read;
-        inScan = b[2];
-        if (BigEndian(b, 2) != 6 + 2 * static_cast<std::uint32_t>(inScan) || inScan < 1 || inScan > 4)
-            return ImageHeader::Read;
-    }
-    return ImageHeader::TooManyScans;
-}
-
 // The memory libjpeg and the decoder (JpegDecoder) hold for a JPEG: the image at 3 bytes a pixel at the
 // size decoded; for a progressive file, or one whose first scan leaves components out, every component's
 // coefficients at the file's size, whatever the scale (128 bytes a block of 8 x 8 samples, padded to
 // whole sampling units), which a progressive photo sampled 4:4:4 holds at 6 bytes a pixel; rows of
 // samples a few sampling units high, and the output rows, counted at the file's size; a reduction's sums.
 std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* components, int count,
-                              bool progressive, bool multipleScans, int eighths, int factor)
+                              bool progressive, bool multipleScans, int eighths, BoxFactors factors)
 {
     int maxH = 1, maxV = 1;
     for (int k = 0; k < count; ++k) {
@@ -410,7 +262,7 @@ std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* 
     for (int k = 0; k < count; ++k)
         compact = compact || JpegComponentDctSize(eighths, maxH, maxV, components[k].horizontal,
                                                   components[k].vertical) < 8;
-    std::uint64_t bytes = Plus(ImageBytes(header, false), BoxSumBytes(header, factor, 3, false));
+    std::uint64_t bytes = Plus(ImageBytes(header, false), BoxRowBytes(header, factors, 3));
     for (int k = 0; k < count; ++k) {
         const JpegComponent& c = components[k];
         const std::uint64_t blocksWide =
@@ -432,31 +284,6 @@ std::uint64_t JpegDecodeBytes(const PictureHeader& header, const JpegComponent* 
     return Plus(bytes, DecoderBaseBytes);
 }
 
-// Arithmetic-coded data has no floor of size: libjpeg's encoder codes a flat grey picture of any size in a
-// few bytes, and its decoder reads zeros, legally, where the data ends early at a marker, so that a few
-// hundred bytes may state the work of the largest picture. Huffman-coded data has one: every block's DC
-// coefficient costs at least a bit, and a file smaller than that is cut short. An arithmetic-coded file
-// below that floor is decoded only while its work stays small: the scans' work (JpegScanWork, as the
-// decoder charges it) and its pixels at full size, each costing about as much as ArithmeticPixelWork
-// coefficients visited (inverse transform, upsampling, colour conversion and the image's bytes). Measured
-// as flat pictures made by libjpeg: 4000 x 4000 pixels 4:4:4 progressive, 560 million, take 0.8 s and 130
-// MB; 12000 x 12000 sequential, 2.7 billion, take 2.5 s and 414 MB; the budget of about a second keeps
-// every such file within the bound of 2.5 s and 400 MB, whatever it is placed at.
-constexpr std::uint64_t ArithmeticPixelWork = 16;
-constexpr std::uint64_t SparseArithmeticWorkBudget = 1000000000;
-
-// Whether an arithmetic-coded JPEG of the file's length is below the floor of Huffman-coded data (a bit
-// for each of its blocks) and costs more work than SparseArithmeticWorkBudget. A length not known is no
-// reason to refuse.
-bool IsTooLittleArithmeticData(ForwardReader& in, const PictureHeader& header, std::uint64_t allBlocks,
-                               std::uint64_t scanWork)
-{
-    const wxFileOffset length = in.Length();
-    if (length == wxInvalidOffset || Times(static_cast<std::uint64_t>(length), 8) >= allBlocks)
-        return false;
-    return Plus(scanWork, Times(header.pixels, ArithmeticPixelWork)) > SparseArithmeticWorkBudget;
-}
-
 // JPEG, as libjpeg reads it: SOI, then markers up to the first scan (SOS). Stray bytes before a marker
 // are skipped, as libjpeg does; the size is the first frame header's (a second one before the scan is an
 // error to libjpeg). Segments are skipped by their lengths as libjpeg skips them. The kinds of frame
@@ -465,7 +292,7 @@ bool IsTooLittleArithmeticData(ForwardReader& in, const PictureHeader& header, s
 // libjpeg's largest is refused for its size; a second SOI, the end of the image before a scan, and
 // reserved markers are refused, as libjpeg fails on them. An arithmetic-coded file of too little data for
 // its work is TooLittleData (IsTooLittleArithmeticData).
-ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
+ImageHeader ReadJpeg(PictureReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     constexpr std::uint32_t MaxSide = 65500; // libjpeg's JPEG_MAX_DIMENSION
     unsigned char b[8];
@@ -539,20 +366,18 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
             const int eighths = JpegScaleEighths(header->width, header->height, fitWithin);
             header->decodedWidth = JpegScaledSide(header->width, eighths);
             header->decodedHeight = JpegScaledSide(header->height, eighths);
-            const int factor = BoxFactor(header->decodedWidth, header->decodedHeight, fitWithin);
-            SetBoxed(factor, header);
+            const BoxFactors factors = BoxFactorsFor(header->decodedWidth, header->decodedHeight, fitWithin);
+            SetBoxed(factors, header);
             header->decodeBytes = JpegDecodeBytes(*header, components, count, progressive,
-                                                  progressive || inScan < count, eighths, factor);
+                                                  progressive || inScan < count, eighths, factors);
+            // The scans are walked by the decoder alone, which counts them as it reads them: here, the
+            // work of the scans is at least a pass over every block.
             std::uint64_t blocks[MaxJpegComponents];
             const std::uint64_t allBlocks = JpegBlocks(components, count, *header, blocks);
-            // A sequential file's scans visit each block once
-            std::uint64_t scanWork = Times(allBlocks, 64);
-            if (progressive) {
-                const ImageHeader walked = WalkJpegScans(in, inScan, components, count, *header, &scanWork);
-                if (walked != ImageHeader::Read)
-                    return walked;
-            }
-            return arithmetic && IsTooLittleArithmeticData(in, *header, allBlocks, scanWork)
+            const wxFileOffset length = in.Length();
+            return arithmetic &&
+                           IsTooLittleArithmeticData(length == wxInvalidOffset ? 0 : std::uint64_t(length),
+                                                     allBlocks, header->pixels, Times(allBlocks, 64))
                        ? ImageHeader::TooLittleData
                        : ImageHeader::Read;
         }
@@ -620,11 +445,13 @@ ImageHeader ReadJpeg(ForwardReader& in, const wxSize& fitWithin, PictureHeader* 
 // places them, bottom up: Read when they reach the picture's last row (moving there by ends of lines and
 // deltas too), CutShort when the data or the file ends before, Damaged when a run goes outside the
 // picture, as no encoder writes it (the toolkit's decoder wrote outside its image for it).
-ImageHeader WalkRuns(ForwardReader& in, std::uint64_t width, std::uint64_t rows, unsigned bitsPerPixel)
+ImageHeader WalkRuns(PictureReader& in, std::uint64_t width, std::uint64_t rows, unsigned bitsPerPixel)
 {
     std::uint64_t x = 0, row = 0;
     unsigned char code[2];
     for (;;) {
+        if (!in.Budget().Spend(RunCodeWalkUnits))
+            return ImageHeader::Unread;
         if (!in.Next(code, 2) || (code[0] == 0 && code[1] == 1)) // the end of the data or of the picture
             return row + 1 >= rows ? ImageHeader::Read : ImageHeader::CutShort;
         if (code[0] == 0 && code[1] == 0) { // the end of a line
@@ -671,14 +498,14 @@ const wxChar* UnsupportedBmpKind(std::uint32_t compression, unsigned bitsPerPixe
 
 // BMP, as the toolkit reads it and BmpDecoder after it: "BM", the file header, then an info header: the
 // old 12-byte form with 16-bit signed sizes, any other with 32-bit signed ones, whatever size it states.
-// A negative height is a picture stored top down. Widths of 1 to 32767 and heights of up to 32767 stored
-// bottom up, and of any size top down (a wider, or taller bottom-up, one is refused for its size); 1, 4, 8,
+// A negative height is a picture stored top down. Sides of 1 to 32767 pixels, stored either way (a larger
+// one is refused for its size); 1, 4, 8,
 // 16, 24 or 32 bits a pixel (the kinds UnsupportedBmpKind names are Unsupported, told apart from a damaged
 // header). Its pixels must reach the last row: a file of a few bytes would otherwise decode into a picture of
 // hundreds of megabytes. The decoder reduces the rows as they come: it holds the image at the size decoded,
 // with an alpha plane at 32 bits a pixel, a row of the file's pixels, and reducing, the sums of a reduced
 // row.
-ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* header)
+ImageHeader ReadBmp(PictureReader& in, const wxSize& fitWithin, PictureHeader* header)
 {
     unsigned char b[34];
     if (!in.Next(b, 18) || b[0] != 'B' || b[1] != 'M')
@@ -711,7 +538,7 @@ ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
     if (width < 1 || height == 0)
         return ImageHeader::Unread;
     constexpr std::int64_t MaxSide = 32767;
-    if (width > MaxSide || height > MaxSide) { // refused for its size
+    if (width > MaxSide || height > MaxSide || -height > MaxSide) { // refused for its size
         SetSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height < 0 ? -height : height),
                 header);
         header->type = wxBITMAP_TYPE_BMP;
@@ -775,34 +602,43 @@ ImageHeader ReadBmp(ForwardReader& in, const wxSize& fitWithin, PictureHeader* h
 
 namespace
 {
-ImageHeader ReadFormat(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin)
+ImageHeader ReadFormat(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin,
+                       DecodeBudget& budget)
 {
+    if (stream.SeekI(0) != 0)
+        return ImageHeader::NotOffered;
+    const auto in = std::make_unique<PictureReader>(stream, budget);
     // The signatures the image handlers of the three formats look for
     unsigned char start[4] = {0, 0, 0, 0};
-    if (stream.SeekI(0) == 0)
-        stream.Read(start, sizeof start);
-    ForwardReader in(stream);
+    std::memcpy(start, in->Peek(), in->Available(sizeof start));
     if (std::memcmp(start, "\x89PNG", 4) == 0)
-        return ReadPng(in, fitWithin, header);
+        return ReadPng(*in, fitWithin, header);
     if (start[0] == 0xFF && start[1] == 0xD8)
-        return ReadJpeg(in, fitWithin, header);
+        return ReadJpeg(*in, fitWithin, header);
     if (start[0] == 'B' && start[1] == 'M')
-        return ReadBmp(in, fitWithin, header);
+        return ReadBmp(*in, fitWithin, header);
     return ImageHeader::NotOffered;
 }
 } // namespace
 
-ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin)
+ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin,
+                              DecodeBudget& budget)
 {
     *header = PictureHeader();
-    const ImageHeader read = ReadFormat(stream, header, fitWithin);
+    const ImageHeader read = ReadFormat(stream, header, fitWithin, budget);
     // A read that failed ended the bytes early: what they seemed to be says nothing of the file.
     if (const int failure = ReadFailure(stream)) {
         *header = PictureHeader();
         header->readFailure = failure;
         return ImageHeader::ReadFailed;
     }
-    return read;
+    return budget.IsSpent() ? ImageHeader::OverBudget : read;
+}
+
+ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin)
+{
+    DecodeBudget budget = PlacedDecodeBudget(fitWithin);
+    return ReadPictureHeader(stream, header, fitWithin, budget);
 }
 
 ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header, const wxSize& fitWithin)

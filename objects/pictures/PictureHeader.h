@@ -4,6 +4,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "objects/pictures/PictureDecoding.h"
+
 class wxImage;
 class wxInputStream;
 
@@ -27,13 +29,12 @@ enum class ImageHeader {
                    // than 1, 3 or 4), or a BMP of a kind BmpDecoder does not decode (pixels coded as a JPEG
                    // or PNG, OS/2's Huffman or RLE24 coding, alpha bit fields, 2 or 64 bits a pixel)
                    // (PictureHeader::unsupported names it)
-    TooManyScans,  // a progressive JPEG whose scans are more, or cost more, than any encoder's
-                   // (MaxJpegScans, JpegScanPasses)
     CutShort,      // a BMP whose pixel data ends before its picture does; a PNG that ends before IEND once
                    // its image data began
     Damaged,       // a BMP whose coded pixels go outside the picture; a whole PNG whose image data is too
-                   // short to fill the rows it states, however well compressed; a whole progressive JPEG
-                   // whose scans never send a component's DC coefficients
+                   // short to fill the rows it states, however well compressed
+    OverBudget,    // the check alone passed the budget of the decode it is for (millions of chunks, runs
+                   // or markers in the file)
     TooLittleData, // an arithmetic-coded JPEG smaller than a Huffman coding of its frame could be, whose
                    // decoding would cost more than so small a file may
     Unopened,      // the file does not exist or cannot be opened: there is nothing to check, and the
@@ -73,9 +74,13 @@ struct PictureHeader {
 // down), without decoding pixels. A BMP's pixel data is checked to reach its last row. The decoding
 // needs are those of a decode reduced toward fitWithin when one of positive width and height is given
 // (LoadPictureFile). A picture file's stream whose read fails is ReadFailed, whatever the bytes read
-// before it were. The stream's position is left anywhere.
+// before it were. The check reads and walks the file within the budget of its decode, given or fixed by
+// the fit (PlacedDecodeBudget), and is OverBudget where it would pass it. A JPEG's scans are left to its
+// decoder, which counts them as it reads them. The stream's position is left anywhere.
 ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header,
                               const wxSize& fitWithin = wxSize());
+ImageHeader ReadPictureHeader(wxInputStream& stream, PictureHeader* header, const wxSize& fitWithin,
+                              DecodeBudget& budget);
 // ReadPictureHeader for the file, which is opened only when it is a regular file the user may read.
 ImageHeader ReadPictureHeader(const wxString& path, PictureHeader* header,
                               const wxSize& fitWithin = wxSize());
@@ -110,22 +115,31 @@ bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t ava
 
 // Decodes the picture in the stream as the type, with that type's decoder alone (objects/pictures/PngDecoder,
 // JpegDecoder, BmpDecoder), after checking its header again from the same stream: false without decoding
-// when it is not of that type or is refused (IsPictureRefused), and when the decoder fails or the data
-// ends before the picture does. A fitWithin of positive width and height lets the decoding reduce the
-// picture to any size no smaller than fitWithin in either direction (never larger than the file's own
-// size; a PNG or BMP each side by its own factor, a JPEG keeping its aspect): the image then has that
-// reduced size, PictureHeader::decodedWidth x decodedHeight. The decode keeps within the budget its fit
-// fixes (PlacedDecodeBudget), and fails as OverBudget where it would pass it. The reason, when given, then
-// says why, naming the picture by the path; the cause, when given, says whether that can pass without the
-// file changing (the decoder ran out of the memory free, as IsPictureTooLarge's memory refusal; a read of
-// the file failed) or holds for its contents (cut short, damaged, too many scans, a kind not supported,
-// over its budget); None when it decoded.
+// when it is refused (IsPictureRefused) or not of that type (a file replaced since it was checked, which
+// the reason names so, with what it now is), and when the decoder fails or the data ends before the
+// picture does. A fitWithin of positive width and height lets the decoding reduce the picture to any size
+// no smaller than fitWithin in either direction (never larger than the file's own size; each side by its
+// own factor, a JPEG's after libjpeg scaled both alike): the image then has that reduced size,
+// PictureHeader::decodedWidth x decodedHeight. The check and the decode keep within one budget, the one
+// given or else the one the fit fixes (PlacedDecodeBudget), and fail as OverBudget where they would pass
+// it; what they spent stays in a budget given. The reason, when given, then says why, naming the picture
+// by the path; the cause, when given, says whether that can pass without the file changing (the decoder
+// ran out of the memory free, as IsPictureTooLarge's memory refusal; a read of the file failed; the file
+// was replaced) or holds for its contents (cut short, damaged, too many scans, a kind not supported, over
+// its budget); None when it decoded.
 bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std::uint64_t availableBytes = 0,
                    const wxSize& fitWithin = wxSize(), wxString* reason = nullptr,
-                   const wxString& path = wxString(), PictureRefusal* cause = nullptr);
+                   const wxString& path = wxString(), PictureRefusal* cause = nullptr,
+                   DecodeBudget* budget = nullptr);
 // DecodePicture for the file, opened once for the check and the decoding, so that the file checked is the
 // file decoded even when it is replaced meanwhile. A file that cannot be opened now (no permission, or no
 // longer there) fails with a cause that passes; one that is no regular file with one of its contents.
 bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image,
                      std::uint64_t availableBytes = 0, const wxSize& fitWithin = wxSize(),
-                     wxString* reason = nullptr, PictureRefusal* cause = nullptr);
+                     wxString* reason = nullptr, PictureRefusal* cause = nullptr,
+                     DecodeBudget* budget = nullptr);
+
+// Why the decode of the picture whose header was read ended as it did (empty when it decoded), naming it
+// by the path: also for the work on what was decoded (its reduction to the kept size), whose budget is
+// the decode's.
+wxString DecodeFailureReason(DecodeOutcome outcome, const PictureHeader& header, const wxString& path);

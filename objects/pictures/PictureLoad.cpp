@@ -94,37 +94,22 @@ wxString MemoryReason(const wxString& path, const wxString& size, std::uint64_t 
                             path, size, Megabytes(needed), FreeMemory(available), advice);
 }
 
-wxString DecodeFailure(DecodeOutcome outcome, wxBitmapType type, const wxString& path)
+wxString OverBudgetReason(const wxString& path)
 {
-    switch (outcome) {
-    case DecodeOutcome::Decoded:
-        return wxString();
-    case DecodeOutcome::CutShort:
-        return CutShortReason(path);
-    case DecodeOutcome::Unsupported:
-        return UnsupportedReason(path, wxBITMAP_TYPE_JPEG, wxT("arithmetic-coded"));
-    case DecodeOutcome::TooManyScans:
-        return wxString::Format(wxT("The picture '%s' cannot be read: its progressive JPEG data has far more "
-                                    "scans than any picture needs. Save it again as PNG or JPEG in an image "
-                                    "editor and choose it again."),
-                                path);
-    case DecodeOutcome::OutOfMemory:
-        return wxString::Format(wxT("The picture '%s' is too large for the memory available: decoding it "
-                                    "needed more than is free. Close other programs and choose it again."),
-                                path);
-    case DecodeOutcome::OverBudget:
-        return wxString::Format(
-            wxT("The picture '%s' cannot be read: decoding it takes far more work or "
-                "memory than a picture of its size on the label needs. Save it again "
-                "smaller, as PNG or as an ordinary JPEG, in an image editor and choose it "
-                "again."),
-            path);
-    case DecodeOutcome::Damaged:
-        break;
-    }
-    return wxString::Format(wxT("The picture '%s' cannot be read: its %s data is damaged. Save it again as "
-                                "PNG or JPEG in an image editor and choose it again."),
-                            path, FormatName(type));
+    return wxString::Format(
+        wxT("The picture '%s' cannot be read: decoding it takes far more work or memory "
+            "than a picture of its size on the label needs. Save it again smaller, as PNG "
+            "or as an ordinary JPEG, in an image editor and choose it again."),
+        path);
+}
+
+wxString TooLittleDataReason(const wxString& path, const PictureHeader& header)
+{
+    return wxString::Format(wxT("The picture '%s' is an arithmetic-coded JPEG of %llu x %llu pixels with too "
+                                "little data to be read here. Save it again as PNG or as an ordinary JPEG "
+                                "in an image editor and choose it again."),
+                            path, static_cast<unsigned long long>(header.width),
+                            static_cast<unsigned long long>(header.height));
 }
 
 // Whether a refusal by IsPictureRefused can pass without the file changing: no permission to read it, or
@@ -188,19 +173,14 @@ bool IsPictureRefused(ImageHeader read, const PictureHeader& header, const wxStr
     case ImageHeader::CutShort:
         why = CutShortReason(path);
         break;
-    case ImageHeader::TooManyScans:
-        why = DecodeFailure(DecodeOutcome::TooManyScans, header.type, path);
-        break;
     case ImageHeader::Damaged:
-        why = DecodeFailure(DecodeOutcome::Damaged, header.type, path);
+        why = DecodeFailureReason(DecodeOutcome::Damaged, header, path);
+        break;
+    case ImageHeader::OverBudget:
+        why = OverBudgetReason(path);
         break;
     case ImageHeader::TooLittleData:
-        why = wxString::Format(
-            wxT("The picture '%s' is an arithmetic-coded JPEG of %llu x %llu pixels with too "
-                "little data to be read here. Save it again as PNG or as an ordinary JPEG "
-                "in an image editor and choose it again."),
-            path, static_cast<unsigned long long>(header.width),
-            static_cast<unsigned long long>(header.height));
+        why = TooLittleDataReason(path, header);
         break;
     case ImageHeader::Read: {
         const unsigned long long width = header.width, height = header.height;
@@ -246,11 +226,14 @@ bool IsPictureTooLarge(const wxString& path, wxString* reason, std::uint64_t ava
 }
 
 bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std::uint64_t availableBytes,
-                   const wxSize& fitWithin, wxString* reason, const wxString& path, PictureRefusal* cause)
+                   const wxSize& fitWithin, wxString* reason, const wxString& path, PictureRefusal* cause,
+                   DecodeBudget* givenBudget)
 {
+    DecodeBudget placedBudget = PlacedDecodeBudget(fitWithin);
+    DecodeBudget& budget = givenBudget ? *givenBudget : placedBudget;
     wxString why;
     PictureHeader header;
-    const ImageHeader read = ReadPictureHeader(stream, &header, fitWithin);
+    const ImageHeader read = ReadPictureHeader(stream, &header, fitWithin, budget);
     const bool refused = IsPictureRefused(read, header, path, availableBytes, &why);
     if (refused || read != ImageHeader::Read || stream.SeekI(0) != 0) {
         if (reason)
@@ -258,21 +241,20 @@ bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std
         Tell(cause, refused ? RefusalCause(read, header) : PictureRefusal::Content);
         return false;
     }
-    if (header.type != type) { // the file changed since it was checked
+    if (header.type != type) { // the file was replaced since it was checked: the next check sees it anew
         if (reason)
-            *reason = DecodeFailure(DecodeOutcome::Damaged, type, path);
-        Tell(cause, PictureRefusal::Content);
+            *reason =
+                wxString::Format(wxT("The picture file '%s' was replaced while it was being read, and is "
+                                     "now a %s file. Choose it again."),
+                                 path, FormatName(header.type));
+        Tell(cause, PictureRefusal::Passing);
         return false;
     }
     const std::uint64_t available = availableBytes > 0 ? availableBytes : AvailablePhysicalMemory();
-    DecodeBudget budget = PlacedDecodeBudget(fitWithin);
-    DecodeOutcome outcome = type == wxBITMAP_TYPE_PNG ? DecodePng(stream, fitWithin, budget, image)
-                            : type == wxBITMAP_TYPE_JPEG
-                                ? DecodeJpeg(stream, fitWithin, available, budget, image)
-                                : DecodeBmp(stream, fitWithin, budget, image);
-    // Whatever failure the decoder met once its budget was spent, that is why it stopped
-    if (outcome != DecodeOutcome::Decoded && budget.IsSpent())
-        outcome = DecodeOutcome::OverBudget;
+    const DecodeOutcome outcome = type == wxBITMAP_TYPE_PNG ? DecodePng(stream, fitWithin, budget, image)
+                                  : type == wxBITMAP_TYPE_JPEG
+                                      ? DecodeJpeg(stream, fitWithin, available, budget, image)
+                                      : DecodeBmp(stream, fitWithin, budget, image);
     // A read that failed ended the data early, whatever the decoder made of it
     if (const int failure = ReadFailure(stream)) {
         if (reason)
@@ -281,7 +263,7 @@ bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std
         return false;
     }
     if (outcome != DecodeOutcome::Decoded && reason)
-        *reason = DecodeFailure(outcome, type, path);
+        *reason = DecodeFailureReason(outcome, header, path);
     Tell(cause, outcome == DecodeOutcome::Decoded       ? PictureRefusal::None
                 : outcome == DecodeOutcome::OutOfMemory ? PictureRefusal::Passing
                                                         : PictureRefusal::Content);
@@ -289,7 +271,7 @@ bool DecodePicture(wxInputStream& stream, wxBitmapType type, wxImage* image, std
 }
 
 bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image, std::uint64_t availableBytes,
-                     const wxSize& fitWithin, wxString* reason, PictureRefusal* cause)
+                     const wxSize& fitWithin, wxString* reason, PictureRefusal* cause, DecodeBudget* budget)
 {
     ImageHeader problem;
     PictureHeader header;
@@ -304,5 +286,35 @@ bool LoadPictureFile(const wxString& path, wxBitmapType type, wxImage* image, st
         Tell(cause, problem == ImageHeader::NotRegular ? PictureRefusal::Content : PictureRefusal::Passing);
         return false;
     }
-    return DecodePicture(*stream, type, image, availableBytes, fitWithin, reason, path, cause);
+    return DecodePicture(*stream, type, image, availableBytes, fitWithin, reason, path, cause, budget);
+}
+
+wxString DecodeFailureReason(DecodeOutcome outcome, const PictureHeader& header, const wxString& path)
+{
+    switch (outcome) {
+    case DecodeOutcome::Decoded:
+        return wxString();
+    case DecodeOutcome::CutShort:
+        return CutShortReason(path);
+    case DecodeOutcome::Unsupported:
+        return UnsupportedReason(path, wxBITMAP_TYPE_JPEG, wxT("arithmetic-coded"));
+    case DecodeOutcome::TooManyScans:
+        return wxString::Format(wxT("The picture '%s' cannot be read: its progressive JPEG data has far more "
+                                    "scans than any picture needs. Save it again as PNG or JPEG in an image "
+                                    "editor and choose it again."),
+                                path);
+    case DecodeOutcome::OutOfMemory:
+        return wxString::Format(wxT("The picture '%s' is too large for the memory available: decoding it "
+                                    "needed more than is free. Close other programs and choose it again."),
+                                path);
+    case DecodeOutcome::OverBudget:
+        return OverBudgetReason(path);
+    case DecodeOutcome::TooLittleData:
+        return TooLittleDataReason(path, header);
+    case DecodeOutcome::Damaged:
+        break;
+    }
+    return wxString::Format(wxT("The picture '%s' cannot be read: its %s data is damaged. Save it again as "
+                                "PNG or JPEG in an image editor and choose it again."),
+                            path, FormatName(header.type));
 }

@@ -1,5 +1,7 @@
 #include "objects/pictures/PictureScaling.h"
 
+#include "objects/pictures/DecodeBudget.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -61,19 +63,28 @@ struct Sums {
     double red = 0, green = 0, blue = 0, opacity = 0, weights = 0;
 };
 
+// The work of a source pixel a pixel of the part reads, its channels weighed and summed, and of a pixel of
+// the part besides: its sums divided and stored.
+constexpr std::uint64_t TapUnits = 2, PixelUnits = 6;
+
 // Fills the part pixel by pixel from the taps across and down, each pixel from the sums addAll(row, column,
 // add) gathers through add(sourceIndex, weight). A box average divides by its weights and cuts; a bicubic
-// sum, whose weights make one, is rounded: as the toolkit writes each.
-template <typename AddAll>
-void FillPart(const wxImage& image, const std::vector<Taps>& across, const std::vector<Taps>& down,
-              bool average, wxImage* part, AddAll addAll)
+// sum, whose weights make one, is rounded: as the toolkit writes each. Each row's work is spent from the
+// budget, when one is given, before the row is made: its source rows (rowTaps) times the source pixels a
+// row of them gives the part (tapsAcross), and its pixels. False when the budget is spent.
+template <typename RowTaps, typename AddAll>
+bool FillPart(const wxImage& image, const std::vector<Taps>& across, const std::vector<Taps>& down,
+              bool average, wxImage* part, DecodeBudget* budget, std::uint64_t tapsAcross, RowTaps rowTaps,
+              AddAll addAll)
 {
     const unsigned char* rgb = image.GetData();
     const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
     unsigned char* out = part->GetData();
     unsigned char* outAlpha = alpha ? part->GetAlpha() : nullptr;
     const double rounding = average ? 0.0 : 0.5;
-    for (const Taps& row : down)
+    for (const Taps& row : down) {
+        if (budget && !budget->Spend(rowTaps(row) * tapsAcross * TapUnits + across.size() * PixelUnits))
+            return false;
         for (const Taps& column : across) {
             Sums sums;
             addAll(row, column, [&](std::size_t at, double weight) {
@@ -97,28 +108,39 @@ void FillPart(const wxImage& image, const std::vector<Taps>& across, const std::
                 *out++ = static_cast<unsigned char>(sums.blue / divisor + rounding);
             }
         }
+    }
+    return true;
 }
 
-void BoxPart(const wxImage& image, const std::vector<Taps>& across, const std::vector<Taps>& down,
-             wxImage* part)
+bool BoxPart(const wxImage& image, const std::vector<Taps>& across, const std::vector<Taps>& down,
+             wxImage* part, DecodeBudget* budget)
 {
     const std::size_t width = static_cast<std::size_t>(image.GetWidth());
-    FillPart(image, across, down, true, part, [width](const Taps& row, const Taps& column, auto add) {
-        for (int y = row.first; y <= row.last; ++y)
-            for (int x = column.first; x <= column.last; ++x)
-                add(y * width + x, 1.0);
-    });
+    std::uint64_t tapsAcross = 0;
+    for (const Taps& column : across)
+        tapsAcross += std::uint64_t(column.last - column.first + 1);
+    return FillPart(
+        image, across, down, true, part, budget, tapsAcross,
+        [](const Taps& row) { return std::uint64_t(row.last - row.first + 1); },
+        [width](const Taps& row, const Taps& column, auto add) {
+            for (int y = row.first; y <= row.last; ++y)
+                for (int x = column.first; x <= column.last; ++x)
+                    add(y * width + x, 1.0);
+        });
 }
 
-void BicubicPart(const wxImage& image, const std::vector<Taps>& across, const std::vector<Taps>& down,
-                 wxImage* part)
+bool BicubicPart(const wxImage& image, const std::vector<Taps>& across, const std::vector<Taps>& down,
+                 wxImage* part, DecodeBudget* budget)
 {
     const std::size_t width = static_cast<std::size_t>(image.GetWidth());
-    FillPart(image, across, down, false, part, [width](const Taps& row, const Taps& column, auto add) {
-        for (int k = 0; k < 4; ++k)
-            for (int i = 0; i < 4; ++i)
-                add(row.offset[k] * width + column.offset[i], row.weight[k] * column.weight[i]);
-    });
+    return FillPart(
+        image, across, down, false, part, budget, 4 * std::uint64_t(across.size()),
+        [](const Taps&) { return std::uint64_t{4}; },
+        [width](const Taps& row, const Taps& column, auto add) {
+            for (int k = 0; k < 4; ++k)
+                for (int i = 0; i < 4; ++i)
+                    add(row.offset[k] * width + column.offset[i], row.weight[k] * column.weight[i]);
+        });
 }
 } // namespace
 
@@ -131,19 +153,48 @@ std::string PicturePart::Name() const
            'x' + std::to_string(pixels.height) + " of " + size;
 }
 
-wxImage ScalePart(const wxImage& image, const PicturePart& part)
+namespace
+{
+// Holds bytes in a budget, when one is given, until it goes.
+class HeldBytes
+{
+  public:
+    HeldBytes(DecodeBudget* budget, std::uint64_t bytes) : m_budget(budget), m_bytes(bytes)
+    {
+        m_held = !budget || budget->Hold(bytes);
+    }
+    ~HeldBytes()
+    {
+        if (m_budget && m_held)
+            m_budget->Release(m_bytes);
+    }
+    HeldBytes(const HeldBytes&) = delete;
+    HeldBytes& operator=(const HeldBytes&) = delete;
+    bool IsHeld() const { return m_held; }
+
+  private:
+    DecodeBudget* m_budget;
+    std::uint64_t m_bytes;
+    bool m_held;
+};
+} // namespace
+
+wxImage ScalePart(const wxImage& image, const PicturePart& part, DecodeBudget* budget)
 {
     const wxSize& whole = part.whole;
     const wxRect cut = part.pixels.Intersect(wxRect(whole));
     if (!image.IsOk() || cut.IsEmpty())
         return wxImage();
+    const std::size_t pixels = static_cast<std::size_t>(cut.width) * static_cast<std::size_t>(cut.height);
+    const HeldBytes held(budget, pixels * (image.HasAlpha() ? 4 : 3));
+    if (!held.IsHeld())
+        return wxImage();
     if (image.GetSize() == whole)
-        return image.GetSubImage(cut);
+        return !budget || budget->Spend(pixels) ? image.GetSubImage(cut) : wxImage();
     wxImage result;
     try {
         // Allocated here in full sizes: the toolkit's own allocation gives no answer for a part it cannot
         // hold.
-        const std::size_t pixels = static_cast<std::size_t>(cut.width) * static_cast<std::size_t>(cut.height);
         auto* rgb = static_cast<unsigned char*>(std::malloc(pixels * 3));
         if (!rgb)
             return wxImage();
@@ -157,12 +208,15 @@ wxImage ScalePart(const wxImage& image, const PicturePart& part)
         if (image.HasMask())
             result.SetMaskColour(image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue());
         // As the toolkit's high quality: box averaging where both sides shrink, bicubic otherwise.
-        if (whole.x < image.GetWidth() && whole.y < image.GetHeight())
-            BoxPart(image, BoxTaps(image.GetWidth(), whole.x, cut.x, cut.GetRight() + 1),
-                    BoxTaps(image.GetHeight(), whole.y, cut.y, cut.GetBottom() + 1), &result);
-        else
-            BicubicPart(image, BicubicTaps(image.GetWidth(), whole.x, cut.x, cut.GetRight() + 1),
-                        BicubicTaps(image.GetHeight(), whole.y, cut.y, cut.GetBottom() + 1), &result);
+        const bool made =
+            whole.x < image.GetWidth() && whole.y < image.GetHeight()
+                ? BoxPart(image, BoxTaps(image.GetWidth(), whole.x, cut.x, cut.GetRight() + 1),
+                          BoxTaps(image.GetHeight(), whole.y, cut.y, cut.GetBottom() + 1), &result, budget)
+                : BicubicPart(image, BicubicTaps(image.GetWidth(), whole.x, cut.x, cut.GetRight() + 1),
+                              BicubicTaps(image.GetHeight(), whole.y, cut.y, cut.GetBottom() + 1), &result,
+                              budget);
+        if (!made)
+            return wxImage();
     } catch (const std::bad_alloc&) {
         return wxImage();
     }

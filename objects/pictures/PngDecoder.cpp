@@ -11,6 +11,8 @@
 #include <wx/image.h>
 #include <wx/stream.h>
 
+#include "objects/pictures/PictureReader.h"
+
 namespace
 {
 // Adam7: where each pass's pixels start and how far apart they are
@@ -44,67 +46,6 @@ struct PngDecode {
     DecodeOutcome failure = DecodeOutcome::Damaged;
 
     ~PngDecode() { png_destroy_read_struct(&png, &info, nullptr); }
-};
-
-// Reads the stream forward through a buffer of its own: a file of many small chunks costs no call into
-// the stream, nor a seek, for each chunk it skips.
-class ChunkReader
-{
-  public:
-    explicit ChunkReader(wxInputStream& stream) : m_stream(stream) {}
-
-    // The next bytes; false when the stream ends first.
-    bool Read(unsigned char* into, size_t bytes)
-    {
-        while (bytes > 0) {
-            const size_t piece = Available(bytes);
-            if (piece == 0)
-                return false;
-            std::memcpy(into, m_buffer + m_at, piece);
-            m_at += piece;
-            into += piece;
-            bytes -= piece;
-        }
-        return true;
-    }
-    // Up to `most` of the next bytes where they lie in the buffer (Next), without moving past them; 0 at
-    // the end of the stream.
-    size_t Available(std::uint64_t most)
-    {
-        if (m_at == m_end) {
-            m_at = 0;
-            m_end = m_stream.Read(m_buffer, sizeof m_buffer).LastRead();
-        }
-        return size_t(std::min<std::uint64_t>(most, m_end - m_at));
-    }
-    const unsigned char* Next() const { return m_buffer + m_at; }
-    void Pass(size_t bytes) { m_at += bytes; }
-    // Moves past the next bytes: those buffered, then a seek only for what lies beyond a buffer's
-    // length. False when the stream ends first.
-    bool Skip(std::uint64_t bytes)
-    {
-        const size_t buffered = size_t(std::min<std::uint64_t>(bytes, m_end - m_at));
-        m_at += buffered;
-        bytes -= buffered;
-        if (bytes > sizeof m_buffer) {
-            if (m_stream.SeekI(wxFileOffset(bytes), wxFromCurrent) == wxInvalidOffset)
-                return false;
-            bytes = 0;
-        }
-        while (bytes > 0) {
-            const size_t piece = Available(bytes);
-            if (piece == 0)
-                return false;
-            m_at += piece;
-            bytes -= piece;
-        }
-        return true;
-    }
-
-  private:
-    wxInputStream& m_stream;
-    unsigned char m_buffer[65536];
-    size_t m_at = 0, m_end = 0;
 };
 
 PngDecode& DecodeOf(png_structp png)
@@ -180,13 +121,14 @@ void OnInfo(png_structp png, png_infop info)
     }
 }
 
-// The work of a byte inflated and unfiltered, at the file's bits a pixel. libpng unfilters pixels of 3 or 4
-// bytes with vector instructions, at most about a nanosecond a byte with the inflating; any other size a
-// byte at a time, and a photo's data, whose Paeth predictions branch at random, costs about 5 ns a byte.
-std::uint64_t InflatedByteUnits(int bitsPerPixel)
-{
-    return bitsPerPixel == 24 || bitsPerPixel == 32 ? 1 : 4;
-}
+// The work of a byte of the rows inflated and unfiltered, whatever the file's bits a pixel: Debian's libpng
+// unfilters every row a byte at a time, and a photo's data under the Paeth filter, whose predictions
+// branch at random, costs about 9 ns a byte; rows of one value repeated inflate at about 3 ns a byte
+// and unfilter at 2 or 3 besides.
+constexpr std::uint64_t InflatedByteUnits = 6;
+// The work of a pixel libpng makes RGB or RGBA of its row (palettes, grey, fewer or more bits a sample
+// than 8) and hands over.
+constexpr std::uint64_t MadePixelUnits = 1;
 
 // Rows of an interlaced picture come pass by pass, each holding its pass's pixels only.
 void OnRow(png_structp png, png_bytep row, png_uint_32 number, int pass)
@@ -202,9 +144,10 @@ void OnRow(png_structp png, png_bytep row, png_uint_32 number, int pass)
         pixels = PassSide(decode.width, PassX[pass], PassStepX[pass]);
         y = PassY[pass] + int(number) * PassStepY[pass];
     }
-    // The row as libpng inflated and unfiltered it: its filter byte and samples
+    // The row as libpng inflated and unfiltered it, its filter byte and samples, then made RGB or RGBA
     decode.budget.Spend(((std::uint64_t(pixels) * std::uint64_t(decode.bitsPerPixel) + 7) / 8 + 1) *
-                        InflatedByteUnits(decode.bitsPerPixel));
+                            InflatedByteUnits +
+                        std::uint64_t(pixels) * MadePixelUnits);
     decode.reducer->Row(y, row);
     if (decode.budget.IsSpent())
         png_error(png, "over its budget");
@@ -220,11 +163,14 @@ bool Named(const unsigned char* chunk, const char* name)
 }
 
 // A byte of compressed data costs the inflater far more than a byte it makes from a match: a file of
-// literals (noise, photos) inflates at about 10 ns a compressed byte, photos of 8 or 16 bits a sample alike.
-constexpr std::uint64_t CompressedByteUnits = 8;
+// literals (noise, photos) inflates at about 5 ns a compressed byte, photos of 8 or 16 bits a sample alike.
+constexpr std::uint64_t CompressedByteUnits = 4;
+// A chunk handed to libpng costs a few tens of nanoseconds besides its bytes, its header and checksum
+// read; one skipped unread, its header read and its data passed, a few.
+constexpr std::uint64_t HandedChunkUnits = 56, SkippedChunkUnits = 20;
 
 // Hands libpng the next bytes, until the last row has come; false when the stream ends first.
-bool Feed(PngDecode& decode, ChunkReader& in, std::uint64_t bytes)
+bool Feed(PngDecode& decode, PictureReader& in, std::uint64_t bytes)
 {
     while (bytes > 0 && !decode.done) {
         const size_t piece = in.Available(bytes);
@@ -233,7 +179,7 @@ bool Feed(PngDecode& decode, ChunkReader& in, std::uint64_t bytes)
         if (!decode.budget.Spend(std::uint64_t(piece) * CompressedByteUnits))
             png_error(decode.png, "over its budget");
         // libpng reads what it is handed before it returns, or jumps out of the decode
-        png_process_data(decode.png, decode.info, const_cast<png_bytep>(in.Next()), piece);
+        png_process_data(decode.png, decode.info, const_cast<png_bytep>(in.Peek()), piece);
         in.Pass(piece);
         bytes -= piece;
     }
@@ -242,7 +188,7 @@ bool Feed(PngDecode& decode, ChunkReader& in, std::uint64_t bytes)
 
 // The chunks libpng needs for the pixels. Any other critical chunk is one libpng fails on; ancillary
 // ones are skipped unread.
-DecodeOutcome Run(PngDecode& decode, ChunkReader& in)
+DecodeOutcome Run(PngDecode& decode, PictureReader& in)
 {
     if (setjmp(png_jmpbuf(decode.png)))
         return decode.budget.IsSpent() ? DecodeOutcome::OverBudget : decode.failure;
@@ -251,7 +197,7 @@ DecodeOutcome Run(PngDecode& decode, ChunkReader& in)
     int colourType = -1;
     while (!decode.done) {
         unsigned char chunk[8];
-        if (!in.Read(chunk, 8))
+        if (!in.Next(chunk, 8))
             return DecodeOutcome::CutShort;
         const std::uint32_t length = png_get_uint_32(chunk);
         if (length > PNG_UINT_31_MAX)
@@ -267,6 +213,8 @@ DecodeOutcome Run(PngDecode& decode, ChunkReader& in)
             return DecodeOutcome::Damaged;
         const bool needed = (critical && (!palette || colourType == PNG_COLOR_TYPE_PALETTE)) ||
                             (transparency && length <= 256);
+        if (!decode.budget.Spend(needed ? HandedChunkUnits : SkippedChunkUnits))
+            return DecodeOutcome::OverBudget;
         if (!needed) {
             if (!in.Skip(std::uint64_t(length) + 4))
                 return DecodeOutcome::CutShort;
@@ -274,7 +222,7 @@ DecodeOutcome Run(PngDecode& decode, ChunkReader& in)
         }
         if (Named(chunk, "IHDR")) {
             unsigned char header[13 + 4];
-            if (length != 13 || !in.Read(header, sizeof header))
+            if (length != 13 || !in.Next(header, sizeof header))
                 return DecodeOutcome::Damaged;
             colourType = header[9];
             png_process_data(decode.png, decode.info, chunk, 8);
@@ -301,9 +249,9 @@ DecodeOutcome DecodePng(wxInputStream& stream, const wxSize& fitWithin, DecodeBu
     // The sides the header check allows
     png_set_user_limits(decode->png, MaxPngSide, MaxPngSide);
     png_set_progressive_read_fn(decode->png, decode.get(), OnInfo, OnRow, nullptr);
-    auto reader = std::make_unique<ChunkReader>(stream);
+    auto reader = std::make_unique<PictureReader>(stream, budget);
     const DecodeOutcome outcome = Run(*decode, *reader);
-    if (outcome == DecodeOutcome::Decoded)
-        decode->reducer->Finish(image);
-    return outcome;
+    if (outcome == DecodeOutcome::Decoded && !decode->reducer->Finish(image))
+        return DecodeOutcome::OverBudget;
+    return EndedWithin(budget, outcome);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the picture load fuzz target (tests/fuzz) with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build/fuzz, and runs it on one job for the seconds given (900 when
-# none), starting from the seed corpus in tests/fuzz/corpus. What it finds new goes to build/fuzz/corpus,
-# inputs that fail to build/fuzz/findings; the last lines give the runs and executions per second.
+# none), starting from the seed corpus in tests/fuzz/corpus, its inputs of up to 4 MB from the start, as
+# picture files are. What it finds new goes to build/fuzz/corpus, inputs that fail to build/fuzz/findings;
+# the last lines give the runs and executions per second.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-900}
@@ -25,5 +26,5 @@ cmake -S "$top" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX
 cmake --build "$out" --target picture_load_fuzz -j "${JOBS:-4}"
 mkdir -p "$out/corpus" "$out/findings"
 cd "$out"
-exec ./tests/fuzz/picture_load_fuzz -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+exec ./tests/fuzz/picture_load_fuzz -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -max_len=4194304 -len_control=0 \
   -print_final_stats=1 -artifact_prefix="$out/findings/" "$out/corpus" "$top/tests/fuzz/corpus"

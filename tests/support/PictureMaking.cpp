@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <png.h>
@@ -105,6 +106,113 @@ PictureBytes MakePng(const PngSpec& spec)
     return out;
 }
 
+namespace
+{
+std::uint32_t Hash(std::uint32_t value)
+{
+    value ^= value >> 16;
+    value *= 0x7FEB352D;
+    value ^= value >> 15;
+    value *= 0x846CA68B;
+    return value ^ value >> 16;
+}
+
+// A camera photo's sample of channel 0 to 2 at (x, y) of a width x height picture.
+JSAMPLE PhotoSampleAt(int x, int y, int channel, int width, int height)
+{
+    const int u = x * 256 / width, v = y * 256 / height;
+    const int shapes[3] = {120 + u * v / 650, 60 + v * (256 - u) / 440, 200 - u * 150 / 256};
+    const int edge = (x / 97 + y / 61) % 5 == 0 ? 40 : 0;
+    const int texture = int(Hash(std::uint32_t(x / 3 * 7919 + y / 3 * 104729)) % 24) - 12;
+    const int noise = int(Hash(std::uint32_t(x * 3 + channel) + std::uint32_t(y) * 1000003u) % 11) - 5;
+    return JSAMPLE(std::clamp(shapes[channel] + edge + texture + noise, 0, 255));
+}
+
+// Writes the compressor's picture row by row, of the test content or a camera photo's.
+void WritePixels(jpeg_compress_struct& info, const JpegSpec& spec)
+{
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(spec.width) * size_t(spec.components));
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < spec.width; ++x)
+            for (int c = 0; c < spec.components; ++c)
+                row[size_t(x) * size_t(spec.components) + size_t(c)] =
+                    spec.photo ? PhotoSampleAt(x, y, c % 3, spec.width, spec.height)
+                               : JSAMPLE(SampleAt(x, y, c, spec.width, spec.height));
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+}
+
+// Every block of a flat picture is zero: the compressor reads each row of blocks it asks for from one row
+// of zero blocks, so that a frame of hundreds of megapixels costs no memory and no time to fill.
+struct ZeroBlocks {
+    JDIMENSION widest = 1, most = 1; // the widest row and the most rows asked for at once
+    std::vector<JCOEF> coefficients; // DCTSIZE2 a block
+    std::vector<JBLOCKROW> rows;
+};
+
+ZeroBlocks& ZeroBlocksOf(j_common_ptr info)
+{
+    return *static_cast<ZeroBlocks*>(info->client_data);
+}
+
+jvirt_barray_ptr RequestZeroBlocks(j_common_ptr info, int, boolean, JDIMENSION blocksPerRow, JDIMENSION,
+                                   JDIMENSION maxAccess)
+{
+    ZeroBlocks& zero = ZeroBlocksOf(info);
+    zero.widest = std::max(zero.widest, blocksPerRow);
+    zero.most = std::max(zero.most, maxAccess);
+    return reinterpret_cast<jvirt_barray_ptr>(&zero); // any pointer that is not null
+}
+
+void RealizeZeroBlocks(j_common_ptr info)
+{
+    ZeroBlocks& zero = ZeroBlocksOf(info);
+    zero.coefficients.assign(size_t(zero.widest) * DCTSIZE2, 0);
+    zero.rows.assign(zero.most, reinterpret_cast<JBLOCKROW>(zero.coefficients.data()));
+}
+
+JBLOCKARRAY AccessZeroBlocks(j_common_ptr info, jvirt_barray_ptr, JDIMENSION, JDIMENSION, boolean)
+{
+    return ZeroBlocksOf(info).rows.data();
+}
+
+// Writes the compressor's picture with every coefficient zero, a flat mid-grey, without computing a
+// transform of its samples.
+void WriteFlat(jpeg_compress_struct& info)
+{
+    ZeroBlocks zero;
+    info.client_data = &zero;
+    info.mem->request_virt_barray = RequestZeroBlocks;
+    info.mem->realize_virt_arrays = RealizeZeroBlocks;
+    info.mem->access_virt_barray = AccessZeroBlocks;
+    // libjpeg reads the list of arrays until the compression ends: it lives in libjpeg's own pool.
+    const auto common = reinterpret_cast<j_common_ptr>(&info);
+    auto* arrays = static_cast<jvirt_barray_ptr*>((*info.mem->alloc_small)(
+        common, JPOOL_IMAGE, sizeof(jvirt_barray_ptr) * size_t(info.num_components)));
+    int maxH = 1, maxV = 1;
+    for (int c = 0; c < info.num_components; ++c) {
+        maxH = std::max(maxH, info.comp_info[c].h_samp_factor);
+        maxV = std::max(maxV, info.comp_info[c].v_samp_factor);
+    }
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const JDIMENSION blocksPerRow =
+            (info.image_width * JDIMENSION(component.h_samp_factor) + JDIMENSION(8 * maxH) - 1) /
+                JDIMENSION(8 * maxH) +
+            JDIMENSION(component.h_samp_factor);
+        arrays[c] = RequestZeroBlocks(common, JPOOL_IMAGE, TRUE, blocksPerRow, 0,
+                                      JDIMENSION(component.v_samp_factor));
+    }
+    RealizeZeroBlocks(common);
+    jpeg_write_coefficients(&info, arrays);
+    jpeg_finish_compress(&info);
+}
+} // namespace
+
 PictureBytes MakeJpeg(const JpegSpec& spec)
 {
     jpeg_compress_struct info;
@@ -125,7 +233,10 @@ PictureBytes MakeJpeg(const JpegSpec& spec)
     if (spec.components == 4)
         info.write_Adobe_marker = TRUE;
     std::vector<jpeg_scan_info> scans(1);
-    if (spec.progressive && spec.lastCoefficient < 63) {
+    if (spec.progressive && !spec.scans.empty()) {
+        info.scan_info = spec.scans.data();
+        info.num_scans = int(spec.scans.size());
+    } else if (spec.progressive && spec.lastCoefficient < 63) {
         scans[0].comps_in_scan = spec.components;
         for (int c = 0; c < spec.components; ++c) {
             scans[0].component_index[c] = c;
@@ -140,24 +251,15 @@ PictureBytes MakeJpeg(const JpegSpec& spec)
         info.num_scans = int(scans.size());
     } else if (spec.progressive)
         jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(spec.width) * size_t(spec.components));
-    while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (int x = 0; x < spec.width; ++x)
-            for (int c = 0; c < spec.components; ++c)
-                row[size_t(x) * size_t(spec.components) + size_t(c)] =
-                    JSAMPLE(spec.flat ? 128 : SampleAt(x, y, c, spec.width, spec.height));
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
+    if (spec.flat)
+        WriteFlat(info);
+    else
+        WritePixels(info, spec);
     jpeg_destroy_compress(&info);
     PictureBytes out(buffer, buffer + size);
     std::free(buffer);
     return out;
 }
-
 std::vector<unsigned char> DecodeJpegScaled(const PictureBytes& jpeg, int eighths, int* width, int* height)
 {
     jpeg_decompress_struct info;

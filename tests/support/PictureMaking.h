@@ -2,8 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 #include <wx/string.h>
+
+// jpeglib.h needs size_t and FILE declared first
+#include <jpeglib.h>
 
 // Pictures made in the tests with libpng and libjpeg, of smooth content (gradients and a soft bump) that a
 // reduction by any filter keeps close.
@@ -31,10 +35,15 @@ struct JpegSpec {
     bool progressive = false;
     bool arithmetic = false;
     int quality = 95;
-    bool flat = false; // every sample mid-grey instead of the test content
+    bool flat = false; // every sample mid-grey instead of the test content: all coefficients zero
+    // A camera photo's content instead of the test content: soft shapes, edges, a fine texture and the
+    // sensor's noise, which a camera's finest qualities keep at 5 to 15 bits a pixel.
+    bool photo = false;
     // Progressive: the scans send the AC coefficients up to this one (1 to 63) alone, a scan script of
     // libjpeg's own taking: the DC coefficients of all components, then each component's band.
     int lastCoefficient = 63;
+    // Progressive: the scans, in place of libjpeg's own script; none: libjpeg's.
+    std::vector<jpeg_scan_info> scans;
 };
 PictureBytes MakeJpeg(const JpegSpec& spec);
 

@@ -12,6 +12,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include "HostilePictureFiles.h"
 #include "objects/pictures/BmpDecoder.h"
 #include "objects/pictures/DecodeBudget.h"
 #include "objects/pictures/JpegDecoder.h"
@@ -357,47 +358,82 @@ TEST_F(PictureDecodersTest, ScaledJpegsKeepLibjpegsPixels)
     }
 }
 
-// The PNG and BMP decoders count their work and memory against the budget as they go, and stop where it
-// would pass it: with too little work for the samples of a 400 x 300 picture, or too little memory for
-// its reduced image, each decoder ends OverBudget, plain or interlaced, in rows or in runs; with the
-// budget its placed size fixes, it decodes.
+namespace
+{
+// A BMP of width x height pixels at one bit a pixel, all of colour 0, or coded in runs (RLE8) of 250 pixels.
+PictureBytes BlankBmp(int width, int height, bool runs)
+{
+    PictureBytes bmp = Bmp(width, height, runs ? 8 : 1);
+    bmp[30] = runs ? 1 : 0;
+    bmp[46] = 2; // two colours
+    bmp.insert(bmp.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    bmp[10] = static_cast<unsigned char>(bmp.size());
+    for (int y = 0; y < height; ++y) {
+        if (!runs) {
+            bmp.resize(bmp.size() + size_t((width + 31) / 32 * 4), 0);
+            continue;
+        }
+        for (int x = 0; x < width; x += 250)
+            bmp.insert(bmp.end(), {static_cast<unsigned char>(std::min(250, width - x)), 0});
+        bmp.insert(bmp.end(), {0, 0});
+    }
+    if (runs)
+        bmp.insert(bmp.end(), {0, 1});
+    return bmp;
+}
+} // namespace
+
+// The PNG and BMP decoders count their work and memory against the budget as they go, their rows
+// included, and stop where it would pass it. Each of blank pictures of 2000 x 1500 pixels, whose files
+// are small beside their rows (PNG, plain and interlaced; BMP at one bit a pixel and in runs), decodes
+// with all the work and memory it spends, and ends OverBudget, its image not set, with a unit less (the
+// last rows' merge), with a byte of memory less, or with a budget that covers the reading of its file
+// twice over and more but not its rows (each pixel reduced costs BoxReducer::PixelUnits at least): the
+// decode stops in its rows. The budget its placed size fixes decodes them.
 TEST_F(PictureDecodersTest, DecodersStopWhereTheirBudgetEnds)
 {
-    constexpr int Width = 400, Height = 300;
-    const auto png = [](bool interlaced) {
-        PngSpec spec;
-        spec.width = Width;
-        spec.height = Height;
-        spec.interlaced = interlaced;
-        return MakePng(spec);
-    };
+    constexpr int Width = 2000, Height = 1500;
     const struct {
         const char* name;
         PictureBytes bytes;
         DecodeOutcome (*decode)(wxInputStream&, const wxSize&, DecodeBudget&, wxImage*);
     } files[] = {
-        {"PNG", png(false), DecodePng},
-        {"interlaced PNG", png(true), DecodePng},
-        {"BMP", ToolkitBmp(Width, Height, wxBMP_24BPP), DecodeBmp},
-        {"RLE8 BMP", RunsBmp(Width, Height, 8), DecodeBmp},
+        {"PNG", PngOfShape(Width, Height, 8, 2, ZerosInMegabytes(9)), DecodePng},
+        {"interlaced PNG", PngOfShape(Width, Height, 8, 2, ZerosInMegabytes(10), true), DecodePng},
+        {"BMP", BlankBmp(Width, Height, false), DecodeBmp},
+        {"RLE8 BMP", BlankBmp(Width, Height, true), DecodeBmp},
     };
     const wxSize fit(100, 75);
-    const struct {
-        DecodeBudget budget;
-        DecodeOutcome outcome;
-    } budgets[] = {
-        {DecodeBudget(10000, std::uint64_t{1} << 30), DecodeOutcome::OverBudget},
-        {DecodeBudget(std::uint64_t{1} << 30, 10000), DecodeOutcome::OverBudget},
-        {PlacedDecodeBudget(fit), DecodeOutcome::Decoded},
+    const auto decode = [&fit](const auto& file, DecodeBudget budget, wxImage* image) {
+        wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
+        return file.decode(stream, fit, budget, image);
     };
-    for (const auto& file : files)
+    constexpr std::uint64_t Plenty = std::uint64_t{1} << 40;
+    const std::uint64_t rowsWork = std::uint64_t{Width} * Height * BoxReducer::PixelUnits;
+    for (const auto& file : files) {
+        wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
+        DecodeBudget measured(Plenty, Plenty);
+        wxImage image;
+        ASSERT_EQ(file.decode(stream, fit, measured, &image), DecodeOutcome::Decoded) << file.name;
+        const std::uint64_t work = measured.WorkSpent(), memory = measured.PeakBytes();
+        const std::uint64_t reading = 2 * file.bytes.size() + 100000;
+        ASSERT_LT(reading, rowsWork) << file.name;
+        const struct {
+            DecodeBudget budget;
+            DecodeOutcome outcome;
+        } budgets[] = {
+            {DecodeBudget(work, memory), DecodeOutcome::Decoded},
+            {DecodeBudget(work - 1, memory), DecodeOutcome::OverBudget},
+            {DecodeBudget(work, memory - 1), DecodeOutcome::OverBudget},
+            {DecodeBudget(reading, memory), DecodeOutcome::OverBudget},
+            {PlacedDecodeBudget(fit), DecodeOutcome::Decoded},
+        };
         for (const auto& given : budgets) {
-            wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
-            DecodeBudget budget = given.budget;
-            wxImage image;
-            EXPECT_EQ(file.decode(stream, fit, budget, &image), given.outcome) << file.name;
-            EXPECT_EQ(image.IsOk(), given.outcome == DecodeOutcome::Decoded) << file.name;
+            wxImage decoded;
+            EXPECT_EQ(decode(file, given.budget, &decoded), given.outcome) << file.name;
+            EXPECT_EQ(decoded.IsOk(), given.outcome == DecodeOutcome::Decoded) << file.name;
         }
+    }
 }
 
 // A JPEG decode counts its work and the memory it holds against its budget as it goes, and ends as over
