@@ -17,7 +17,10 @@ scripts/install-packages.sh
 scripts/build.sh
 cd build
 status=0
-../scripts/test-servers.sh ../scripts/test-printer.sh xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@" || status=$?
+# The virtual display has no GLX: nothing of the program draws through OpenGL, and with GLX every test
+# that starts GTK would load the OpenGL driver (Mesa's, with LLVM) only to choose its visuals, which
+# takes about half of its start-up.
+../scripts/test-servers.sh ../scripts/test-printer.sh xvfb-run -a -s "-screen 0 1920x1080x24 -extension GLX" ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@" || status=$?
 if $in_git; then
   after=$(git -C "$top" status --porcelain --untracked-files=all)
   if [[ "$after" != "$before" ]]; then

@@ -11,7 +11,7 @@ cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev
 cmake --build "$top/build" --target app_window_tests
 picture="$top/build/screenshots/main_window.png"
 rm -f "$picture"
-(cd "$top/build" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --no-tests=error \
+(cd "$top/build" && xvfb-run -a -s "-screen 0 1920x1080x24 -extension GLX" ctest --output-on-failure --no-tests=error \
   -R '^FrameTest\.ScreenshotOfTheMainWindowWithASmallDesign$')
 cp "$picture" "$top/docs/main_window.png"
 echo "docs/main_window.png remade from $picture"
