@@ -35,8 +35,8 @@ bool IsWordPart(wxUniChar c)
 class Tokenizer
 {
   public:
-    Tokenizer(const wxString& text, SqlDialect dialect, Backslashes backslashes)
-        : m_text(text), m_dialect(dialect), m_backslashes(backslashes)
+    Tokenizer(const wxString& text, SqlDialect dialect, Backslashes backslashes, DoubleQuotes doubleQuotes)
+        : m_text(text), m_dialect(dialect), m_backslashes(backslashes), m_doubleQuotes(doubleQuotes)
     {
     }
 
@@ -48,10 +48,9 @@ class Tokenizer
             if (wxIsspace(c)) {
                 ++m_at;
             } else if (SkipComment()) {
-            } else if (c == '\'' || (c == '"' && m_dialect != SqlDialect::PostgreSql &&
-                                     m_dialect != SqlDialect::SqlServer)) {
-                // A MariaDB "..." is a literal by default, a name under ANSI_QUOTES: a literal with
-                // backslashes escaping, a name without, as read each way.
+            } else if (c == '\'' ||
+                       (c == '"' && m_doubleQuotes == DoubleQuotes::Literal &&
+                        m_dialect != SqlDialect::PostgreSql && m_dialect != SqlDialect::SqlServer)) {
                 tokens.push_back({SqlToken::Literal, Quoted(c, m_backslashes == Backslashes::Escape)});
             } else if ((c == 'E' || c == 'e') && m_dialect == SqlDialect::PostgreSql && Next(1) == '\'') {
                 ++m_at;
@@ -176,6 +175,7 @@ class Tokenizer
     const wxString& m_text;
     SqlDialect m_dialect;
     Backslashes m_backslashes;
+    DoubleQuotes m_doubleQuotes;
     size_t m_at = 0;
     int m_runComments = 0; // MariaDB's "/*!" comments open around the text being read
 };
@@ -225,21 +225,27 @@ wxString WhyNotOneSelectRead(const std::vector<SqlToken>& tokens, SqlDialect dia
 }
 } // namespace
 
-std::vector<SqlToken> SqlTokensOf(const wxString& query, SqlDialect dialect, Backslashes backslashes)
+std::vector<SqlToken> SqlTokensOf(const wxString& query, SqlDialect dialect, Backslashes backslashes,
+                                  DoubleQuotes doubleQuotes)
 {
-    return Tokenizer(query, dialect, backslashes).Tokens();
+    return Tokenizer(query, dialect, backslashes, doubleQuotes).Tokens();
 }
 
 wxString WhyNotOneSelect(const wxString& query, SqlDialect dialect)
 {
-    // Only MariaDB's and PostgreSQL's settings make a backslash escape in a plain literal.
+    // Only MariaDB's and PostgreSQL's settings make a backslash escape in a plain literal, and only
+    // MariaDB's make "..." a name; MariaDB's two settings are independent of each other.
     const bool settable = dialect == SqlDialect::MariaDb || dialect == SqlDialect::PostgreSql;
     for (const Backslashes backslashes : {Backslashes::Plain, Backslashes::Escape}) {
-        if (backslashes == Backslashes::Escape && !settable)
-            continue;
-        const wxString why = WhyNotOneSelectRead(SqlTokensOf(query, dialect, backslashes), dialect);
-        if (!why.empty())
-            return why;
+        for (const DoubleQuotes doubleQuotes : {DoubleQuotes::Literal, DoubleQuotes::Name}) {
+            if ((backslashes == Backslashes::Escape && !settable) ||
+                (doubleQuotes == DoubleQuotes::Name && dialect != SqlDialect::MariaDb))
+                continue;
+            const wxString why =
+                WhyNotOneSelectRead(SqlTokensOf(query, dialect, backslashes, doubleQuotes), dialect);
+            if (!why.empty())
+                return why;
+        }
     }
     return wxString();
 }

@@ -34,9 +34,14 @@ struct SqlToken {
 // default, PostgreSQL where standard_conforming_strings is off), or without.
 enum class Backslashes { Escape, Plain };
 
+// How a MariaDB setting may read "...": as a literal (by default) or as a name (ANSI_QUOTES), which never
+// escapes with a backslash. The other dialects read "..." one way only.
+enum class DoubleQuotes { Literal, Name };
+
 // The query's tokens, white space and comments left out. A literal, name or comment left open takes the
 // rest of the text.
-std::vector<SqlToken> SqlTokensOf(const wxString& query, SqlDialect dialect, Backslashes backslashes);
+std::vector<SqlToken> SqlTokensOf(const wxString& query, SqlDialect dialect, Backslashes backslashes,
+                                  DoubleQuotes doubleQuotes = DoubleQuotes::Literal);
 
 // Why the query cannot be run as a source's one reading statement; empty when it can. Refused: a second
 // statement after a ";", a SELECT ... INTO (it writes a table, a file or variables) and, in SQL Server's

@@ -31,11 +31,25 @@ void WriteAll(int descriptor, const char* bytes, size_t count)
         written += static_cast<size_t>(n);
     }
 }
+
+// The descriptor moved above the standard streams' (closed when it was below): a pipe made while the
+// error stream was closed would otherwise take its number, and lose its end when the stream is redirected.
+// -1 when it cannot be moved.
+int AboveStandardStreams(int descriptor)
+{
+    if (descriptor > STDERR_FILENO)
+        return descriptor;
+    const int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(descriptor);
+    return moved;
+}
 } // namespace
 
 ErrorStreamCapture::ErrorStreamCapture()
 {
     FlushErrorStreams();
+    // A stream closed when the program started is heard all the same, and closed again after.
+    const bool streamOpen = fcntl(STDERR_FILENO, F_GETFD) >= 0;
     int ends[2], stop[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -44,16 +58,21 @@ ErrorStreamCapture::ErrorStreamCapture()
         close(ends[1]);
         return;
     }
+    for (int* descriptor : {&ends[0], &ends[1], &stop[0], &stop[1]})
+        *descriptor = AboveStandardStreams(*descriptor);
     // Writers block on a full pipe as they would on a slow terminal, never fail.
-    fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) & ~O_NONBLOCK);
-    m_saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (m_saved < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
+    if (ends[1] >= 0)
+        fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) & ~O_NONBLOCK);
+    m_saved = streamOpen ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+    if (ends[0] < 0 || ends[1] < 0 || stop[0] < 0 || stop[1] < 0 || (streamOpen && m_saved < 0) ||
+        dup2(ends[1], STDERR_FILENO) < 0) {
         for (const int descriptor : {m_saved, ends[0], ends[1], stop[0], stop[1]})
             if (descriptor >= 0)
                 close(descriptor);
         m_saved = -1;
         return;
     }
+    m_capturing = true;
     m_pipeRead = ends[0];
     m_pipeWrite = ends[1];
     m_stopRead = stop[0];
@@ -70,7 +89,8 @@ bool ErrorStreamCapture::PassOnWaiting()
             continue;
         if (n <= 0)
             return n < 0 && errno == EAGAIN;
-        WriteAll(m_saved, buffer, static_cast<size_t>(n));
+        if (m_saved >= 0)
+            WriteAll(m_saved, buffer, static_cast<size_t>(n));
         if (m_text.size() < MaxCapturedBytes)
             m_text.append(buffer, std::min(static_cast<size_t>(n), MaxCapturedBytes - m_text.size()));
     }
@@ -97,16 +117,20 @@ void ErrorStreamCapture::PassOn()
 
 const std::string& ErrorStreamCapture::Stop()
 {
-    if (m_stopped || m_saved < 0)
+    if (m_stopped || !m_capturing)
         return m_text;
     m_stopped = true;
     FlushErrorStreams();
-    dup2(m_saved, STDERR_FILENO);
+    if (m_saved >= 0)
+        dup2(m_saved, STDERR_FILENO);
+    else
+        close(STDERR_FILENO);
     close(m_pipeWrite);
     const char stop = 0;
     WriteAll(m_stopWrite, &stop, 1);
     m_reader.join();
     for (const int descriptor : {m_pipeRead, m_stopRead, m_stopWrite, m_saved})
-        close(descriptor);
+        if (descriptor >= 0)
+            close(descriptor);
     return m_text;
 }

@@ -32,10 +32,11 @@ class ErrorStreamCapture
     // Passes on what the pipe holds; false at its end or on an error, true once it waits for more.
     bool PassOnWaiting();
 
-    int m_saved = -1;     // the stream's own descriptor while the capture runs
-    int m_pipeRead = -1;  // the pipe that takes the stream meanwhile, read by m_reader
-    int m_pipeWrite = -1; // its writing end, kept until the stream is given back
-    int m_stopRead = -1;  // tells the reader that the stream is given back
+    bool m_capturing = false; // the stream was taken, to be given back by Stop
+    int m_saved = -1;         // the stream's own descriptor while the capture runs; -1 when it was closed
+    int m_pipeRead = -1;      // the pipe that takes the stream meanwhile, read by m_reader
+    int m_pipeWrite = -1;     // its writing end, kept until the stream is given back
+    int m_stopRead = -1;      // tells the reader that the stream is given back
     int m_stopWrite = -1;
     std::thread m_reader;
     bool m_stopped = false;

@@ -275,6 +275,32 @@ TEST(ServerSourcesTest, QueriesThatWouldWriteAreRefusedAndWriteNothing)
     std::filesystem::remove_all(std::string(folder.utf8_str()));
 }
 
+// A MariaDB session may read "..." as a name (ANSI_QUOTES) while its '...' literals keep their
+// backslash escapes: statements hidden from the other readings of the query, which the server would run
+// after the SELECT (making the session writable, then deleting), are refused and delete nothing. The
+// session is set so by the typed connection string, which lets the driver run a batch.
+TEST(ServerSourcesTest, AStatementHiddenByANameInDoubleQuotesIsRefused)
+{
+    REQUIRE_SERVERS();
+    CRelationalDB db(
+        wxString::Format(wxT("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%s;DATABASE=%s;UID=%s;PWD=%s;")
+                             wxT("OPTION=67108864;INITSTMT=SET SESSION sql_mode='ANSI_QUOTES';"),
+                         Env("QUILLON_TEST_MARIADB_PORT"), Env("QUILLON_TEST_DB_NAME"),
+                         Env("QUILLON_TEST_DB_USER"), QuoteConnectionValue(Env("QUILLON_TEST_DB_PASSWORD"))),
+        DB_MYSQL);
+    ASSERT_TRUE(db.m_hDbc);
+    int rows = 0;
+    wxArrayString names;
+    std::vector<ColumnBinding> bindings;
+    EXPECT_FALSE(db.GetColumnNames(
+        wxT("SELECT 1 AS \"\\\", '\\'' AS b; SET SESSION TRANSACTION READ WRITE; DELETE FROM victim; -- '\""),
+        names, bindings, rows));
+    EXPECT_TRUE(db.m_strFailure.Contains(wxT("more than one statement"))) << db.m_strFailure;
+    const std::vector<ColumnBinding> kept = Load(db, wxT("SELECT COUNT(*) AS n FROM victim"), rows);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].pPool->GetStrings(0, 0)[0], wxT("2"));
+}
+
 // A text of 5,000 characters loads whole from each server. It is longer than a part of the read, and the
 // character outside the Basic Multilingual Plane falls across the end of the first part.
 TEST(ServerSourcesTest, LongTextsLoadWhole)

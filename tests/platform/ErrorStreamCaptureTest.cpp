@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -57,4 +58,46 @@ TEST(ErrorStreamCaptureTest, PassesEveryByteOnAsItComesAndKeepsOnlyItsFirstBytes
     EXPECT_EQ(SizeOf(sink), Written + 5); // the stream given back: written to straight
     close(sink);
     std::remove(path.c_str());
+}
+
+// A program started with its error stream closed: the capture's own pipe must not take the stream's
+// descriptor, or its reader would wait on the wrong end while a driver that writes more than the pipe
+// holds waits for it. Everything written is heard and the stream is closed again after.
+TEST(ErrorStreamCaptureTest, HearsEverythingWhenTheStreamWasClosed)
+{
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    close(STDERR_FILENO);
+
+    constexpr size_t Written = 256 * 1024; // four times what a pipe holds
+    size_t written = 0;
+    bool closedAfter = false;
+    std::string kept;
+    {
+        ErrorStreamCapture capture;
+        // Written without blocking, so that a reader that never reads fails the test rather than hangs
+        // it: a writer that cannot go on for ten seconds has been left with a pipe nobody reads.
+        const int flags = fcntl(STDERR_FILENO, F_GETFL);
+        fcntl(STDERR_FILENO, F_SETFL, flags | O_NONBLOCK);
+        const std::string part(4096, 'd');
+        for (int waits = 0; written < Written && waits < 1000;) {
+            const ssize_t n = write(STDERR_FILENO, part.data(), std::min(part.size(), Written - written));
+            if (n > 0) {
+                written += static_cast<size_t>(n);
+            } else {
+                ++waits;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        fcntl(STDERR_FILENO, F_SETFL, flags);
+        kept = capture.Stop();
+        closedAfter = fcntl(STDERR_FILENO, F_GETFD) < 0;
+    }
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+
+    EXPECT_EQ(written, Written);
+    EXPECT_EQ(kept, std::string(ErrorStreamCapture::MaxCapturedBytes, 'd'));
+    EXPECT_TRUE(closedAfter);
 }
