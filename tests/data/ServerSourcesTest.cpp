@@ -494,43 +494,62 @@ TEST(ServerSourcesTest, NoRegisteredDriverIsNamedWithItsPackage)
 // driver taking the values in, for the counting run and again for the load, and their conversions), a
 // bound that a machine half as fast and busy keeps; the memory is what the run held, which no machine
 // changes.
-TEST(ServerSourcesTest, LongValuesAndLargeLoadsAreRefusedNamingTheField)
+// Each case is a test of its own, so that each holds its time limit on a busy machine by itself.
+namespace
+{
+struct LongValueCase {
+    const char* name;
+    const Server& server;
+    const char* query;
+    const char* message;
+    long cpuMilliseconds;
+    long kilobytes; // the memory the run may add; 0: the driver's own copy of the result is not bounded
+};
+
+const LongValueCase LongValueCases[] = {
+    {"PostgreSQLLongValue", Servers[0], "SELECT repeat('x', 70000000) AS big",
+     "The value of the field \"big\" in row 1 is longer than 64 MB, more than a label can hold", 15000,
+     400 * 1024},
+    {"PostgreSQLLargeLoad", Servers[0], "SELECT repeat('x', 1000000) AS v FROM generate_series(1, 600)",
+     "The query's values take more than 512 MB, more than a load may hold; the field \"v\" takes the most.",
+     60000, 1000 * 1024},
+    {"MariaDBLargeLoad", Servers[1], "SELECT repeat('x', 1000000) AS v FROM seq_1_to_600",
+     "The query's values take more than 512 MB, more than a load may hold; the field \"v\" takes the most.",
+     60000, 0},
+};
+
+// Named by its case in the test's name.
+void PrintTo(const LongValueCase& c, std::ostream* out)
+{
+    *out << c.query;
+}
+
+class LongValuesAndLargeLoads : public testing::TestWithParam<LongValueCase>
+{
+};
+} // namespace
+
+TEST_P(LongValuesAndLargeLoads, AreRefusedNamingTheField)
 {
     REQUIRE_SERVERS();
-    const struct {
-        const Server& server;
-        const char* query;
-        const char* message;
-        long cpuMilliseconds;
-        long kilobytes; // the memory the run may add; 0: the driver's own copy of the result is not bounded
-    } cases[] = {
-        {Servers[0], "SELECT repeat('x', 70000000) AS big",
-         "The value of the field \"big\" in row 1 is longer than 64 MB, more than a label can hold", 15000,
-         400 * 1024},
-        {Servers[0], "SELECT repeat('x', 1000000) AS v FROM generate_series(1, 600)",
-         "The query's values take more than 512 MB, more than a load may hold; the field \"v\" takes the "
-         "most.",
-         60000, 1000 * 1024},
-        {Servers[1], "SELECT repeat('x', 1000000) AS v FROM seq_1_to_600",
-         "The query's values take more than 512 MB, more than a load may hold; the field \"v\" takes the "
-         "most.",
-         60000, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.query);
-        const wxString query = wxString::FromUTF8(c.query);
-        const ChildRun run = LoadFirstColumnInChild(c.server, query);
-        std::printf("%s: %ld ms of processor time, %ld KB added\n", c.query, run.milliseconds,
-                    run.addedKilobytes);
-        ASSERT_TRUE(run.finished) << run.report;
-        EXPECT_EQ(run.report.rfind("refused: ", 0), 0u) << run.report;
-        EXPECT_NE(run.report.find(c.message), std::string::npos) << run.report;
-        EXPECT_LT(run.milliseconds, c.cpuMilliseconds);
-        if (c.kilobytes > 0) {
-            EXPECT_LT(run.addedKilobytes, c.kilobytes);
-        }
+    const LongValueCase& c = GetParam();
+    const wxString query = wxString::FromUTF8(c.query);
+    const ChildRun run = LoadFirstColumnInChild(c.server, query);
+    std::printf("%s: %ld ms of processor time, %ld KB added\n", c.query, run.milliseconds,
+                run.addedKilobytes);
+    ASSERT_TRUE(run.finished) << run.report;
+    EXPECT_EQ(run.report.rfind("refused: ", 0), 0u) << run.report;
+    EXPECT_NE(run.report.find(c.message), std::string::npos) << run.report;
+    EXPECT_LT(run.milliseconds, c.cpuMilliseconds);
+    if (c.kilobytes > 0) {
+        EXPECT_LT(run.addedKilobytes, c.kilobytes);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ServerSourcesTest, LongValuesAndLargeLoads, testing::ValuesIn(LongValueCases),
+                         [](const testing::TestParamInfo<LongValueCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Values within the load's bound load whole, into their stores without a whole copy of them beside:
 // the run's peak memory stays within the bound (512 MB) and a margin of 256 MB for the driver's row and
