@@ -374,10 +374,31 @@ wxString CompiledText(sqlite3_stmt* statement)
     return text;
 }
 
+// How many subqueries the statement's program computes apart, as a co-routine or into a table of its
+// own, before the query that reads them; -1 when it cannot be told. Where SQLite computes the marked
+// query's wrapper apart, it computes every column before the marks and copies each value once more: the
+// marks would name no column rightly, and the copies would take the row's room again.
+int SubqueriesRunApart(sqlite3* db, const wxString& sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, (wxT("EXPLAIN ") + sql).utf8_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return -1;
+    }
+    const Statement program(raw);
+    int apart = 0;
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        const char* opcode = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
+        const std::string name = opcode ? opcode : "";
+        apart += name == "InitCoroutine" || name == "OpenEphemeral" ? 1 : 0;
+    }
+    return apart;
+}
+
 // The guard of a run on the open file and the prepared query: `described` gives the result columns'
 // names and types and is never stepped; `run` is stepped, with a mark before each column where SQLite
-// compiles it so (otherwise it is the query itself and `marked` is false). The statements are finalized
-// before the guard goes, which leaves the connection as it found it.
+// computes each column after its mark (otherwise it is the query itself and `marked` is false). The
+// statements are finalized before the guard goes, which leaves the connection as it found it.
 struct SelectQuery {
     sqlite3* db = nullptr;
     std::unique_ptr<SQLiteQueryGuard> guard;
@@ -403,7 +424,9 @@ SelectQuery PrepareSelect(sqlite3* db, const wxString& path, const wxString& que
     const wxString marked = SQLiteQueryGuard::MarkedQuery(CompiledText(select.described.get()),
                                                           sqlite3_column_count(select.described.get()));
     sqlite3_stmt* raw = nullptr;
-    select.marked = sqlite3_prepare_v2(db, marked.utf8_str(), -1, &raw, nullptr) == SQLITE_OK;
+    select.marked = sqlite3_prepare_v2(db, marked.utf8_str(), -1, &raw, nullptr) == SQLITE_OK &&
+                    SubqueriesRunApart(db, marked) ==
+                        SubqueriesRunApart(db, FromSQLite(sqlite3_sql(select.described.get())));
     if (select.marked) {
         select.run.reset(raw);
     } else {
