@@ -61,8 +61,9 @@ SharedHeapBound& HeapBound()
 } // namespace
 
 // Runs SQLite's own printf on a connection of its own, where a result past the length limit can be
-// told from an empty one. SQLite gives NULL for both (an empty result is NULL too); run again with a
-// format that always gives at least one character, only a result SQLite gave up on stays NULL.
+// told from an empty one in one run. SQLite gives NULL for both; run with "%%" before the format, every
+// result it does not give up on starts with "%", followed by what the format alone gives. The connection's
+// limit is one byte longer for that "%": SQLite gives up where it would on the format alone.
 struct SQLiteQueryGuard::PrintfRunner {
     ~PrintfRunner()
     {
@@ -71,8 +72,8 @@ struct SQLiteQueryGuard::PrintfRunner {
         sqlite3_close(db);
     }
 
-    // The prepared "SELECT printf(?1, ...)" for `arguments` arguments; with `marked`, its format ends in
-    // "%%". Null when the connection or the statement cannot be had.
+    // The prepared "SELECT printf(?1, ...)" for `arguments` arguments; with `marked`, its format begins
+    // with "%%". Null when the connection or the statement cannot be had.
     sqlite3_stmt* Statement(int arguments, bool marked)
     {
         const auto key = std::make_pair(arguments, marked);
@@ -83,11 +84,12 @@ struct SQLiteQueryGuard::PrintfRunner {
             if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
                 SQLITE_OK)
                 return nullptr;
-            sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(MaxValueBytes));
+            sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(MaxValueBytes) + 1);
         }
         std::string sql = "SELECT printf(";
         for (int i = 1; i <= arguments; ++i)
-            sql += (i > 1 ? ", ?" : "?") + std::to_string(i) + (i == 1 && marked ? " || '%%'" : "");
+            sql += std::string(i > 1 ? ", " : "") + (i == 1 && marked ? "'%%' || " : "") + "?" +
+                   std::to_string(i);
         sql += ")";
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
@@ -108,40 +110,49 @@ struct SQLiteQueryGuard::PrintfRunner {
         return sqlite3_step(statement);
     }
 
-    static bool IsEmpty(sqlite3_stmt* statement)
-    {
-        return sqlite3_column_type(statement, 0) == SQLITE_NULL || sqlite3_column_bytes(statement, 0) == 0;
-    }
-
     static void Destroy(void* runner) { delete static_cast<PrintfRunner*>(runner); }
+
+    // Sets the printf of the arguments as the result of `context` from one run of the marked statement.
+    // Only an empty result is asked of the plain one, for SQLite's own empty value (NULL or empty text).
+    void Give(sqlite3_context* context, int argc, sqlite3_value** argv)
+    {
+        if (argc == 0 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+        sqlite3_stmt* marked = Statement(argc, true);
+        const int rc = marked ? Run(marked, argc, argv) : SQLITE_NOMEM;
+        const char* text =
+            rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(marked, 0)) : nullptr;
+        const int bytes = text ? sqlite3_column_bytes(marked, 0) : 0;
+        if (rc != SQLITE_ROW) {
+            sqlite3_result_error_code(context, rc);
+        } else if (bytes == 0) {
+            sqlite3_result_error_toobig(context);
+        } else if (bytes > 1) {
+            sqlite3_result_text64(context, text + 1, static_cast<sqlite3_uint64>(bytes - 1), SQLITE_TRANSIENT,
+                                  SQLITE_UTF8);
+        } else {
+            sqlite3_stmt* plain = Statement(argc, false);
+            const int plainRc = plain ? Run(plain, argc, argv) : SQLITE_NOMEM;
+            if (plainRc == SQLITE_ROW)
+                sqlite3_result_value(context, sqlite3_column_value(plain, 0));
+            else
+                sqlite3_result_error_code(context, plainRc);
+            if (plain) {
+                sqlite3_reset(plain);
+                sqlite3_clear_bindings(plain);
+            }
+        }
+        if (marked) {
+            sqlite3_reset(marked);
+            sqlite3_clear_bindings(marked);
+        }
+    }
 
     static void Call(sqlite3_context* context, int argc, sqlite3_value** argv)
     {
-        auto* runner = static_cast<PrintfRunner*>(sqlite3_user_data(context));
-        sqlite3_stmt* plain = runner->Statement(argc, false);
-        if (!plain) {
-            sqlite3_result_error_nomem(context);
-            return;
-        }
-        const int rc = Run(plain, argc, argv);
-        if (rc != SQLITE_ROW) {
-            sqlite3_result_error_code(context, rc);
-        } else if (argc > 0 && sqlite3_value_type(argv[0]) != SQLITE_NULL && IsEmpty(plain)) {
-            sqlite3_stmt* marked = runner->Statement(argc, true);
-            const int markedRc = marked ? Run(marked, argc, argv) : SQLITE_NOMEM;
-            if (markedRc != SQLITE_ROW)
-                sqlite3_result_error_code(context, markedRc);
-            else if (IsEmpty(marked))
-                sqlite3_result_error_toobig(context);
-            else
-                sqlite3_result_value(context, sqlite3_column_value(plain, 0));
-            if (marked)
-                sqlite3_reset(marked);
-        } else {
-            sqlite3_result_value(context, sqlite3_column_value(plain, 0));
-        }
-        sqlite3_reset(plain);
-        sqlite3_clear_bindings(plain);
+        static_cast<PrintfRunner*>(sqlite3_user_data(context))->Give(context, argc, argv);
     }
 
     sqlite3* db = nullptr;

@@ -24,11 +24,14 @@
 
 namespace
 {
-// A hostile source, what the source answers about it, and a part of that answer.
+// A hostile source, what the source answers about it, a part of that answer, and the processor time the
+// answer may take: a source that waits spends little (under 0.1 s on a quiet machine), one that spins for
+// its whole wait spends it all.
 struct HostileCase {
     const char* name;
     std::function<wxString()> answer;
     const char* expected;
+    long cpuMilliseconds = 3000;
 };
 
 template <typename Source> wxString ServerAnswer(const std::function<std::unique_ptr<Source>()>& make)
@@ -359,6 +362,24 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
              return set + wxT(" | ") + SQLiteQueryAnswer(source, wxT("SELECT v FROM F WHERE F MATCH 'word'"));
          },
          " | loaded 1 rows"},
+        // Four values of 60 MB that SQLite computes apart from any table: they take 240 MB, within what a
+        // load may hold. Filling them takes about 0.4 s of processor time on a quiet machine.
+        {"row of expression values within the bound",
+         [=] {
+             LogCollector log;
+             CSQLiteDB source(wxString::FromUTF8(fullText));
+             wxArrayString names;
+             std::vector<ColumnBinding> bindings;
+             int rows = 0;
+             const wxString sixtyMegabytes = wxT("printf('%*s', 60000000, '')");
+             return source.GetSQLiteColumnNames(wxT("SELECT ") + sixtyMegabytes + wxT(" AS a, ") +
+                                                    sixtyMegabytes + wxT(" AS b, ") + sixtyMegabytes +
+                                                    wxT(" AS c, ") + sixtyMegabytes + wxT(" AS d"),
+                                                names, bindings, rows)
+                        ? wxString::Format(wxT("listed %d rows"), rows)
+                        : source.LastFailure();
+         },
+         "listed 1 rows", 10000},
         {"noise behind an Access header", [=] { return AccessAnswer(noiseAccess, assets); },
          "noise.accdb\": it is not an Access database"},
         {"FIFO as an Access file", [=] { return AccessAnswer(fifoAccess, assets); },
@@ -374,8 +395,6 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
         const ChildRun run = RunInChild([&c] { return std::string(c.answer().utf8_str()); }, alarmSeconds);
         EXPECT_TRUE(run.finished) << run.report;
         EXPECT_NE(run.report.find(c.expected), std::string::npos) << run.report;
-        // A source that waits spends little processor time (under 0.1 s on a quiet machine); one that spins
-        // for its whole wait spends it all.
-        EXPECT_LT(run.milliseconds, 3000) << run.report;
+        EXPECT_LT(run.milliseconds, c.cpuMilliseconds) << run.report;
     }
 }

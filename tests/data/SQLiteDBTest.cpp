@@ -11,6 +11,7 @@
 #include "DataTestSupport.h"
 #include "data/CBlobMemoryPool.h"
 #include "data/CSQLiteDB.h"
+#include "data/LoadBounds.h"
 #include "data/SelectQuery.h"
 #include "support/ChildRun.h"
 #include "support/CommaLocale.h"
@@ -576,6 +577,93 @@ TEST_F(SQLiteDBTest, HostileSourcesAreRefusedWithinBoundedTimeAndMemory)
         EXPECT_LT(run.milliseconds, c.cpuMilliseconds);
         EXPECT_LT(run.addedKilobytes, c.kilobytes);
     }
+}
+
+// A printf whose result is empty loads as SQLite gives it (NULL or empty text), an invalid conversion
+// included: it is not taken for a value SQLite gave up on at the length limit.
+TEST_F(SQLiteDBTest, AnEmptyPrintfLoadsAsSQLiteGivesIt)
+{
+    Execute("CREATE TABLE T (v TEXT);");
+    const std::vector<ColumnBinding> bindings =
+        Load(wxT("SELECT printf('%y', 1) AS invalid, coalesce(printf(''), 'null') AS absent, ")
+                 wxT("coalesce(printf('%s', ''), 'null') AS empty, printf('%d%%', 5) AS percent"));
+    ASSERT_EQ(bindings.size(), 4u);
+    EXPECT_EQ(Values(bindings[0]), std::vector<wxString>{wxT("")});
+    EXPECT_EQ(Values(bindings[1]), std::vector<wxString>{wxT("null")});
+    EXPECT_EQ(Values(bindings[2]), std::vector<wxString>{wxT("")});
+    EXPECT_EQ(Values(bindings[3]), std::vector<wxString>{wxT("5%")});
+}
+
+namespace
+{
+// What SQLite's allocator was asked for in all, counted through allocation functions of the test's own.
+std::uint64_t g_sqliteBytesAsked = 0;
+sqlite3_mem_methods g_sqliteAllocator;
+
+void* CountedMalloc(int bytes)
+{
+    g_sqliteBytesAsked += static_cast<std::uint64_t>(bytes);
+    return g_sqliteAllocator.xMalloc(bytes);
+}
+
+void* CountedRealloc(void* memory, int bytes)
+{
+    g_sqliteBytesAsked += static_cast<std::uint64_t>(bytes);
+    return g_sqliteAllocator.xRealloc(memory, bytes);
+}
+
+// Makes SQLite count what it allocates from now on; SQLite is started anew for it.
+bool CountSQLiteAllocations()
+{
+    if (sqlite3_shutdown() != SQLITE_OK ||
+        sqlite3_config(SQLITE_CONFIG_GETMALLOC, &g_sqliteAllocator) != SQLITE_OK)
+        return false;
+    sqlite3_mem_methods counted = g_sqliteAllocator;
+    counted.xMalloc = CountedMalloc;
+    counted.xRealloc = CountedRealloc;
+    return sqlite3_config(SQLITE_CONFIG_MALLOC, &counted) == SQLITE_OK && sqlite3_initialize() == SQLITE_OK;
+}
+} // namespace
+
+// A printf past the length limit is computed once to be refused: what SQLite allocates for the refusal
+// stays under 1.75 times what it allocates to compute the same printf to the limit on a bare connection,
+// where it gives up without a word (the growth to one byte more gives 1.5; a second run doubles it).
+TEST_F(SQLiteDBTest, APrintfPastTheLengthLimitIsComputedOnceToBeRefused)
+{
+    Execute("CREATE TABLE T (v TEXT);");
+    const wxString path = Path();
+    const ChildRun run = RunInChild([&path] {
+        LogCollector log;
+        if (!CountSQLiteAllocations())
+            return std::string("no counting allocator");
+        const char* const printf = "SELECT printf('%.*c', 70000000, 'x') AS p";
+        sqlite3* bare = nullptr;
+        sqlite3_open(":memory:", &bare);
+        sqlite3_limit(bare, SQLITE_LIMIT_LENGTH, static_cast<int>(MaxValueBytes));
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(bare, printf, -1, &statement, nullptr);
+        g_sqliteBytesAsked = 0;
+        sqlite3_step(statement);
+        const std::uint64_t peer = g_sqliteBytesAsked;
+        sqlite3_finalize(statement);
+        sqlite3_close(bare);
+        g_sqliteBytesAsked = 0;
+        const std::string answer = ListAndLoad(path, wxString::FromUTF8(printf));
+        return answer + " | " + std::to_string(g_sqliteBytesAsked / 1024) + " KB against " +
+               std::to_string(peer / 1024) + " KB";
+    });
+    ASSERT_TRUE(run.finished) << run.report;
+    EXPECT_EQ(run.report.rfind("refused: Cannot read SQLite database \"" + m_path +
+                                   "\": a value of the query is longer than 64 MB",
+                               0),
+              0u)
+        << run.report;
+    unsigned long ours = 0, peer = 0;
+    ASSERT_EQ(
+        std::sscanf(run.report.c_str() + run.report.find(" | "), " | %lu KB against %lu KB", &ours, &peer), 2)
+        << run.report;
+    EXPECT_GT(peer, 64ul * 1024) << run.report;
+    EXPECT_LT(ours, peer + 3 * peer / 4) << run.report;
 }
 
 // Reading a file in write-ahead-log mode leaves nothing beside it that was not there: the "-wal" and
