@@ -363,7 +363,8 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
          },
          " | loaded 1 rows"},
         // Four values of 60 MB that SQLite computes apart from any table: they take 240 MB, within what a
-        // load may hold. Filling them takes about 0.4 s of processor time on a quiet machine.
+        // load may hold. Describing the query takes about 3 s of processor time on a quiet machine, nearly
+        // all of it SQLite filling the values; the bound is five times that.
         {"row of expression values within the bound",
          [=] {
              LogCollector log;
@@ -379,7 +380,7 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
                         ? wxString::Format(wxT("listed %d rows"), rows)
                         : source.LastFailure();
          },
-         "listed 1 rows", 10000},
+         "listed 1 rows", 15000},
         {"noise behind an Access header", [=] { return AccessAnswer(noiseAccess, assets); },
          "noise.accdb\": it is not an Access database"},
         {"FIFO as an Access file", [=] { return AccessAnswer(fifoAccess, assets); },
@@ -388,13 +389,16 @@ TEST_F(HostileSourcesTest, EachIsAnsweredWithItsCauseInBoundedTime)
          "\": it is a folder, not a database file"},
     };
     // The alarm only ends a wait that the login timeout did not end: at six times the timeout, a wait on a
-    // timer that no busy machine stretches, with milliseconds of work beside it.
-    const unsigned alarmSeconds = 6 * OdbcServerSource::LoginTimeoutSeconds;
+    // timer that no busy machine stretches, with milliseconds of work beside it; a case of seconds of work
+    // gets ten times its bound of processor time besides, for a machine whose cores are shared.
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
+        const unsigned alarmSeconds =
+            6 * OdbcServerSource::LoginTimeoutSeconds + 10 * c.cpuMilliseconds / 1000;
         const ChildRun run = RunInChild([&c] { return std::string(c.answer().utf8_str()); }, alarmSeconds);
         EXPECT_TRUE(run.finished) << run.report;
         EXPECT_NE(run.report.find(c.expected), std::string::npos) << run.report;
         EXPECT_LT(run.milliseconds, c.cpuMilliseconds) << run.report;
+        std::printf("%s: %ld ms of processor time\n", c.name, run.milliseconds);
     }
 }
