@@ -166,8 +166,10 @@ bool Named(const unsigned char* chunk, const char* name)
 // literals (noise, photos) inflates at about 5 ns a compressed byte, photos of 8 or 16 bits a sample alike.
 constexpr std::uint64_t CompressedByteUnits = 4;
 // A chunk handed to libpng costs a few tens of nanoseconds besides its bytes, its header and checksum
-// read; one skipped unread, its header read and its data passed, a few.
-constexpr std::uint64_t HandedChunkUnits = 56, SkippedChunkUnits = 20;
+// read; one skipped unread, its header read and its data passed, a few. A chunk of image data that holds
+// any costs a call of the inflater besides, about 100 ns whatever its length: image data a byte a chunk
+// costs about 200 ns a chunk.
+constexpr std::uint64_t HandedChunkUnits = 56, SkippedChunkUnits = 20, InflatedChunkUnits = 100;
 
 // Hands libpng the next bytes, until the last row has come; false when the stream ends first.
 bool Feed(PngDecode& decode, PictureReader& in, std::uint64_t bytes)
@@ -213,7 +215,9 @@ DecodeOutcome Run(PngDecode& decode, PictureReader& in)
             return DecodeOutcome::Damaged;
         const bool needed = (critical && (!palette || colourType == PNG_COLOR_TYPE_PALETTE)) ||
                             (transparency && length <= 256);
-        if (!decode.budget.Spend(needed ? HandedChunkUnits : SkippedChunkUnits))
+        const bool inflated = Named(chunk, "IDAT") && length > 0;
+        if (!decode.budget.Spend(needed ? HandedChunkUnits + (inflated ? InflatedChunkUnits : 0)
+                                        : SkippedChunkUnits))
             return DecodeOutcome::OverBudget;
         if (!needed) {
             if (!in.Skip(std::uint64_t(length) + 4))

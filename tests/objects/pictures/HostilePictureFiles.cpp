@@ -513,6 +513,30 @@ Bytes PngWithEmptyChunks(const char* name, int count)
     return png;
 }
 
+Bytes PngOfOneByteChunks(int side)
+{
+    // Each row its filter byte (None) and samples of noise, which deflate leaves as literals
+    Bytes rows(size_t(side) * size_t(side + 1));
+    std::uint32_t noise = 1;
+    for (size_t k = 0; k < rows.size(); ++k)
+        rows[k] = k % size_t(side + 1) == 0
+                      ? 0
+                      : static_cast<unsigned char>((noise = noise * 1103515245u + 12345u) >> 24);
+    uLongf size = compressBound(uLong(rows.size()));
+    Bytes data(size);
+    compress2(data.data(), &size, rows.data(), uLong(rows.size()), Z_DEFAULT_COMPRESSION);
+    Bytes chunks;
+    chunks.reserve(size_t(size) * 13);
+    for (uLongf k = 0; k < size; ++k) {
+        const Bytes chunk = PngChunk("IDAT", {data[k]});
+        chunks.insert(chunks.end(), chunk.begin(), chunk.end());
+    }
+    Bytes png = PngOfShape(std::uint32_t(side), std::uint32_t(side), 8, 0, Bytes());
+    png.erase(png.begin() + 33, png.begin() + 45); // its one empty IDAT, after the signature and IHDR
+    png.insert(png.begin() + 33, chunks.begin(), chunks.end());
+    return png;
+}
+
 Bytes JpegWithStuffedScan(int megabytes)
 {
     Bytes jpeg = GreyJpeg(4096, true);

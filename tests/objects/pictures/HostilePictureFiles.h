@@ -155,6 +155,10 @@ Bytes TopDownBmp(std::int32_t width, std::int32_t height);
 // or private ancillary ones its decoder skips.
 Bytes PngWithEmptyChunks(const char* name, int count);
 
+// A grey PNG of side x side pixels of noise whose compressed image data comes a byte a chunk: each IDAT
+// chunk a call of libpng's inflater for one byte.
+Bytes PngOfOneByteChunks(int side);
+
 // A progressive grey JPEG of 4096 x 4096 pixels, all mid-grey, whose second scan (of AC coefficients) is
 // followed by megabytes of stuffed 0xFF 0x00 bytes, which its decoder passes over to find the next
 // marker, decoding it or leaving it out.

@@ -304,9 +304,10 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // bit fields, 2 or 64 bits a pixel). Shapes whose work
 // no header tells, each counted where the work is done: a million end-of-line codes in an RLE8 BMP,
 // read through a buffer; four million empty IDAT chunks, and as many empty private chunks before the
-// image data, each chunk charged at least what it costs; 32 MB of stuffed bytes in a scan that a decode
-// at 1/8 leaves out, each 0xFF charged at least LeastMarkUnits and the file read once, the scans walked
-// by the decoder alone; five scans refining every AC coefficient of a flat grey picture of 8000 x 8000
+// image data, each chunk charged at least what it costs, and a million IDAT chunks of a byte each of
+// compressed noise, each charged at least its call of the inflater; 32 MB of stuffed bytes in a scan that a
+// decode at 1/8 leaves out, each 0xFF charged at least LeastMarkUnits and the file read once, the scans
+// walked by the decoder alone; five scans refining every AC coefficient of a flat grey picture of 8000 x 8000
 // pixels placed filling the label, each coefficient of each block a unit at least; a flat baseline JPEG
 // of 37800 x 3000 pixels placed 4 x 3 inches, decoded, reduced and kept within its budget. The plain
 // Paeth RGB picture placed filling the label with a processor time of 50 ms as its sole bound, its work
@@ -335,6 +336,8 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
     // (about 45 ns), and a mark of a scan left out, searched past (10 ns), in units of about a nanosecond
     // and a quarter: their prices may be more, never less.
     constexpr std::uint64_t LeastHandedChunkUnits = 48, LeastSkippedChunkUnits = 24, LeastMarkUnits = 4;
+    // An IDAT chunk of one byte, walked over, handed to libpng and inflated alone, costs about 200 ns.
+    constexpr std::uint64_t LeastOneByteChunkUnits = 150;
     const std::vector<HostileFile> files = {
         {wxT("crash-gif.png"),
          [] {
@@ -435,6 +438,8 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          wxT("decoded 1x1 of 1x1"), wxSize(), 4000000 * LeastHandedChunkUnits},
         {wxT("empty-private-chunks.png"), [] { return PngWithEmptyChunks("quIl", 4000000); },
          wxT("decoded 1x1 of 1x1"), wxSize(), 4000000 * LeastSkippedChunkUnits},
+        {wxT("one-byte-image-chunks.png"), [] { return PngOfOneByteChunks(1000); },
+         wxT("decoded 1000x1000 of 1000x1000"), wxSize(), 1000000 * LeastOneByteChunkUnits},
         {wxT("hierarchy-marker-jpeg.png"), JpegWithHierarchyMarker, wxT("is a hierarchical JPEG")},
         {wxT("two-components-jpeg.png"), [] { return JpegWithFrame(2); }, wxT("is a 2-component JPEG")},
         {wxT("ten-components-jpeg.png"), [] { return JpegWithFrame(10); }, wxT("is a 10-component JPEG")},
