@@ -100,6 +100,21 @@ void PutText(ValueParts& parts, const std::string& text)
     parts.PutZero();
 }
 
+// Whether SQLGetData gave a part of the value to take: not at its end (no data after a first part, as
+// when the last part ended exactly at the buffer's end), at a NULL, or where the driver cannot give it;
+// a part it fails to give after the first leaves the value incomplete.
+bool PartGiven(SQLRETURN rc, SQLLEN indicator, bool first, ValueParts& parts)
+{
+    if (rc == SQL_NO_DATA && !first)
+        return false;
+    if (!Succeeded(rc)) {
+        if (!first)
+            parts.Fail(ValueRead::Incomplete);
+        return false;
+    }
+    return indicator != SQL_NULL_DATA;
+}
+
 // Every byte of a binary value, in parts: no value is cut to a size reported for it. A value the driver
 // cannot give at all is empty, as a NULL; a later part it fails to give leaves it incomplete. A value the
 // driver says is too long is not read.
@@ -109,14 +124,7 @@ void ReadBinary(SQLHSTMT statement, SQLUSMALLINT column, ValueParts& parts)
     for (bool first = true;; first = false) {
         SQLLEN indicator = 0;
         const SQLRETURN rc = SQLGetData(statement, column, SQL_C_BINARY, chunk, sizeof chunk, &indicator);
-        if (rc == SQL_NO_DATA && !first)
-            return;
-        if (!Succeeded(rc)) {
-            if (!first)
-                parts.Fail(ValueRead::Incomplete);
-            return;
-        }
-        if (indicator == SQL_NULL_DATA)
+        if (!PartGiven(rc, indicator, first, parts))
             return;
         // A length the driver reports is believed only within the buffer it was given.
         if (indicator < 0 && indicator != SQL_NO_TOTAL) {
@@ -155,14 +163,7 @@ void ReadTextUnits(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, V
         SQLLEN indicator = 0;
         const SQLRETURN rc =
             SQLGetData(statement, column, cType, part, static_cast<SQLLEN>(sizeof part), &indicator);
-        if (rc == SQL_NO_DATA && !first)
-            return; // the last part ended exactly at the buffer's end
-        if (!Succeeded(rc)) {
-            if (!first)
-                parts.Fail(ValueRead::Incomplete);
-            return;
-        }
-        if (indicator == SQL_NULL_DATA)
+        if (!PartGiven(rc, indicator, first, parts))
             return;
         // A driver that gives the same part again instead of the next would never come to the end.
         if ((indicator < 0 && indicator != SQL_NO_TOTAL) ||
