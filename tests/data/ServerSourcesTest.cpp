@@ -19,11 +19,6 @@
 
 namespace
 {
-struct Server {
-    const char* name;
-    int type;
-    const char* portVariable;
-};
 const Server Servers[] = {
     {"PostgreSQL", DB_POSTGRESQL, "QUILLON_TEST_PG_PORT"},
     {"MariaDB (UID and PWD)", DB_MYSQL_UID, "QUILLON_TEST_MARIADB_PORT"},

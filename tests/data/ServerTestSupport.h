@@ -23,6 +23,13 @@ inline wxString Env(const char* name)
     return value ? wxString::FromUTF8(value) : wxString();
 }
 
+// A test server: its name in a test's trace, its source type and the variable that holds its port.
+struct Server {
+    const char* name;
+    int type;
+    const char* portVariable;
+};
+
 // The servers scripts/test-servers.sh starts; a test run by hand without them skips, CI fails.
 #define REQUIRE_SERVERS()                                                                                    \
     do {                                                                                                     \

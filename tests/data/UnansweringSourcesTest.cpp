@@ -192,11 +192,6 @@ ConnectionSettings TestServer(int port)
                               wxString()};
 }
 
-struct Server {
-    const char* name;
-    int type;
-    const char* portVariable;
-};
 const Server Servers[] = {
     {"PostgreSQL", DB_POSTGRESQL, "QUILLON_TEST_PG_PORT"},
     {"MariaDB", DB_MYSQL_UID, "QUILLON_TEST_MARIADB_PORT"},
