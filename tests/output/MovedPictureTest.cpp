@@ -139,6 +139,17 @@ std::ostream& operator<<(std::ostream& out, const Difference& difference)
     return out << difference.pixels << " pixels differ, by up to " << difference.largest;
 }
 
+// Every back end drew the same pixels for both.
+void ExpectSameInEveryBackEnd(const Drawn& drawn, const Drawn& expected)
+{
+    const Difference output = Compare(drawn.output, expected.output);
+    EXPECT_EQ(output.pixels, 0) << "output: " << output;
+    const Difference canvas = Compare(drawn.canvas, expected.canvas);
+    EXPECT_EQ(canvas.pixels, 0) << "canvas: " << canvas;
+    const Difference pdf = Compare(drawn.pdf, expected.pdf);
+    EXPECT_EQ(pdf.pixels, 0) << "PDF: " << pdf;
+}
+
 } // namespace
 
 TEST_F(MovedPictureTest, MovedTurnedOrResizedPictureIsDrawnAsOnePlacedThereAfresh)
@@ -185,12 +196,7 @@ TEST_F(MovedPictureTest, MovedTurnedOrResizedPictureIsDrawnAsOnePlacedThereAfres
         placed.SetImagePath(path);
         const Drawn expected = Draw(fresh);
 
-        const Difference output = Compare(last.output, expected.output);
-        EXPECT_EQ(output.pixels, 0) << "output: " << output;
-        const Difference canvas = Compare(last.canvas, expected.canvas);
-        EXPECT_EQ(canvas.pixels, 0) << "canvas: " << canvas;
-        const Difference pdf = Compare(last.pdf, expected.pdf);
-        EXPECT_EQ(pdf.pixels, 0) << "PDF: " << pdf;
+        ExpectSameInEveryBackEnd(last, expected);
     }
 }
 
@@ -224,11 +230,6 @@ TEST_F(MovedPictureTest, UndoneChangeIsDrawnAsThePictureFirstPlaced)
         ASSERT_TRUE(Undo(design, undo, redo));
         const Drawn undone = Draw(design);
 
-        const Difference output = Compare(undone.output, expected.output);
-        EXPECT_EQ(output.pixels, 0) << "output: " << output;
-        const Difference canvas = Compare(undone.canvas, expected.canvas);
-        EXPECT_EQ(canvas.pixels, 0) << "canvas: " << canvas;
-        const Difference pdf = Compare(undone.pdf, expected.pdf);
-        EXPECT_EQ(pdf.pixels, 0) << "PDF: " << pdf;
+        ExpectSameInEveryBackEnd(undone, expected);
     }
 }

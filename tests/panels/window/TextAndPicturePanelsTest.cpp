@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -172,31 +173,24 @@ std::vector<unsigned char> GradientBytes(wxBitmapType type)
     return bytes;
 }
 
-// The PNG with its header made to say 60000 x 60000 pixels, its checksum mended.
-std::vector<unsigned char> HugePng(std::vector<unsigned char> png)
+// The bytes with 60000 put as a 32-bit number at each offset, most significant byte first or last.
+std::vector<unsigned char> WithSixtyThousand(std::vector<unsigned char> bytes,
+                                             std::initializer_list<int> offsets, bool bigEndian)
 {
-    for (int at : {16, 20}) {
-        png[at] = 0;
-        png[at + 1] = 0;
-        png[at + 2] = 0xEA;
-        png[at + 3] = 0x60;
-    }
+    for (int at : offsets)
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<unsigned char>(60000u >> (8 * (bigEndian ? 3 - i : i)));
+    return bytes;
+}
+
+// The PNG with its header made to say 60000 x 60000 pixels, its checksum mended.
+std::vector<unsigned char> HugePng(const std::vector<unsigned char>& whole)
+{
+    std::vector<unsigned char> png = WithSixtyThousand(whole, {16, 20}, true);
     const uLong crc = crc32(0, png.data() + 12, 17);
     for (int i = 0; i < 4; ++i)
         png[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
     return png;
-}
-
-// The BMP with its header made to say 60000 x 60000 pixels.
-std::vector<unsigned char> HugeBmp(std::vector<unsigned char> bmp)
-{
-    for (int at : {18, 22}) {
-        bmp[at] = 0x60;
-        bmp[at + 1] = 0xEA;
-        bmp[at + 2] = 0;
-        bmp[at + 3] = 0;
-    }
-    return bmp;
 }
 
 // The JPEG with its frame made to say 60000 x 60000 pixels.
@@ -253,7 +247,7 @@ TEST(PicturePanelTest, DamagedFilesAreRefusedOrLoadedAndNotHeld)
             {"cut-in-header", std::vector<unsigned char>(whole.begin(), whole.begin() + 20)},
             {"flipped", flipped},
             {"huge", kind.type == wxBITMAP_TYPE_PNG   ? HugePng(whole)
-                     : kind.type == wxBITMAP_TYPE_BMP ? HugeBmp(whole)
+                     : kind.type == wxBITMAP_TYPE_BMP ? WithSixtyThousand(whole, {18, 22}, false)
                                                       : HugeJpeg(whole)},
         };
         for (const auto& [name, bytes] : damaged) {
