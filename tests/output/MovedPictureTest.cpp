@@ -14,6 +14,7 @@
 
 #include "OutputTestSupport.h"
 #include "app/logic/DesignDrawing.h"
+#include "app/logic/DesignModel.h"
 #include "objects/CPicture.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
@@ -138,6 +139,17 @@ std::ostream& operator<<(std::ostream& out, const Difference& difference)
     return out << difference.pixels << " pixels differ, by up to " << difference.largest;
 }
 
+// Every back end drew the same pixels for both.
+void ExpectSameInEveryBackEnd(const Drawn& drawn, const Drawn& expected)
+{
+    const Difference output = Compare(drawn.output, expected.output);
+    EXPECT_EQ(output.pixels, 0) << "output: " << output;
+    const Difference canvas = Compare(drawn.canvas, expected.canvas);
+    EXPECT_EQ(canvas.pixels, 0) << "canvas: " << canvas;
+    const Difference pdf = Compare(drawn.pdf, expected.pdf);
+    EXPECT_EQ(pdf.pixels, 0) << "PDF: " << pdf;
+}
+
 } // namespace
 
 TEST_F(MovedPictureTest, MovedTurnedOrResizedPictureIsDrawnAsOnePlacedThereAfresh)
@@ -149,6 +161,8 @@ TEST_F(MovedPictureTest, MovedTurnedOrResizedPictureIsDrawnAsOnePlacedThereAfres
         {"moved left and up", {{-1.3, -0.8, 6.0, 3.0, 0.0, STATE_IDLE}}},
         {"turned by 30 degrees", {{-1.0, -0.5, 6.0, 3.0, 30.0, STATE_IDLE}}},
         {"turned by 90 degrees", {{-1.0, -0.5, 6.0, 3.0, 90.0, STATE_IDLE}}},
+        {"turned by 180 degrees", {{-1.0, -0.5, 6.0, 3.0, 180.0, STATE_IDLE}}},
+        {"turned by 270 degrees", {{-1.0, -0.5, 6.0, 3.0, 270.0, STATE_IDLE}}},
         {"made smaller", {{-1.0, -0.5, 5.0, 2.5, 0.0, STATE_IDLE}}},
         {"made larger", {{-1.0, -0.5, 7.0, 3.5, 0.0, STATE_IDLE}}},
         {"left edge dragged in", {{-0.6, -0.5, 5.6, 3.0, 0.0, STATE_IDLE}}},
@@ -182,11 +196,40 @@ TEST_F(MovedPictureTest, MovedTurnedOrResizedPictureIsDrawnAsOnePlacedThereAfres
         placed.SetImagePath(path);
         const Drawn expected = Draw(fresh);
 
-        const Difference output = Compare(last.output, expected.output);
-        EXPECT_EQ(output.pixels, 0) << "output: " << output;
-        const Difference canvas = Compare(last.canvas, expected.canvas);
-        EXPECT_EQ(canvas.pixels, 0) << "canvas: " << canvas;
-        const Difference pdf = Compare(last.pdf, expected.pdf);
-        EXPECT_EQ(pdf.pixels, 0) << "PDF: " << pdf;
+        ExpectSameInEveryBackEnd(last, expected);
+    }
+}
+
+// A picture moved, turned by 90, 180 or 270 degrees, or resized after it was drawn, then undone: the picture
+// the undo brings back is drawn in every back end as one placed afresh where it first stood.
+TEST_F(MovedPictureTest, UndoneChangeIsDrawnAsThePictureFirstPlaced)
+{
+    const wxString path = m_folder + wxT("/gradient.png");
+    ASSERT_TRUE(WriteGradientPicture(path));
+    DesignObjects fresh;
+    fresh.push_back(std::make_unique<CPicture>(LabelPoint(Start.x, Start.y), Start.width, Start.height));
+    static_cast<CPicture&>(*fresh.front()).SetImagePath(path);
+    const Drawn expected = Draw(fresh);
+
+    const Placement changes[] = {{-0.4, -0.2, 6.0, 3.0, 0.0, STATE_IDLE},
+                                 {-1.0, -0.5, 6.0, 3.0, 90.0, STATE_IDLE},
+                                 {-1.0, -0.5, 6.0, 3.0, 180.0, STATE_IDLE},
+                                 {-1.0, -0.5, 6.0, 3.0, 270.0, STATE_IDLE},
+                                 {-1.0, -0.5, 2.0, 1.0, 0.0, STATE_IDLE}};
+    for (const Placement& change : changes) {
+        SCOPED_TRACE(change.angle);
+        SCOPED_TRACE(change.width);
+        DesignObjects design;
+        design.push_back(std::make_unique<CPicture>(LabelPoint(Start.x, Start.y), Start.width, Start.height));
+        static_cast<CPicture&>(*design.front()).SetImagePath(path);
+        Draw(design, false);
+        UndoStack undo, redo;
+        PushUndo(design, undo, redo);
+        Put(static_cast<CPicture&>(*design.front()), change);
+        Draw(design, false);
+        ASSERT_TRUE(Undo(design, undo, redo));
+        const Drawn undone = Draw(design);
+
+        ExpectSameInEveryBackEnd(undone, expected);
     }
 }

@@ -3,24 +3,32 @@
 // The printed pages must have the sheet's size, the labels their true size and place on the paper, and
 // every barcode must scan.
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <wx/filename.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
 #include <wx/pen.h>
 
 #include "OutputTestSupport.h"
 #include "PrintQueue.h"
 #include "app/QuillonPrinter.h"
+#include "app/logic/DesignDrawing.h"
+#include "app/logic/DesignModel.h"
 #include "layout/SheetLayout.h"
+#include "objects/CPicture.h"
 #include "objects/LayoutSettings.h"
 #include "objects/ViewState.h"
+#include "support/DrawOnBitmap.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/PdfRender.h"
 
@@ -144,6 +152,72 @@ TEST_F(PrintTest, PagesOfTheSheetSizeWithLabelsInPlaceThatScan)
             });
         }
     }
+}
+
+// The bounding box of the dark pixels of the page, as width x height.
+wxSize DarkBox(const GreyImage& page)
+{
+    int left = page.width, right = -1, top = page.height, bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.At(x, y) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? wxSize() : wxSize(right - left + 1, bottom - top + 1);
+}
+
+// A dark 2 x 1 inch picture in the middle of a 4 x 2 inch label, drawn once, then turned by 90, 180 or
+// 270 degrees and printed; then turned and undone and printed. Each printed page shows the whole picture,
+// at its size and turned as it stands.
+TEST_F(PrintTest, PictureTurnedOrUndoneAfterItsFirstDrawingIsPrintedWhole)
+{
+    OneLabelSheets(1, FourByTwoInchLabel);
+    const wxString path = wxString::FromUTF8(TemporaryPath("-dark.png"));
+    ASSERT_TRUE(wxImage(200, 100).SaveFile(path, wxBITMAP_TYPE_PNG)); // black
+    DesignObjects design;
+    design.push_back(std::make_unique<CPicture>(LabelPoint(1.0, 0.5), 2.0, 1.0));
+    auto& picture = static_cast<CPicture&>(*design.front());
+    picture.SetImagePath(path);
+    const auto printed = [&]() {
+        dPrintPixelsPerUnit = Dpi;
+        DrawOnBitmap(1200, 600,
+                     [&](wxGraphicsContext* gc) { DrawLabelCellForOutput(gc, design, nullptr, 0, 0, 0); });
+        const std::set<std::string> before = PrintedFiles(m_output);
+        EXPECT_TRUE(WithinPrintTimeout([&] {
+            return PrintLabelRun(
+                nullptr,
+                [&](wxGraphicsContext* gc, double x, double y, long long record) {
+                    DrawLabelCellForOutput(gc, design, nullptr, x, y, static_cast<int>(record));
+                },
+                false);
+        }));
+        const std::string file = WaitForPrintedFile(m_output, before);
+        EXPECT_FALSE(file.empty()) << "no printed file";
+        return file.empty() ? wxSize() : DarkBox(RenderPdfPage(file, 100));
+    };
+    for (const double angle : {90.0, 180.0, 270.0}) {
+        SCOPED_TRACE(angle);
+        picture.m_angle = angle;
+        const wxSize box = printed();
+        const wxSize expected = angle == 180.0 ? wxSize(200, 100) : wxSize(100, 200);
+        EXPECT_NEAR(box.x, expected.x, 3);
+        EXPECT_NEAR(box.y, expected.y, 3);
+    }
+    picture.m_angle = 0;
+    printed();
+    UndoStack undo, redo;
+    PushUndo(design, undo, redo);
+    static_cast<CPicture&>(*design.front()).m_angle = 90;
+    static_cast<CPicture&>(*design.front()).m_width = 1.0;
+    printed();
+    ASSERT_TRUE(Undo(design, undo, redo));
+    const wxSize undone = printed();
+    EXPECT_NEAR(undone.x, 200, 3);
+    EXPECT_NEAR(undone.y, 100, 3);
+    wxRemoveFile(path);
 }
 
 } // namespace

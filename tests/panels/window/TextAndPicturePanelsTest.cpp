@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include <wx/ffile.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <zlib.h>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -149,6 +157,126 @@ TEST(PicturePanelTest, SizeStepsAngleAndFile)
     EXPECT_EQ(prompts.fileRequests[0].message, "Open Image");
     EXPECT_EQ(prompts.fileRequests[0].wildcard, ImageFileFilter);
     SaveScreenshot(host, "picture_panel");
+}
+
+// The file's bytes of a 400 x 300 gradient saved in the type given.
+std::vector<unsigned char> GradientBytes(wxBitmapType type)
+{
+    wxImage image(400, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            image.SetRGB(x, y, x * 255 / 400, y * 255 / 300, 90);
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(image.SaveFile(out, type));
+    std::vector<unsigned char> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// The bytes with 60000 put as a 32-bit number at each offset, most significant byte first or last.
+std::vector<unsigned char> WithSixtyThousand(std::vector<unsigned char> bytes,
+                                             std::initializer_list<int> offsets, bool bigEndian)
+{
+    for (int at : offsets)
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<unsigned char>(60000u >> (8 * (bigEndian ? 3 - i : i)));
+    return bytes;
+}
+
+// The PNG with its header made to say 60000 x 60000 pixels, its checksum mended.
+std::vector<unsigned char> HugePng(const std::vector<unsigned char>& whole)
+{
+    std::vector<unsigned char> png = WithSixtyThousand(whole, {16, 20}, true);
+    const uLong crc = crc32(0, png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    return png;
+}
+
+// The JPEG with its frame made to say 60000 x 60000 pixels.
+std::vector<unsigned char> HugeJpeg(std::vector<unsigned char> jpeg)
+{
+    for (std::size_t at = 2; at + 9 < jpeg.size(); ++at)
+        if (jpeg[at] == 0xFF && (jpeg[at + 1] == 0xC0 || jpeg[at + 1] == 0xC2)) {
+            for (std::size_t side : {at + 5, at + 7}) {
+                jpeg[side] = 0xEA;
+                jpeg[side + 1] = 0x60;
+            }
+            break;
+        }
+    return jpeg;
+}
+
+// The number of this process's open files that are the path.
+int OpenCopies(const wxString& path)
+{
+    int open = 0;
+    for (int fd = 0; fd < 1024; ++fd) {
+        char target[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+        open += length > 0 && std::string(target, length) == path.utf8_string();
+    }
+    return open;
+}
+
+// PNG, JPEG and BMP files cut short, with bytes flipped in the middle, or whose header says 60000 x 60000
+// pixels, chosen with Browse: each is loaded or refused with a message that names it, the picture before
+// it kept, and the file is not left open.
+TEST(PicturePanelTest, DamagedFilesAreRefusedOrLoadedAndNotHeld)
+{
+    PanelTestHost host;
+    CPicture* picture = host.Add(std::make_unique<CPicture>(LabelPoint(0.2, 0.3), 1.0, 0.5));
+    const wxString first = wxString::FromUTF8(QUILLON_SOURCE_DIR) + wxT("/image/logo.png");
+    picture->SetImagePath(first);
+    BuildPicturePanel(&host, host.area, picture);
+    PromptRecorder prompts;
+
+    struct Kind {
+        const char* extension;
+        wxBitmapType type;
+    };
+    for (const Kind& kind :
+         {Kind{"png", wxBITMAP_TYPE_PNG}, Kind{"jpg", wxBITMAP_TYPE_JPEG}, Kind{"bmp", wxBITMAP_TYPE_BMP}}) {
+        const std::vector<unsigned char> whole = GradientBytes(kind.type);
+        std::vector<unsigned char> flipped = whole;
+        for (std::size_t i = whole.size() / 2; i < whole.size() / 2 + 64; ++i)
+            flipped[i] ^= 0xFF;
+        const std::vector<std::pair<const char*, std::vector<unsigned char>>> damaged = {
+            {"cut-short", std::vector<unsigned char>(whole.begin(), whole.begin() + whole.size() / 2)},
+            {"cut-in-header", std::vector<unsigned char>(whole.begin(), whole.begin() + 20)},
+            {"flipped", flipped},
+            {"huge", kind.type == wxBITMAP_TYPE_PNG   ? HugePng(whole)
+                     : kind.type == wxBITMAP_TYPE_BMP ? WithSixtyThousand(whole, {18, 22}, false)
+                                                      : HugeJpeg(whole)},
+        };
+        for (const auto& [name, bytes] : damaged) {
+            const wxString path =
+                wxFileName::GetTempDir() + wxString::Format(wxT("/panel-%s.%s"), name, kind.extension);
+            SCOPED_TRACE(path);
+            {
+                wxFFile file(path, wxT("wb"));
+                ASSERT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
+            }
+            picture->SetImagePath(first);
+            prompts.messages.clear();
+            prompts.fileAnswer = path;
+            Click(FindLabelled(host.area, "Browse..."));
+            if (picture->m_imagePath == path) {
+                EXPECT_TRUE(picture->m_bitmap.IsOk());
+                EXPECT_TRUE(prompts.messages.empty());
+            } else {
+                EXPECT_EQ(picture->m_imagePath, first);
+                EXPECT_TRUE(picture->m_bitmap.IsOk());
+                ASSERT_EQ(prompts.messages.size(), 1u);
+                EXPECT_TRUE(prompts.messages[0].message.StartsWith(wxT("The picture '") + path + wxT("'")))
+                    << prompts.messages[0].message;
+            }
+            picture->SetImagePath(first);
+            EXPECT_EQ(OpenCopies(path), 0);
+            wxRemoveFile(path);
+        }
+    }
 }
 
 TEST(PicturePanelTest, FileFilterOffersUpperCaseAndJpeg)
