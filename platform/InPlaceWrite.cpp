@@ -93,6 +93,11 @@ class OldContentsCopy
     // Removes the copy; false with errno set.
     bool Remove() const { return ::unlinkat(m_folder, m_name.c_str(), 0) == 0; }
 
+    // Removes what killed saves left in the copy's folder, as a save renamed into place does in its own:
+    // the temporary folder, or a folder where saves go in place, sees no rename that would. The copy, made
+    // there just now, gives that file system's clock.
+    void RemoveLeftoversBeside() const { RemoveLeftovers(m_folder, m_copy.Get()); }
+
     std::string Shown() const { return m_shownFolder + "/" + m_name; }
 
   private:
@@ -149,6 +154,11 @@ InPlaceOutcome WriteInPlace(int folder, const std::string& name, const char* dat
         outcome.failure = EINVAL;
         return outcome;
     }
+    // Asked of the file as opened, which is what would be written.
+    if (status.st_nlink > 1 && IsSharedFolder(folder)) {
+        outcome.failure = LinkedInSharedFolder;
+        return outcome;
+    }
     OldContentsCopy copy;
     if ((outcome.failure = copy.Make(folder, name, file.Get())) != 0) {
         if (copy.TemporaryFolderFailed()) {
@@ -181,5 +191,7 @@ InPlaceOutcome WriteInPlace(int folder, const std::string& name, const char* dat
         outcome.copyLeftFailure = errno;
         outcome.copy = copy.Shown();
     }
+    if (outcome.failure == 0)
+        copy.RemoveLeftoversBeside();
     return outcome;
 }

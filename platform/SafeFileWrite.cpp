@@ -168,11 +168,17 @@ void AddWarning(wxString* warning, const wxString& text)
 }
 
 // The new name, and the removals, reach the disk: without this a power cut soon after the save could bring
-// the old file back. File systems that cannot sync a folder say so with EINVAL. The file is in place whatever
-// the sync says, so a failure here is a warning, not a failure.
-void SyncFolder(int folder, const wxString& path, wxString* warning)
+// the old file back. File systems that cannot sync a folder say so with EINVAL. A folder open only to reach
+// the names in it (one the user may not read) cannot be synced itself: the file system it lies on is synced
+// whole instead, through the file just written there, which takes the new name to the disk too, at the cost
+// of whatever else waits to be written there. The file is in place whatever the sync says, so a failure
+// here is a warning, not a failure.
+void SyncFolder(int folder, int file, const wxString& path, wxString* warning)
 {
-    if (::fsync(folder) != 0 && errno != EINVAL) {
+    const int flags = ::fcntl(folder, F_GETFL);
+    const bool synced =
+        flags >= 0 && (flags & O_PATH) ? ::syncfs(file) == 0 : ::fsync(folder) == 0 || errno == EINVAL;
+    if (!synced) {
         const wxString cause = wxString::FromUTF8(std::strerror(errno));
         AddWarning(warning, wxString::Format(wxT("The file '%s' was saved, but the system could not confirm "
                                                  "that it is safely on disk: %s."),
@@ -196,8 +202,21 @@ bool CreateInAppendOnlyFolder(int folder, const std::string& name, const wxStrin
         return Fail(path, errno, error);
     if (!LinkUnnamedFileAs(folder, file.Get(), name))
         return errno == ENOENT || errno == EPERM ? FailWith(path, cannot, error) : Fail(path, errno, error);
-    SyncFolder(folder, path, warning);
+    SyncFolder(folder, file.Get(), path, warning);
     return true;
+}
+
+// Why the temporary folder took no copy of a file's old contents.
+wxString TemporaryFolderCause(const InPlaceOutcome& outcome)
+{
+    if (outcome.failure == ForeignLink)
+        return ForeignLinkOnTheWay(outcome.refusedLink) + wxT(", and such a link is not followed");
+    if (outcome.failure == ForeignFolder)
+        return wxString::Format(
+            wxT("the folder '%s' is another user's in a shared folder, and such a folder is "
+                "not used"),
+            wxString(outcome.refusedLink.c_str(), wxConvFile));
+    return wxString::FromUTF8(std::strerror(outcome.failure));
 }
 
 // Writes the file in place (WriteInPlace), and says what became of it.
@@ -221,16 +240,19 @@ bool WriteOver(int folder, const std::string& name, const struct stat& old, cons
                                     path, copy, wxString::FromUTF8(std::strerror(outcome.copyLeftFailure))));
         return true;
     }
+    if (outcome.failure == LinkedInSharedFolder)
+        return FailWith(
+            path,
+            wxT("it is a file of several names (hard links) in a shared folder, where another user "
+                "may have linked it to a file of yours, and such a file is not written. Choose "
+                "another name."),
+            error);
     if (outcome.failure == EACCES && ::faccessat(folder, name.c_str(), R_OK, AT_EACCESS) != 0)
         return FailWith(path,
                         wxT("it may be written but not read, so its old contents could not be kept until the "
                             "new ones are whole. Allow reading it, or choose another name."),
                         error);
-    if (!outcome.temporaryFolder.empty()) {
-        const wxString cause =
-            outcome.failure == ForeignLink
-                ? ForeignLinkOnTheWay(outcome.refusedLink) + wxT(", and such a link is not followed")
-                : wxString::FromUTF8(std::strerror(outcome.failure));
+    if (!outcome.temporaryFolder.empty())
         return FailWith(
             path,
             wxString::Format(wxT("it must be written in place, and the copy of its old contents, kept "
@@ -238,9 +260,9 @@ bool WriteOver(int folder, const std::string& name, const struct stat& old, cons
                                  "in the temporary folder '%s': %s. Set TMPDIR to a folder you can "
                                  "write to, with room for the copy, or choose a folder you can "
                                  "write to."),
-                             wxString(outcome.temporaryFolder.c_str(), wxConvFile), cause),
+                             wxString(outcome.temporaryFolder.c_str(), wxConvFile),
+                             TemporaryFolderCause(outcome)),
             error);
-    }
     if (outcome.putBackFailure != 0)
         return FailWith(
             path,
@@ -325,12 +347,14 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     bool kept = true;
     const int fd =
         WriteTemporaryFile(folder.Get(), replacing ? &access : nullptr, bytes, size, temporary, kept);
-    // The folder takes no new file, but the file itself may be written; or a new file cannot be given
-    // the old one's access, which a rename would change; or the file has other names (hard links), which
-    // a rename would leave with the old contents: the file is written in place. The contents were
-    // complete and synced in a temporary file first, where the folder took one.
+    // The folder takes no new file, but the file itself may be written (a folder the user may not write,
+    // or a read-only one holding a file mounted into it, as containers give a settings file); or a new
+    // file cannot be given the old one's access, which a rename would change; or the file has other names
+    // (hard links), which a rename would leave with the old contents: the file is written in place. The
+    // contents were complete and synced in a temporary file first, where the folder took one.
     const bool otherNames = replacing && old.st_nlink > 1;
-    if ((fd < 0 && replacing && (errno == EACCES || errno == EPERM)) || (fd >= 0 && (!kept || otherNames))) {
+    const bool noNewFile = errno == EACCES || errno == EPERM || errno == EROFS;
+    if ((fd < 0 && replacing && noNewFile) || (fd >= 0 && (!kept || otherNames))) {
         if (fd >= 0)
             ::close(fd);
         if (!temporary.empty())
@@ -380,7 +404,7 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
                                         "could not be taken off it: %s."),
                                     path, wxString::FromUTF8(std::strerror(errno))));
     RemoveLeftovers(folder.Get(), saved.Get());
-    SyncFolder(folder.Get(), path, warning);
+    SyncFolder(folder.Get(), saved.Get(), path, warning);
     return true;
 }
 

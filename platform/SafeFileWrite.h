@@ -22,26 +22,29 @@
 //   saver cannot give the new file the old one's owner or group, as a member of a file's group saving it,
 //   or the file system keeps no permission bits the saver can set), where the file has other names (hard
 //   links), which a rename would leave holding the old contents, where the folder takes no new file while
-//   the file itself may be written (a folder the user may not write, an immutable or append-only folder),
-//   or where a file is mounted at the name (a bind mount), which no rename replaces. Where the folder takes
-//   one, the contents are first written whole and synced in a marked temporary file, which shows the disk
-//   holds them, and that file is removed. Then the old contents are copied aside, whole and synced: beside
-//   the file where its folder takes a new file and is not append-only, else in the user's temporary folder
-//   (TMPDIR, else /tmp, followed under the rules for shared folders below); where no copy can be made,
-//   nothing is written, and where the temporary folder failed too the message names it: "Cannot write the
-//   file '<path>': it must be written in place, and the copy of its old contents, kept until the new ones
-//   are whole, could be made neither beside it nor in the temporary folder '<folder>': <cause>. Set TMPDIR
-//   to a folder you can write to, with room for the copy, or choose a folder you can write to." The file's
-//   own bytes are then overwritten, it is cut to the new length and synced; on a failure there (a full disk,
-//   a quota, a file system that cannot take the space ahead) the old contents and mode are put back, and the
-//   copy is removed either way (a put-back that fails keeps it, and the message says where). The file keeps
-//   its owner, group, mode, access control list, extended attributes (but the file capabilities, which the
-//   system takes off any file written) and links. A kill while the new bytes go over the old ones is the one
-//   thing that leaves the file torn, and then the copy stays as the way back: a file named ".quillon-" and
-//   eight letters or digits, readable by its maker alone, carrying the extended attribute
-//   user.quillon.original, which holds the file's path (getfattr -n user.quillon.original shows it), where
-//   the file system keeps attributes and one that long (ext4 keeps no path over about 4,000 bytes); no save
-//   removes it.
+//   the file itself may be written (a folder the user may not write, an immutable or append-only folder, a
+//   read-only folder a file is mounted into), or where a file is mounted at the name (a bind mount), which no
+//   rename replaces. A file of several names in a shared folder is not written: "Cannot write the file
+//   '<path>': it is a file of several names (hard links) in a shared folder, where another user may have
+//   linked it to a file of yours, and such a file is not written. Choose another name." Where the folder
+//   takes one, the contents are first written whole and synced in a marked temporary file, which shows the
+//   disk holds them, and that file is removed. Then the old contents are copied aside, whole and synced:
+//   beside the file where its folder takes a new file and is not append-only, else in the user's temporary
+//   folder (TMPDIR, else /tmp, followed under the rules for shared folders below, and refused where it or a
+//   folder on the way to it is another user's in a shared folder); where no copy can be made, nothing is
+//   written, and where the temporary folder failed too the message names it: "Cannot write the file '<path>':
+//   it must be written in place, and the copy of its old contents, kept until the new ones are whole, could
+//   be made neither beside it nor in the temporary folder '<folder>': <cause>. Set TMPDIR to a folder you can
+//   write to, with room for the copy, or choose a folder you can write to." The file's own bytes are then
+//   overwritten, it is cut to the new length and synced; on a failure there (a full disk, a quota, a file
+//   system that cannot take the space ahead) the old contents and mode are put back, and the copy is removed
+//   either way (a put-back that fails keeps it, and the message says where). The file keeps its owner, group,
+//   mode, access control list, extended attributes (but the file capabilities, which the system takes off any
+//   file written) and links. A kill while the new bytes go over the old ones is the one thing that leaves the
+//   file torn, and then the copy stays as the way back: a file named ".quillon-" and eight letters or digits,
+//   readable by its maker alone, carrying the extended attribute user.quillon.original, which holds the
+//   file's path (getfattr -n user.quillon.original shows it), where the file system keeps attributes and one
+//   that long (ext4 keeps no path over about 4,000 bytes); no save removes it.
 // On a failure a file already at path stays byte for byte as it was (written in place: the message says that
 // it keeps its old contents), the temporary file is removed, and error says what went wrong, naming the file:
 // "Cannot write the file '<path>': <cause>." followed by what to do, where the cause leaves something to do.
@@ -76,15 +79,16 @@
 // the writer's own name pattern and mark, regular files unchanged for minutes and not being written) are
 // removed: a file without the mark, whatever its name, is never removed, so on a file system without
 // extended attributes nothing is; the program lists a folder for them at its first save there and then at
-// most every few minutes. The folder is held open for the whole write, and the temporary file is created,
-// renamed and removed relative to it: a folder moved or renamed meanwhile still gets its file, or loses its
-// temporary file, wherever it now is.
-// beforeRename, when given, runs once the temporary file is written and closed, just before the rename (for
-// tests that change the folder at that moment). A folder sync that fails after the rename leaves the file
-// saved: the call returns true, and warning, when given, says that the system could not confirm that the file
-// is safely on disk, and why ("The file '<path>' was saved, but ..."); so it does when the mark could not be
-// taken off the saved file, or the copy of a file written in place could not be removed. It is emptied
-// otherwise.
+// most every few minutes; so does a save written in place, in the folder of its copy. A folder the user may
+// search and write but not read (a drop folder) takes saves too, but is not listed, so leftovers there stay,
+// and is synced through its whole file system. The folder is held open for the whole write, and the temporary
+// file is created, renamed and removed relative to it: a folder moved or renamed meanwhile still gets its
+// file, or loses its temporary file, wherever it now is. beforeRename, when given, runs once the temporary
+// file is written and closed, just before the rename (for tests that change the folder at that moment). A
+// folder sync that fails after the rename leaves the file saved: the call returns true, and warning, when
+// given, says that the system could not confirm that the file is safely on disk, and why ("The file '<path>'
+// was saved, but ..."); so it does when the mark could not be taken off the saved file, or the copy of a file
+// written in place could not be removed. It is emptied otherwise.
 bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, wxString* error,
                      wxString* warning = nullptr, const std::function<void()>& beforeRename = {});
 
