@@ -21,9 +21,9 @@ struct InPlaceOutcome {
     std::string copy;
     // Where the copy could be made neither beside the file (its folder takes no new file) nor in the
     // temporary folder: that folder as the user set it, and failure is its cause; ForeignLink or
-    // ForeignFolder for refusedLink, a link or folder another user made in a shared folder on the way to it.
+    // ForeignFolder for refused, a link or folder another user made in a shared folder on the way to it.
     std::string temporaryFolder;
-    std::string refusedLink;
+    std::string refused;
 };
 
 // Writes the contents over the file at name in the open folder, which stays the same file, with its owner,
