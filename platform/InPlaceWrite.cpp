@@ -63,7 +63,8 @@ class OldContentsCopy
         const char* const set = std::getenv("TMPDIR");
         m_shownFolder = set && *set ? set : "/tmp";
         // Followed as the file's own path is: a link another user planted in a shared folder (TMPDIR
-        // set to /tmp/<user>, say) does not take the copy into a folder of theirs.
+        // set to /tmp/<user>, say), or a folder another user made there, does not take the copy into a
+        // folder of theirs.
         const int opened = OpenFolder(m_shownFolder, m_temporaryFolder, m_refused);
         if (opened == 0 && Write(m_temporaryFolder.Get(), file, path))
             return 0;
