@@ -46,18 +46,23 @@ int MayFollow(int folder, const std::string& link)
     return IsAnotherUsersInSharedFolder(folder, owned.st_uid) ? ForeignLink : 0;
 }
 
+bool IsShared(const struct stat& folder)
+{
+    return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+}
+
 } // namespace
 
 bool IsSharedFolder(int folder)
 {
     struct stat shared;
-    return ::fstat(folder, &shared) == 0 && (shared.st_mode & S_ISVTX) && (shared.st_mode & S_IWOTH);
+    return ::fstat(folder, &shared) == 0 && IsShared(shared);
 }
 
 bool IsAnotherUsersInSharedFolder(int folder, uid_t owner)
 {
     struct stat shared;
-    if (!IsSharedFolder(folder) || ::fstat(folder, &shared) != 0)
+    if (::fstat(folder, &shared) != 0 || !IsShared(shared))
         return false;
     // An id no user has leaves the user the system checks access as unchanged, and returns it.
     const uid_t user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
@@ -90,9 +95,9 @@ int OpenReached(int reached, Descriptor& folder)
 // the folder reached, is another user's in a shared folder; else 0, or an error number.
 int MayEnter(int reached, int inner, bool refuseForeign)
 {
-    struct stat entered;
     if (!refuseForeign)
         return 0;
+    struct stat entered;
     if (::fstat(inner, &entered) != 0)
         return errno;
     return IsAnotherUsersInSharedFolder(reached, entered.st_uid) ? ForeignFolder : 0;
@@ -185,7 +190,7 @@ int OpenFolder(const std::string& path, Descriptor& folder, std::string& link)
 {
     std::string name;
     const int failure = Walk(path, true, folder, name, link);
-    if ((failure == ForeignLink || failure == ForeignFolder) && link.empty())
+    if (failure == ForeignLink && link.empty())
         link = path;
     return failure;
 }
