@@ -119,7 +119,7 @@ constexpr std::uint64_t BlockWork = 24, DcBlockWork = 12, RunBlockWork = 4, Left
 // about as much a unit as one of a sequential Huffman-coded camera photo, and one that spends the whole
 // budget is answered within the 2.5 s it stands for. Measured here against photos of 20 to 108
 // megapixels at qualities 75 to 99, with the rest of their decodes' work: a byte of a sequential scan
-// takes about 7 ns (DecodedByteWork); of a progressive file's first scans, which libjpeg decodes a bit at
+// takes about 8 ns (DecodedByteWork); of a progressive file's first scans, which libjpeg decodes a bit at
 // a time, about twice that (ProgressiveByteWork), and of a scan refining coefficients 50 to 65 ns
 // (RefiningByteWork), its every bit a correction applied after a search of the band; arithmetic-coded,
 // each bit a few decisions of the arithmetic decoder, 130 to 150 ns in a sequential scan

@@ -313,10 +313,10 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // pixels placed filling the label, each coefficient of each block a unit at least; photos of 1600 x 1200
 // pixels at quality 99 in a progressive JPEG, an arithmetic-coded one and one both, each byte charged at
 // least what it costs by its coding; a flat baseline JPEG of 37800 x 3000 pixels placed 4 x 3 inches,
-// decoded, reduced and kept within its budget. The plain
-// Paeth RGB picture placed filling the label with a processor time of 50 ms as its sole bound, its work
-// priced at nothing, still ends, as over its budget. A tiny JPEG of 65500 x 65500 pixels is too large,
-// whatever its scans. Each within the bounds of ExpectAnsweredWithinBounds.
+// decoded, reduced and kept within its budget. The plain Paeth RGB picture placed filling the label with
+// a processor time of 50 ms as its sole bound, its work priced at nothing, still ends, as over its budget. A
+// tiny JPEG of 65500 x 65500 pixels is too large, whatever its scans. Each within the bounds of
+// ExpectAnsweredWithinBounds.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
