@@ -43,6 +43,11 @@ OdbcServerSource::OdbcServerSource(int databaseType, const wxString& connectionS
     : m_nDatabaseType(databaseType), m_strConnectionString(connectionString), m_strHost(wxGetHostName()),
       m_strPort(defaultPort), m_strDatabase(defaultDatabase), m_strUser(defaultUser)
 {
+    m_strFailure = WhyNotUsableConnectionString(databaseType, connectionString);
+    if (!m_strFailure.empty()) {
+        wxLogError(wxT("%s"), m_strFailure);
+        return;
+    }
     Connect(connectionString, m_tableNames, control);
 }
 

@@ -215,35 +215,34 @@ TEST(ServerSourcesTest, RefusesAQueryThatIsNotASelect)
     EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Only a SELECT query can be run.")));
 }
 
-// Sources are only read: a query that would write is refused, and writes nothing, whether it writes by
-// a statement after its SELECT, by SELECT ... INTO (a table on PostgreSQL, a file on MariaDB), or by a
-// function it calls (the session's transactions are read-only). The test user may write "victim" and
-// files on both servers.
-TEST(ServerSourcesTest, QueriesThatWouldWriteAreRefusedAndWriteNothing)
+namespace
 {
-    REQUIRE_SERVERS();
-    const wxString folder = wxFileName::CreateTempFileName(wxT("outfile"));
-    wxRemoveFile(folder);
-    ASSERT_TRUE(wxMkdir(folder, 0777));
-    chmod(folder.utf8_str(), 0777); // the server writes as its own user
-    const wxString outfile = folder + wxT("/stolen.txt");
-    const struct {
-        const Server& server;
-        wxString query;
-        const char* message; // empty: the server refuses it
-    } cases[] = {
-        {Servers[0], wxT("SELECT * INTO stolen FROM items"), "SELECT ... INTO"},
-        {Servers[0], wxT("SELECT id FROM items; DELETE FROM victim"), "more than one statement"},
-        {Servers[0], wxT("SELECT steal() AS s"), "read-only transaction"},
-        {Servers[1], wxT("SELECT id FROM items; DELETE FROM victim"), "more than one statement"},
-        {Servers[1], wxT("SELECT id FROM items INTO OUTFILE '") + outfile + wxT("'"), "SELECT ... INTO"},
-        {Servers[1], wxT("SELECT steal() AS s"), "READ ONLY transaction"},
-    };
-    for (const auto& c : cases) {
+// A query of the table: it loads `rows` rows, or (with a message) is refused saying so.
+struct QueryCase {
+    wxString query;
+    const char* message; // empty: it loads
+    int rows;
+};
+
+// Counts and loads each query of the table on a new connection to the server: those that load give
+// their rows, the others are refused by both passes with their message as the cause.
+void RunQueryTable(const Server& server, const std::vector<QueryCase>& cases)
+{
+    for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.query.utf8_string());
-        auto db = Open(c.server, Env("QUILLON_TEST_DB_PASSWORD"));
+        auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
         ASSERT_TRUE(db->m_hDbc);
         LogCollector log;
+        if (*c.message == 0) {
+            int rows = -1;
+            const std::vector<ColumnBinding> b = Load(*db, c.query, rows);
+            EXPECT_EQ(rows, c.rows) << db->m_strFailure;
+            EXPECT_FALSE(b.empty());
+            if (!b.empty()) {
+                EXPECT_EQ(Values(b[0]).size(), static_cast<size_t>(c.rows));
+            }
+            continue;
+        }
         wxArrayString names;
         std::vector<ColumnBinding> bindings;
         int rows = 0;
@@ -255,31 +254,139 @@ TEST(ServerSourcesTest, QueriesThatWouldWriteAreRefusedAndWriteNothing)
         bindings[0].pPool = std::make_unique<CStringMemoryPool>(4096, 1, UINT64_MAX);
         EXPECT_FALSE(db->GetDBData(c.query, bindings));
         EXPECT_TRUE(db->m_strFailure.Contains(wxString::FromUTF8(c.message))) << db->m_strFailure;
-
-        const std::vector<ColumnBinding> kept = Load(*db, wxT("SELECT COUNT(*) AS n FROM victim"), rows);
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(kept[0].pPool->GetStrings(0, 0)[0], wxT("2"));
     }
-    auto pg = Open(Servers[0], Env("QUILLON_TEST_DB_PASSWORD"));
+}
+
+// The single value of a query the test reads to see what the server holds afterwards.
+wxString ServerHolds(const Server& server, const wxString& query)
+{
+    auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
     int rows = 0;
-    const std::vector<ColumnBinding> stolen =
-        Load(*pg, wxT("SELECT COUNT(*) AS n FROM pg_tables WHERE tablename = 'stolen'"), rows);
-    ASSERT_EQ(stolen.size(), 1u);
-    EXPECT_EQ(stolen[0].pPool->GetStrings(0, 0)[0], wxT("0"));
-    EXPECT_FALSE(wxFileExists(outfile));
-    std::filesystem::remove_all(std::string(folder.utf8_str()));
+    const std::vector<ColumnBinding> b = Load(*db, query, rows);
+    return b.size() == 1 && rows == 1 ? Values(b[0])[0] : wxString(wxT("(nothing)"));
+}
+
+// A folder the servers may write into (they write as their own user), removed with the object.
+struct WritableFolder {
+    WritableFolder() : path(wxFileName::CreateTempFileName(wxT("outfile")))
+    {
+        wxRemoveFile(path);
+        wxMkdir(path, 0777);
+        chmod(path.utf8_str(), 0777);
+    }
+    ~WritableFolder() { std::filesystem::remove_all(std::string(path.utf8_str())); }
+    bool Empty() const { return std::filesystem::is_empty(std::string(path.utf8_str())); }
+    wxString path;
+};
+} // namespace
+
+// Sources are only read, whatever the query: PostgreSQL's server prepares it (one statement) and tells
+// its result columns, it runs in a read-only transaction, and a call that writes past that transaction
+// (a large object, dblink) is refused from the server's plan. The test user owns the tables; afterwards
+// the server still holds the two rows of "victim", no table "stolen" and no large object. Ordinary
+// queries (joins, subqueries, comments, quoted names, a ";" at the end) load.
+TEST(ServerSourcesTest, PostgreSqlRunsOneStatementThatOnlyReads)
+{
+    REQUIRE_SERVERS();
+    const wxString connection = wxString::Format(
+        wxT("host=127.0.0.1 port=%s dbname=%s user=%s password=%s"), Env("QUILLON_TEST_PG_PORT"),
+        Env("QUILLON_TEST_DB_NAME"), Env("QUILLON_TEST_DB_USER"), Env("QUILLON_TEST_DB_PASSWORD"));
+    RunQueryTable(
+        Servers[0],
+        {
+            {wxT("SELECT * INTO stolen FROM items"), "The query gives no rows", 0},
+            {wxT("SELECT id FROM items; DELETE FROM victim WHERE v = 1"), "more than one statement", 0},
+            {wxT("SELECT 1 AS a -- x\r; COMMIT; BEGIN READ WRITE; DELETE FROM victim WHERE v = 1; COMMIT"),
+             "more than one statement", 0},
+            {wxT("SELECT steal() AS s"), "read-only transaction", 0},
+            {wxT("SELECT lo_from_bytea(0, 'x'::bytea) AS o"), "lo_from_bytea()", 0},
+            {wxT("SELECT dblink_exec('") + connection + wxT("', 'DELETE FROM victim WHERE v = 1') AS r"),
+             "dblink_exec()", 0},
+            {wxT("SELECT * FROM dblink('") + connection +
+                 wxT("', 'DELETE FROM victim WHERE v = 2 RETURNING v') AS t(v INTEGER)"),
+             "dblink()", 0},
+            {wxT("SELECT nosuch FROM items"), "column \"nosuch\" does not exist", 0},
+            {wxT("SELECT id FROM items -- the end"), "", 3},
+            {wxT("SELECT i.id, v.v FROM items i JOIN victim v ON v.v = i.id /* both */"), "", 2},
+            {wxT("SELECT id FROM items WHERE id IN (SELECT v FROM victim)\r\n-- two\r\nORDER BY id;"), "", 2},
+            {wxT("SELECT v AS \"a;b\", 'c;d' AS e, E'\\';' AS f, $$g;h$$ AS g FROM \"x\"\"; DROP TABLE ")
+                 wxT("items; --\""),
+             "", 1},
+        });
+    const Server& pg = Servers[0];
+    EXPECT_EQ(ServerHolds(pg, wxT("SELECT string_agg(v::text, ',' ORDER BY v) AS v FROM victim")),
+              wxT("1,2"));
+    EXPECT_EQ(ServerHolds(pg, wxT("SELECT COUNT(*) AS n FROM pg_tables WHERE tablename = 'stolen'")),
+              wxT("0"));
+    EXPECT_EQ(ServerHolds(pg, wxT("SELECT COUNT(*) AS n FROM pg_largeobject_metadata")), wxT("0"));
+}
+
+// MariaDB's server prepares the whole text, reading its comments as its version does, and refuses more
+// than one statement in its own words; a statement that writes its result (INTO OUTFILE, DUMPFILE,
+// variables) gives no result columns and is refused before it runs, and a function that writes meets
+// the read-only transaction. The test user may write "victim" and, with FILE, files; afterwards the
+// server still holds the two rows of "victim" and the folder no file. Ordinary queries load.
+TEST(ServerSourcesTest, MariaDbRunsOneStatementThatOnlyReads)
+{
+    REQUIRE_SERVERS();
+    const WritableFolder folder;
+    const wxString space = wxString::FromUTF8("\u3000"); // a name to the server, a space to the locale
+    RunQueryTable(
+        Servers[1],
+        {
+            {wxT("SELECT 1 AS a /*!50700 ' */ INTO OUTFILE '") + folder.path + wxT("/q.txt' /*!50700 ' */"),
+             "The query gives no rows", 0},
+            {wxT("SELECT 1 AS ") + space + wxT(" HAVING 1 --") + space + wxT(" INTO OUTFILE '") +
+                 folder.path + wxT("/s.txt'"),
+             "The query gives no rows", 0},
+            {wxT("SELECT id FROM items INTO DUMPFILE '") + folder.path + wxT("/d.txt'"),
+             "The query gives no rows", 0},
+            {wxT("SELECT id FROM items LIMIT 1 INTO @v"), "The query gives no rows", 0},
+            {wxT("SELECT id FROM items; DELETE FROM victim WHERE v = 1"), "near 'DELETE FROM victim", 0},
+            {wxT("SELECT steal() AS s"), "READ ONLY transaction", 0},
+            {wxT("SELECT id FROM items -- the end"), "", 3},
+            {wxT("SELECT id FROM items # the end"), "", 3},
+            {wxT("SELECT /*! id */ FROM items /*!99999 WHERE id = 1 */"), "", 3},
+            {wxT("SELECT i.id, v.v FROM items i JOIN victim v ON v.v = i.id /* both */"), "", 2},
+            {wxT("SELECT id FROM items WHERE id IN (SELECT v FROM victim)\r\n-- two\r\nORDER BY id;"), "", 2},
+            {wxT("SELECT v AS `a;b`, 'c;d' AS e, '\\';' AS f FROM `x``; DROP TABLE items; --`"), "", 1},
+        });
+    EXPECT_EQ(ServerHolds(Servers[1], wxT("SELECT GROUP_CONCAT(v ORDER BY v) AS v FROM victim")), wxT("1,2"));
+    EXPECT_TRUE(folder.Empty());
+}
+
+// A connection string typed in full that lets MariaDB's driver run several statements as one query is
+// refused before it connects: the statements the driver would split off (making the session writable,
+// then deleting) never reach the server.
+TEST(ServerSourcesTest, ATypedStringThatRunsSeveralStatementsIsRefused)
+{
+    REQUIRE_SERVERS();
+    CRelationalDB db(
+        wxString::Format(wxT("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%s;DATABASE=%s;UID=%s;PWD=%s;")
+                             wxT("OPTION=67108864;"),
+                         Env("QUILLON_TEST_MARIADB_PORT"), Env("QUILLON_TEST_DB_NAME"),
+                         Env("QUILLON_TEST_DB_USER"), QuoteConnectionValue(Env("QUILLON_TEST_DB_PASSWORD"))),
+        DB_MYSQL);
+    EXPECT_FALSE(db.m_hDbc);
+    EXPECT_TRUE(db.m_strFailure.Contains(wxT("several statements"))) << db.m_strFailure;
+    wxArrayString names;
+    std::vector<ColumnBinding> bindings;
+    int rows = 0;
+    EXPECT_FALSE(db.GetColumnNames(wxT("SELECT 1 AS a /*!50700 ' */ ; SET SESSION TRANSACTION READ WRITE; ")
+                                       wxT("DELETE FROM victim WHERE v = 1; -- ' */"),
+                                   names, bindings, rows));
+    EXPECT_EQ(ServerHolds(Servers[1], wxT("SELECT GROUP_CONCAT(v ORDER BY v) AS v FROM victim")), wxT("1,2"));
 }
 
 // A MariaDB session may read "..." as a name (ANSI_QUOTES) while its '...' literals keep their
-// backslash escapes: statements hidden from the other readings of the query, which the server would run
-// after the SELECT (making the session writable, then deleting), are refused and delete nothing. The
-// session is set so by the typed connection string, which lets the driver run a batch.
+// backslash escapes: the server, which prepares the whole text, refuses the statements hidden after the
+// SELECT (making the session writable, then deleting) and deletes nothing.
 TEST(ServerSourcesTest, AStatementHiddenByANameInDoubleQuotesIsRefused)
 {
     REQUIRE_SERVERS();
     CRelationalDB db(
         wxString::Format(wxT("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%s;DATABASE=%s;UID=%s;PWD=%s;")
-                             wxT("OPTION=67108864;INITSTMT=SET SESSION sql_mode='ANSI_QUOTES';"),
+                             wxT("INITSTMT=SET SESSION sql_mode='ANSI_QUOTES';"),
                          Env("QUILLON_TEST_MARIADB_PORT"), Env("QUILLON_TEST_DB_NAME"),
                          Env("QUILLON_TEST_DB_USER"), QuoteConnectionValue(Env("QUILLON_TEST_DB_PASSWORD"))),
         DB_MYSQL);
@@ -290,33 +397,33 @@ TEST(ServerSourcesTest, AStatementHiddenByANameInDoubleQuotesIsRefused)
     EXPECT_FALSE(db.GetColumnNames(
         wxT("SELECT 1 AS \"\\\", '\\'' AS b; SET SESSION TRANSACTION READ WRITE; DELETE FROM victim; -- '\""),
         names, bindings, rows));
-    EXPECT_TRUE(db.m_strFailure.Contains(wxT("more than one statement"))) << db.m_strFailure;
-    const std::vector<ColumnBinding> kept = Load(db, wxT("SELECT COUNT(*) AS n FROM victim"), rows);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].pPool->GetStrings(0, 0)[0], wxT("2"));
+    EXPECT_TRUE(db.m_strFailure.Contains(wxT("SQL syntax"))) << db.m_strFailure;
+    EXPECT_EQ(ServerHolds(Servers[1], wxT("SELECT GROUP_CONCAT(v ORDER BY v) AS v FROM victim")), wxT("1,2"));
 }
 
-// A text of 5,000 characters loads whole from each server. It is longer than a part of the read, and the
-// character outside the Basic Multilingual Plane falls across the end of the first part.
+// A text longer than a part of the read (65,536 units, of UTF-8 or UTF-16 as the driver gives its text)
+// loads whole from each server: 16,400 times "ab" and a face outside the Basic Multilingual Plane (98,400
+// bytes of UTF-8, 65,600 units of UTF-16), whose face falls across the end of the first part either way,
+// then 1,250 letters e with acute.
 TEST(ServerSourcesTest, LongTextsLoadWhole)
 {
     REQUIRE_SERVERS();
-    const wxString repeated = wxString::FromUTF8("ab\xF0\x9F\x98\x80"); // "ab" and a face, four units
+    const wxString repeated = wxString::FromUTF8("ab\xF0\x9F\x98\x80"); // "ab" and a face
     wxString expected;
-    for (int k = 0; k < 1250; ++k)
+    for (int k = 0; k < 16400; ++k)
         expected += repeated;
     expected += wxString(wxT('\u00E9'), 1250);
-    ASSERT_EQ(expected.length(), 5000u);
+    ASSERT_EQ(expected.utf8_string().size(), 16400u * 6 + 1250 * 2);
     for (const Server& s : Servers) {
         SCOPED_TRACE(s.name);
         int rows = 0;
         const std::vector<ColumnBinding> b = ConnectAndLoad(
-            s, wxT("SELECT CONCAT(REPEAT('") + repeated + wxT("', 1250), REPEAT('\u00E9', 1250)) AS t"),
+            s, wxT("SELECT CONCAT(REPEAT('") + repeated + wxT("', 16400), REPEAT('\u00E9', 1250)) AS t"),
             rows);
         ASSERT_EQ(b.size(), 1u);
         const wxArrayString values = b[0].pPool->GetStrings(0, 0);
         ASSERT_EQ(values.size(), 1u);
-        EXPECT_EQ(values[0].length(), 5000u);
+        EXPECT_EQ(values[0].length(), expected.length());
         EXPECT_TRUE(values[0] == expected) << values[0].Left(40);
     }
 }
@@ -406,14 +513,15 @@ TEST(ServerSourcesTest, SQLServerWithoutDriverOrHostFailsClearly)
 }
 // Texts with a character whose UTF-16 unit ends in a byte D8 to DB (O with stroke, U with grave, Hebrew
 // yod, Cyrillic schwa, the ideograph of "date"), which MariaDB's driver counts short in wide text, load
-// whole from each server through the driver its package registered: short ones and 5,000 of them.
+// whole from each server through the driver its package registered: short ones and 70,000 of them, more
+// than a part of the read holds.
 TEST(ServerSourcesTest, EveryTextLoadsWhole)
 {
     REQUIRE_SERVERS();
     const std::vector<wxString> expected = {
         wxString::FromUTF8("ØSTERGADE 12"), wxString::FromUTF8("Ørsted A/S"),
         wxString::FromUTF8("日付 2024"),    wxString::FromUTF8("יוסי כהן"),
-        wxString::FromUTF8("Әлем Ù Ú Û"),   wxString(wxUniChar(0xD8), 5000)};
+        wxString::FromUTF8("Әлем Ù Ú Û"),   wxString(wxUniChar(0xD8), 70000)};
     for (const Server& s : Servers) {
         SCOPED_TRACE(s.name);
         int rows = 0;
