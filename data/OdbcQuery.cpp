@@ -11,7 +11,6 @@
 #include "data/LoadBounds.h"
 #include "data/OdbcStatement.h"
 #include "data/OdbcText.h"
-#include "data/PostgreSqlWriteCalls.h"
 #include "data/RunControl.h"
 #include "data/SelectQuery.h"
 #include "data/SqlTokens.h"
@@ -81,13 +80,6 @@ OdbcStatement SelectStatement(SQLHDBC dbc, const wxString& query, const OdbcRead
         return statement;
     if (!PrepareReadingStatement(statement.get(), query, report))
         return OdbcStatement();
-    if (rules.dialect == SqlDialect::PostgreSql) {
-        const wxString writes = WhyPostgreSqlQueryWritesAround(dbc, query);
-        if (!writes.empty()) {
-            report.error(writes);
-            return OdbcStatement();
-        }
-    }
     return statement;
 }
 

@@ -223,6 +223,29 @@ bool ReachesBeyondSqlServer(const wxString& word)
     return false;
 }
 
+// The functions of PostgreSQL and of its contributed extensions that write where a read-only transaction
+// does not reach: large objects, files of the server (adminpack), statements on another connection
+// (dblink).
+bool WritesPastPostgreSqlTransaction(const SqlToken& token)
+{
+    static const wxChar* const functions[] = {
+        wxT("lo_from_bytea"),  wxT("lo_create"),
+        wxT("lo_creat"),       wxT("lo_import"),
+        wxT("lo_export"),      wxT("lo_put"),
+        wxT("lowrite"),        wxT("lo_truncate"),
+        wxT("lo_truncate64"),  wxT("lo_unlink"),
+        wxT("dblink"),         wxT("dblink_exec"),
+        wxT("dblink_open"),    wxT("dblink_send_query"),
+        wxT("pg_file_write"),  wxT("pg_file_rename"),
+        wxT("pg_file_unlink"),
+    };
+    // A bare name is folded to lower case; a quoted one is taken as written.
+    for (const wxChar* f : functions)
+        if (token.kind == SqlToken::Word ? token.text.IsSameAs(f, false) : token.text == f)
+            return true;
+    return false;
+}
+
 wxString WhyNotOneSelectRead(const std::vector<SqlToken>& tokens, SqlDialect dialect)
 {
     bool ended = false;
@@ -234,6 +257,16 @@ wxString WhyNotOneSelectRead(const std::vector<SqlToken>& tokens, SqlDialect dia
         }
         if (ended)
             return wxT("The query holds more than one statement; only one SELECT can be run.");
+        const bool called =
+            i + 1 < tokens.size() && tokens[i + 1].kind == SqlToken::Other && tokens[i + 1].text == wxT("(");
+        if (dialect == SqlDialect::PostgreSql && called &&
+            (token.kind == SqlToken::Word || token.kind == SqlToken::Name) &&
+            WritesPastPostgreSqlTransaction(token))
+            return wxString::Format(
+                wxT("The query calls %s(), which writes where a read-only transaction ")
+                    wxT("does not reach (a large object, a file of the server or another ")
+                        wxT("connection); only a query that reads can be run."),
+                token.text);
         if (token.kind != SqlToken::Word || dialect == SqlDialect::PostgreSql)
             continue;
         if (token.text.IsSameAs(wxT("INTO"), false))

@@ -44,10 +44,12 @@ std::vector<SqlToken> SqlTokensOf(const wxString& query, SqlDialect dialect, Bac
 
 // Why the query cannot be run as a source's one reading statement, as far as its words tell; empty when
 // they tell nothing against it. Refused: a second statement after a ";" (PostgreSQL's driver would send
-// the statements its own reading finds, the server asked about none of them); in Access's and SQL
-// Server's dialects a SELECT ... INTO (it writes a table); in SQL Server's, which needs no ";" between
-// statements, a word that begins a statement of another kind, and OPENQUERY, OPENROWSET and
-// OPENDATASOURCE, which reach another server or a file. A PostgreSQL query is read in both ways its
-// settings may read a backslash: one that either reading refuses is refused. A MariaDB query is never
-// refused here.
+// the statements its own reading finds, the server asked about none of them); in PostgreSQL's dialect a
+// call of a function that writes where a read-only transaction does not reach (large objects, adminpack's
+// files, dblink; one a view or another function calls is not seen: the server's plan would show more,
+// but computes the query's constant expressions once more and gives them whole); in Access's and SQL
+// Server's a SELECT ... INTO (it writes a table); in SQL Server's, which needs no ";" between statements,
+// a word that begins a statement of another kind, and OPENQUERY, OPENROWSET and OPENDATASOURCE, which
+// reach another server or a file. A PostgreSQL query is read in both ways its settings may read a
+// backslash: one that either reading refuses is refused. A MariaDB query is never refused here.
 wxString WhyNotOneSelect(const wxString& query, SqlDialect dialect);

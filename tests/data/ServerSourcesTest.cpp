@@ -282,7 +282,7 @@ struct WritableFolder {
 
 // Sources are only read, whatever the query: PostgreSQL's server prepares it (one statement) and tells
 // its result columns, it runs in a read-only transaction, and a call that writes past that transaction
-// (a large object, dblink) is refused from the server's plan. The test user owns the tables; afterwards
+// (a large object, dblink) is refused. The test user owns the tables; afterwards
 // the server still holds the two rows of "victim", no table "stolen" and no large object. Ordinary
 // queries (joins, subqueries, comments, quoted names, a ";" at the end) load.
 TEST(ServerSourcesTest, PostgreSqlRunsOneStatementThatOnlyReads)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "data/PostgreSqlWriteCalls.h"
 #include "data/SqlTokens.h"
 
 namespace
@@ -44,7 +43,9 @@ TEST(SqlTokensTest, SqlServerQueriesAreReadAsTheServerReadsThem)
 // PostgreSQL's driver sends the statements its own reading of ";" finds: a second statement is refused
 // wherever the server would read one, a "--" comment ending at a carriage return too, and under either
 // reading of a backslash; a ";" in a literal, a quoted name, a dollar quote or a comment, or at the end,
-// is no second statement. Spaces are ASCII, whatever the locale.
+// is no second statement. Spaces are ASCII, whatever the locale. A call of a function that writes past
+// the read-only transaction is refused, its name bare in any letter case or quoted as written, alone
+// or after its schema; the name not called, quoted otherwise, inside a longer name or a literal is none.
 TEST(SqlTokensTest, PostgreSqlStatementsAreToldApartAsTheServerReadsThem)
 {
     const struct {
@@ -57,6 +58,9 @@ TEST(SqlTokensTest, PostgreSqlStatementsAreToldApartAsTheServerReadsThem)
         {"SELECT 1 AS \xE3\x80\x80; DELETE FROM victim", true},
         {"SELECT 'a;b' AS c, \"d;e\", $q$f;g$q$, E'\\';' FROM t -- h; i\n;", false},
         {"SELECT 1 AS a /* x /* ; */ y */", false},
+        {"SELECT pg_catalog.LO_FROM_BYTEA (0, 'x') AS o", true},
+        {"SELECT \"dblink_exec\"('c', 'DELETE FROM victim') AS r", true},
+        {"SELECT lowrite, \"LO_PUT\"(1), my_lowrite(1), 'lo_unlink(1)' AS t FROM items", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!WhyNotOneSelect(wxString::FromUTF8(c.query), SqlDialect::PostgreSql).empty(), c.refused)
@@ -65,14 +69,4 @@ TEST(SqlTokensTest, PostgreSqlStatementsAreToldApartAsTheServerReadsThem)
         << "MariaDB's server is asked instead";
 }
 
-// A PostgreSQL plan calls a writing function where its name stands whole before "(", after a schema or
-// alone; a longer name holding it, or the name without a call, is none.
-TEST(SqlTokensTest, APlanCallsAWritingFunctionByItsWholeName)
-{
-    EXPECT_EQ(WritingCallInPlan(wxT("Result\n  Output: lo_from_bytea('0'::oid, '\\x78'::bytea)\n")),
-              wxT("lo_from_bytea"));
-    EXPECT_EQ(WritingCallInPlan(wxT("Function Call: public.dblink('host=h'::text, 'x'::text)")),
-              wxT("dblink"));
-    EXPECT_EQ(WritingCallInPlan(wxT("Output: my_lowrite(1), dblink_log.v, (lowrite)")), wxString());
-}
 } // namespace
