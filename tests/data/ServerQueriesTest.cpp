@@ -27,7 +27,7 @@ struct QueryCase {
 void RunQueryTable(const Server& server, const std::vector<QueryCase>& cases)
 {
     for (const QueryCase& c : cases) {
-        SCOPED_TRACE(c.query.utf8_string());
+        SCOPED_TRACE(MaskPasswordsInText(c.query).utf8_string()); // dblink's string holds the password
         auto db = Open(server, Env("QUILLON_TEST_DB_PASSWORD"));
         ASSERT_TRUE(db->m_hDbc);
         LogCollector log;
