@@ -9,6 +9,8 @@
 
 #include "data/ConnectionSettings.h"
 #include "data/LoadBounds.h"
+#include "data/OdbcMeasure.h"
+#include "data/OdbcRowBatches.h"
 #include "data/OdbcStatement.h"
 #include "data/OdbcText.h"
 #include "data/RunControl.h"
@@ -53,6 +55,19 @@ bool Execute(SQLHSTMT statement, const wxString& query)
     return Succeeded(SQLExecDirectW(statement, text.data(), SQL_NTS));
 }
 
+// Prepares the user's query on a server that measures its result, so that its columns are described
+// before it runs and it runs only once measured; false where the server does not measure, or the
+// query does not prepare (it is then run as it is, which tells its failure).
+bool PrepareToMeasure(SQLHSTMT statement, const wxString& query, const OdbcReadRules& rules)
+{
+    if (!ServerMeasures(rules.dialect))
+        return false;
+    std::vector<SQLWCHAR> text = ToOdbcText(query);
+    SQLSMALLINT columns = 0;
+    return Succeeded(SQLPrepareW(statement, text.data(), SQL_NTS)) &&
+           Succeeded(SQLNumResultCols(statement, &columns)) && columns > 0;
+}
+
 // Moves to the next row: true on a row, false at the end; a failed fetch sets `failed` and is reported,
 // unless the run was stopped (which cancelled it).
 bool NextRow(SQLHSTMT statement, bool& failed, const OdbcReporter& report, const RunControl& run)
@@ -67,6 +82,7 @@ bool NextRow(SQLHSTMT statement, bool& failed, const OdbcReporter& report, const
     }
     return false;
 }
+
 } // namespace
 
 int ColumnTypeOfSqlType(SQLSMALLINT sqlType)
@@ -271,7 +287,8 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
     rowCount = 0;
     RunControl unwatched;
     RunControl& run = control ? *control : unwatched;
-    const RunControl::Interruptible cancel(run, [&statement] { SQLCancel(statement.get()); });
+    std::optional<RunControl::Interruptible> cancel;
+    cancel.emplace(run, [&statement] { SQLCancel(statement.get()); });
     // A failure the user's stop caused is no failure to report.
     const auto failed = [&](const wxString& message) {
         if (!run.StopAsked()) {
@@ -282,17 +299,20 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
         }
         return false;
     };
-    if (!Execute(statement.get(), query))
+    // A server that measures counts the rows in a query of its own; the user's is only prepared here.
+    const bool prepared = PrepareToMeasure(statement.get(), query, rules);
+    if (!prepared && !Execute(statement.get(), query))
         return failed(wxString());
     SQLSMALLINT columns = 0;
     if (!Succeeded(SQLNumResultCols(statement.get(), &columns)))
         return failed(wxT("Failed to get number of result columns."));
     wxArrayString listedNames;
     std::vector<ColumnBinding> listed;
+    std::vector<ColumnDescription> described(columns);
     // The least a row costs the stores: each value its offset, a text value also its zero byte.
     std::uint64_t leastRowCost = 0;
     for (SQLSMALLINT i = 1; i <= columns; ++i) {
-        ColumnDescription column;
+        ColumnDescription& column = described[i - 1];
         if (!DescribeOdbcColumn(statement.get(), i, column)) {
             report.error(wxString::Format(wxT("Failed to describe column %d"), static_cast<int>(i)));
             continue;
@@ -302,15 +322,31 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
         listedNames.Add(column.name);
         listed.emplace_back(i - 1, column.name, type);
     }
+    const wxString overBound =
+        wxString::Format(wxT("The query gives more records than a load may hold: their values would take ")
+                             wxT("more than %llu MB. Select fewer fields or rows."),
+                         static_cast<unsigned long long>(MaxLoadBytes / (1024 * 1024)));
+    QueryMeasure measure;
+    Measured measured = Measured::No;
+    if (prepared) {
+        cancel.reset(); // a stop cancels the measuring query's statement meanwhile
+        measured = OdbcMeasureQuery(dbc, query, rules.dialect, described, {}, measure, run);
+        cancel.emplace(run, [&statement] { SQLCancel(statement.get()); });
+    }
+    std::uint64_t rows = measured == Measured::Yes ? measure.rows : 0;
+    if (measured == Measured::Stopped)
+        return false;
+    if (measured == Measured::Yes && rows * leastRowCost > MaxLoadBytes)
+        return failed(overBound);
     bool fetchFailed = false;
-    std::uint64_t rows = 0;
-    while (!run.StopAsked() && NextRow(statement.get(), fetchFailed, report, run)) {
-        run.CountRow();
-        if (++rows * leastRowCost > MaxLoadBytes)
-            return failed(wxString::Format(wxT("The query gives more records than a load may hold: their ")
-                                               wxT("values would take more than %llu MB. Select fewer ")
-                                                   wxT("fields or rows."),
-                                           static_cast<unsigned long long>(MaxLoadBytes / (1024 * 1024))));
+    if (measured == Measured::No) {
+        if (prepared && !Succeeded(SQLExecute(statement.get())))
+            return failed(wxString());
+        while (!run.StopAsked() && NextRow(statement.get(), fetchFailed, report, run)) {
+            run.CountRow();
+            if (++rows * leastRowCost > MaxLoadBytes)
+                return failed(overBound);
+        }
     }
     if (run.StopAsked())
         return false;
@@ -331,7 +367,8 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
     const TextForm form = TextFormOf(dbc);
     RunControl unwatched;
     RunControl& run = control ? *control : unwatched;
-    const RunControl::Interruptible cancel(run, [&statement] { SQLCancel(statement.get()); });
+    std::optional<RunControl::Interruptible> cancel;
+    cancel.emplace(run, [&statement] { SQLCancel(statement.get()); });
     const auto failed = [&](const wxString& message, bool withDiagnostics) {
         if (!run.StopAsked()) {
             if (withDiagnostics)
@@ -341,7 +378,10 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
         }
         return false;
     };
-    if (!Execute(statement.get(), query))
+    // A server that measures is asked for the measure of the result before it runs: the columns are
+    // described from the prepared query.
+    const bool prepared = PrepareToMeasure(statement.get(), query, rules);
+    if (!prepared && !Execute(statement.get(), query))
         return failed(wxString(), true);
     SQLSMALLINT columns = 0;
     if (!Succeeded(SQLNumResultCols(statement.get(), &columns)))
@@ -358,11 +398,34 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                 binding.strColumnName.Upper() == name)
                 targets[i - 1].push_back(binding.pPool.get());
     }
+    SQLULEN batchRows = 1;
+    if (prepared) {
+        cancel.reset(); // a stop cancels the measuring query's statement meanwhile
+        std::vector<size_t> stores;
+        for (const std::vector<CMemoryPool*>& fed : targets)
+            stores.push_back(fed.size());
+        QueryMeasure measure;
+        const Measured measured =
+            OdbcMeasureQuery(dbc, query, rules.dialect, described, stores, measure, run);
+        cancel.emplace(run, [&statement] { SQLCancel(statement.get()); });
+        if (measured == Measured::Stopped)
+            return false;
+        if (measured == Measured::Yes) {
+            const wxString refused = RefusedLoad(measure, rules.rows, described, stores);
+            if (!refused.empty())
+                return failed(refused, false);
+            if (rules.rows == DriverRows::Batches)
+                batchRows = static_cast<SQLULEN>(RowsPerBatch(measure.widestRow, described.size()));
+        }
+    }
+    OdbcRowBatches rowBatches(statement.get(), batchRows);
+    if (prepared && !Succeeded(SQLExecute(statement.get())))
+        return failed(wxString(), true);
     // What the values take in the stores, each with its offset: the load holds to MaxLoadBytes.
     std::vector<std::uint64_t> costs(columns, 0);
     std::uint64_t total = 0;
     bool fetchFailed = false;
-    for (long long row = 1; !run.StopAsked() && NextRow(statement.get(), fetchFailed, report, run); ++row) {
+    for (long long row = 1; !run.StopAsked() && rowBatches.Next(fetchFailed, report, run); ++row) {
         run.CountRow();
         for (SQLSMALLINT i = 1; i <= columns; ++i) {
             if (targets[i - 1].empty())

@@ -14,12 +14,16 @@
 
 OdbcReadRules ServerReadRules(int databaseType)
 {
-    return OdbcReadRules{false, DialectOf(databaseType), 0};
+    const SqlDialect dialect = DialectOf(databaseType);
+    const DriverRows rows = dialect == SqlDialect::PostgreSql ? DriverRows::Batches
+                            : dialect == SqlDialect::MariaDb  ? DriverRows::WholeResult
+                                                              : DriverRows::AsRead;
+    return OdbcReadRules{false, dialect, 0, rows};
 }
 
 // MDBTools converts a text into a buffer of 16,384 bytes, its zero included, and says nothing of what
 // did not fit.
-const OdbcReadRules AccessReadRules{true, SqlDialect::Access, 16383};
+const OdbcReadRules AccessReadRules{true, SqlDialect::Access, 16383, DriverRows::AsRead};
 
 namespace
 {

@@ -11,14 +11,22 @@ class CMemoryPool;
 
 // How the values of an ODBC source's result columns are described and read into their stores.
 
+// How a source's driver holds the rows of a result while they are read.
+enum class DriverRows {
+    AsRead,      // it reads each row from the source when it is fetched (MDBTools, FreeTDS)
+    Batches,     // through a cursor, as many rows a fetch as the statement asks (PostgreSQL's)
+    WholeResult, // it keeps a copy of the whole result from the query's run on (MariaDB's)
+};
+
 // How a source reads its values: the server sources by the SQL type of each column, the Access source
-// every column as text, typed COLUMN_INTEGER; the dialect its queries are read in (SqlTokens); and the
+// every column as text, typed COLUMN_INTEGER; the dialect its queries are read in (SqlTokens); the
 // length in bytes of UTF-8 at which its driver cuts a text without a word (MDBTools: 16,383), 0 where
-// none does.
+// none does; and how its driver holds the rows.
 struct OdbcReadRules {
     bool allAsText;
     SqlDialect dialect;
     std::uint64_t driverCutsTextAt;
+    DriverRows rows;
 };
 // The rules of a server type (DatabaseType).
 OdbcReadRules ServerReadRules(int databaseType);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+
+struct OdbcReporter;
+class RunControl;
+
+// The rows of a statement fetched a batch at a time: one fetch brings as many rows as the statement was
+// asked for (a block cursor), each made the current row in turn for SQLGetData. Asked for one row, it
+// fetches row by row. Made before the statement runs; it must stay where it is while the statement
+// fetches, which writes the count of rows fetched into it.
+class OdbcRowBatches
+{
+  public:
+    // Asks the statement for `rows` rows a fetch; where the driver refuses, it fetches one at a time.
+    OdbcRowBatches(SQLHSTMT statement, SQLULEN rows);
+    OdbcRowBatches(const OdbcRowBatches&) = delete;
+    OdbcRowBatches& operator=(const OdbcRowBatches&) = delete;
+
+    // Moves to the next row, fetching the next batch when the last one is read: true on a row, false at
+    // the end; a failed fetch or move sets `failed` and is reported, unless the run was stopped (which
+    // cancelled it).
+    bool Next(bool& failed, const OdbcReporter& report, const RunControl& run);
+    // The rows asked of each fetch.
+    SQLULEN BatchRows() const { return m_nBatch; }
+
+  private:
+    bool Failed(bool& failed, const OdbcReporter& report, const RunControl& run) const;
+
+    SQLHSTMT m_statement;
+    SQLULEN m_nBatch = 1;
+    SQLULEN m_nFetched = 0; // written by the driver at each fetch
+    SQLULEN m_nAt = 0;      // the current row of the batch, from 1; 0 before the first
+};
