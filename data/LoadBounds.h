@@ -29,6 +29,9 @@ constexpr std::uint64_t MaxBatchRows = 256;
 // a row of many empty values is not taken as free.
 constexpr std::uint64_t DriverValueBytes = 32;
 
+// The most the buffers bound to a row's values may take, each as wide as the widest row measured.
+constexpr std::uint64_t BoundValueBytes = 16 * 1024 * 1024;
+
 // The rows to fetch at a time when the widest row of the result takes `widestRow` bytes in `columns`
 // values as the driver receives them: as many as BatchBytes holds, one at the least.
 constexpr std::uint64_t RowsPerBatch(std::uint64_t widestRow, std::uint64_t columns)

@@ -90,6 +90,17 @@ wxString StoredBytes(const wxString& value, SqlDialect dialect, const ColumnDesc
     return ReceivedBytes(value, dialect, column);
 }
 
+// The terms added in brackets two by two, so that the server's parse of a sum of many columns stays
+// shallow (MariaDB's thread runs out of stack on 1,500 terms in one line).
+wxString BalancedSum(const std::vector<wxString>& terms, size_t from, size_t count)
+{
+    if (count == 1)
+        return terms[from];
+    const size_t half = count / 2;
+    return wxT("(") + BalancedSum(terms, from, half) + wxT(" + ") +
+           BalancedSum(terms, from + half, count - half) + wxT(")");
+}
+
 // A whole number the server wrote out (a count or a sum); 0 for a NULL, the sum of no rows.
 bool ReadCount(SQLHSTMT statement, SQLUSMALLINT column, std::uint64_t& count)
 {
@@ -121,12 +132,12 @@ wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
         return wxString();
     // The columns are named by the list of the query's own name: the user's may repeat a name, or have
     // none.
-    wxString names, received, stored;
+    wxString names, stored;
+    std::vector<wxString> received;
     for (size_t i = 0; i < columns.size(); ++i) {
         const wxString name = wxString::Format(wxT("c%zu"), i + 1);
         names += (i ? wxT(", ") : wxT("")) + name;
-        received +=
-            (i ? wxT(" + ") : wxT("")) + ReceivedBytes(wxT("quillon_result.") + name, dialect, columns[i]);
+        received.push_back(ReceivedBytes(wxT("quillon_result.") + name, dialect, columns[i]));
     }
     for (size_t k = 0; k < chosen.size(); ++k) {
         if (chosen[k] >= columns.size())
@@ -139,8 +150,9 @@ wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
     for (size_t k = 0; k < chosen.size(); ++k)
         sums += wxString::Format(wxT(", SUM(s%zu)"), k);
     return wxT("WITH quillon_result(") + names + wxT(") AS (\n") + body +
-           wxT("\n)\nSELECT COUNT(*), MAX(w), SUM(w)") + sums + wxT(" FROM (SELECT ") + received +
-           wxT(" AS w") + stored + wxT(" FROM quillon_result) quillon_measure");
+           wxT("\n)\nSELECT COUNT(*), MAX(w), SUM(w)") + sums + wxT(" FROM (SELECT ") +
+           BalancedSum(received, 0, received.size()) + wxT(" AS w") + stored +
+           wxT(" FROM quillon_result) quillon_measure");
 }
 
 Measured OdbcMeasureQuery(SQLHDBC dbc, const wxString& query, SqlDialect dialect,

@@ -399,6 +399,7 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                 targets[i - 1].push_back(binding.pPool.get());
     }
     SQLULEN batchRows = 1;
+    OdbcBoundValues bound;
     if (prepared) {
         cancel.reset(); // a stop cancels the measuring query's statement meanwhile
         std::vector<size_t> stores;
@@ -416,6 +417,9 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                 return failed(refused, false);
             if (rules.rows == DriverRows::Batches)
                 batchRows = static_cast<SQLULEN>(RowsPerBatch(measure.widestRow, described.size()));
+            // MariaDB's driver passes over every column of the row at each SQLGetData.
+            if (rules.rows == DriverRows::WholeResult && form == TextForm::Utf8)
+                bound.Bind(statement.get(), described, stores, measure.widestRow, BoundValueBytes);
         }
     }
     OdbcRowBatches rowBatches(statement.get(), batchRows);
@@ -432,8 +436,10 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                 continue;
             const wxString& field = described[i - 1].name;
             std::uint64_t cost = 0;
-            const ValueRead read = ReadValueInto(statement.get(), i, described[i - 1], rules, form,
-                                                 targets[i - 1], MaxLoadBytes - total, cost);
+            const ValueRead read = bound.IsBound(i)
+                                       ? bound.ReadInto(i, targets[i - 1], MaxLoadBytes - total, cost)
+                                       : ReadValueInto(statement.get(), i, described[i - 1], rules, form,
+                                                       targets[i - 1], MaxLoadBytes - total, cost);
             costs[i - 1] += cost;
             total += cost;
             switch (read) {

@@ -322,6 +322,26 @@ std::string ReadInteger(SQLHSTMT statement, SQLUSMALLINT column, bool isUnsigned
 
 // The value of a column that is not binary and not text, written out; empty for a NULL or a value the
 // driver cannot give.
+bool IsBinary(const ColumnDescription& description)
+{
+    return description.sqlType == SQL_BINARY || description.sqlType == SQL_VARBINARY ||
+           description.sqlType == SQL_LONGVARBINARY;
+}
+
+bool IsNumber(const ColumnDescription& description)
+{
+    return description.sqlType == SQL_INTEGER || description.sqlType == SQL_SMALLINT ||
+           description.sqlType == SQL_TINYINT || description.sqlType == SQL_BIGINT ||
+           description.sqlType == SQL_FLOAT || description.sqlType == SQL_REAL ||
+           description.sqlType == SQL_DOUBLE || description.sqlType == SQL_BIT;
+}
+
+bool IsDouble(const ColumnDescription& description)
+{
+    return description.sqlType == SQL_FLOAT || description.sqlType == SQL_REAL ||
+           description.sqlType == SQL_DOUBLE;
+}
+
 std::string ReadNumber(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDescription& description)
 {
     SQLLEN indicator = 0;
@@ -389,12 +409,8 @@ ValueRead ReadValueInto(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDes
                         std::uint64_t room, std::uint64_t& cost)
 {
     ValueParts parts(stores, room);
-    const bool binary = description.sqlType == SQL_BINARY || description.sqlType == SQL_VARBINARY ||
-                        description.sqlType == SQL_LONGVARBINARY;
-    const bool number = description.sqlType == SQL_INTEGER || description.sqlType == SQL_SMALLINT ||
-                        description.sqlType == SQL_TINYINT || description.sqlType == SQL_BIGINT ||
-                        description.sqlType == SQL_FLOAT || description.sqlType == SQL_REAL ||
-                        description.sqlType == SQL_DOUBLE || description.sqlType == SQL_BIT;
+    const bool binary = IsBinary(description);
+    const bool number = IsNumber(description);
     if (rules.allAsText || (!binary && !number))
         ReadText(statement, column, form, parts);
     else if (binary)
@@ -405,6 +421,100 @@ ValueRead ReadValueInto(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDes
     // bytes, may be cut.
     if (rules.driverCutsTextAt > 0 && parts.Bytes() + 3 >= rules.driverCutsTextAt)
         parts.Fail(ValueRead::DriverCut);
+    cost = parts.Cost();
+    if (parts.Verdict() == ValueRead::Whole)
+        parts.End();
+    return parts.Verdict();
+}
+
+// A bound column's buffer and its length indicator, in the C type its values are asked in.
+struct OdbcBoundValues::Buffer {
+    SQLSMALLINT cType = SQL_C_CHAR;
+    std::vector<char> bytes;
+    SQLLEN indicator = 0;
+};
+
+OdbcBoundValues::OdbcBoundValues() = default;
+OdbcBoundValues::~OdbcBoundValues() = default;
+
+bool OdbcBoundValues::Bind(SQLHSTMT statement, const std::vector<ColumnDescription>& columns,
+                           const std::vector<size_t>& stores, std::uint64_t widestValue,
+                           std::uint64_t mostBytes)
+{
+    std::uint64_t total = 0;
+    for (size_t i = 0; i < stores.size() && i < columns.size(); ++i)
+        if (stores[i] > 0)
+            total += widestValue + sizeof(double) + 1;
+    if (total > mostBytes)
+        return false;
+    m_buffers.resize(columns.size());
+    for (size_t i = 0; i < stores.size() && i < columns.size(); ++i) {
+        // Bound, a BIT of 0 came from MariaDB's driver as an empty value: it is asked for with SQLGetData.
+        if (stores[i] == 0 || columns[i].sqlType == SQL_BIT)
+            continue;
+        auto buffer = std::make_unique<Buffer>();
+        const ColumnDescription& column = columns[i];
+        buffer->cType = IsBinary(column)   ? SQL_C_BINARY
+                        : IsDouble(column) ? SQL_C_DOUBLE
+                        : IsNumber(column) ? (column.isUnsigned ? SQL_C_UBIGINT : SQL_C_SBIGINT)
+                                           : SQL_C_CHAR;
+        // A number's buffer holds its C type; a text's its zero too.
+        buffer->bytes.assign(static_cast<size_t>(widestValue) + sizeof(double) + 1, 0);
+        if (!Succeeded(SQLBindCol(statement, static_cast<SQLUSMALLINT>(i + 1), buffer->cType,
+                                  buffer->bytes.data(), static_cast<SQLLEN>(buffer->bytes.size()),
+                                  &buffer->indicator))) {
+            SQLFreeStmt(statement, SQL_UNBIND);
+            m_buffers.clear();
+            return false;
+        }
+        m_buffers[i] = std::move(buffer);
+    }
+    return true;
+}
+
+bool OdbcBoundValues::IsBound(SQLUSMALLINT column) const
+{
+    return column >= 1 && column <= m_buffers.size() && m_buffers[column - 1];
+}
+
+ValueRead OdbcBoundValues::ReadInto(SQLUSMALLINT column, const std::vector<CMemoryPool*>& stores,
+                                    std::uint64_t room, std::uint64_t& cost) const
+{
+    const Buffer& buffer = *m_buffers[column - 1];
+    ValueParts parts(stores, room);
+    const bool null = buffer.indicator == SQL_NULL_DATA;
+    const char* bytes = buffer.bytes.data();
+    if (buffer.cType == SQL_C_BINARY || buffer.cType == SQL_C_CHAR) {
+        const size_t held = buffer.bytes.size() - (buffer.cType == SQL_C_CHAR ? 1 : 0);
+        if (!null && (buffer.indicator < 0 || static_cast<size_t>(buffer.indicator) > held)) {
+            parts.Fail(ValueRead::Incomplete);
+        } else if (!null) {
+            Utf8Check check;
+            if (buffer.cType == SQL_C_CHAR)
+                check.Feed(bytes, static_cast<size_t>(buffer.indicator));
+            parts.Put(bytes, static_cast<size_t>(buffer.indicator));
+            if (!check.Whole())
+                parts.Fail(ValueRead::Incomplete);
+        }
+        if (buffer.cType == SQL_C_CHAR)
+            parts.PutZero();
+    } else {
+        std::string text;
+        if (!null && buffer.cType == SQL_C_DOUBLE) {
+            double value = 0;
+            std::memcpy(&value, bytes, sizeof value);
+            text = LengthText(value).utf8_string();
+        } else if (!null && buffer.cType == SQL_C_UBIGINT) {
+            SQLUBIGINT value = 0;
+            std::memcpy(&value, bytes, sizeof value);
+            text = std::to_string(static_cast<unsigned long long>(value));
+        } else if (!null) {
+            SQLBIGINT value = 0;
+            std::memcpy(&value, bytes, sizeof value);
+            text = std::to_string(static_cast<long long>(value));
+        }
+        PutText(parts, text);
+    }
     cost = parts.Cost();
     if (parts.Verdict() == ValueRead::Whole)
         parts.End();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <sql.h>
 #include <vector>
 #include <wx/string.h>
@@ -63,3 +64,30 @@ enum class ValueRead {
 ValueRead ReadValueInto(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDescription& description,
                         const OdbcReadRules& rules, TextForm form, const std::vector<CMemoryPool*>& stores,
                         std::uint64_t room, std::uint64_t& cost);
+
+// The values of chosen columns of each row fetched, in buffers bound to them, for a driver whose every
+// SQLGetData costs a pass over all the row's columns (MariaDB's: a row of 1,500 columns read value by
+// value cost 1,500 passes). Each buffer holds the widest value measured of the result: a value found
+// longer (the data changed since) is incomplete.
+class OdbcBoundValues
+{
+  public:
+    OdbcBoundValues();
+    ~OdbcBoundValues();
+    OdbcBoundValues(const OdbcBoundValues&) = delete;
+    OdbcBoundValues& operator=(const OdbcBoundValues&) = delete;
+
+    // Binds each column (from 1) whose count of `stores` is not 0, before the statement runs, with a
+    // buffer of `widestValue` bytes and a zero; binds nothing, false, where the buffers would pass
+    // `mostBytes` or the driver refuses one (the values are read by SQLGetData then).
+    bool Bind(SQLHSTMT statement, const std::vector<ColumnDescription>& columns,
+              const std::vector<size_t>& stores, std::uint64_t widestValue, std::uint64_t mostBytes);
+    bool IsBound(SQLUSMALLINT column) const;
+    // As ReadValueInto, from the buffer of a bound column filled by the last fetch.
+    ValueRead ReadInto(SQLUSMALLINT column, const std::vector<CMemoryPool*>& stores, std::uint64_t room,
+                       std::uint64_t& cost) const;
+
+  private:
+    struct Buffer;
+    std::vector<std::unique_ptr<Buffer>> m_buffers; // one a column; null where it is not bound
+};
