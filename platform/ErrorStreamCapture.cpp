@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/FileDescriptor.h"
+
 namespace
 {
 // How long the pipe must stay quiet after the stream was given back before the reader ends.
@@ -16,20 +18,6 @@ void FlushErrorStreams()
 {
     std::cerr.flush();
     std::fflush(stderr);
-}
-
-// Writes the bytes whole to the descriptor, straight: the stdio stream may be wide-oriented by then,
-// and refuse bytes.
-void WriteAll(int descriptor, const char* bytes, size_t count)
-{
-    for (size_t written = 0; written < count;) {
-        const ssize_t n = write(descriptor, bytes + written, count - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
 }
 
 // The descriptor moved above the standard streams' (closed when it was below): a pipe made while the
@@ -89,8 +77,10 @@ bool ErrorStreamCapture::PassOnWaiting()
             continue;
         if (n <= 0)
             return n < 0 && errno == EAGAIN;
+        // Straight to the descriptor: the stdio stream may be wide-oriented by then, and refuse bytes. A
+        // stream that takes no more loses the rest, and the capture goes on.
         if (m_saved >= 0)
-            WriteAll(m_saved, buffer, static_cast<size_t>(n));
+            (void)WriteAll(m_saved, buffer, static_cast<size_t>(n));
         if (m_text.size() < MaxCapturedBytes)
             m_text.append(buffer, std::min(static_cast<size_t>(n), MaxCapturedBytes - m_text.size()));
     }
@@ -127,7 +117,7 @@ const std::string& ErrorStreamCapture::Stop()
         close(STDERR_FILENO);
     close(m_pipeWrite);
     const char stop = 0;
-    WriteAll(m_stopWrite, &stop, 1);
+    (void)WriteAll(m_stopWrite, &stop, 1);
     m_reader.join();
     for (const int descriptor : {m_pipeRead, m_stopRead, m_stopWrite, m_saved})
         if (descriptor >= 0)

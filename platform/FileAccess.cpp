@@ -1,6 +1,7 @@
 #include "platform/FileAccess.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/xattr.h>
@@ -51,6 +52,13 @@ bool GiveFileAccess(int fd, const FileAccess& access)
 
 bool IsAppendOnly(int fd)
 {
+    // Asked of the status first, which needs no right to read: a folder open only to reach the names in it
+    // (a drop folder) tells it there. The flags' call needs a readable descriptor, and serves file systems
+    // that do not tell the attribute in the status; for a folder that may not be read there, it is not known,
+    // and taken as not set.
+    struct statx status;
+    if (::statx(fd, "", AT_EMPTY_PATH, 0, &status) == 0 && (status.stx_attributes_mask & STATX_ATTR_APPEND))
+        return (status.stx_attributes & STATX_ATTR_APPEND) != 0;
     int flags = 0;
     return ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL);
 }

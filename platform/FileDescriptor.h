@@ -13,6 +13,13 @@ class Descriptor
 
     int Get() const { return m_fd; }
     void Reset(int fd);
+    // Hands the descriptor over, no longer closed here.
+    int Release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
 
   private:
     int m_fd;

@@ -63,8 +63,9 @@ class OldContentsCopy
         const char* const set = std::getenv("TMPDIR");
         m_shownFolder = set && *set ? set : "/tmp";
         // Followed as the file's own path is: a link another user planted in a shared folder (TMPDIR
-        // set to /tmp/<user>, say) does not take the copy into a folder of theirs.
-        const int opened = OpenFolder(m_shownFolder, m_temporaryFolder, m_refusedLink);
+        // set to /tmp/<user>, say), or a folder another user made there, does not take the copy into a
+        // folder of theirs.
+        const int opened = OpenFolder(m_shownFolder, m_temporaryFolder, m_refused);
         if (opened == 0 && Write(m_temporaryFolder.Get(), file, path))
             return 0;
         // The cause in the file's own folder tells more, unless that folder simply takes no new file.
@@ -77,8 +78,9 @@ class OldContentsCopy
     // True when the copy could be made neither beside the file, whose folder takes no new file, nor in the
     // temporary folder, whose failure the error number tells.
     bool TemporaryFolderFailed() const { return m_temporaryFolderFailed; }
-    // The link refused on the way to the temporary folder, where the failure is ForeignLink.
-    const std::string& RefusedLink() const { return m_refusedLink; }
+    // The link or folder refused on the way to the temporary folder, where the failure is ForeignLink or
+    // ForeignFolder.
+    const std::string& Refused() const { return m_refused; }
     const std::string& TemporaryFolder() const { return m_shownFolder; }
 
     // Puts the old contents back over the open file from its start, cuts it to their length and syncs it;
@@ -92,6 +94,11 @@ class OldContentsCopy
 
     // Removes the copy; false with errno set.
     bool Remove() const { return ::unlinkat(m_folder, m_name.c_str(), 0) == 0; }
+
+    // Removes what killed saves left in the copy's folder, as a save renamed into place does in its own:
+    // the temporary folder, or a folder where saves go in place, sees no rename that would. The copy, made
+    // there just now, gives that file system's clock.
+    void RemoveLeftoversBeside() const { RemoveLeftovers(m_folder, m_copy.Get()); }
 
     std::string Shown() const { return m_shownFolder + "/" + m_name; }
 
@@ -124,7 +131,7 @@ class OldContentsCopy
 
     Descriptor m_temporaryFolder; // held open where the copy goes there
     bool m_temporaryFolderFailed = false;
-    std::string m_refusedLink;
+    std::string m_refused;
     Descriptor m_copy;         // open for reading it back
     off_t m_size = 0;          // the old contents' length
     int m_folder = -1;         // the copy's folder
@@ -149,11 +156,16 @@ InPlaceOutcome WriteInPlace(int folder, const std::string& name, const char* dat
         outcome.failure = EINVAL;
         return outcome;
     }
+    // Asked of the file as opened, which is what would be written.
+    if (status.st_nlink > 1 && IsSharedFolder(folder)) {
+        outcome.failure = LinkedInSharedFolder;
+        return outcome;
+    }
     OldContentsCopy copy;
     if ((outcome.failure = copy.Make(folder, name, file.Get())) != 0) {
         if (copy.TemporaryFolderFailed()) {
             outcome.temporaryFolder = copy.TemporaryFolder();
-            outcome.refusedLink = copy.RefusedLink();
+            outcome.refused = copy.Refused();
         }
         return outcome;
     }
@@ -181,5 +193,7 @@ InPlaceOutcome WriteInPlace(int folder, const std::string& name, const char* dat
         outcome.copyLeftFailure = errno;
         outcome.copy = copy.Shown();
     }
+    if (outcome.failure == 0)
+        copy.RemoveLeftoversBeside();
     return outcome;
 }

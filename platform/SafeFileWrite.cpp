@@ -14,6 +14,59 @@
 #include "platform/SharedFolderPath.h"
 #include "platform/TemporaryFiles.h"
 
+// How a save is written. A save takes one of two paths:
+// - Renamed into place, for a new file and for a file of one name whose access the new one can be given:
+//   the bytes go to a temporary file in the same folder, which takes the old file's owner, group,
+//   permission bits and access control list before any byte, is flushed to the disk, closed and checked,
+//   and is renamed over the file's name. Where the file system can, the temporary file has no name until it
+//   is complete (O_TMPFILE), so a save killed while it writes leaves nothing behind; elsewhere, and where the
+//   complete file cannot be linked (no /proc, links refused), it is made under its temporary name. Either
+//   way it carries an extended attribute of the program's own, the mark, from before it holds a byte until
+//   it has its final name; then the mark is taken off. A save killed between the rename and that leaves the
+//   saved file itself marked, under its own name: no save removes a file of such a name, and the next save
+//   replaces it with an unmarked one. The new file carries no other extended attribute of the old one: those
+//   the old file had (user.*, security labels) are lost with it.
+// - Written in place (WriteInPlace), as the toolkit's own file replacing does, where a rename cannot keep
+//   the access (the saver cannot give the new file the old one's owner or group, as a member of a file's
+//   group saving it, or the file system keeps no permission bits the saver can set), where the file has other
+//   names (hard links), which a rename would leave holding the old contents, where the folder takes no new
+//   file while the file itself may be written (a folder the user may not write, an immutable or append-only
+//   folder, a read-only folder a file is mounted into, as containers give a settings file), or where a file
+//   is mounted at the name (a bind mount), which no rename replaces. Where the folder takes one, the contents
+//   are first written whole and synced in a marked temporary file, which shows the disk holds them, and that
+//   file is removed. Then the old contents are copied aside, whole and synced, beside the file or in the
+//   user's temporary folder; no copy, no write. The file's own bytes are then overwritten, it is cut to the
+//   new length and synced; on a failure there the old contents and mode are put back. The file keeps its
+//   owner, group, mode, access control list, extended attributes (but the file capabilities, which the
+//   system takes off any file written) and links. A kill while the new bytes go over the old ones is the one
+//   thing that leaves the file torn, and then the copy stays as the way back: a file named ".quillon-" and
+//   eight letters or digits, readable by its maker alone, carrying the extended attribute
+//   user.quillon.original, which holds the file's path (getfattr -n user.quillon.original shows it), where
+//   the file system keeps attributes and one that long (ext4 keeps no path over about 4,000 bytes); no save
+//   removes it.
+// In an append-only folder, where no name can be removed, a new file is written without a name and linked at
+// its own once complete (where the file system cannot, nothing is made), and a file already there is written
+// in place, its copy in the temporary folder.
+// The path is followed one name at a time (OpenPathEnd), keeping the system's rules for shared folders
+// whether the system has them switched on or not: a link there is followed only when it is the saver's or
+// the folder's owner's, and a file there that is neither's is not written. Nor is a file of several names
+// there: any user may have linked it there to a file of the saver's, and a write in place would go through
+// to it. The temporary folder that takes copies of old contents is refused where it, or a folder on the way
+// to it, is another user's in a shared folder. The folder is held open for the whole write, and the
+// temporary file is created, renamed and removed relative to it: a folder moved or renamed meanwhile still
+// gets its file, or loses its temporary file, wherever it now is. The temporary file has a short name of its
+// own, so every name the file system accepts can be written.
+// Once the file is renamed into place the folder is synced, so that the new file outlives a power cut, and
+// the temporary files that earlier saves of the same user left there when they were killed are removed
+// (RemoveLeftovers); a save written in place does that in the folder of its copy, the temporary folder too.
+// A folder the user may search and write but not read (a drop folder, of mode 0733 or 1733) takes saves on
+// both paths, with what needs no right to read it: names are made, renamed and removed in it, and its status
+// read, through a descriptor that only reaches them (O_PATH), and whether it is append-only comes from its
+// status (statx). Three things need the folder read, and are done otherwise or not at all there: the folder
+// cannot be synced, so the whole file system it lies on is (syncfs), which takes the new name to the disk
+// too; it cannot be listed, so the temporary files killed saves left in it stay; and where its file system
+// does not tell the append-only attribute in the status, that is not known, and taken as not set.
+
 namespace
 {
 
@@ -168,11 +221,17 @@ void AddWarning(wxString* warning, const wxString& text)
 }
 
 // The new name, and the removals, reach the disk: without this a power cut soon after the save could bring
-// the old file back. File systems that cannot sync a folder say so with EINVAL. The file is in place whatever
-// the sync says, so a failure here is a warning, not a failure.
-void SyncFolder(int folder, const wxString& path, wxString* warning)
+// the old file back. File systems that cannot sync a folder say so with EINVAL. A folder open only to reach
+// the names in it (one the user may not read) cannot be synced itself: the file system it lies on is synced
+// whole instead, through the file just written there, which takes the new name to the disk too, at the cost
+// of whatever else waits to be written there. The file is in place whatever the sync says, so a failure
+// here is a warning, not a failure.
+void SyncFolder(int folder, int file, const wxString& path, wxString* warning)
 {
-    if (::fsync(folder) != 0 && errno != EINVAL) {
+    const int flags = ::fcntl(folder, F_GETFL);
+    const bool synced =
+        flags >= 0 && (flags & O_PATH) ? ::syncfs(file) == 0 : ::fsync(folder) == 0 || errno == EINVAL;
+    if (!synced) {
         const wxString cause = wxString::FromUTF8(std::strerror(errno));
         AddWarning(warning, wxString::Format(wxT("The file '%s' was saved, but the system could not confirm "
                                                  "that it is safely on disk: %s."),
@@ -196,8 +255,21 @@ bool CreateInAppendOnlyFolder(int folder, const std::string& name, const wxStrin
         return Fail(path, errno, error);
     if (!LinkUnnamedFileAs(folder, file.Get(), name))
         return errno == ENOENT || errno == EPERM ? FailWith(path, cannot, error) : Fail(path, errno, error);
-    SyncFolder(folder, path, warning);
+    SyncFolder(folder, file.Get(), path, warning);
     return true;
+}
+
+// Why the temporary folder took no copy of a file's old contents.
+wxString TemporaryFolderCause(const InPlaceOutcome& outcome)
+{
+    if (outcome.failure == ForeignLink)
+        return ForeignLinkOnTheWay(outcome.refused) + wxT(", and such a link is not followed");
+    if (outcome.failure == ForeignFolder)
+        return wxString::Format(
+            wxT("the folder '%s' is another user's in a shared folder, and such a folder is "
+                "not used"),
+            wxString(outcome.refused.c_str(), wxConvFile));
+    return wxString::FromUTF8(std::strerror(outcome.failure));
 }
 
 // Writes the file in place (WriteInPlace), and says what became of it.
@@ -221,16 +293,19 @@ bool WriteOver(int folder, const std::string& name, const struct stat& old, cons
                                     path, copy, wxString::FromUTF8(std::strerror(outcome.copyLeftFailure))));
         return true;
     }
+    if (outcome.failure == LinkedInSharedFolder)
+        return FailWith(
+            path,
+            wxT("it is a file of several names (hard links) in a shared folder, where another user "
+                "may have linked it to a file of yours, and such a file is not written. Choose "
+                "another name."),
+            error);
     if (outcome.failure == EACCES && ::faccessat(folder, name.c_str(), R_OK, AT_EACCESS) != 0)
         return FailWith(path,
                         wxT("it may be written but not read, so its old contents could not be kept until the "
                             "new ones are whole. Allow reading it, or choose another name."),
                         error);
-    if (!outcome.temporaryFolder.empty()) {
-        const wxString cause =
-            outcome.failure == ForeignLink
-                ? ForeignLinkOnTheWay(outcome.refusedLink) + wxT(", and such a link is not followed")
-                : wxString::FromUTF8(std::strerror(outcome.failure));
+    if (!outcome.temporaryFolder.empty())
         return FailWith(
             path,
             wxString::Format(wxT("it must be written in place, and the copy of its old contents, kept "
@@ -238,9 +313,9 @@ bool WriteOver(int folder, const std::string& name, const struct stat& old, cons
                                  "in the temporary folder '%s': %s. Set TMPDIR to a folder you can "
                                  "write to, with room for the copy, or choose a folder you can "
                                  "write to."),
-                             wxString(outcome.temporaryFolder.c_str(), wxConvFile), cause),
+                             wxString(outcome.temporaryFolder.c_str(), wxConvFile),
+                             TemporaryFolderCause(outcome)),
             error);
-    }
     if (outcome.putBackFailure != 0)
         return FailWith(
             path,
@@ -325,12 +400,14 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
     bool kept = true;
     const int fd =
         WriteTemporaryFile(folder.Get(), replacing ? &access : nullptr, bytes, size, temporary, kept);
-    // The folder takes no new file, but the file itself may be written; or a new file cannot be given
-    // the old one's access, which a rename would change; or the file has other names (hard links), which
-    // a rename would leave with the old contents: the file is written in place. The contents were
-    // complete and synced in a temporary file first, where the folder took one.
+    // The folder takes no new file, but the file itself may be written (a folder the user may not write,
+    // or a read-only one holding a file mounted into it, as containers give a settings file); or a new
+    // file cannot be given the old one's access, which a rename would change; or the file has other names
+    // (hard links), which a rename would leave with the old contents: the file is written in place. The
+    // contents were complete and synced in a temporary file first, where the folder took one.
     const bool otherNames = replacing && old.st_nlink > 1;
-    if ((fd < 0 && replacing && (errno == EACCES || errno == EPERM)) || (fd >= 0 && (!kept || otherNames))) {
+    const bool noNewFile = errno == EACCES || errno == EPERM || errno == EROFS;
+    if ((fd < 0 && replacing && noNewFile) || (fd >= 0 && (!kept || otherNames))) {
         if (fd >= 0)
             ::close(fd);
         if (!temporary.empty())
@@ -380,7 +457,7 @@ bool WriteFileSafely(const wxString& path, const void* data, std::size_t size, w
                                         "could not be taken off it: %s."),
                                     path, wxString::FromUTF8(std::strerror(errno))));
     RemoveLeftovers(folder.Get(), saved.Get());
-    SyncFolder(folder.Get(), path, warning);
+    SyncFolder(folder.Get(), saved.Get(), path, warning);
     return true;
 }
 

@@ -46,12 +46,23 @@ int MayFollow(int folder, const std::string& link)
     return IsAnotherUsersInSharedFolder(folder, owned.st_uid) ? ForeignLink : 0;
 }
 
+bool IsShared(const struct stat& folder)
+{
+    return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+}
+
 } // namespace
+
+bool IsSharedFolder(int folder)
+{
+    struct stat shared;
+    return ::fstat(folder, &shared) == 0 && IsShared(shared);
+}
 
 bool IsAnotherUsersInSharedFolder(int folder, uid_t owner)
 {
     struct stat shared;
-    if (::fstat(folder, &shared) != 0 || !(shared.st_mode & S_ISVTX) || !(shared.st_mode & S_IWOTH))
+    if (::fstat(folder, &shared) != 0 || !IsShared(shared))
         return false;
     // An id no user has leaves the user the system checks access as unchanged, and returns it.
     const uid_t user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
@@ -61,15 +72,40 @@ bool IsAnotherUsersInSharedFolder(int folder, uid_t owner)
 namespace
 {
 
-// Opens the folder reached for reading; 0 or an error number.
+// Opens the folder at name in the open folder at, for reading where the user may read it, else only to reach
+// the names in it (O_PATH), which is all a drop folder (mode 0733 or 1733) allows its users: making, renaming
+// and removing names in it and asking for its status need the right to search and write it, not to read it.
+// The descriptor, or -1 with errno set.
+int OpenFolderAt(int at, const char* name, int flags)
+{
+    const int readable = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+    if (readable >= 0 || errno != EACCES)
+        return readable;
+    return ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC | flags);
+}
+
+// Opens the folder reached, as OpenFolderAt does; 0 or an error number.
 int OpenReached(int reached, Descriptor& folder)
 {
-    folder.Reset(::openat(reached, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    folder.Reset(OpenFolderAt(reached, ".", 0));
     return folder.Get() < 0 ? errno : 0;
 }
 
+// For a walk that refuses them (refuseForeign), ForeignFolder when the folder just entered, open as inner in
+// the folder reached, is another user's in a shared folder; else 0, or an error number.
+int MayEnter(int reached, int inner, bool refuseForeign)
+{
+    if (!refuseForeign)
+        return 0;
+    struct stat entered;
+    if (::fstat(inner, &entered) != 0)
+        return errno;
+    return IsAnotherUsersInSharedFolder(reached, entered.st_uid) ? ForeignFolder : 0;
+}
+
 // Walks the path as OpenPathEnd says. With lastIsFolder, the name the walk ends at is a folder, which is
-// opened for reading as folder (the root, or the current folder, where the path has no name).
+// opened as folder (the root, or the current folder, where the path has no name), and the walk refuses
+// every folder it enters that is another user's in a shared folder, as OpenFolder says.
 int Walk(const std::string& path, bool lastIsFolder, Descriptor& folder, std::string& name, std::string& link)
 {
     std::deque<std::string> names;
@@ -95,21 +131,30 @@ int Walk(const std::string& path, bool lastIsFolder, Descriptor& folder, std::st
         if (length < 0 && errno != EINVAL && errno != ENOENT)
             return errno;
         if (length < 0 && names.empty()) { // the file, or nothing there yet, or the folder
-            folder.Reset(lastIsFolder ? ::openat(reached.Get(), next.c_str(),
-                                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                                      : ::openat(reached.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            folder.Reset(lastIsFolder ? OpenFolderAt(reached.Get(), next.c_str(), O_NOFOLLOW)
+                                      : OpenFolderAt(reached.Get(), ".", 0));
             if (folder.Get() < 0)
                 return errno;
+            if (const int refusal = MayEnter(reached.Get(), folder.Get(), lastIsFolder)) {
+                if (refusal == ForeignFolder)
+                    link = Joined(walked, next);
+                return refusal;
+            }
             name = std::move(next);
             return 0;
         }
         if (length < 0) { // a folder on the way, never through a link put there meanwhile
-            const int inner =
-                ::openat(reached.Get(), next.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (inner < 0)
+            Descriptor inner(
+                ::openat(reached.Get(), next.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (inner.Get() < 0)
                 return errno;
-            reached.Reset(inner);
             walked = Joined(walked, next);
+            if (const int refusal = MayEnter(reached.Get(), inner.Get(), lastIsFolder)) {
+                if (refusal == ForeignFolder)
+                    link = walked;
+                return refusal;
+            }
+            reached.Reset(inner.Release());
             continue;
         }
         if (const int refusal = MayFollow(reached.Get(), next)) {

@@ -40,5 +40,6 @@ bool IsTemporaryName(const char* name);
 // before their rename: regular files of the pattern and the temporary mark, unchanged for minutes and not
 // being written. Nothing else is touched, and a failure changes nothing of the save. saved is the file just
 // written there: its time is the file system's clock, which ages the others. A folder is listed at the first
-// save there and then at most every few minutes.
+// save there and then at most every few minutes. A folder the user may not read (open only to reach the
+// names in it) cannot be listed: what killed saves left there stays.
 void RemoveLeftovers(int folder, int saved);

@@ -18,9 +18,11 @@
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <pwd.h>
+#include <sched.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -723,16 +725,65 @@ void SetAppendOnly(const fs::path& path, bool appendOnly)
     ::close(file);
 }
 
+void MakeOld(const fs::path& path)
+{
+    const timespec hourAgo{std::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Leaves at path what a save killed an hour ago leaves: a file of the writer's mark, readable by its maker,
+// the user named, alone.
+void LeaveKilledSavesFile(const fs::path& path, const char* user, const char* groupName)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0) << path;
+    const bool marked = ::fsetxattr(file, TemporaryMark, "1", 1, 0) == 0;
+    ::close(file);
+    ASSERT_TRUE(marked) << "the file system of " << path << " keeps no extended attributes";
+    Own(path, user, groupName);
+    MakeOld(path);
+}
+
+// Why a mount namespace of its own, in which a test may mount what it likes, cannot be had here; empty
+// where it can.
+std::string NoMountNamespace()
+{
+    const ChildRun run = RunInChild([]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("no mount namespace of the test's own: ") + std::strerror(errno);
+        return std::string();
+    });
+    return run.finished ? run.report : "the look for a mount namespace did not end: " + run.report;
+}
+
+// Mounts, in a mount namespace of the process's own, the case folder's "ro" on itself read-only, and its
+// "settings.png" at "ro/file.png", as containers give a settings file.
+void MountIntoReadOnlyFolder(const fs::path& folder)
+{
+    const fs::path readOnly = folder / "ro";
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(readOnly.c_str(), readOnly.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, readOnly.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0 ||
+        ::mount((folder / "settings.png").c_str(), (readOnly / "file.png").c_str(), nullptr, MS_BIND,
+                nullptr) != 0)
+        std::perror("the mounts of the read-only folder");
+}
+
 // No save tears a file or writes into what another user planted in a shared folder: a full disk or a size
 // limit leaves a file written in place as it was, and says so, and the process lives on; new contents
 // carry no set-user-ID bit; a link another user made in a shared folder is not followed in any part of the
-// path, and another user's file there is not written, nor is the copy of old contents made through another
-// user's link to the temporary folder; a temporary folder that takes no copy is named; a path longer than
-// the file system keeps in an attribute is written in place all the same, and so is a file larger than the
-// memory the save may take; an append-only folder takes a new
-// file and has a file already there written in place, with nothing left beside it. Each case's folder holds
-// "spare", its saver's temporary folder, where a copy of old contents would stay. Saved as the system's own
-// users, which needs root.
+// path, and another user's file there is not written, nor a file of several names (a hard link any user may
+// have made there), nor is the copy of old contents made through another user's link to the temporary
+// folder, or in a temporary folder another user made in a shared folder; a temporary folder that takes no
+// copy is named; a path longer than the file system keeps in an attribute is written in place all the same,
+// and so is a file larger than the memory the save may take; an append-only folder takes a new file and has
+// a file already there written in place, with nothing left beside it. A folder its saver may search and
+// write but not read (a drop folder) takes a save, and so does a file its saver may write in a folder they
+// may only search, or one mounted into a read-only folder (where the system gives the test a mount
+// namespace of its own). A save written in place removes what killed saves left in the folder of its copy.
+// Each case's folder holds "spare", its saver's temporary folder, where a copy of old contents would stay.
+// Saved as the system's own users, which needs root.
 TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
 {
     if (::geteuid() != 0)
@@ -755,11 +806,13 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
         std::string saved; // the path saved, in the case's folder
         std::string saver;
         std::function<void(const fs::path& folder)> during; // runs in the saver's process before the save
-        std::string refusal;                   // the message's end after the path, <folder> for the case's
-                                               // folder; empty: saved
-        std::string watched;                   // the file whose access and contents are checked
-        std::string after;                     // its access and contents once saved, as AccessAndContents
-        std::vector<std::string> newEntries{}; // what the save adds to the folder
+        std::string refusal;                    // the message's end after the path, <folder> for the case's
+                                                // folder; empty: saved
+        std::string watched;                    // the file whose access and contents are checked
+        std::string after;                      // its access and contents once saved, as AccessAndContents
+        std::vector<std::string> newEntries{};  // what the save adds to the folder
+        std::vector<std::string> goneEntries{}; // what the save removes from it
+        bool mounts = false;                    // during mounts in a mount namespace of the saver's own
     };
     // Folders of long names under the case's folder, to a path of 4,060 bytes.
     const auto longFolder = [](const fs::path& folder) {
@@ -771,6 +824,19 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
     char newMode[8];
     std::snprintf(newMode, sizeof newMode, "%04o", static_cast<unsigned>(0666 & ~umask));
     const std::string ownNew = "0:0 " + std::string(newMode) + " list '" + text + "'";
+    const passwd* nobody = ::getpwnam("nobody");
+    const std::string nobodys = std::to_string(nobody->pw_uid) + ":" + std::to_string(nobody->pw_gid) + " ";
+    const auto hardLinkInSharedFolder = [&shared](const fs::path& folder, fs::perms mode, const char* owner) {
+        fs::create_directory(folder / "private");
+        Put(folder / "private" / "file.png", "precious", mode);
+        Own(folder / "private" / "file.png", owner, owner);
+        fs::create_directory(folder / "shared");
+        shared(folder / "shared");
+        fs::create_hard_link(folder / "private" / "file.png", folder / "shared" / "file.png");
+    };
+    const std::string severalNames = "it is a file of several names (hard links) in a shared folder, where "
+                                     "another user may have linked it to a file of yours, and such a file is "
+                                     "not written. Choose another name.";
     const Case cases[] = {
         {"a full disk without space taken ahead, in place in a folder its saver may not write",
          [](const fs::path& folder) {
@@ -928,10 +994,134 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
          "",
          "file.png",
          "0:0 0640 list '" + text + "'"},
+        {"a new file in a drop folder (1733), which its saver may search and write but not read",
+         [](const fs::path& folder) { fs::permissions(folder, fs::perms(01733)); },
+         "file.png",
+         "nobody",
+         {},
+         "",
+         "file.png",
+         nobodys + newMode + " list '" + text + "'",
+         {"file.png"}},
+        {"its saver's file in a drop folder (0733), replaced",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0640));
+             Own(folder / "file.png", "nobody", "nogroup");
+             fs::permissions(folder, fs::perms(0733));
+         },
+         "file.png",
+         "nobody",
+         {},
+         "",
+         "file.png",
+         nobodys + "0640 list '" + text + "'"},
+        {"a 0666 file in a folder of mode 0711, which its saver may search but neither read nor write",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0666));
+             fs::permissions(folder, fs::perms(0711));
+         },
+         "file.png",
+         "nobody",
+         {},
+         "",
+         "file.png",
+         "0:0 0666 list '" + text + "'"},
+        {"a file mounted into a read-only folder, written in place",
+         [](const fs::path& folder) {
+             Put(folder / "settings.png", "old", fs::perms(0644));
+             fs::create_directory(folder / "ro");
+             Put(folder / "ro" / "file.png", "the mount point", fs::perms(0644));
+         },
+         "ro/file.png",
+         "root",
+         MountIntoReadOnlyFolder,
+         "",
+         "settings.png",
+         "0:0 0644 list '" + text + "'",
+         {},
+         {},
+         true},
+        {"a hard link in a shared folder to a file of root's of mode 0600, made where hard links are not "
+         "protected",
+         [&hardLinkInSharedFolder](const fs::path& folder) {
+             hardLinkInSharedFolder(folder, fs::perms(0600), "root");
+         },
+         "shared/file.png",
+         "root",
+         {},
+         severalNames,
+         "private/file.png",
+         ""},
+        {"a hard link in a shared folder to a 0666 file of its saver's, which any user may link",
+         [&hardLinkInSharedFolder](const fs::path& folder) {
+             hardLinkInSharedFolder(folder, fs::perms(0666), "daemon");
+         },
+         "shared/file.png",
+         "daemon",
+         {},
+         severalNames,
+         "private/file.png",
+         ""},
+        {"a file in a folder its saver may not write, with a temporary folder another user made in a shared "
+         "folder",
+         [&shared](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             Own(folder / "file.png", "daemon", "daemon");
+             fs::create_directory(folder / "shared");
+             shared(folder / "shared");
+             fs::create_directory(folder / "shared" / "tmp");
+             fs::permissions(folder / "shared" / "tmp", fs::perms(0777));
+             Own(folder / "shared" / "tmp", "nobody", "nogroup");
+         },
+         "file.png", "daemon",
+         [](const fs::path& folder) { ::setenv("TMPDIR", (folder / "shared" / "tmp").c_str(), 1); },
+         "it must be written in place, and the copy of its old contents, kept until the new ones are whole, "
+         "could be made neither beside it nor in the temporary folder '<folder>/shared/tmp': the folder "
+         "'<folder>/shared/tmp' is another user's in a shared folder, and such a folder is not used. Set "
+         "TMPDIR to a folder you can write to, with room for the copy, or choose a folder you can write to.",
+         "file.png", ""},
+        {"a file of two names, beside the temporary file a killed save left",
+         [](const fs::path& folder) {
+             // Not through the writer: its first save in a folder lists the folder, and the next listing
+             // comes minutes later.
+             std::ofstream(folder / "file.png") << "old";
+             fs::permissions(folder / "file.png", fs::perms(0644));
+             fs::create_hard_link(folder / "file.png", folder / "spool.png");
+             LeaveKilledSavesFile(folder / ".quillon-Killed12", "root", "root");
+         },
+         "file.png",
+         "root",
+         {},
+         "",
+         "spool.png",
+         "0:0 0644 list '" + text + "'",
+         {},
+         {".quillon-Killed12"}},
+        {"a file in a folder its saver may not write, with the partial copy a killed save left in the "
+         "temporary folder",
+         [](const fs::path& folder) {
+             Put(folder / "file.png", "old", fs::perms(0644));
+             Own(folder / "file.png", "nobody", "nogroup");
+             LeaveKilledSavesFile(folder / "spare" / ".quillon-Partial1", "nobody", "nogroup");
+         },
+         "file.png",
+         "nobody",
+         {},
+         "",
+         "file.png",
+         nobodys + "0644 list '" + text + "'",
+         {},
+         {"spare/.quillon-Partial1"}},
     };
+    const std::string noMountNamespace = NoMountNamespace();
+    std::string notRun; // a case that mounts, where no mount namespace can be had
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.mounts && !noMountNamespace.empty()) {
+            notRun = c.what;
+            continue;
+        }
         const fs::path folder = fs::path(m_folder.ToStdString()) / std::to_string(++number);
         fs::create_directory(folder);
         fs::create_directory(folder / "spare");
@@ -952,16 +1142,13 @@ TEST_F(SafeFileWriteTest, NoSaveTearsAFileOrWritesWhatAnotherUserPlanted)
         EXPECT_EQ(AccessAndContents(folder / c.watched), c.refusal.empty() ? c.after : before);
         SetAppendOnly(folder, false);
         entries.insert(entries.end(), c.newEntries.begin(), c.newEntries.end());
+        for (const std::string& gone : c.goneEntries)
+            entries.erase(std::remove(entries.begin(), entries.end(), gone), entries.end());
         std::sort(entries.begin(), entries.end());
         EXPECT_EQ(Entries(folder), entries);
     }
-}
-
-void MakeOld(const fs::path& path)
-{
-    const timespec hourAgo{std::time(nullptr) - 3600, 0};
-    const timespec times[2] = {hourAgo, hourAgo};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+    if (!notRun.empty())
+        GTEST_SKIP() << "the case '" << notRun << "' was not run: " << noMountNamespace;
 }
 
 // The moments a save is killed at: before the first byte of its file, at the sync of its file (its contents
