@@ -399,12 +399,13 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                 targets[i - 1].push_back(binding.pPool.get());
     }
     SQLULEN batchRows = 1;
+    bool positioned = true;
     OdbcBoundValues bound;
     if (prepared) {
-        cancel.reset(); // a stop cancels the measuring query's statement meanwhile
         std::vector<size_t> stores;
         for (const std::vector<CMemoryPool*>& fed : targets)
             stores.push_back(fed.size());
+        cancel.reset(); // a stop cancels the measuring query's statement meanwhile
         QueryMeasure measure;
         const Measured measured =
             OdbcMeasureQuery(dbc, query, rules.dialect, described, stores, measure, run);
@@ -415,14 +416,26 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
             const wxString refused = RefusedLoad(measure, rules.rows, described, stores);
             if (!refused.empty())
                 return failed(refused, false);
-            if (rules.rows == DriverRows::Batches)
-                batchRows = static_cast<SQLULEN>(RowsPerBatch(measure.widestRow, described.size()));
-            // MariaDB's driver passes over every column of the row at each SQLGetData.
-            if (rules.rows == DriverRows::WholeResult && form == TextForm::Utf8)
-                bound.Bind(statement.get(), described, stores, measure.widestRow, BoundValueBytes);
+            const bool batches = rules.rows == DriverRows::Batches;
+            if (batches)
+                batchRows =
+                    static_cast<SQLULEN>(RowsPerBatch(measure.widestRow, described.size(), MaxBatchRows));
+            // Values in bound buffers need no row positioned on, nor a call each.
+            const SQLULEN boundRows =
+                form == TextForm::Utf8
+                    ? bound.Bind(statement.get(), described, stores, measure.widestRow,
+                                 batches ? static_cast<SQLULEN>(RowsPerBatch(
+                                               measure.widestRow, described.size(), MaxBoundBatchRows))
+                                         : 1,
+                                 BoundValueBytes)
+                    : 0;
+            if (boundRows > 0) {
+                batchRows = boundRows;
+                positioned = false;
+            }
         }
     }
-    OdbcRowBatches rowBatches(statement.get(), batchRows);
+    OdbcRowBatches rowBatches(statement.get(), batchRows, positioned);
     if (prepared && !Succeeded(SQLExecute(statement.get())))
         return failed(wxString(), true);
     // What the values take in the stores, each with its offset: the load holds to MaxLoadBytes.
@@ -436,10 +449,11 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                 continue;
             const wxString& field = described[i - 1].name;
             std::uint64_t cost = 0;
-            const ValueRead read = bound.IsBound(i)
-                                       ? bound.ReadInto(i, targets[i - 1], MaxLoadBytes - total, cost)
-                                       : ReadValueInto(statement.get(), i, described[i - 1], rules, form,
-                                                       targets[i - 1], MaxLoadBytes - total, cost);
+            const ValueRead read =
+                bound.IsBound(i)
+                    ? bound.ReadInto(i, rowBatches.Row(), targets[i - 1], MaxLoadBytes - total, cost)
+                    : ReadValueInto(statement.get(), i, described[i - 1], rules, form, targets[i - 1],
+                                    MaxLoadBytes - total, cost);
             costs[i - 1] += cost;
             total += cost;
             switch (read) {

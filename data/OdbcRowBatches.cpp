@@ -11,7 +11,8 @@ bool Succeeded(SQLRETURN rc)
 }
 } // namespace
 
-OdbcRowBatches::OdbcRowBatches(SQLHSTMT statement, SQLULEN rows) : m_statement(statement)
+OdbcRowBatches::OdbcRowBatches(SQLHSTMT statement, SQLULEN rows, bool positioned)
+    : m_statement(statement), m_bPositioned(positioned)
 {
     if (rows > 1 &&
         Succeeded(

@@ -7,14 +7,16 @@ struct OdbcReporter;
 class RunControl;
 
 // The rows of a statement fetched a batch at a time: one fetch brings as many rows as the statement was
-// asked for (a block cursor), each made the current row in turn for SQLGetData. Asked for one row, it
-// fetches row by row. Made before the statement runs; it must stay where it is while the statement
-// fetches, which writes the count of rows fetched into it.
+// asked for (a block cursor), each made the current row in turn for SQLGetData, or, where the values
+// come in buffers bound to the columns, only counted. Asked for one row, it fetches row by row. Made before
+// the statement runs; it must stay where it is while the statement fetches, which writes the count of rows
+// fetched into it.
 class OdbcRowBatches
 {
   public:
     // Asks the statement for `rows` rows a fetch; where the driver refuses, it fetches one at a time.
-    OdbcRowBatches(SQLHSTMT statement, SQLULEN rows);
+    // `positioned`: each row is made the current one, for SQLGetData.
+    OdbcRowBatches(SQLHSTMT statement, SQLULEN rows, bool positioned);
     OdbcRowBatches(const OdbcRowBatches&) = delete;
     OdbcRowBatches& operator=(const OdbcRowBatches&) = delete;
 
@@ -22,13 +24,14 @@ class OdbcRowBatches
     // the end; a failed fetch or move sets `failed` and is reported, unless the run was stopped (which
     // cancelled it).
     bool Next(bool& failed, const OdbcReporter& report, const RunControl& run);
-    // The rows asked of each fetch.
-    SQLULEN BatchRows() const { return m_nBatch; }
+    // The current row's place in its batch, from 0.
+    SQLULEN Row() const { return m_nBatch == 1 ? 0 : m_nAt - 1; }
 
   private:
     bool Failed(bool& failed, const OdbcReporter& report, const RunControl& run) const;
 
     SQLHSTMT m_statement;
+    bool m_bPositioned;
     SQLULEN m_nBatch = 1;
     SQLULEN m_nFetched = 0; // written by the driver at each fetch
     SQLULEN m_nAt = 0;      // the current row of the batch, from 1; 0 before the first

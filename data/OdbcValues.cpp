@@ -427,30 +427,39 @@ ValueRead ReadValueInto(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDes
     return parts.Verdict();
 }
 
-// A bound column's buffer and its length indicator, in the C type its values are asked in.
+// A bound column's places, one a row, and their length indicators, in the C type its values are asked in.
 struct OdbcBoundValues::Buffer {
     SQLSMALLINT cType = SQL_C_CHAR;
+    size_t width = 0;
     std::vector<char> bytes;
-    SQLLEN indicator = 0;
+    std::vector<SQLLEN> indicators;
 };
 
 OdbcBoundValues::OdbcBoundValues() = default;
 OdbcBoundValues::~OdbcBoundValues() = default;
 
-bool OdbcBoundValues::Bind(SQLHSTMT statement, const std::vector<ColumnDescription>& columns,
-                           const std::vector<size_t>& stores, std::uint64_t widestValue,
-                           std::uint64_t mostBytes)
+SQLULEN OdbcBoundValues::Bind(SQLHSTMT statement, const std::vector<ColumnDescription>& columns,
+                              const std::vector<size_t>& stores, std::uint64_t widestValue, SQLULEN rows,
+                              std::uint64_t mostBytes)
 {
-    std::uint64_t total = 0;
-    for (size_t i = 0; i < stores.size() && i < columns.size(); ++i)
-        if (stores[i] > 0)
-            total += widestValue + sizeof(double) + 1;
-    if (total > mostBytes)
-        return false;
+    // A text's place holds its zero too; a number's is its C type, which a driver takes as the step
+    // from one row's to the next whatever length it is given.
+    const std::uint64_t width = widestValue + 1;
+    std::uint64_t rowBytes = 0;
+    for (size_t i = 0; i < stores.size() && i < columns.size(); ++i) {
+        if (stores[i] == 0)
+            continue;
+        // Bound, a BIT of 0 came from MariaDB's driver as an empty value: it is asked for with SQLGetData.
+        if (columns[i].sqlType == SQL_BIT)
+            return 0;
+        rowBytes += std::max<std::uint64_t>(width, sizeof(double)) + sizeof(SQLLEN);
+    }
+    if (rowBytes == 0 || rowBytes > mostBytes)
+        return 0;
+    rows = static_cast<SQLULEN>(std::min<std::uint64_t>(rows, mostBytes / rowBytes));
     m_buffers.resize(columns.size());
     for (size_t i = 0; i < stores.size() && i < columns.size(); ++i) {
-        // Bound, a BIT of 0 came from MariaDB's driver as an empty value: it is asked for with SQLGetData.
-        if (stores[i] == 0 || columns[i].sqlType == SQL_BIT)
+        if (stores[i] == 0)
             continue;
         auto buffer = std::make_unique<Buffer>();
         const ColumnDescription& column = columns[i];
@@ -458,18 +467,22 @@ bool OdbcBoundValues::Bind(SQLHSTMT statement, const std::vector<ColumnDescripti
                         : IsDouble(column) ? SQL_C_DOUBLE
                         : IsNumber(column) ? (column.isUnsigned ? SQL_C_UBIGINT : SQL_C_SBIGINT)
                                            : SQL_C_CHAR;
-        // A number's buffer holds its C type; a text's its zero too.
-        buffer->bytes.assign(static_cast<size_t>(widestValue) + sizeof(double) + 1, 0);
+        buffer->width = buffer->cType == SQL_C_CHAR || buffer->cType == SQL_C_BINARY
+                            ? static_cast<size_t>(width)
+                            : sizeof(double);
+        static_assert(sizeof(double) == sizeof(SQLBIGINT) && sizeof(double) == sizeof(SQLUBIGINT));
+        buffer->bytes.assign(buffer->width * rows, 0);
+        buffer->indicators.assign(rows, 0);
         if (!Succeeded(SQLBindCol(statement, static_cast<SQLUSMALLINT>(i + 1), buffer->cType,
-                                  buffer->bytes.data(), static_cast<SQLLEN>(buffer->bytes.size()),
-                                  &buffer->indicator))) {
+                                  buffer->bytes.data(), static_cast<SQLLEN>(buffer->width),
+                                  buffer->indicators.data()))) {
             SQLFreeStmt(statement, SQL_UNBIND);
             m_buffers.clear();
-            return false;
+            return 0;
         }
         m_buffers[i] = std::move(buffer);
     }
-    return true;
+    return rows;
 }
 
 bool OdbcBoundValues::IsBound(SQLUSMALLINT column) const
@@ -477,22 +490,23 @@ bool OdbcBoundValues::IsBound(SQLUSMALLINT column) const
     return column >= 1 && column <= m_buffers.size() && m_buffers[column - 1];
 }
 
-ValueRead OdbcBoundValues::ReadInto(SQLUSMALLINT column, const std::vector<CMemoryPool*>& stores,
+ValueRead OdbcBoundValues::ReadInto(SQLUSMALLINT column, SQLULEN row, const std::vector<CMemoryPool*>& stores,
                                     std::uint64_t room, std::uint64_t& cost) const
 {
     const Buffer& buffer = *m_buffers[column - 1];
     ValueParts parts(stores, room);
-    const bool null = buffer.indicator == SQL_NULL_DATA;
-    const char* bytes = buffer.bytes.data();
+    const SQLLEN indicator = buffer.indicators[row];
+    const bool null = indicator == SQL_NULL_DATA;
+    const char* bytes = buffer.bytes.data() + row * buffer.width;
     if (buffer.cType == SQL_C_BINARY || buffer.cType == SQL_C_CHAR) {
-        const size_t held = buffer.bytes.size() - (buffer.cType == SQL_C_CHAR ? 1 : 0);
-        if (!null && (buffer.indicator < 0 || static_cast<size_t>(buffer.indicator) > held)) {
+        const size_t held = buffer.width - (buffer.cType == SQL_C_CHAR ? 1 : 0);
+        if (!null && (indicator < 0 || static_cast<size_t>(indicator) > held)) {
             parts.Fail(ValueRead::Incomplete);
         } else if (!null) {
             Utf8Check check;
             if (buffer.cType == SQL_C_CHAR)
-                check.Feed(bytes, static_cast<size_t>(buffer.indicator));
-            parts.Put(bytes, static_cast<size_t>(buffer.indicator));
+                check.Feed(bytes, static_cast<size_t>(indicator));
+            parts.Put(bytes, static_cast<size_t>(indicator));
             if (!check.Whole())
                 parts.Fail(ValueRead::Incomplete);
         }

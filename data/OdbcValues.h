@@ -65,10 +65,11 @@ ValueRead ReadValueInto(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDes
                         const OdbcReadRules& rules, TextForm form, const std::vector<CMemoryPool*>& stores,
                         std::uint64_t room, std::uint64_t& cost);
 
-// The values of chosen columns of each row fetched, in buffers bound to them, for a driver whose every
-// SQLGetData costs a pass over all the row's columns (MariaDB's: a row of 1,500 columns read value by
-// value cost 1,500 passes). Each buffer holds the widest value measured of the result: a value found
-// longer (the data changed since) is incomplete.
+// The values of chosen columns of each batch of rows fetched, in buffers bound to them (an array a
+// column, a place a row): no row is positioned on and no value asked for, which MariaDB's driver makes
+// cost a pass over all the row's columns each (a row of 1,500 columns read value by value cost 1,500
+// passes) and PostgreSQL's a pass over the batch. Each place holds the widest row measured of the
+// result: a value found longer (the data changed since) is incomplete.
 class OdbcBoundValues
 {
   public:
@@ -77,15 +78,17 @@ class OdbcBoundValues
     OdbcBoundValues(const OdbcBoundValues&) = delete;
     OdbcBoundValues& operator=(const OdbcBoundValues&) = delete;
 
-    // Binds each column (from 1) whose count of `stores` is not 0, before the statement runs, with a
-    // buffer of `widestValue` bytes and a zero; binds nothing, false, where the buffers would pass
-    // `mostBytes` or the driver refuses one (the values are read by SQLGetData then).
-    bool Bind(SQLHSTMT statement, const std::vector<ColumnDescription>& columns,
-              const std::vector<size_t>& stores, std::uint64_t widestValue, std::uint64_t mostBytes);
+    // Binds each column (from 1) whose count of `stores` is not 0, before the statement runs, with
+    // places of `widestValue` bytes and a zero for up to `rows` rows, as many as `mostBytes` holds. The
+    // rows bound a fetch; 0, nothing bound, where not one row fits, a column is of a type not bound, or
+    // the driver refuses one (the values are read by SQLGetData then).
+    SQLULEN Bind(SQLHSTMT statement, const std::vector<ColumnDescription>& columns,
+                 const std::vector<size_t>& stores, std::uint64_t widestValue, SQLULEN rows,
+                 std::uint64_t mostBytes);
     bool IsBound(SQLUSMALLINT column) const;
-    // As ReadValueInto, from the buffer of a bound column filled by the last fetch.
-    ValueRead ReadInto(SQLUSMALLINT column, const std::vector<CMemoryPool*>& stores, std::uint64_t room,
-                       std::uint64_t& cost) const;
+    // As ReadValueInto, from row `row` (from 0) of the batch the last fetch brought into a bound column.
+    ValueRead ReadInto(SQLUSMALLINT column, SQLULEN row, const std::vector<CMemoryPool*>& stores,
+                       std::uint64_t room, std::uint64_t& cost) const;
 
   private:
     struct Buffer;

@@ -49,15 +49,15 @@ std::string DescribeAndLoad(CRelationalDB& db, const wxString& query, std::vecto
 }
 } // namespace
 
-// 20,000 rows from PostgreSQL, counted and loaded, in no more round trips than a hundredth of the rows
-// and a few (one a row before), yet in batches (a typed string without a cursor of its own would bring
-// the whole result at once): the same through the fields' connection and a string typed in full. The
-// values come whole and in order across the batches.
+// 100,000 rows from PostgreSQL, counted and loaded, in no more round trips than a hundredth of the rows
+// and a few (one a row before), yet in batches of no more than the most a batch may hold (a typed string
+// without a cursor of its own would bring the whole result at once): the same through the fields'
+// connection and a string typed in full. The values come whole and in order across the batches.
 TEST(ServerLoadTest, PostgreSqlRowsComeInBatchesForBuiltAndTypedConnections)
 {
     REQUIRE_SERVERS();
-    constexpr int Rows = 20000;
-    const wxString query = wxT("SELECT i, 'row ' || i AS t FROM generate_series(1, 20000) AS i");
+    constexpr int Rows = 100000;
+    const wxString query = wxT("SELECT i, 'row ' || i AS t FROM generate_series(1, 100000) AS i");
     for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "typed" : "built");
         CountingProxy proxy(PortOf(PostgreSql));
@@ -79,9 +79,9 @@ TEST(ServerLoadTest, PostgreSqlRowsComeInBatchesForBuiltAndTypedConnections)
         std::printf("%s: %llu round trips\n", typed ? "typed" : "built",
                     static_cast<unsigned long long>(proxy.RoundTrips()));
         EXPECT_LE(proxy.RoundTrips(), Rows / 100 + 20u);
-        EXPECT_GE(proxy.RoundTrips(), Rows / MaxBatchRows);
+        EXPECT_GE(proxy.RoundTrips(), Rows / MaxBoundBatchRows);
         ASSERT_EQ(bindings[1].pPool->GetValueCount(), static_cast<size_t>(Rows));
-        for (const int row : {0, 255, 256, 4097, Rows - 1})
+        for (const int row : {0, 4095, 4096, 50001, Rows - 1})
             EXPECT_EQ(bindings[1].pPool->GetStrings(row, 1)[0], wxString::Format(wxT("row %d"), row + 1));
     }
 }
