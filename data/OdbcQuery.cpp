@@ -83,6 +83,35 @@ bool NextRow(SQLHSTMT statement, bool& failed, const OdbcReporter& report, const
     return false;
 }
 
+// How a load fetches its rows: as many a fetch as the batch holds by the widest row measured (a driver
+// that reads through a cursor), in buffers bound to the chosen columns where their places for so many
+// rows fit (no row then positioned on); row by row, each positioned on, otherwise.
+struct FetchPlan {
+    SQLULEN rows = 1;
+    bool positioned = true;
+};
+FetchPlan PlanFetches(SQLHSTMT statement, const QueryMeasure& measure, const OdbcReadRules& rules,
+                      TextForm form, const std::vector<ColumnDescription>& columns,
+                      const std::vector<size_t>& stores, OdbcBoundValues& bound)
+{
+    FetchPlan plan;
+    const bool batches = rules.rows == DriverRows::Batches;
+    if (batches)
+        plan.rows = static_cast<SQLULEN>(RowsPerBatch(measure.widestRow, columns.size(), MaxBatchRows));
+    // Text is bound only as the UTF-8 it comes in.
+    if (form != TextForm::Utf8)
+        return plan;
+    const SQLULEN boundRows = bound.Bind(
+        statement, columns, stores, measure.widestRow,
+        batches ? static_cast<SQLULEN>(RowsPerBatch(measure.widestRow, columns.size(), MaxBoundBatchRows))
+                : 1,
+        BoundValueBytes);
+    if (boundRows > 0) {
+        plan.rows = boundRows;
+        plan.positioned = false;
+    }
+    return plan;
+}
 } // namespace
 
 int ColumnTypeOfSqlType(SQLSMALLINT sqlType)
@@ -398,8 +427,7 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                 binding.strColumnName.Upper() == name)
                 targets[i - 1].push_back(binding.pPool.get());
     }
-    SQLULEN batchRows = 1;
-    bool positioned = true;
+    FetchPlan plan;
     OdbcBoundValues bound;
     if (prepared) {
         std::vector<size_t> stores;
@@ -416,26 +444,10 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
             const wxString refused = RefusedLoad(measure, rules.rows, described, stores);
             if (!refused.empty())
                 return failed(refused, false);
-            const bool batches = rules.rows == DriverRows::Batches;
-            if (batches)
-                batchRows =
-                    static_cast<SQLULEN>(RowsPerBatch(measure.widestRow, described.size(), MaxBatchRows));
-            // Values in bound buffers need no row positioned on, nor a call each.
-            const SQLULEN boundRows =
-                form == TextForm::Utf8
-                    ? bound.Bind(statement.get(), described, stores, measure.widestRow,
-                                 batches ? static_cast<SQLULEN>(RowsPerBatch(
-                                               measure.widestRow, described.size(), MaxBoundBatchRows))
-                                         : 1,
-                                 BoundValueBytes)
-                    : 0;
-            if (boundRows > 0) {
-                batchRows = boundRows;
-                positioned = false;
-            }
+            plan = PlanFetches(statement.get(), measure, rules, form, described, stores, bound);
         }
     }
-    OdbcRowBatches rowBatches(statement.get(), batchRows, positioned);
+    OdbcRowBatches rowBatches(statement.get(), plan.rows, plan.positioned);
     if (prepared && !Succeeded(SQLExecute(statement.get())))
         return failed(wxString(), true);
     // What the values take in the stores, each with its offset: the load holds to MaxLoadBytes.

@@ -81,7 +81,7 @@ TEST(ServerLoadTest, PostgreSqlRowsComeInBatchesForBuiltAndTypedConnections)
         EXPECT_LE(proxy.RoundTrips(), Rows / 100 + 20u);
         EXPECT_GE(proxy.RoundTrips(), Rows / MaxBoundBatchRows);
         ASSERT_EQ(bindings[1].pPool->GetValueCount(), static_cast<size_t>(Rows));
-        for (const int row : {0, 4095, 4096, 50001, Rows - 1})
+        for (const int row : {0, 1023, 1024, 50001, Rows - 1})
             EXPECT_EQ(bindings[1].pPool->GetStrings(row, 1)[0], wxString::Format(wxT("row %d"), row + 1));
     }
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -138,6 +139,11 @@ class CountingProxy
                 const int client = accept(m_listener, nullptr, nullptr);
                 const int server = ConnectToServer();
                 if (client >= 0 && server >= 0) {
+                    // Passed on at once, as a router does: held back for an acknowledgement, the rest
+                    // of an answer would wait for the client's delayed one.
+                    const int on = 1;
+                    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+                    setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
                     m_links.push_back({client, server, true});
                 } else {
                     close(client);
