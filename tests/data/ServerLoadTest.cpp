@@ -180,3 +180,40 @@ TEST(ServerLoadTest, MariaDbWideRowsCostNoPassAValue)
     EXPECT_EQ(run.report, "loaded 2000 2000");
     EXPECT_LT(run.milliseconds, 4000);
 }
+
+// MariaDB's driver keeps a copy of the whole result beside the stores: a load whose values and that
+// copy would pass the bound is refused before it runs, within its memory (504 MB in 32 values of
+// 15.75 MB, below the test server's max_allowed_packet, took 1.27 GB at the peak when loaded), and a load
+// within it loads within the bound and the margin of 256 MB (126 MB in 8 such values, copy and stores
+// near twice that).
+TEST(ServerLoadTest, MariaDbLoadsWithItsDriversCopyWithinTheBound)
+{
+    REQUIRE_SERVERS();
+    const struct {
+        const char* query;
+        const char* report;
+        long kilobytes;
+    } cases[] = {
+        {"SELECT repeat('x', 16515072) AS v FROM seq_1_to_32",
+         "refused: The query's values take more than 512 MB together with the copy of the whole result that "
+         "the server's driver keeps while they load, more than a load may hold. Select fewer fields or rows.",
+         64 * 1024},
+        {"SELECT repeat('x', 16515072) AS v FROM seq_1_to_8", "loaded", (512 + 256) * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const wxString query = wxString::FromUTF8(c.query);
+        const ChildRun run = RunInChild(
+            [&query] {
+                auto db = OpenAt(MariaDb, PortOf(MariaDb));
+                std::vector<ColumnBinding> bindings;
+                int rows = 0;
+                return DescribeAndLoad(*db, query, bindings, rows);
+            },
+            240);
+        std::printf("%s: %ld KB added\n", c.query, run.addedKilobytes);
+        ASSERT_TRUE(run.finished) << run.report;
+        EXPECT_EQ(run.report, c.report);
+        EXPECT_LT(run.addedKilobytes, c.kilobytes);
+    }
+}
