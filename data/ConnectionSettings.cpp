@@ -249,3 +249,49 @@ wxString WithServerTimeouts(int databaseType, const wxString& connection, int lo
     }
     return bounded;
 }
+
+namespace
+{
+// The value as the drivers read a number: its sign and leading decimal digits, braces and spaces around
+// it taken off; 0 where it has none. A negative number stands for the flags of its two's complement.
+long long LeadingNumber(const wxString& value)
+{
+    wxString text = value;
+    text.Trim(true).Trim(false);
+    if (text.StartsWith(wxT("{")) && text.EndsWith(wxT("}")))
+        text = text.Mid(1, text.length() - 2).Trim(true).Trim(false);
+    const bool negative = text.StartsWith(wxT("-"));
+    size_t i = text.StartsWith(wxT("-")) || text.StartsWith(wxT("+")) ? 1 : 0;
+    long long number = 0;
+    for (; i < text.length() && text[i] >= '0' && text[i] <= '9' && number < (1LL << 40); ++i)
+        number = number * 10 + (text[i] - '0');
+    return negative ? -number : number;
+}
+
+// MariaDB's and MySQL's driver flag that lets a query hold several statements.
+constexpr unsigned long long MultipleStatementsFlag = 67108864;
+} // namespace
+
+wxString WhyNotUsableConnectionString(int databaseType, const wxString& connection)
+{
+    wxString why;
+    ForEachConnectionKey(connection, [&](const wxString& key, size_t, size_t value, size_t end) {
+        const long long number = LeadingNumber(connection.Mid(value, end - value));
+        if (!why.empty())
+            return;
+        if ((databaseType == DB_MYSQL || databaseType == DB_MYSQL_UID) &&
+            (((key == wxT("OPTION") || key == wxT("OPTIONS")) &&
+              (static_cast<unsigned long long>(number) & MultipleStatementsFlag)) ||
+             (key == wxT("MULTI_STATEMENTS") && number != 0)))
+            why =
+                wxString::Format(wxT("The connection string lets the driver run several statements as one ")
+                                     wxT("query (%s); a source is only read, one statement at a time. Take ")
+                                         wxT("that option out of the string and try again."),
+                                 key);
+        else if (databaseType == DB_POSTGRESQL && key == wxT("USESERVERSIDEPREPARE") && number == 0)
+            why = wxT("The connection string keeps the driver from preparing a query on the server ") wxT(
+                "(UseServerSidePrepare=0), which tells before a query runs that it is one statement that ")
+                wxT("reads. Take that option out of the string and try again.");
+    });
+    return why;
+}

@@ -47,3 +47,10 @@ wxString MaskConnectionString(const wxString& connection);
 // echoed whole or in part, "PWD=...", "Password = {...}") replaced by "****": the value up to the next ";"
 // or line break, or its braces. The rest of the message stays as the driver wrote it.
 wxString MaskPasswordsInText(const wxString& text);
+
+// Why a connection string typed in full is not used for a server of the type; empty when it may be.
+// Refused: a string that lets MariaDB's or MySQL's driver run several statements as one query (OPTION or
+// OPTIONS with the flag 67108864, MULTI_STATEMENTS), and one that keeps PostgreSQL's driver from
+// preparing a query on the server (UseServerSidePrepare=0), so that the server would not be asked what
+// a query is before it runs.
+wxString WhyNotUsableConnectionString(int databaseType, const wxString& connection);

@@ -10,11 +10,6 @@
 
 namespace
 {
-bool Succeeded(SQLRETURN rc)
-{
-    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-}
-
 bool SameTokens(const std::vector<SqlToken>& a, const std::vector<SqlToken>& b)
 {
     if (a.size() != b.size())
@@ -26,22 +21,19 @@ bool SameTokens(const std::vector<SqlToken>& a, const std::vector<SqlToken>& b)
 }
 
 // The query up to its last word, the ";" that may end it left out (a query in brackets cannot hold
-// one): the text before a ";" that is read as the separator, and only separators after it, in every way
-// a server setting may read the query. Empty when no such place is found.
+// one): the text before a ";" that is read as the separator, and only separators after it, in both ways
+// a PostgreSQL setting may read a backslash. Empty when no such place is found. A MariaDB query is never
+// read by words (the server prepared it whole): it is taken as it is, and one that ends with a ";" is
+// not measured.
 wxString WithoutEndingSeparators(const wxString& query, SqlDialect dialect)
 {
-    struct Reading {
-        Backslashes backslashes;
-        DoubleQuotes doubleQuotes;
-    };
-    const Reading readings[] = {{Backslashes::Plain, DoubleQuotes::Literal},
-                                {Backslashes::Escape, DoubleQuotes::Literal},
-                                {Backslashes::Plain, DoubleQuotes::Name},
-                                {Backslashes::Escape, DoubleQuotes::Name}};
+    if (dialect != SqlDialect::PostgreSql)
+        return query;
+    const Backslashes readings[] = {Backslashes::Plain, Backslashes::Escape};
     std::vector<std::vector<SqlToken>> whole;
     bool ends = false;
-    for (const Reading& r : readings) {
-        whole.push_back(SqlTokensOf(query, dialect, r.backslashes, r.doubleQuotes));
+    for (const Backslashes r : readings) {
+        whole.push_back(SqlTokensOf(query, dialect, r));
         ends = ends || (!whole.back().empty() && whole.back().back().kind == SqlToken::Separator);
     }
     if (!ends)
@@ -51,10 +43,8 @@ wxString WithoutEndingSeparators(const wxString& query, SqlDialect dialect)
         const wxString before = query.Left(at);
         bool found = true;
         for (size_t i = 0; i < whole.size() && found; ++i) {
-            std::vector<SqlToken> head =
-                SqlTokensOf(before, dialect, readings[i].backslashes, readings[i].doubleQuotes);
-            const std::vector<SqlToken> tail =
-                SqlTokensOf(query.Mid(at), dialect, readings[i].backslashes, readings[i].doubleQuotes);
+            std::vector<SqlToken> head = SqlTokensOf(before, dialect, readings[i]);
+            const std::vector<SqlToken> tail = SqlTokensOf(query.Mid(at), dialect, readings[i]);
             for (const SqlToken& token : tail)
                 found = found && token.kind == SqlToken::Separator;
             found = found && !head.empty() && head.back().kind != SqlToken::Separator;
@@ -106,7 +96,7 @@ bool ReadCount(SQLHSTMT statement, SQLUSMALLINT column, std::uint64_t& count)
 {
     char text[64] = {0};
     SQLLEN indicator = 0;
-    if (!Succeeded(SQLGetData(statement, column, SQL_C_CHAR, text, sizeof text, &indicator)))
+    if (!SQL_SUCCEEDED(SQLGetData(statement, column, SQL_C_CHAR, text, sizeof text, &indicator)))
         return false;
     if (indicator == SQL_NULL_DATA) {
         count = 0;
@@ -174,8 +164,8 @@ Measured OdbcMeasureQuery(SQLHDBC dbc, const wxString& query, SqlDialect dialect
     std::vector<SQLWCHAR> text = ToOdbcText(measuringQuery);
     QueryMeasure read;
     read.columnBytes.resize(chosenColumns);
-    bool whole = Succeeded(SQLExecDirectW(statement.get(), text.data(), SQL_NTS)) &&
-                 Succeeded(SQLFetch(statement.get())) && ReadCount(statement.get(), 1, read.rows) &&
+    bool whole = SQL_SUCCEEDED(SQLExecDirectW(statement.get(), text.data(), SQL_NTS)) &&
+                 SQL_SUCCEEDED(SQLFetch(statement.get())) && ReadCount(statement.get(), 1, read.rows) &&
                  ReadCount(statement.get(), 2, read.widestRow) &&
                  ReadCount(statement.get(), 3, read.resultBytes);
     for (size_t k = 0; k < chosenColumns && whole; ++k)

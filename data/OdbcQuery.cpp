@@ -20,13 +20,43 @@
 
 namespace
 {
-bool Succeeded(SQLRETURN rc)
+// Whether the server is asked what the query is before it runs: MariaDB and PostgreSQL prepare the text
+// (one statement, or the server refuses it) and tell its result columns. SQL Server and Access run it as
+// typed, judged by its words alone (WhyNotOneSelect).
+bool ServerPrepares(SqlDialect dialect)
 {
-    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+    return dialect == SqlDialect::MariaDb || dialect == SqlDialect::PostgreSql;
 }
 
-// Allocates a statement for a query that is one SELECT of the source's dialect; null (with the failure
-// reported) otherwise.
+// The query as the driver is given it, ending with a line break: what a driver adds after it
+// (PostgreSQL's runs it in a cursor, ";fetch 1 in ..." after it) never falls inside a "--" comment that
+// ends the query.
+std::vector<SQLWCHAR> PreparedText(const wxString& query)
+{
+    return ToOdbcText(query + wxT("\n"));
+}
+
+// Prepares the query on the server and asks for its result columns: the server's own refusal (a text of
+// more than one statement among others) is reported in its words, and a statement that gives no rows
+// (SELECT ... INTO a table, a file or variables) is refused before it runs. False, reported, otherwise.
+bool PrepareReadingStatement(SQLHSTMT statement, const wxString& query, const OdbcReporter& report)
+{
+    std::vector<SQLWCHAR> text = PreparedText(query);
+    SQLSMALLINT columns = 0;
+    if (!SQL_SUCCEEDED(SQLPrepareW(statement, text.data(), SQL_NTS)) ||
+        !SQL_SUCCEEDED(SQLNumResultCols(statement, &columns))) {
+        report.diagnostics(SQL_HANDLE_STMT, statement);
+        return false;
+    }
+    if (columns > 0)
+        return true;
+    report.error(wxT("The query gives no rows: it writes its result somewhere (SELECT ... INTO a table, ")
+                     wxT("a file or variables); only a query that reads can be run."));
+    return false;
+}
+
+// Allocates a statement for a query that is one SELECT of the source's dialect, prepared where the
+// server prepares it; null (with the failure reported) otherwise.
 OdbcStatement SelectStatement(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
                               const OdbcReporter& report)
 {
@@ -44,28 +74,29 @@ OdbcStatement SelectStatement(SQLHDBC dbc, const wxString& query, const OdbcRead
         return OdbcStatement();
     }
     OdbcStatement statement = AllocateOdbcStatement(dbc);
-    if (!statement)
+    if (!statement) {
         report.error(wxT("Failed to allocate statement handle."));
+        return OdbcStatement();
+    }
+    if (!ServerPrepares(rules.dialect))
+        return statement;
+    if (!PrepareReadingStatement(statement.get(), query, report))
+        return OdbcStatement();
     return statement;
 }
 
-bool Execute(SQLHSTMT statement, const wxString& query)
+// Runs a statement of the program's own, as it is written.
+bool ExecuteDirect(SQLHSTMT statement, const wxString& sql)
 {
-    std::vector<SQLWCHAR> text = ToOdbcText(query);
-    return Succeeded(SQLExecDirectW(statement, text.data(), SQL_NTS));
+    std::vector<SQLWCHAR> text = ToOdbcText(sql);
+    return SQL_SUCCEEDED(SQLExecDirectW(statement, text.data(), SQL_NTS));
 }
 
-// Prepares the user's query on a server that measures its result, so that its columns are described
-// before it runs and it runs only once measured; false where the server does not measure, or the
-// query does not prepare (it is then run as it is, which tells its failure).
-bool PrepareToMeasure(SQLHSTMT statement, const wxString& query, const OdbcReadRules& rules)
+// Runs the query of a statement from SelectStatement: the prepared one, or the text as typed.
+bool Execute(SQLHSTMT statement, const wxString& query, const OdbcReadRules& rules)
 {
-    if (!ServerMeasures(rules.dialect))
-        return false;
-    std::vector<SQLWCHAR> text = ToOdbcText(query);
-    SQLSMALLINT columns = 0;
-    return Succeeded(SQLPrepareW(statement, text.data(), SQL_NTS)) &&
-           Succeeded(SQLNumResultCols(statement, &columns)) && columns > 0;
+    return ServerPrepares(rules.dialect) ? SQL_SUCCEEDED(SQLExecute(statement))
+                                         : ExecuteDirect(statement, query);
 }
 
 // Moves to the next row: true on a row, false at the end; a failed fetch sets `failed` and is reported,
@@ -73,7 +104,7 @@ bool PrepareToMeasure(SQLHSTMT statement, const wxString& query, const OdbcReadR
 bool NextRow(SQLHSTMT statement, bool& failed, const OdbcReporter& report, const RunControl& run)
 {
     const SQLRETURN rc = SQLFetch(statement);
-    if (Succeeded(rc))
+    if (SQL_SUCCEEDED(rc))
         return true;
     if (rc != SQL_NO_DATA) {
         if (!run.StopAsked())
@@ -135,7 +166,7 @@ bool ReadOdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT re
         rc = SQLGetDiagRecW(handleType, handle, record, state, &nativeError, message.data(),
                             static_cast<SQLSMALLINT>(message.size()), &length);
     }
-    if (!Succeeded(rc))
+    if (!SQL_SUCCEEDED(rc))
         return false;
     diagnostic.state = FromOdbcText(state, 6);
     diagnostic.nativeError = nativeError;
@@ -214,7 +245,7 @@ bool OdbcConnect(const wxString& connection, SQLUSMALLINT completion, SQLULEN lo
     const SQLRETURN connected =
         SQLDriverConnectW(dbc, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, completion);
     deadline.reset();
-    if (!Succeeded(connected)) {
+    if (!SQL_SUCCEEDED(connected)) {
         report.diagnostics(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         dbc = SQL_NULL_HDBC;
@@ -247,7 +278,7 @@ wxString CurrentCatalog(SQLHDBC dbc)
 {
     SQLWCHAR name[256] = {0};
     SQLINTEGER length = 0;
-    if (!Succeeded(
+    if (!SQL_SUCCEEDED(
             SQLGetConnectAttrW(dbc, SQL_ATTR_CURRENT_CATALOG, name, sizeof name - sizeof name[0], &length)) ||
         length < 0 || static_cast<size_t>(length) >= sizeof name - sizeof name[0])
         return wxString();
@@ -258,7 +289,7 @@ wxString CurrentCatalog(SQLHDBC dbc)
 OdbcStatement RunOdbcStatement(SQLHDBC dbc, const wxString& sql)
 {
     OdbcStatement statement = AllocateOdbcStatement(dbc);
-    if (!statement || !Execute(statement.get(), sql))
+    if (!statement || !ExecuteDirect(statement.get(), sql))
         return OdbcStatement();
     return statement;
 }
@@ -279,8 +310,9 @@ bool OdbcListTables(SQLHDBC dbc, TableScope scope, wxArrayString& tables, const 
     // server's own status tables among them), which a query here cannot read: only the connection's own.
     const wxString catalog = scope == TableScope::CurrentCatalog ? CurrentCatalog(dbc) : wxString();
     std::vector<SQLWCHAR> catalogText = ToOdbcText(catalog);
-    if (!Succeeded(SQLTablesW(statement.get(), catalog.empty() ? nullptr : catalogText.data(),
-                              catalog.empty() ? 0 : SQL_NTS, nullptr, 0, nullptr, 0, type.data(), SQL_NTS))) {
+    if (!SQL_SUCCEEDED(SQLTablesW(statement.get(), catalog.empty() ? nullptr : catalogText.data(),
+                                  catalog.empty() ? 0 : SQL_NTS, nullptr, 0, nullptr, 0, type.data(),
+                                  SQL_NTS))) {
         if (!run.StopAsked())
             report.diagnostics(SQL_HANDLE_STMT, statement.get());
         return false;
@@ -328,12 +360,13 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
         }
         return false;
     };
-    // A server that measures counts the rows in a query of its own; the user's is only prepared here.
-    const bool prepared = PrepareToMeasure(statement.get(), query, rules);
-    if (!prepared && !Execute(statement.get(), query))
+    // A server that measures counts the rows in a query of its own: the user's, prepared, runs only where
+    // it cannot.
+    const bool prepared = ServerPrepares(rules.dialect) && ServerMeasures(rules.dialect);
+    if (!prepared && !Execute(statement.get(), query, rules))
         return failed(wxString());
     SQLSMALLINT columns = 0;
-    if (!Succeeded(SQLNumResultCols(statement.get(), &columns)))
+    if (!SQL_SUCCEEDED(SQLNumResultCols(statement.get(), &columns)))
         return failed(wxT("Failed to get number of result columns."));
     wxArrayString listedNames;
     std::vector<ColumnBinding> listed;
@@ -369,7 +402,7 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
         return failed(overBound);
     bool fetchFailed = false;
     if (measured == Measured::No) {
-        if (prepared && !Succeeded(SQLExecute(statement.get())))
+        if (prepared && !Execute(statement.get(), query, rules))
             return failed(wxString());
         while (!run.StopAsked() && NextRow(statement.get(), fetchFailed, report, run)) {
             run.CountRow();
@@ -407,13 +440,12 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
         }
         return false;
     };
-    // A server that measures is asked for the measure of the result before it runs: the columns are
-    // described from the prepared query.
-    const bool prepared = PrepareToMeasure(statement.get(), query, rules);
-    if (!prepared && !Execute(statement.get(), query))
+    // A server that measures is asked for the measure of the result before the prepared query runs.
+    const bool prepared = ServerPrepares(rules.dialect) && ServerMeasures(rules.dialect);
+    if (!prepared && !Execute(statement.get(), query, rules))
         return failed(wxString(), true);
     SQLSMALLINT columns = 0;
-    if (!Succeeded(SQLNumResultCols(statement.get(), &columns)))
+    if (!SQL_SUCCEEDED(SQLNumResultCols(statement.get(), &columns)))
         columns = 0;
     // The stores each result column feeds, matched once rather than per row.
     std::vector<ColumnDescription> described(columns);
@@ -448,7 +480,7 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
         }
     }
     OdbcRowBatches rowBatches(statement.get(), plan.rows, plan.positioned);
-    if (prepared && !Succeeded(SQLExecute(statement.get())))
+    if (prepared && !Execute(statement.get(), query, rules))
         return failed(wxString(), true);
     // What the values take in the stores, each with its offset: the load holds to MaxLoadBytes.
     std::vector<std::uint64_t> costs(columns, 0);

@@ -73,7 +73,8 @@ bool OdbcListTables(SQLHDBC dbc, TableScope scope, wxArrayString& tables, const 
 
 // Runs a SELECT query, appends each result column's name and an unselected binding without store,
 // and counts the rows. A query that is not one SELECT of the dialect (see WhyNotOneSelect) is refused
-// before anything runs; one whose rows would
+// before anything runs; on MariaDB and PostgreSQL the server prepares it first, and one it refuses (in
+// its own words) or that gives no result columns (SELECT ... INTO) is refused too. One whose rows would
 // take more than MaxLoadBytes in the stores (each value at least its offset, a text also its zero byte)
 // is refused as soon as its count passes that. `control`, when given, hears the rows counted and may
 // stop the run (SQLCancel of its statement): false then, with nothing reported and nothing appended.

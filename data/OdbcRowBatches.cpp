@@ -3,21 +3,13 @@
 #include "data/OdbcQuery.h"
 #include "data/RunControl.h"
 
-namespace
-{
-bool Succeeded(SQLRETURN rc)
-{
-    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-}
-} // namespace
-
 OdbcRowBatches::OdbcRowBatches(SQLHSTMT statement, SQLULEN rows, bool positioned)
     : m_statement(statement), m_bPositioned(positioned)
 {
     if (rows > 1 &&
-        Succeeded(
+        SQL_SUCCEEDED(
             SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0)) &&
-        Succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &m_nFetched, 0)))
+        SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &m_nFetched, 0)))
         m_nBatch = rows;
     else
         SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
@@ -27,22 +19,22 @@ bool OdbcRowBatches::Next(bool& failed, const OdbcReporter& report, const RunCon
 {
     if (m_nBatch == 1) {
         const SQLRETURN rc = SQLFetch(m_statement);
-        if (Succeeded(rc))
+        if (SQL_SUCCEEDED(rc))
             return true;
         return rc == SQL_NO_DATA ? false : Failed(failed, report, run);
     }
     if (m_nAt == 0 || m_nAt >= m_nFetched) {
         m_nFetched = 0;
         const SQLRETURN rc = SQLFetch(m_statement);
-        if (rc == SQL_NO_DATA || (Succeeded(rc) && m_nFetched == 0))
+        if (rc == SQL_NO_DATA || (SQL_SUCCEEDED(rc) && m_nFetched == 0))
             return false;
-        if (!Succeeded(rc))
+        if (!SQL_SUCCEEDED(rc))
             return Failed(failed, report, run);
         m_nAt = 0;
     }
     ++m_nAt;
     // SQLGetData reads the row of the batch the cursor is positioned on.
-    if (!Succeeded(
+    if (!SQL_SUCCEEDED(
             SQLSetPos(m_statement, static_cast<SQLSETPOSIROW>(m_nAt), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
         return Failed(failed, report, run);
     return true;

@@ -43,6 +43,11 @@ OdbcServerSource::OdbcServerSource(int databaseType, const wxString& connectionS
     : m_nDatabaseType(databaseType), m_strConnectionString(connectionString), m_strHost(wxGetHostName()),
       m_strPort(defaultPort), m_strDatabase(defaultDatabase), m_strUser(defaultUser)
 {
+    m_strFailure = WhyNotUsableConnectionString(databaseType, connectionString);
+    if (!m_strFailure.empty()) {
+        wxLogError(wxT("%s"), m_strFailure);
+        return;
+    }
     Connect(connectionString, m_tableNames, control);
 }
 
@@ -153,7 +158,8 @@ bool OdbcServerSource::ReadOnlySession(const OdbcReporter& report)
 {
     // Each transaction of the session then refuses a write, one a function called by the query makes too;
     // set before every query, so that no earlier query can have set it otherwise. A transaction cannot be
-    // made writable once a query ran in it.
+    // made writable once a query ran in it, and the query, one statement the server prepared, cannot end
+    // the transaction it runs in: no function may commit.
     wxString readOnly;
     if (m_nDatabaseType == DB_POSTGRESQL)
         readOnly = wxT("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");

@@ -27,11 +27,6 @@ const OdbcReadRules AccessReadRules{true, SqlDialect::Access, 16383, DriverRows:
 
 namespace
 {
-bool Succeeded(SQLRETURN rc)
-{
-    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-}
-
 // One value on its way into its stores, with what it costs the load.
 class ValueParts
 {
@@ -111,7 +106,7 @@ bool PartGiven(SQLRETURN rc, SQLLEN indicator, bool first, ValueParts& parts)
 {
     if (rc == SQL_NO_DATA && !first)
         return false;
-    if (!Succeeded(rc)) {
+    if (!SQL_SUCCEEDED(rc)) {
         if (!first)
             parts.Fail(ValueRead::Incomplete);
         return false;
@@ -119,30 +114,42 @@ bool PartGiven(SQLRETURN rc, SQLLEN indicator, bool first, ValueParts& parts)
     return indicator != SQL_NULL_DATA;
 }
 
-// Every byte of a binary value, in parts: no value is cut to a size reported for it. A value the driver
-// cannot give at all is empty, as a NULL; a later part it fails to give leaves it incomplete. A value the
-// driver says is too long is not read.
+// Whether the length the driver reported with a part can be believed: not negative (but SQL_NO_TOTAL),
+// and below the one reported with the part before, as what is left shrinks (a driver that gave the same
+// part again would never come to the end). The value is incomplete otherwise.
+bool LengthBelievable(SQLLEN indicator, SQLLEN& left, ValueParts& parts)
+{
+    if ((indicator < 0 && indicator != SQL_NO_TOTAL) ||
+        (left != SQL_NO_TOTAL && indicator != SQL_NO_TOTAL && indicator >= left)) {
+        parts.Fail(ValueRead::Incomplete);
+        return false;
+    }
+    left = indicator;
+    return true;
+}
+
+// Every byte of a binary value, in parts. A part the driver says more follows (SQL_SUCCESS_WITH_INFO with
+// no length, or one past the part) is taken whole; any other is the last, taken to the length reported
+// with it, within the part. A NULL, or a value the driver cannot give at all, is empty; a later part it
+// fails to give, or a length it reports that LengthBelievable refuses, leaves the value incomplete. A
+// value the driver says is longer than MaxValueBytes is not read.
 void ReadBinary(SQLHSTMT statement, SQLUSMALLINT column, ValueParts& parts)
 {
     char chunk[4096];
+    SQLLEN left = SQL_NO_TOTAL;
     for (bool first = true;; first = false) {
         SQLLEN indicator = 0;
         const SQLRETURN rc = SQLGetData(statement, column, SQL_C_BINARY, chunk, sizeof chunk, &indicator);
-        if (!PartGiven(rc, indicator, first, parts))
+        if (!PartGiven(rc, indicator, first, parts) || !LengthBelievable(indicator, left, parts))
             return;
-        // A length the driver reports is believed only within the buffer it was given.
-        if (indicator < 0 && indicator != SQL_NO_TOTAL) {
-            parts.Fail(ValueRead::Incomplete);
-            return;
-        }
         if (indicator != SQL_NO_TOTAL && static_cast<std::uint64_t>(indicator) > MaxValueBytes) {
             parts.Fail(ValueRead::TooLong);
             return;
         }
-        const size_t got = (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(sizeof chunk))
-                               ? sizeof chunk
-                               : static_cast<size_t>(indicator);
-        if (!parts.Put(chunk, got) || rc == SQL_SUCCESS)
+        const bool more = rc == SQL_SUCCESS_WITH_INFO &&
+                          (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(sizeof chunk));
+        const size_t got = more ? sizeof chunk : std::min(sizeof chunk, static_cast<size_t>(indicator));
+        if (!parts.Put(chunk, got) || !more)
             return;
     }
 }
@@ -151,31 +158,27 @@ void ReadBinary(SQLHSTMT statement, SQLUSMALLINT column, ValueParts& parts)
 constexpr size_t TextPartUnits = 65536;
 
 // Every unit of a text value (SQLWCHAR for SQL_C_WCHAR, char for SQL_C_CHAR), read in parts and handed to
-// `take` (false from it ends the read): the driver fills each part but its last unit, a zero that is not
-// part of the value, and says with SQL_SUCCESS_WITH_INFO that more follows. A part the driver says fit is
-// taken up to its zero, looked for within the length reported with it, which a driver may count too long.
-// A NULL, or a value the driver cannot give at all, is empty; a later part it fails to give, or a length
-// it reports that no buffer holds, leaves the value incomplete. Every unit is at least one byte of UTF-8:
-// a driver that says there are more than MaxValueBytes units tells a value too long before it is read.
+// `take` (false from it ends the read). A part the driver says more follows (SQL_SUCCESS_WITH_INFO with
+// no length, or one the part cannot hold) must be full: all but its last unit, which holds the driver's
+// zero; one whose last unit the driver left unwritten leaves the value incomplete. Any other part is the
+// last, taken up to its zero, looked for within the length reported with it (which a driver may count too
+// long). A NULL, or a value the driver cannot give at all, is empty; a later part it fails to give, or a
+// length it reports that LengthBelievable refuses, leaves the value incomplete. Every unit is at least one
+// byte of UTF-8: a driver that says there are more than MaxValueBytes units tells a value too long before
+// it is read.
 template <typename Unit, typename Take>
 void ReadTextUnits(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, ValueParts& parts, Take take)
 {
-    Unit part[TextPartUnits]; // what the driver writes, and only that, is read
+    Unit part[TextPartUnits];
     const size_t room = TextPartUnits - 1;
     SQLLEN left = SQL_NO_TOTAL; // what the driver said was left before the last part
     for (bool first = true;; first = false) {
+        part[room] = Unit(1); // the driver's zero replaces it in a full part
         SQLLEN indicator = 0;
         const SQLRETURN rc =
             SQLGetData(statement, column, cType, part, static_cast<SQLLEN>(sizeof part), &indicator);
-        if (!PartGiven(rc, indicator, first, parts))
+        if (!PartGiven(rc, indicator, first, parts) || !LengthBelievable(indicator, left, parts))
             return;
-        // A driver that gives the same part again instead of the next would never come to the end.
-        if ((indicator < 0 && indicator != SQL_NO_TOTAL) ||
-            (left != SQL_NO_TOTAL && indicator != SQL_NO_TOTAL && indicator >= left)) {
-            parts.Fail(ValueRead::Incomplete);
-            return;
-        }
-        left = indicator;
         if (indicator != SQL_NO_TOTAL &&
             static_cast<std::uint64_t>(indicator) / sizeof(Unit) > MaxValueBytes) {
             parts.Fail(ValueRead::TooLong);
@@ -185,6 +188,10 @@ void ReadTextUnits(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, V
             indicator == SQL_NO_TOTAL ? room : std::min(room, static_cast<size_t>(indicator) / sizeof(Unit));
         const bool more = rc == SQL_SUCCESS_WITH_INFO &&
                           (indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(Unit) > room);
+        if (more && part[room] != Unit(0)) {
+            parts.Fail(ValueRead::Incomplete);
+            return;
+        }
         const size_t taken =
             more ? room : static_cast<size_t>(std::find(part, part + reported, Unit(0)) - part);
         if (!take(part, taken) || !more)
@@ -310,14 +317,14 @@ std::string ReadInteger(SQLHSTMT statement, SQLUSMALLINT column, bool isUnsigned
     if (isUnsigned) {
         SQLUBIGINT value = 0;
         const SQLRETURN rc = SQLGetData(statement, column, SQL_C_UBIGINT, &value, sizeof value, &indicator);
-        return Succeeded(rc) && indicator != SQL_NULL_DATA
+        return SQL_SUCCEEDED(rc) && indicator != SQL_NULL_DATA
                    ? std::to_string(static_cast<unsigned long long>(value))
                    : std::string();
     }
     SQLBIGINT value = 0;
     const SQLRETURN rc = SQLGetData(statement, column, SQL_C_SBIGINT, &value, sizeof value, &indicator);
-    return Succeeded(rc) && indicator != SQL_NULL_DATA ? std::to_string(static_cast<long long>(value))
-                                                       : std::string();
+    return SQL_SUCCEEDED(rc) && indicator != SQL_NULL_DATA ? std::to_string(static_cast<long long>(value))
+                                                           : std::string();
 }
 
 // The value of a column that is not binary and not text, written out; empty for a NULL or a value the
@@ -352,12 +359,14 @@ std::string ReadNumber(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDesc
         double value = 0;
         const SQLRETURN rc = SQLGetData(statement, column, SQL_C_DOUBLE, &value, sizeof value, &indicator);
         // C locale whatever the process locale: the decimal point is always a point.
-        return Succeeded(rc) && indicator != SQL_NULL_DATA ? LengthText(value).utf8_string() : std::string();
+        return SQL_SUCCEEDED(rc) && indicator != SQL_NULL_DATA ? LengthText(value).utf8_string()
+                                                               : std::string();
     }
     case SQL_BIT: {
         unsigned char value = 0;
         const SQLRETURN rc = SQLGetData(statement, column, SQL_C_BIT, &value, sizeof value, &indicator);
-        return Succeeded(rc) && indicator != SQL_NULL_DATA ? std::string(value ? "1" : "0") : std::string();
+        return SQL_SUCCEEDED(rc) && indicator != SQL_NULL_DATA ? std::string(value ? "1" : "0")
+                                                               : std::string();
     }
     default:
         return ReadInteger(statement, column, description.isUnsigned);
@@ -371,15 +380,15 @@ bool DescribeOdbcColumn(SQLHSTMT statement, SQLUSMALLINT column, ColumnDescripti
     SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
     // The last unit stays zero; the name is read within the buffer, whatever length the driver reports.
-    if (!Succeeded(
+    if (!SQL_SUCCEEDED(
             SQLDescribeColW(statement, column, name, 255, &nameLength, &sqlType, &size, &digits, &nullable)))
         return false;
     description.name = FromOdbcText(name, 255);
     description.sqlType = sqlType;
     SQLLEN isUnsigned = SQL_FALSE;
-    description.isUnsigned =
-        Succeeded(SQLColAttributeW(statement, column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned)) &&
-        isUnsigned == SQL_TRUE;
+    description.isUnsigned = SQL_SUCCEEDED(SQLColAttributeW(statement, column, SQL_DESC_UNSIGNED, nullptr, 0,
+                                                            nullptr, &isUnsigned)) &&
+                             isUnsigned == SQL_TRUE;
     return true;
 }
 
@@ -394,7 +403,7 @@ TextForm TextFormOf(SQLHDBC dbc)
 {
     SQLWCHAR name[256] = {0};
     SQLSMALLINT length = 0;
-    if (!Succeeded(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, sizeof name - sizeof name[0], &length)))
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, sizeof name - sizeof name[0], &length)))
         return TextForm::Wide;
     const wxString driver = FromOdbcText(name, 255).Lower();
     if (driver.StartsWith(wxT("libmaodbc")))
@@ -473,9 +482,9 @@ SQLULEN OdbcBoundValues::Bind(SQLHSTMT statement, const std::vector<ColumnDescri
         static_assert(sizeof(double) == sizeof(SQLBIGINT) && sizeof(double) == sizeof(SQLUBIGINT));
         buffer->bytes.assign(buffer->width * rows, 0);
         buffer->indicators.assign(rows, 0);
-        if (!Succeeded(SQLBindCol(statement, static_cast<SQLUSMALLINT>(i + 1), buffer->cType,
-                                  buffer->bytes.data(), static_cast<SQLLEN>(buffer->width),
-                                  buffer->indicators.data()))) {
+        if (!SQL_SUCCEEDED(SQLBindCol(statement, static_cast<SQLUSMALLINT>(i + 1), buffer->cType,
+                                      buffer->bytes.data(), static_cast<SQLLEN>(buffer->width),
+                                      buffer->indicators.data()))) {
             SQLFreeStmt(statement, SQL_UNBIND);
             m_buffers.clear();
             return 0;

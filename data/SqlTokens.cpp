@@ -1,7 +1,5 @@
 #include "data/SqlTokens.h"
 
-#include <wx/crt.h>
-
 #include "data/DatabaseType.h"
 
 SqlDialect DialectOf(int databaseType)
@@ -21,22 +19,40 @@ SqlDialect DialectOf(int databaseType)
 
 namespace
 {
+// Letters, digits and spaces as the servers' SQL reads them: ASCII only, whatever the locale says of
+// other characters. Any character beyond ASCII is part of a name (PostgreSQL and MariaDB read it so),
+// never a space: under a UTF-8 locale U+3000 would be a space to the C library and a name to the server.
+bool IsAsciiLetter(wxUniChar c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAsciiDigit(wxUniChar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsSqlSpace(wxUniChar c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
 bool IsWordStart(wxUniChar c)
 {
-    return wxIsalpha(c) || c == '_' || c.GetValue() >= 0x80;
+    return IsAsciiLetter(c) || c == '_' || c.GetValue() >= 0x80;
 }
 
 bool IsWordPart(wxUniChar c)
 {
-    return IsWordStart(c) || wxIsdigit(c) || c == '$';
+    return IsWordStart(c) || IsAsciiDigit(c) || c == '$';
 }
 
 // Reads a query's text into tokens; `at` moves along the text.
 class Tokenizer
 {
   public:
-    Tokenizer(const wxString& text, SqlDialect dialect, Backslashes backslashes, DoubleQuotes doubleQuotes)
-        : m_text(text), m_dialect(dialect), m_backslashes(backslashes), m_doubleQuotes(doubleQuotes)
+    Tokenizer(const wxString& text, SqlDialect dialect, Backslashes backslashes)
+        : m_text(text), m_dialect(dialect), m_backslashes(backslashes)
     {
     }
 
@@ -45,20 +61,16 @@ class Tokenizer
         std::vector<SqlToken> tokens;
         while (m_at < m_text.length()) {
             const wxUniChar c = m_text[m_at];
-            if (wxIsspace(c)) {
+            if (IsSqlSpace(c)) {
                 ++m_at;
             } else if (SkipComment()) {
-            } else if (c == '\'' ||
-                       (c == '"' && m_doubleQuotes == DoubleQuotes::Literal &&
-                        m_dialect != SqlDialect::PostgreSql && m_dialect != SqlDialect::SqlServer)) {
+            } else if (c == '\'' || (c == '"' && m_dialect == SqlDialect::Access)) {
                 tokens.push_back({SqlToken::Literal, Quoted(c, m_backslashes == Backslashes::Escape)});
             } else if ((c == 'E' || c == 'e') && m_dialect == SqlDialect::PostgreSql && Next(1) == '\'') {
                 ++m_at;
                 tokens.push_back({SqlToken::Literal, Quoted('\'', true)});
             } else if (c == '"') {
                 tokens.push_back({SqlToken::Name, Quoted('"', false)});
-            } else if (c == '`' && m_dialect == SqlDialect::MariaDb) {
-                tokens.push_back({SqlToken::Name, Quoted('`', false)});
             } else if (c == '[' && (m_dialect == SqlDialect::SqlServer || m_dialect == SqlDialect::Access)) {
                 tokens.push_back({SqlToken::Name, Quoted(']', false)});
             } else if (c == '$' && m_dialect == SqlDialect::PostgreSql && DollarQuoted(tokens)) {
@@ -110,7 +122,7 @@ class Tokenizer
     {
         size_t end = m_at + 1;
         while (end < m_text.length() &&
-               (IsWordStart(m_text[end]) || (end > m_at + 1 && wxIsdigit(m_text[end]))))
+               (IsWordStart(m_text[end]) || (end > m_at + 1 && IsAsciiDigit(m_text[end]))))
             ++end;
         if (end >= m_text.length() || m_text[end] != '$')
             return false;
@@ -122,37 +134,19 @@ class Tokenizer
         return true;
     }
 
-    // Skips a comment at `m_at`; false where none begins. MariaDB runs what stands inside "/*!" and
-    // "/*M!": only the marks are skipped, and its closing "*/" later.
+    // Skips a comment at `m_at`; false where none begins. A "--" comment runs to the end of its line;
+    // "/* */" comments nest.
     bool SkipComment()
     {
-        const wxUniChar c = m_text[m_at];
-        const bool maria = m_dialect == SqlDialect::MariaDb;
-        if (c == '-' && Next(1) == '-' &&
-            (!maria || Next(2) == 0 || wxIsspace(Next(2)) || wxIscntrl(Next(2)))) {
+        if (m_text[m_at] == '-' && Next(1) == '-') {
             SkipLine();
             return true;
         }
-        if (c == '#' && maria) {
-            SkipLine();
-            return true;
-        }
-        if (c == '*' && Next(1) == '/' && maria && m_runComments > 0) {
-            --m_runComments;
-            m_at += 2;
-            return true;
-        }
-        if (c != '/' || Next(1) != '*')
+        if (m_text[m_at] != '/' || Next(1) != '*')
             return false;
-        if (maria && (Next(2) == '!' || (Next(2) == 'M' && Next(3) == '!'))) {
-            m_at += Next(2) == '!' ? 3 : 4;
-            ++m_runComments;
-            return true;
-        }
-        // PostgreSQL's and SQL Server's comments nest; MariaDB's end at the first "*/".
         int depth = 0;
         while (m_at < m_text.length()) {
-            if (m_text[m_at] == '/' && Next(1) == '*' && (depth == 0 || !maria)) {
+            if (m_text[m_at] == '/' && Next(1) == '*') {
                 ++depth;
                 m_at += 2;
             } else if (m_text[m_at] == '*' && Next(1) == '/') {
@@ -166,18 +160,18 @@ class Tokenizer
         return true;
     }
 
+    // A line ends at a line feed or a carriage return, as PostgreSQL and SQL Server read a "--" comment:
+    // a pasted query may carry a lone carriage return.
     void SkipLine()
     {
-        while (m_at < m_text.length() && m_text[m_at] != '\n')
+        while (m_at < m_text.length() && m_text[m_at] != '\n' && m_text[m_at] != '\r')
             ++m_at;
     }
 
     const wxString& m_text;
     SqlDialect m_dialect;
     Backslashes m_backslashes;
-    DoubleQuotes m_doubleQuotes;
     size_t m_at = 0;
-    int m_runComments = 0; // MariaDB's "/*!" comments open around the text being read
 };
 
 // Words that begin a statement of SQL Server's and never stand inside a SELECT: there, with no ";"
@@ -193,7 +187,7 @@ bool BeginsAnotherSqlServerStatement(const wxString& word)
         wxT("RESTORE"),    wxT("DBCC"),      wxT("KILL"),     wxT("SHUTDOWN"), wxT("RECONFIGURE"),
         wxT("CHECKPOINT"), wxT("BULK"),      wxT("OPEN"),     wxT("CLOSE"),    wxT("DEALLOCATE"),
         wxT("GOTO"),       wxT("IF"),        wxT("WHILE"),    wxT("RETURN"),   wxT("WRITETEXT"),
-        wxT("UPDATETEXT"), wxT("READTEXT"),  wxT("REVERT"),   wxT("SETUSER"),
+        wxT("UPDATETEXT"), wxT("READTEXT"),  wxT("REVERT"),   wxT("SETUSER"),  wxT("RECEIVE"),
     };
     for (const wxChar* w : words)
         if (word.IsSameAs(w, false))
@@ -201,51 +195,116 @@ bool BeginsAnotherSqlServerStatement(const wxString& word)
     return false;
 }
 
+// SQL Server's statements whose first word may also stand in a SELECT (a column named "send", CASE ...
+// END): the two words together begin a statement.
+bool BeginsAnotherSqlServerStatement(const wxString& word, const wxString& next)
+{
+    static const struct {
+        const wxChar* first;
+        const wxChar* second;
+    } pairs[] = {
+        {wxT("ENABLE"), wxT("TRIGGER")},    {wxT("DISABLE"), wxT("TRIGGER")},
+        {wxT("SEND"), wxT("ON")},           {wxT("END"), wxT("CONVERSATION")},
+        {wxT("MOVE"), wxT("CONVERSATION")}, {wxT("GET"), wxT("CONVERSATION")},
+    };
+    for (const auto& pair : pairs)
+        if (word.IsSameAs(pair.first, false) && next.IsSameAs(pair.second, false))
+            return true;
+    return false;
+}
+
+// SQL Server's functions that reach another server or a file from inside a SELECT, where what they run
+// there is no read of this database.
+bool ReachesBeyondSqlServer(const wxString& word)
+{
+    for (const wxChar* w : {wxT("OPENQUERY"), wxT("OPENROWSET"), wxT("OPENDATASOURCE")})
+        if (word.IsSameAs(w, false))
+            return true;
+    return false;
+}
+
+// The functions of PostgreSQL and of its contributed extensions that write where a read-only transaction
+// does not reach: large objects, files of the server (adminpack), statements on another connection
+// (dblink).
+bool WritesPastPostgreSqlTransaction(const SqlToken& token)
+{
+    static const wxChar* const functions[] = {
+        wxT("lo_from_bytea"),  wxT("lo_create"),
+        wxT("lo_creat"),       wxT("lo_import"),
+        wxT("lo_export"),      wxT("lo_put"),
+        wxT("lowrite"),        wxT("lo_truncate"),
+        wxT("lo_truncate64"),  wxT("lo_unlink"),
+        wxT("dblink"),         wxT("dblink_exec"),
+        wxT("dblink_open"),    wxT("dblink_send_query"),
+        wxT("pg_file_write"),  wxT("pg_file_rename"),
+        wxT("pg_file_unlink"),
+    };
+    // A bare name is folded to lower case; a quoted one is taken as written.
+    for (const wxChar* f : functions)
+        if (token.kind == SqlToken::Word ? token.text.IsSameAs(f, false) : token.text == f)
+            return true;
+    return false;
+}
+
 wxString WhyNotOneSelectRead(const std::vector<SqlToken>& tokens, SqlDialect dialect)
 {
     bool ended = false;
-    for (const SqlToken& token : tokens) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const SqlToken& token = tokens[i];
         if (token.kind == SqlToken::Separator) {
             ended = true;
             continue;
         }
         if (ended)
             return wxT("The query holds more than one statement; only one SELECT can be run.");
-        if (token.kind != SqlToken::Word)
+        const bool called =
+            i + 1 < tokens.size() && tokens[i + 1].kind == SqlToken::Other && tokens[i + 1].text == wxT("(");
+        if (dialect == SqlDialect::PostgreSql && called &&
+            (token.kind == SqlToken::Word || token.kind == SqlToken::Name) &&
+            WritesPastPostgreSqlTransaction(token))
+            return wxString::Format(
+                wxT("The query calls %s(), which writes where a read-only transaction ")
+                    wxT("does not reach (a large object, a file of the server or another ")
+                        wxT("connection); only a query that reads can be run."),
+                token.text);
+        if (token.kind != SqlToken::Word || dialect == SqlDialect::PostgreSql)
             continue;
         if (token.text.IsSameAs(wxT("INTO"), false))
             return wxT("The query writes its result somewhere (SELECT ... INTO); only a query that reads ")
                 wxT("can be run.");
-        if (dialect == SqlDialect::SqlServer && BeginsAnotherSqlServerStatement(token.text))
+        if (dialect != SqlDialect::SqlServer)
+            continue;
+        const wxString next =
+            i + 1 < tokens.size() && tokens[i + 1].kind == SqlToken::Word ? tokens[i + 1].text : wxString();
+        if (BeginsAnotherSqlServerStatement(token.text) || BeginsAnotherSqlServerStatement(token.text, next))
             return wxString::Format(wxT("The query holds a statement besides its SELECT (\"%s\"); only one ")
                                         wxT("SELECT can be run."),
+                                    token.text);
+        if (ReachesBeyondSqlServer(token.text))
+            return wxString::Format(wxT("The query reaches another server or a file (\"%s\"); only a query ")
+                                        wxT("that reads the database can be run."),
                                     token.text);
     }
     return wxString();
 }
 } // namespace
 
-std::vector<SqlToken> SqlTokensOf(const wxString& query, SqlDialect dialect, Backslashes backslashes,
-                                  DoubleQuotes doubleQuotes)
+std::vector<SqlToken> SqlTokensOf(const wxString& query, SqlDialect dialect, Backslashes backslashes)
 {
-    return Tokenizer(query, dialect, backslashes, doubleQuotes).Tokens();
+    return Tokenizer(query, dialect, backslashes).Tokens();
 }
 
 wxString WhyNotOneSelect(const wxString& query, SqlDialect dialect)
 {
-    // Only MariaDB's and PostgreSQL's settings make a backslash escape in a plain literal, and only
-    // MariaDB's make "..." a name; MariaDB's two settings are independent of each other.
-    const bool settable = dialect == SqlDialect::MariaDb || dialect == SqlDialect::PostgreSql;
+    if (dialect == SqlDialect::MariaDb)
+        return wxString();
+    // Only PostgreSQL's settings make a backslash escape in a plain literal: both readings are taken.
     for (const Backslashes backslashes : {Backslashes::Plain, Backslashes::Escape}) {
-        for (const DoubleQuotes doubleQuotes : {DoubleQuotes::Literal, DoubleQuotes::Name}) {
-            if ((backslashes == Backslashes::Escape && !settable) ||
-                (doubleQuotes == DoubleQuotes::Name && dialect != SqlDialect::MariaDb))
-                continue;
-            const wxString why =
-                WhyNotOneSelectRead(SqlTokensOf(query, dialect, backslashes, doubleQuotes), dialect);
-            if (!why.empty())
-                return why;
-        }
+        if (backslashes == Backslashes::Escape && dialect != SqlDialect::PostgreSql)
+            continue;
+        const wxString why = WhyNotOneSelectRead(SqlTokensOf(query, dialect, backslashes), dialect);
+        if (!why.empty())
+            return why;
     }
     return wxString();
 }

@@ -3,14 +3,17 @@
 #include <vector>
 #include <wx/string.h>
 
-// A typed query read as its server's SQL reads it, far enough to tell its statements apart, the words it
-// runs from those it only quotes, and the names it reads: literals, quoted names and comments are
-// recognised as each dialect writes them; the rest is split into words, separators and other characters.
+// A typed query read by its words, where the server cannot be asked what the text is: far enough to
+// tell its statements apart, the words it runs from those it only quotes, and the names it reads.
+// Literals, quoted names and comments are recognised as each dialect writes them; the rest is split
+// into words, separators and other characters. Spaces, letters and digits are ASCII, whatever the
+// locale: any other character is part of a name, as the servers read it.
 
 // The SQL dialects of the ODBC sources.
 enum class SqlDialect {
     Access,     // MDBTools: '...' and "..." literals, [...] names
-    MariaDb,    // '...', "..." and `...`; comments "-- ", "#", "/* */", and "/*! */" whose inside runs
+    MariaDb,    // never read by words: the server prepares the whole text, and refuses more than one
+                // statement itself
     PostgreSql, // '...', E'...', $tag$...$tag$, "..." names; nested comments
     SqlServer,  // '...', "..." and [...] names; nested comments
 };
@@ -30,22 +33,23 @@ struct SqlToken {
     wxString text;
 };
 
-// How a server setting may read a literal: with a backslash escaping the next character (MariaDB by
-// default, PostgreSQL where standard_conforming_strings is off), or without.
+// How a server setting may read a literal: with a backslash escaping the next character (PostgreSQL
+// where standard_conforming_strings is off), or without.
 enum class Backslashes { Escape, Plain };
 
-// How a MariaDB setting may read "...": as a literal (by default) or as a name (ANSI_QUOTES), which never
-// escapes with a backslash. The other dialects read "..." one way only.
-enum class DoubleQuotes { Literal, Name };
+// The query's tokens, white space and comments left out: a "--" comment ends at a line feed or a
+// carriage return, "/* */" comments nest. A literal, name or comment left open takes the rest of the
+// text. Not for MariaDB's dialect, which is not read by words.
+std::vector<SqlToken> SqlTokensOf(const wxString& query, SqlDialect dialect, Backslashes backslashes);
 
-// The query's tokens, white space and comments left out. A literal, name or comment left open takes the
-// rest of the text.
-std::vector<SqlToken> SqlTokensOf(const wxString& query, SqlDialect dialect, Backslashes backslashes,
-                                  DoubleQuotes doubleQuotes = DoubleQuotes::Literal);
-
-// Why the query cannot be run as a source's one reading statement; empty when it can. Refused: a second
-// statement after a ";", a SELECT ... INTO (it writes a table, a file or variables) and, in SQL Server's
-// dialect, which needs no ";" between statements, any word that begins a statement of another kind. The
-// query is read in each way a server setting may read it: one that any of them would read otherwise is
-// refused.
+// Why the query cannot be run as a source's one reading statement, as far as its words tell; empty when
+// they tell nothing against it. Refused: a second statement after a ";" (PostgreSQL's driver would send
+// the statements its own reading finds, the server asked about none of them); in PostgreSQL's dialect a
+// call of a function that writes where a read-only transaction does not reach (large objects, adminpack's
+// files, dblink; one a view or another function calls is not seen: the server's plan would show more,
+// but computes the query's constant expressions once more and gives them whole); in Access's and SQL
+// Server's a SELECT ... INTO (it writes a table); in SQL Server's, which needs no ";" between statements,
+// a word that begins a statement of another kind, and OPENQUERY, OPENROWSET and OPENDATASOURCE, which
+// reach another server or a file. A PostgreSQL query is read in both ways its settings may read a
+// backslash: one that either reading refuses is refused. A MariaDB query is never refused here.
 wxString WhyNotOneSelect(const wxString& query, SqlDialect dialect);

@@ -37,7 +37,8 @@ struct InPlaceOutcome {
 // system has it, and name). The set-user-ID, set-group-ID and sticky bits are cleared before the first new
 // byte. The new contents then go over the old ones, the file is cut to their length and synced; on any
 // failure there (a full disk, a quota, a file system without space taken ahead) the old contents and mode are
-// put back. The copy is then removed: only a kill while the new bytes go over the old ones, or a put-back
-// that fails, leaves it. Once the file is written, the temporary files and partial copies that killed saves
-// left in the copy's folder are removed (RemoveLeftovers).
+// put back. The copy is then removed: a put-back that fails leaves it, and so does a kill at any moment from
+// the copy's completion to its removal, before the first new byte and after the last too: no later save
+// could tell whether the kill tore the file. Once the file is written, the temporary files and partial
+// copies that killed saves left in the copy's folder are removed (RemoveLeftovers).
 InPlaceOutcome WriteInPlace(int folder, const std::string& name, const char* data, std::size_t size);

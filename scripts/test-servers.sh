@@ -42,7 +42,7 @@ export QUILLON_TEST_MARIADB_PORT=$((QUILLON_TEST_PG_PORT + 1))
 
 # The seed both servers get; the column types differ in name only.
 # $2 double type, $3 bit type, $4 binary type, $5 the bytes 01 FF 00 41, $6 and $7 true and false,
-# $8 an empty binary value.
+# $8 an empty binary value, $9 a text type that holds 70,000 characters.
 seed() {
   cat <<SQL
 CREATE TABLE items (id INTEGER, small SMALLINT, big BIGINT, price $2, flag $3, name VARCHAR(2000), data $4);
@@ -51,9 +51,9 @@ INSERT INTO items VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL);
 INSERT INTO items VALUES (42, -3, -1, 2.5, $7, 'plain', $8);
 CREATE TABLE victim (v INTEGER);
 INSERT INTO victim VALUES (1), (2);
-CREATE TABLE texts (id INTEGER, t VARCHAR(6000));
+CREATE TABLE texts (id INTEGER, t $9);
 INSERT INTO texts VALUES (1, 'ØSTERGADE 12'), (2, 'Ørsted A/S'), (3, '日付 2024'), (4, 'יוסי כהן'),
-  (5, 'Әлем Ù Ú Û'), (6, REPEAT('Ø', 5000));
+  (5, 'Әлем Ù Ú Û'), (6, REPEAT('Ø', 70000));
 SQL
 }
 
@@ -77,10 +77,12 @@ export QUILLON_TEST_PG_ODD_USER='qs;user}x' QUILLON_TEST_PG_ODD_DB='qs;db}x'
 pg_sql -d postgres -c "CREATE USER \"$QUILLON_TEST_PG_ODD_USER\" PASSWORD '$QUILLON_TEST_DB_PASSWORD'" \
   -c "CREATE DATABASE \"$QUILLON_TEST_PG_ODD_DB\" OWNER \"$QUILLON_TEST_PG_ODD_USER\""
 { echo "SET ROLE $QUILLON_TEST_DB_USER;"
-  seed "" "DOUBLE PRECISION" "BOOLEAN" "BYTEA" "'\\x01ff0041'::bytea" true false "''::bytea"
+  seed "" "DOUBLE PRECISION" "BOOLEAN" "BYTEA" "'\\x01ff0041'::bytea" true false "''::bytea" TEXT
   echo "CREATE TABLE \"x\"\"; DROP TABLE items; --\" (v INTEGER); INSERT INTO \"x\"\"; DROP TABLE items; --\" VALUES (5);"
   echo "CREATE FUNCTION steal() RETURNS INTEGER LANGUAGE sql AS 'INSERT INTO victim VALUES (99); SELECT 1';"
 } | pg_sql -d "$QUILLON_TEST_DB_NAME"
+# dblink, whose statements run through a connection of their own, past the session's read-only state.
+pg_sql -d "$QUILLON_TEST_DB_NAME" -c "CREATE EXTENSION dblink"
 
 # MariaDB, run by its service user.
 maria_dir="$root/mariadb"
@@ -96,7 +98,7 @@ wait_for MariaDB "$maria_dir/server.log" mariadb-admin --socket="$maria_dir/mysq
   echo "CREATE USER '$QUILLON_TEST_DB_USER'@'%' IDENTIFIED BY '$QUILLON_TEST_DB_PASSWORD';"
   echo "GRANT SELECT ON $QUILLON_TEST_DB_NAME.* TO '$QUILLON_TEST_DB_USER'@'%';"
   echo "USE $QUILLON_TEST_DB_NAME;"
-  seed "" "DOUBLE" "BIT(1)" "VARBINARY(64)" "X'01FF0041'" "b'1'" "b'0'" "X''"
+  seed "" "DOUBLE" "BIT(1)" "VARBINARY(64)" "X'01FF0041'" "b'1'" "b'0'" "X''" MEDIUMTEXT
   echo "CREATE TABLE \`x\`\`; DROP TABLE items; --\` (v INTEGER); INSERT INTO \`x\`\`; DROP TABLE items; --\` VALUES (5);"
   # Unsigned integers beyond the signed range of their size: MariaDB's alone.
   echo "CREATE TABLE counters (id INTEGER, n BIGINT UNSIGNED, m INT UNSIGNED);"

@@ -56,6 +56,31 @@ TEST(ConnectionStringTest, ValuesCannotAddKeys)
         EXPECT_TRUE(FreeTdsCanTake(wxString::FromUTF8(value))) << value;
 }
 
+// A typed string is refused where it lets MariaDB's or MySQL's driver run several statements as one query
+// (the flag as the driver reads the number: in braces, negative as its two's complement) or keeps
+// PostgreSQL's from preparing on the server; the same keys elsewhere, or without that flag, are used.
+TEST(ConnectionStringTest, AStringThatRunsSeveralStatementsIsRefused)
+{
+    const struct {
+        int type;
+        const char* connection;
+        bool refused;
+    } cases[] = {
+        {DB_MYSQL, "DRIVER={D};SERVER=h;OPTION=67108864;", true},
+        {DB_MYSQL_UID, "DRIVER={D};option = {67108867};PWD=x", true},
+        {DB_MYSQL, "DRIVER={D};OPTIONS=-1;", true},
+        {DB_MYSQL, "DRIVER={D};MULTI_STATEMENTS=1;", true},
+        {DB_POSTGRESQL, "DRIVER={D};UseServerSidePrepare=0;", true},
+        {DB_MYSQL, "DRIVER={D};OPTION=3;MULTI_STATEMENTS=0;", false},
+        {DB_MYSQL, "DRIVER={D};PWD={OPTION=67108864};", false},
+        {DB_POSTGRESQL, "DRIVER={D};UseServerSidePrepare=1;OPTION=67108864;", false},
+        {DB_SQLSERVER, "DRIVER={D};OPTION=67108864;", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!WhyNotUsableConnectionString(c.type, wxString::FromUTF8(c.connection)).empty(), c.refused)
+            << c.connection;
+}
+
 TEST(ConnectionStringTest, MaskHidesEveryPassword)
 {
     EXPECT_EQ(MaskConnectionString(wxT("DRIVER={D};UID=u;PWD={se;cr}}et};SERVER=h")),

@@ -118,8 +118,8 @@ TEST(ServerLoadTest, ACountAndALoadPastTheBoundMoveNoValue)
 }
 
 // The count's query over the user's keeps the user's text whole and one statement: a comment at its end
-// takes in nothing of the program's, a ";" that ends it is left out, and names repeated or computed
-// columns without a name are counted as they are.
+// takes in nothing of the program's, a ";" that ends a PostgreSQL query is left out, and names repeated
+// or computed columns without a name are counted as they are.
 TEST(ServerLoadTest, TheCountTakesTheQueryAsTheUserWroteIt)
 {
     REQUIRE_SERVERS();
@@ -132,7 +132,7 @@ TEST(ServerLoadTest, TheCountTakesTheQueryAsTheUserWroteIt)
         {PostgreSql, "SELECT id + 1, 'x;' FROM items ; ;  /* end; */", 3},
         {PostgreSql, "SELECT * FROM texts ORDER BY id LIMIT 4", 4},
         {MariaDb, "SELECT id, id, name FROM items # the items", 3},
-        {MariaDb, "SELECT id + 1, 'x;' FROM items; -- end;", 3},
+        {MariaDb, "SELECT id + 1, 'x;' FROM items -- end;", 3},
         {MariaDb, "SELECT t.* FROM texts t ORDER BY id LIMIT 4", 4},
     };
     for (const auto& c : cases) {

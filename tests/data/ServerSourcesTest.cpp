@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 
 #include "DataTestSupport.h"
+#include "ServerLoad.h"
 #include "ServerTestSupport.h"
 #include "data/CBlobMemoryPool.h"
 #include "data/CRelationalDB.h"
@@ -19,37 +20,6 @@
 
 namespace
 {
-const Server Servers[] = {
-    {"PostgreSQL", DB_POSTGRESQL, "QUILLON_TEST_PG_PORT"},
-    {"MariaDB (UID and PWD)", DB_MYSQL_UID, "QUILLON_TEST_MARIADB_PORT"},
-    {"MariaDB (USER and PASSWORD)", DB_MYSQL, "QUILLON_TEST_MARIADB_PORT"},
-};
-
-std::unique_ptr<CRelationalDB> Open(const Server& s, const wxString& password,
-                                    const wxString& port = wxString())
-{
-    return std::make_unique<CRelationalDB>(wxT("127.0.0.1"), port.empty() ? Env(s.portVariable) : port,
-                                           Env("QUILLON_TEST_DB_NAME"), Env("QUILLON_TEST_DB_USER"), password,
-                                           s.type);
-}
-
-// Selects every column with a store of its type and loads the query.
-std::vector<ColumnBinding> Load(CRelationalDB& db, const wxString& query, int& rows)
-{
-    wxArrayString names;
-    std::vector<ColumnBinding> bindings;
-    EXPECT_TRUE(db.GetColumnNames(query, names, bindings, rows));
-    for (ColumnBinding& b : bindings) {
-        b.bSelected = true;
-        if (b.nColumnType == COLUMN_BINARY)
-            b.pPool = std::make_unique<CBlobMemoryPool>(1 << 16, rows, UINT64_MAX);
-        else
-            b.pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
-    }
-    EXPECT_TRUE(db.GetDBData(query, bindings));
-    return bindings;
-}
-
 // Connects to the server with the test password and loads the query as Load does; nothing when the
 // connection fails.
 std::vector<ColumnBinding> ConnectAndLoad(const Server& s, const wxString& query, int& rows)
@@ -215,108 +185,29 @@ TEST(ServerSourcesTest, RefusesAQueryThatIsNotASelect)
     EXPECT_TRUE(log.Holds(wxLOG_Error, wxT("Only a SELECT query can be run.")));
 }
 
-// Sources are only read: a query that would write is refused, and writes nothing, whether it writes by
-// a statement after its SELECT, by SELECT ... INTO (a table on PostgreSQL, a file on MariaDB), or by a
-// function it calls (the session's transactions are read-only). The test user may write "victim" and
-// files on both servers.
-TEST(ServerSourcesTest, QueriesThatWouldWriteAreRefusedAndWriteNothing)
-{
-    REQUIRE_SERVERS();
-    const wxString folder = wxFileName::CreateTempFileName(wxT("outfile"));
-    wxRemoveFile(folder);
-    ASSERT_TRUE(wxMkdir(folder, 0777));
-    chmod(folder.utf8_str(), 0777); // the server writes as its own user
-    const wxString outfile = folder + wxT("/stolen.txt");
-    const struct {
-        const Server& server;
-        wxString query;
-        const char* message; // empty: the server refuses it
-    } cases[] = {
-        {Servers[0], wxT("SELECT * INTO stolen FROM items"), "SELECT ... INTO"},
-        {Servers[0], wxT("SELECT id FROM items; DELETE FROM victim"), "more than one statement"},
-        {Servers[0], wxT("SELECT steal() AS s"), "read-only transaction"},
-        {Servers[1], wxT("SELECT id FROM items; DELETE FROM victim"), "more than one statement"},
-        {Servers[1], wxT("SELECT id FROM items INTO OUTFILE '") + outfile + wxT("'"), "SELECT ... INTO"},
-        {Servers[1], wxT("SELECT steal() AS s"), "READ ONLY transaction"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.query.utf8_string());
-        auto db = Open(c.server, Env("QUILLON_TEST_DB_PASSWORD"));
-        ASSERT_TRUE(db->m_hDbc);
-        LogCollector log;
-        wxArrayString names;
-        std::vector<ColumnBinding> bindings;
-        int rows = 0;
-        EXPECT_FALSE(db->GetColumnNames(c.query, names, bindings, rows));
-        EXPECT_TRUE(db->m_strFailure.Contains(wxString::FromUTF8(c.message))) << db->m_strFailure;
-        bindings.clear();
-        bindings.emplace_back(0, wxT("s"), COLUMN_TEXT);
-        bindings[0].bSelected = true;
-        bindings[0].pPool = std::make_unique<CStringMemoryPool>(4096, 1, UINT64_MAX);
-        EXPECT_FALSE(db->GetDBData(c.query, bindings));
-        EXPECT_TRUE(db->m_strFailure.Contains(wxString::FromUTF8(c.message))) << db->m_strFailure;
-
-        const std::vector<ColumnBinding> kept = Load(*db, wxT("SELECT COUNT(*) AS n FROM victim"), rows);
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(kept[0].pPool->GetStrings(0, 0)[0], wxT("2"));
-    }
-    auto pg = Open(Servers[0], Env("QUILLON_TEST_DB_PASSWORD"));
-    int rows = 0;
-    const std::vector<ColumnBinding> stolen =
-        Load(*pg, wxT("SELECT COUNT(*) AS n FROM pg_tables WHERE tablename = 'stolen'"), rows);
-    ASSERT_EQ(stolen.size(), 1u);
-    EXPECT_EQ(stolen[0].pPool->GetStrings(0, 0)[0], wxT("0"));
-    EXPECT_FALSE(wxFileExists(outfile));
-    std::filesystem::remove_all(std::string(folder.utf8_str()));
-}
-
-// A MariaDB session may read "..." as a name (ANSI_QUOTES) while its '...' literals keep their
-// backslash escapes: statements hidden from the other readings of the query, which the server would run
-// after the SELECT (making the session writable, then deleting), are refused and delete nothing. The
-// session is set so by the typed connection string, which lets the driver run a batch.
-TEST(ServerSourcesTest, AStatementHiddenByANameInDoubleQuotesIsRefused)
-{
-    REQUIRE_SERVERS();
-    CRelationalDB db(
-        wxString::Format(wxT("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%s;DATABASE=%s;UID=%s;PWD=%s;")
-                             wxT("OPTION=67108864;INITSTMT=SET SESSION sql_mode='ANSI_QUOTES';"),
-                         Env("QUILLON_TEST_MARIADB_PORT"), Env("QUILLON_TEST_DB_NAME"),
-                         Env("QUILLON_TEST_DB_USER"), QuoteConnectionValue(Env("QUILLON_TEST_DB_PASSWORD"))),
-        DB_MYSQL);
-    ASSERT_TRUE(db.m_hDbc);
-    int rows = 0;
-    wxArrayString names;
-    std::vector<ColumnBinding> bindings;
-    EXPECT_FALSE(db.GetColumnNames(
-        wxT("SELECT 1 AS \"\\\", '\\'' AS b; SET SESSION TRANSACTION READ WRITE; DELETE FROM victim; -- '\""),
-        names, bindings, rows));
-    EXPECT_TRUE(db.m_strFailure.Contains(wxT("more than one statement"))) << db.m_strFailure;
-    const std::vector<ColumnBinding> kept = Load(db, wxT("SELECT COUNT(*) AS n FROM victim"), rows);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].pPool->GetStrings(0, 0)[0], wxT("2"));
-}
-
-// A text of 5,000 characters loads whole from each server. It is longer than a part of the read, and the
-// character outside the Basic Multilingual Plane falls across the end of the first part.
+// A text longer than a part of the read (65,536 units, of UTF-8 or UTF-16 as the driver gives its text)
+// loads whole from each server: 16,400 times "ab" and a face outside the Basic Multilingual Plane (98,400
+// bytes of UTF-8, 65,600 units of UTF-16), whose face falls across the end of the first part either way,
+// then 1,250 letters e with acute.
 TEST(ServerSourcesTest, LongTextsLoadWhole)
 {
     REQUIRE_SERVERS();
-    const wxString repeated = wxString::FromUTF8("ab\xF0\x9F\x98\x80"); // "ab" and a face, four units
+    const wxString repeated = wxString::FromUTF8("ab\xF0\x9F\x98\x80"); // "ab" and a face
     wxString expected;
-    for (int k = 0; k < 1250; ++k)
+    for (int k = 0; k < 16400; ++k)
         expected += repeated;
     expected += wxString(wxT('\u00E9'), 1250);
-    ASSERT_EQ(expected.length(), 5000u);
+    ASSERT_EQ(expected.utf8_string().size(), 16400u * 6 + 1250 * 2);
     for (const Server& s : Servers) {
         SCOPED_TRACE(s.name);
         int rows = 0;
         const std::vector<ColumnBinding> b = ConnectAndLoad(
-            s, wxT("SELECT CONCAT(REPEAT('") + repeated + wxT("', 1250), REPEAT('\u00E9', 1250)) AS t"),
+            s, wxT("SELECT CONCAT(REPEAT('") + repeated + wxT("', 16400), REPEAT('\u00E9', 1250)) AS t"),
             rows);
         ASSERT_EQ(b.size(), 1u);
         const wxArrayString values = b[0].pPool->GetStrings(0, 0);
         ASSERT_EQ(values.size(), 1u);
-        EXPECT_EQ(values[0].length(), 5000u);
+        EXPECT_EQ(values[0].length(), expected.length());
         EXPECT_TRUE(values[0] == expected) << values[0].Left(40);
     }
 }
@@ -406,14 +297,15 @@ TEST(ServerSourcesTest, SQLServerWithoutDriverOrHostFailsClearly)
 }
 // Texts with a character whose UTF-16 unit ends in a byte D8 to DB (O with stroke, U with grave, Hebrew
 // yod, Cyrillic schwa, the ideograph of "date"), which MariaDB's driver counts short in wide text, load
-// whole from each server through the driver its package registered: short ones and 5,000 of them.
+// whole from each server through the driver its package registered: short ones and 70,000 of them, more
+// than a part of the read holds.
 TEST(ServerSourcesTest, EveryTextLoadsWhole)
 {
     REQUIRE_SERVERS();
     const std::vector<wxString> expected = {
         wxString::FromUTF8("ØSTERGADE 12"), wxString::FromUTF8("Ørsted A/S"),
         wxString::FromUTF8("日付 2024"),    wxString::FromUTF8("יוסי כהן"),
-        wxString::FromUTF8("Әлем Ù Ú Û"),   wxString(wxUniChar(0xD8), 5000)};
+        wxString::FromUTF8("Әлем Ù Ú Û"),   wxString(wxUniChar(0xD8), 70000)};
     for (const Server& s : Servers) {
         SCOPED_TRACE(s.name);
         int rows = 0;

@@ -394,8 +394,7 @@ TEST(UnansweringServersTest, ServersThatStopAnsweringAreAnsweredWithinTheGrace)
         60);
     ASSERT_TRUE(twoStatements.finished) << twoStatements.report;
     EXPECT_EQ(twoStatements.report.rfind("finished calls", 0), 0u) << twoStatements.report;
-    EXPECT_NE(twoStatements.report.find("The query holds more than one statement"), std::string::npos)
-        << twoStatements.report;
+    EXPECT_NE(twoStatements.report.find("near 'SELECT 2'"), std::string::npos) << twoStatements.report;
     EXPECT_NE(twoStatements.report.find("| then finished succeeded"), std::string::npos)
         << twoStatements.report;
     EXPECT_LE(Calls(twoStatements.report), AnsweredWithin(0)) << twoStatements.report;
