@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <spawn.h>
@@ -110,10 +111,20 @@ Cost LoadOurs(int type, int port, const std::string& query, std::string* outcome
 // copy-on-write would charge our next load for every page it writes.
 Cost RunClient(const std::vector<std::string>& arguments, const std::string& passwordVariable)
 {
-    static const std::string home = [] {
-        char folder[] = "/tmp/quillon-bench-home-XXXXXX";
-        return std::string(mkdtemp(folder) ? folder : "/tmp");
-    }();
+    // Removed when the program ends.
+    struct HomeFolder {
+        std::string path;
+        HomeFolder()
+        {
+            char folder[] = "/tmp/quillon-bench-home-XXXXXX";
+            if (!mkdtemp(folder))
+                std::abort();
+            path = folder;
+        }
+        ~HomeFolder() { std::filesystem::remove_all(path); }
+    };
+    static const HomeFolder folder;
+    const std::string& home = folder.path;
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable)
         if (std::strncmp(*variable, "HOME=", 5) != 0)
