@@ -160,16 +160,26 @@ Measured OdbcMeasureQuery(SQLHDBC dbc, const wxString& query, SqlDialect dialect
     OdbcStatement statement = AllocateOdbcStatement(dbc);
     if (!statement)
         return Measured::No;
-    const RunControl::Interruptible cancel(control, [&statement] { SQLCancel(statement.get()); });
+    // A stop cancels the execute, and the fetch where it waits on the server (PostgreSQL's, through a
+    // cursor), and only those: a driver may take a cancel between calls as closing the cursor.
+    SQLHSTMT handle = statement.get();
+    const auto call = [&control, handle](bool interruptible, auto made) {
+        if (control.StopAsked())
+            return SQLRETURN(SQL_ERROR);
+        if (!interruptible)
+            return made();
+        const RunControl::Interruptible cancel(control, [handle] { SQLCancel(handle); });
+        return made();
+    };
     std::vector<SQLWCHAR> text = ToOdbcText(measuringQuery);
     QueryMeasure read;
     read.columnBytes.resize(chosenColumns);
-    bool whole = SQL_SUCCEEDED(SQLExecDirectW(statement.get(), text.data(), SQL_NTS)) &&
-                 SQL_SUCCEEDED(SQLFetch(statement.get())) && ReadCount(statement.get(), 1, read.rows) &&
-                 ReadCount(statement.get(), 2, read.widestRow) &&
-                 ReadCount(statement.get(), 3, read.resultBytes);
+    bool whole = SQL_SUCCEEDED(call(true, [&] { return SQLExecDirectW(handle, text.data(), SQL_NTS); })) &&
+                 SQL_SUCCEEDED(call(dialect == SqlDialect::PostgreSql, [&] { return SQLFetch(handle); })) &&
+                 ReadCount(handle, 1, read.rows) && ReadCount(handle, 2, read.widestRow) &&
+                 ReadCount(handle, 3, read.resultBytes);
     for (size_t k = 0; k < chosenColumns && whole; ++k)
-        whole = ReadCount(statement.get(), static_cast<SQLUSMALLINT>(4 + k), read.columnBytes[k]);
+        whole = ReadCount(handle, static_cast<SQLUSMALLINT>(4 + k), read.columnBytes[k]);
     if (control.StopAsked())
         return Measured::Stopped;
     if (!whole)
