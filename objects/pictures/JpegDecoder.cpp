@@ -40,6 +40,7 @@ struct JpegDecode {
     // Whether the end of the file is taken for a file cut short as soon as it is reached (FillSource)
     bool endIsCut = true;
     bool ranOut = false; // the file's data has ended
+    bool framed = false; // the frame has been read: another frame's marker after it is damage
     // The work of the scans so far, in coefficients visited, and its bound: JpegScanPasses passes over
     // every coefficient of the picture
     int scan = 0;
@@ -80,9 +81,10 @@ JpegDecode& DecodeOf(j_common_ptr info)
 {
     switch (info->err->msg_code) {
     case JERR_BAD_PRECISION:
+    case JERR_SOF_UNSUPPORTED: // of a frame marker between scans: a byte of their data changed
+        Fail(info, DecodeOf(info).framed ? DecodeOutcome::Damaged : DecodeOutcome::Unsupported);
     case JERR_ARITH_NOTIMPL:
     case JERR_NOT_COMPILED:
-    case JERR_SOF_UNSUPPORTED:
         Fail(info, DecodeOutcome::Unsupported);
     case JERR_OUT_OF_MEMORY:
     case JERR_NO_BACKING_STORE: // more than the memory bound
@@ -397,6 +399,7 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
             static_cast<long>(std::min<std::uint64_t>(memoryBound, std::numeric_limits<long>::max()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return DecodeOutcome::Damaged;
+    decode.framed = true;
     decode.endIsCut = info.arith_code || jpeg_has_multiple_scans(&info);
     for (int k = 0; k < info.num_components; ++k)
         decode.blocks +=

@@ -319,7 +319,8 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // a flat baseline JPEG of 37800 x 3000 pixels placed 4 x 3 inches, decoded, reduced and kept within its
 // budget. The plain Paeth RGB picture placed filling the label with a processor time of 50 ms as its sole
 // bound, its work priced at nothing, still ends, as over its budget. A tiny JPEG of 65500 x 65500 pixels
-// is too large, whatever its scans. Each within the bounds of
+// is too large, whatever its scans. A lossless frame's marker between the scans of a progressive JPEG, as
+// a changed byte of their data makes one, is damage, not a kind of JPEG. Each within the bounds of
 // ExpectAnsweredWithinBounds.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
@@ -431,6 +432,15 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("arithmetic-cut-jpeg.png"), [] { return ArithmeticJpegCutShort(false); }, cutShort},
         {wxT("arithmetic-header-jpeg.png"), [] { return ArithmeticJpegCutShort(true); }, cutShort},
         {wxT("widened-band-jpeg.png"), JpegOfWidenedBand, wxT("its JPEG data is damaged")},
+        {wxT("lossless-frame-between-scans-jpeg.png"),
+         [] {
+             const Bytes jpeg = GreyJpeg(64, true);
+             const size_t second = JpegScanStarts(jpeg)[1];
+             return Joined({Bytes(jpeg.begin(), jpeg.begin() + long(second)),
+                            {0xFF, 0xC3, 0, 11, 8, 0, 64, 0, 64, 1, 1, 0x11, 0},
+                            Bytes(jpeg.begin() + long(second), jpeg.end())});
+         },
+         wxT("its JPEG data is damaged")},
         {wxT("dnl-jpeg.png"), JpegWithLinesAfterScan,
          wxT("is a DNL JPEG, a kind of JPEG that cannot be read here")},
         {wxT("stuffed-scan-jpeg.png"), [] { return JpegWithStuffedScan(32); },
