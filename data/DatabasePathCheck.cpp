@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <pthread.h>
 #include <string>
 #include <thread>
 
@@ -66,7 +67,10 @@ wxString DatabasePathCheck::WhyNot(const wxString& path)
     const std::uint64_t ask = ++looks.asked;
     if (!looks.running) {
         looks.running = true;
-        std::thread([looks = m_looks] { looks->Look(); }).detach();
+        std::thread([looks = m_looks] {
+            pthread_setname_np(pthread_self(), LookingThreadName);
+            looks->Look();
+        }).detach();
     }
     const bool answered =
         !looks.overdue && looks.answered.wait_for(lock, std::chrono::milliseconds(AnswerWaitMilliseconds),

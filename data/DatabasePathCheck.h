@@ -14,6 +14,8 @@ class DatabasePathCheck
   public:
     // How long the window waits for a look it asked for: as long as for a source's stopped operation.
     static constexpr int AnswerWaitMilliseconds = 500;
+    // The name the looking thread runs under (in a debugger, top, /proc).
+    static constexpr const char* LookingThreadName = "path-look";
 
     // `lateAnswer`, when given, is called on the looking thread once a look the window stopped waiting
     // for has answered, and no later one is asked for: the window may ask again. Never called after the

@@ -4,13 +4,16 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <wx/app.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "data/DatabasePathCheck.h"
 #include "data/DatabaseType.h"
 #include "data/ServerTestSupport.h"
 #include "dialogs/DBWizardTestFixture.h"
@@ -98,13 +101,16 @@ class AnswerAfterAHang
     std::thread m_thread;
 };
 
-// The threads the process runs at this moment.
-int Threads()
+// The threads of the process that look at a typed path; counted by name, since the toolkit starts and ends
+// threads of its own meanwhile.
+int LookingThreads()
 {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        (void)entry;
-        ++count;
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == DatabasePathCheck::LookingThreadName)
+            ++count;
     }
     return count;
 }
@@ -265,10 +271,8 @@ TEST_F(DBWizardTest, KeysTypedWhileTheShareDoesNotAnswerHoldOneThread)
     ASSERT_TRUE(dlg->m_nextButton->IsEnabled());
 
     share.Silence();
-    int threads = 0;
     {
         AnswerAfterAHang guard(share);
-        threads = Threads();
         for (int key = 1; key <= 10; ++key) {
             Type(dlg->m_fileText, key % 2 ? path + wxT("x") : path);
             EXPECT_TRUE(dlg->m_fileStatus->GetLabel().Contains(wxT("does not answer")))
@@ -276,11 +280,11 @@ TEST_F(DBWizardTest, KeysTypedWhileTheShareDoesNotAnswerHoldOneThread)
             EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
         }
         EXPECT_EQ(share.Held(), 1);
-        EXPECT_EQ(Threads(), threads + 1);
+        EXPECT_EQ(LookingThreads(), 1);
         EXPECT_FALSE(guard.Answered()) << "the window waited on the share";
     }
     share.Answer();
-    EXPECT_TRUE(Eventually([&] { return Threads() == threads - 1; })); // the guard's thread ended too
+    EXPECT_TRUE(Eventually([&] { return LookingThreads() == 0; }));
     EXPECT_TRUE(Eventually([&] {
         wxTheApp->ProcessPendingEvents();
         return !dlg->m_fileStatus->IsShown();
