@@ -1,10 +1,11 @@
-// The program's entry: quiet toolkit assertions, informative logging, and a plain word when there is no
-// display to open the window on.
+// The program's entry: quiet toolkit assertions, informative logging, the locale the database drivers
+// would set, and a plain word when there is no display to open the window on.
 #include <cstdio>
 #include <cstdlib>
 #include <wx/log.h>
 
 #include "app/App.h"
+#include "data/DriverLocale.h"
 
 wxIMPLEMENT_APP_NO_MAIN(wxCorvinaApp);
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
                              "under a virtual one with xvfb-run ./run.sh\n");
         return 1;
     }
+    // Before the toolkit starts a thread of its own, and before any data source's thread.
+    SetLocaleForDrivers();
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
     return wxEntry(argc, argv);

@@ -1,5 +1,6 @@
 #include "data/ConnectionSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -214,12 +215,32 @@ wxString MaskPasswordsInText(const wxString& text)
 
 namespace
 {
-// Whether the string gives the key (letter case ignored) a value of its own.
-bool GivesKey(const wxString& connection, const wxString& key)
+// The string without its parts that give one of the keys (letter case and spaces around the key
+// ignored), a value in braces taken whole.
+wxString WithoutKeys(const wxString& connection, const std::vector<wxString>& keys)
 {
-    wxString keys = wxT(";") + connection.Upper();
-    keys.Replace(wxT(" "), wxString());
-    return keys.Contains(wxT(";") + key.Upper() + wxT("="));
+    wxString kept;
+    size_t start = 0;
+    while (start < connection.length()) {
+        const size_t equals = connection.find('=', start);
+        const size_t semicolon = connection.find(';', start);
+        size_t end = semicolon == wxString::npos ? connection.length() : semicolon;
+        wxString key;
+        if (equals != wxString::npos && equals < end) {
+            key = connection.Mid(start, equals - start).Strip(wxString::both).Upper();
+            size_t value = equals + 1;
+            while (value < connection.length() && connection[value] == ' ')
+                ++value;
+            end = connection.find(';', ValueEnd(connection, value));
+            if (end == wxString::npos)
+                end = connection.length();
+        }
+        const bool dropped = std::find(keys.begin(), keys.end(), key) != keys.end();
+        if (!dropped)
+            kept += connection.Mid(start, end + 1 - start);
+        start = end + 1;
+    }
+    return kept;
 }
 
 // How long a MariaDB server may stay silent in the middle of a call, in seconds: a query the server
@@ -241,10 +262,11 @@ wxString WithServerTimeouts(int databaseType, const wxString& connection, int lo
     else if (databaseType == DB_POSTGRESQL)
         bounds = {{wxT("KeepaliveTime"), PostgreSqlKeepaliveSeconds},
                   {wxT("KeepaliveInterval"), PostgreSqlKeepaliveIntervalSeconds}};
-    wxString bounded = connection;
+    std::vector<wxString> keys;
+    for (const auto& bound : bounds)
+        keys.push_back(bound.first.Upper());
+    wxString bounded = WithoutKeys(connection, keys);
     for (const auto& [key, seconds] : bounds) {
-        if (GivesKey(connection, key))
-            continue;
         if (!bounded.empty() && !bounded.EndsWith(wxT(";")))
             bounded += wxT(";");
         bounded += wxString::Format(wxT("%s=%d;"), key, seconds);

@@ -33,10 +33,11 @@ wxString FormatConnectionString(int databaseType, const wxString& driver, const 
 // end.
 bool FreeTdsCanTake(const wxString& value);
 
-// The connection string with the time bounds of the server type's driver added, each only where the
-// string does not give that key itself: for MySQL and MariaDB the login, read and write timeouts of
-// MariaDB's driver (CONN_TIMEOUT, READ_TIMEOUT, WRITE_TIMEOUT), for PostgreSQL the TCP keepalives of its
-// driver (KeepaliveTime, KeepaliveInterval), so that a server that stops answering ends a call.
+// The connection string with the time bounds of the server type's driver, in place of any value the
+// string gives those keys itself (a typed "CONN_TIMEOUT=0" would let a call wait for ever): for MySQL
+// and MariaDB the login, read and write timeouts of MariaDB's driver (CONN_TIMEOUT, READ_TIMEOUT,
+// WRITE_TIMEOUT), for PostgreSQL the TCP keepalives of its driver (KeepaliveTime, KeepaliveInterval), so
+// that a server that stops answering ends a call, and the thread given up on it with the call.
 wxString WithServerTimeouts(int databaseType, const wxString& connection, int loginSeconds);
 
 // The connection string with the values of its PWD and PASSWORD keys replaced by "****", for any text

@@ -14,13 +14,9 @@ enum class DatabasePath {
 
 // What the path names; fileSize, when given, receives a regular file's size.
 DatabasePath ExamineDatabasePath(const wxString& path, std::uint64_t* fileSize = nullptr);
+// The same for a name in the file system's encoding, for a thread that uses no wxString.
+DatabasePath ExamineDatabasePath(const char* name, std::uint64_t* fileSize = nullptr);
 
 // Why a folder or a file that is not regular holds no database, as it follows the path's name or "it":
 // "is a folder, not a database file. Choose the database file in it." Empty for the other kinds.
 wxString WhyNoDatabaseIn(DatabasePath kind);
-
-// Why a typed path cannot be opened as a database file, for the user to read beside the path: none
-// typed, missing, a folder, not a regular file, or not answering. Empty when the path names a regular
-// file. It is answered within half a second, whatever the path's disk or share does, so that the window
-// that asks is never held by a share that stopped answering: a path not looked at by then does not answer.
-wxString WhyNotADatabaseFile(const wxString& path);

@@ -83,25 +83,57 @@ OdbcStatement SelectStatement(SQLHDBC dbc, const wxString& query, const OdbcRead
     return statement;
 }
 
+// Makes `call`, an execute or a fetch of the statement, where a stop may reach the driver. A driver may
+// take SQLCancel outside a call of the statement as closing its cursor, and free the result under a value
+// being read (MariaDB's does): the cancel is sent only while the worker is inside a call that waits on the
+// server (`interruptible`). Between calls the worker sees the stop itself: a stop asked before the call
+// leaves it unmade.
+template <typename Call>
+SQLRETURN CallServer(RunControl& run, SQLHSTMT statement, bool interruptible, Call call)
+{
+    if (run.StopAsked())
+        return SQL_ERROR;
+    if (!interruptible)
+        return call();
+    const RunControl::Interruptible cancel(run, [statement] { SQLCancel(statement); });
+    return call();
+}
+
+// Whether the driver's fetch waits on the server, so that a stop has to cancel it: PostgreSQL's reads
+// through a cursor (UseDeclareFetch) and FreeTDS reads the rows as the server sends them, each cancel
+// taking the statement's own lock or made to be sent from another thread. MariaDB's driver holds the
+// whole result after the execute and frees it on a cancel made during a fetch; MDBTools reads a file.
+bool FetchWaitsOnServer(SqlDialect dialect)
+{
+    return dialect == SqlDialect::PostgreSql || dialect == SqlDialect::SqlServer;
+}
+
 // Runs a statement of the program's own, as it is written.
-bool ExecuteDirect(SQLHSTMT statement, const wxString& sql)
+bool ExecuteDirect(SQLHSTMT statement, const wxString& sql, RunControl& run)
 {
     std::vector<SQLWCHAR> text = ToOdbcText(sql);
-    return SQL_SUCCEEDED(SQLExecDirectW(statement, text.data(), SQL_NTS));
+    return SQL_SUCCEEDED(
+        CallServer(run, statement, true, [&] { return SQLExecDirectW(statement, text.data(), SQL_NTS); }));
 }
 
 // Runs the query of a statement from SelectStatement: the prepared one, or the text as typed.
-bool Execute(SQLHSTMT statement, const wxString& query, const OdbcReadRules& rules)
+bool Execute(SQLHSTMT statement, const wxString& query, const OdbcReadRules& rules, RunControl& run)
 {
-    return ServerPrepares(rules.dialect) ? SQL_SUCCEEDED(SQLExecute(statement))
-                                         : ExecuteDirect(statement, query);
+    if (!ServerPrepares(rules.dialect))
+        return ExecuteDirect(statement, query, run);
+    return SQL_SUCCEEDED(CallServer(run, statement, true, [statement] { return SQLExecute(statement); }));
 }
 
-// Moves to the next row: true on a row, false at the end; a failed fetch sets `failed` and is reported,
-// unless the run was stopped (which cancelled it).
-bool NextRow(SQLHSTMT statement, bool& failed, const OdbcReporter& report, const RunControl& run)
+// Moves to the next row: true on a row, false at the end or once the run was stopped, whose stop the
+// worker sees here before it reads the row's values; a failed fetch sets `failed` and is reported, unless
+// the run was stopped (which may have cancelled it).
+bool NextRow(SQLHSTMT statement, bool interruptible, bool& failed, const OdbcReporter& report,
+             RunControl& run)
 {
-    const SQLRETURN rc = SQLFetch(statement);
+    const SQLRETURN rc =
+        CallServer(run, statement, interruptible, [statement] { return SQLFetch(statement); });
+    if (run.StopAsked())
+        return false;
     if (SQL_SUCCEEDED(rc))
         return true;
     if (rc != SQL_NO_DATA) {
@@ -257,7 +289,8 @@ wxString CurrentCatalog(SQLHDBC dbc)
 OdbcStatement RunOdbcStatement(SQLHDBC dbc, const wxString& sql)
 {
     OdbcStatement statement = AllocateOdbcStatement(dbc);
-    if (!statement || !ExecuteDirect(statement.get(), sql))
+    RunControl unwatched;
+    if (!statement || !ExecuteDirect(statement.get(), sql, unwatched))
         return OdbcStatement();
     return statement;
 }
@@ -272,21 +305,22 @@ bool OdbcListTables(SQLHDBC dbc, TableScope scope, wxArrayString& tables, const 
     }
     RunControl unwatched;
     RunControl& run = control ? *control : unwatched;
-    const RunControl::Interruptible cancel(run, [&statement] { SQLCancel(statement.get()); });
     std::vector<SQLWCHAR> type = ToOdbcText(wxT("TABLE"));
     // Asked for no catalog, MariaDB's driver lists the tables of every database the user may see (the
     // server's own status tables among them), which a query here cannot read: only the connection's own.
     const wxString catalog = scope == TableScope::CurrentCatalog ? CurrentCatalog(dbc) : wxString();
     std::vector<SQLWCHAR> catalogText = ToOdbcText(catalog);
-    if (!SQL_SUCCEEDED(SQLTablesW(statement.get(), catalog.empty() ? nullptr : catalogText.data(),
-                                  catalog.empty() ? 0 : SQL_NTS, nullptr, 0, nullptr, 0, type.data(),
-                                  SQL_NTS))) {
+    // The list is read whole by the call, which alone waits on the server: its rows are fetched unwatched.
+    if (!SQL_SUCCEEDED(CallServer(run, statement.get(), true, [&] {
+            return SQLTablesW(statement.get(), catalog.empty() ? nullptr : catalogText.data(),
+                              catalog.empty() ? 0 : SQL_NTS, nullptr, 0, nullptr, 0, type.data(), SQL_NTS);
+        }))) {
         if (!run.StopAsked())
             report.diagnostics(SQL_HANDLE_STMT, statement.get());
         return false;
     }
     bool failed = false;
-    while (!run.StopAsked() && NextRow(statement.get(), failed, report, run)) {
+    while (NextRow(statement.get(), false, failed, report, run)) {
         // MariaDB's driver takes the catalog as a pattern, "_" and "%" in it matching any letters: the
         // tables of "shop_1" would bring those of "shopX1". A table of another catalog is left out.
         SQLWCHAR tableCatalog[256] = {0};
@@ -316,7 +350,6 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
     rowCount = 0;
     RunControl unwatched;
     RunControl& run = control ? *control : unwatched;
-    const RunControl::Interruptible cancel(run, [&statement] { SQLCancel(statement.get()); });
     // A failure the user's stop caused is no failure to report.
     const auto failed = [&](const wxString& message) {
         if (!run.StopAsked()) {
@@ -327,7 +360,7 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
         }
         return false;
     };
-    if (!Execute(statement.get(), query, rules))
+    if (!Execute(statement.get(), query, rules, run))
         return failed(wxString());
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement.get(), &columns)))
@@ -349,7 +382,8 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
     }
     bool fetchFailed = false;
     std::uint64_t rows = 0;
-    while (!run.StopAsked() && NextRow(statement.get(), fetchFailed, report, run)) {
+    const bool fetchWaits = FetchWaitsOnServer(rules.dialect);
+    while (NextRow(statement.get(), fetchWaits, fetchFailed, report, run)) {
         run.CountRow();
         if (++rows * leastRowCost > MaxLoadBytes)
             return failed(wxString::Format(wxT("The query gives more records than a load may hold: their ")
@@ -376,7 +410,6 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
     const TextForm form = TextFormOf(dbc);
     RunControl unwatched;
     RunControl& run = control ? *control : unwatched;
-    const RunControl::Interruptible cancel(run, [&statement] { SQLCancel(statement.get()); });
     const auto failed = [&](const wxString& message, bool withDiagnostics) {
         if (!run.StopAsked()) {
             if (withDiagnostics)
@@ -386,7 +419,7 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
         }
         return false;
     };
-    if (!Execute(statement.get(), query, rules))
+    if (!Execute(statement.get(), query, rules, run))
         return failed(wxString(), true);
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement.get(), &columns)))
@@ -407,7 +440,8 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
     std::vector<std::uint64_t> costs(columns, 0);
     std::uint64_t total = 0;
     bool fetchFailed = false;
-    for (long long row = 1; !run.StopAsked() && NextRow(statement.get(), fetchFailed, report, run); ++row) {
+    const bool fetchWaits = FetchWaitsOnServer(rules.dialect);
+    for (long long row = 1; NextRow(statement.get(), fetchWaits, fetchFailed, report, run); ++row) {
         run.CountRow();
         for (SQLSMALLINT i = 1; i <= columns; ++i) {
             if (targets[i - 1].empty())

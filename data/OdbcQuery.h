@@ -77,7 +77,8 @@ bool OdbcListTables(SQLHDBC dbc, TableScope scope, wxArrayString& tables, const 
 // its own words) or that gives no result columns (SELECT ... INTO) is refused too. One whose rows would
 // take more than MaxLoadBytes in the stores (each value at least its offset, a text also its zero byte)
 // is refused as soon as its count passes that. `control`, when given, hears the rows counted and may
-// stop the run (SQLCancel of its statement): false then, with nothing reported and nothing appended.
+// stop the run (SQLCancel of its statement while it executes, or fetches where the driver's fetch waits on
+// the server; between calls it stops by itself): false then, with nothing reported and nothing appended.
 bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules, wxArrayString& names,
                        std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report,
                        RunControl* control = nullptr);

@@ -14,18 +14,23 @@ class RunControl
 {
   public:
     RunControl() = default;
+    virtual ~RunControl() = default;
     RunControl(const RunControl&) = delete;
     RunControl& operator=(const RunControl&) = delete;
 
     // True once the run is to stop: the operation ends at its next row, reports nothing and keeps nothing.
     bool StopAsked() const { return m_bStop; }
-    void CountRow() { ++m_nRows; }
+    // Called on the operation's thread as a row was fetched, before its values are read.
+    virtual void CountRow() { ++m_nRows; }
     std::uint64_t Rows() const { return m_nRows; }
 
     // While it lives, `interrupt` is what stops the call the operation is making (SQLCancel of its
     // statement, sqlite3_interrupt of its connection, a kill of a child process). It is run on another
-    // thread when the run is stopped; its end waits for an interrupt under way, so what the interrupt
-    // touches must outlive the scope. Made after the stop, it interrupts at once.
+    // thread when the run is stopped, at any moment the scope lives: so the scope spans only calls the
+    // interrupt may meet, for a driver's cancel only a call that waits on the server (an ODBC driver may
+    // take a cancel between calls as closing the cursor whose values are being read). Its end waits for an
+    // interrupt under way, so what the interrupt touches must outlive the scope. Made after the stop, it
+    // interrupts at once.
     class Interruptible
     {
       public:

@@ -17,9 +17,10 @@
 
 namespace
 {
-// Given-up workers whose thread still runs. The process must know at its end whether to wait for none
-// of them (EndWithoutGivenUpWorkers); nothing else reads it.
-std::atomic<int> g_givenUpRunning{0};
+// Threads of sources the process is not to wait for at its end: given-up workers whose thread still runs,
+// and stops under way (a driver's cancel may block as the call it stops does). The process must know at
+// its end whether to wait for none of them (EndWithoutGivenUpWorkers); nothing else reads it.
+std::atomic<int> g_unwaitedThreads{0};
 
 // What an operation logs on its worker, kept for the window's thread.
 class OperationLog : public wxLog
@@ -48,10 +49,19 @@ struct RunState {
     OperationLog log;
     std::mutex mutex;
     std::condition_variable ended;
-    bool finished = false; // the operation returned: no stopper is made any more
-    bool done = false;     // and its stopper, if any, has ended
-    std::thread stopper;
+    bool done = false; // the operation returned
 };
+
+// Stops the run on a thread of its own, which nobody waits for: it holds the run, and ends once the
+// interrupt returned, whether or not the operation ever does.
+void StopApart(const std::shared_ptr<RunState>& run)
+{
+    ++g_unwaitedThreads;
+    std::thread([run] {
+        run->control.Stop();
+        --g_unwaitedThreads;
+    }).detach();
+}
 } // namespace
 
 struct SourceWorker::Shared {
@@ -83,7 +93,7 @@ struct SourceWorker::Shared {
             closingJob();
         const std::lock_guard<std::mutex> lock(mutex);
         if (givenUp)
-            --g_givenUpRunning;
+            --g_unwaitedThreads;
         ended = true;
         threadEnded.notify_all();
     }
@@ -108,7 +118,7 @@ SourceWorker::~SourceWorker()
                            [this] { return m_shared->ended; });
     if (!ended && !m_shared->givenUp) {
         m_shared->givenUp = true;
-        ++g_givenUpRunning;
+        ++g_unwaitedThreads;
     }
     lock.unlock();
     if (ended)
@@ -136,14 +146,6 @@ SourceWorker::RunEnd SourceWorker::Run(const std::function<void(RunControl&)>& o
             wxLog* const previous = wxLog::SetThreadActiveTarget(&run->log);
             operation(run->control);
             wxLog::SetThreadActiveTarget(previous);
-            std::thread stopper;
-            {
-                const std::lock_guard<std::mutex> lock(run->mutex);
-                run->finished = true;
-                stopper = std::move(run->stopper);
-            }
-            if (stopper.joinable())
-                stopper.join();
             const std::lock_guard<std::mutex> lock(run->mutex);
             run->done = true;
             run->ended.notify_all();
@@ -161,15 +163,10 @@ SourceWorker::RunEnd SourceWorker::Run(const std::function<void(RunControl&)>& o
         if (!stopped && (!goOn || run->control.DeadlinePassed(seconds))) {
             stopped = true;
             m_nDeadlineSeconds = goOn ? seconds : 0;
-            const std::lock_guard<std::mutex> stopping(run->mutex);
             // The interrupt may block in a driver: on a thread of its own, never on this one.
-            if (!run->finished)
-                run->stopper = std::thread([run] { run->control.Stop(); });
+            StopApart(run);
         } else if (stopped && --graceLeft <= 0) {
-            m_bGivenUp = true;
-            const std::lock_guard<std::mutex> shared(m_shared->mutex);
-            m_shared->givenUp = true;
-            ++g_givenUpRunning;
+            GiveUp(true);
             return RunEnd::GivenUp;
         }
         lock.lock();
@@ -179,7 +176,22 @@ SourceWorker::RunEnd SourceWorker::Run(const std::function<void(RunControl&)>& o
         run->log.Replay();
         return RunEnd::Finished;
     }
-    return m_nDeadlineSeconds > 0 ? RunEnd::GivenUp : RunEnd::Cancelled;
+    if (m_nDeadlineSeconds == 0)
+        return RunEnd::Cancelled;
+    // A source that outlasted its deadline is dropped even when its call then returned within the grace:
+    // the worker is given up alike, left idle to close the source.
+    GiveUp(false);
+    return RunEnd::GivenUp;
+}
+
+void SourceWorker::GiveUp(bool stillRunning)
+{
+    m_bGivenUp = true;
+    if (!stillRunning)
+        return;
+    const std::lock_guard<std::mutex> shared(m_shared->mutex);
+    m_shared->givenUp = true;
+    ++g_unwaitedThreads;
 }
 
 wxString SourceWorker::GivenUpMessage() const
@@ -194,7 +206,7 @@ wxString SourceWorker::GivenUpMessage() const
 
 int SourceWorker::EndWithoutGivenUpWorkers(int status)
 {
-    if (g_givenUpRunning == 0)
+    if (g_unwaitedThreads == 0)
         return status;
     std::fflush(nullptr);
     _exit(status);

@@ -18,10 +18,13 @@ class RunControl;
 //   LoadProgress the rows read so far every ProgressEveryMilliseconds; the progress window repaints and
 //   takes the user's Cancel meanwhile.
 // - On a stop (the progress said so, or a deadline the operation set has passed) a thread of the run's
-//   own makes the interrupt the operation set (RunControl::Interruptible): that call may block in a
-//   driver, and the window's thread makes none.
+//   own makes the interrupt the operation set (RunControl::Interruptible), if the operation is inside a
+//   call the interrupt may meet: that call may block in a driver, and the window's thread makes none.
+//   Nobody waits for that thread: it ends when the interrupt returns, whatever the operation does.
 // - An operation that has not ended GraceCalls progress calls after its stop is given up: Run returns at
-//   once, the worker is left to end by itself, and it closes the source when the call returns.
+//   once, the worker is left to end by itself, and it closes the source when the call returns. A run
+//   stopped by its deadline gives the worker up even when it ended within the grace: its source is
+//   dropped either way.
 // - An operation owns all it writes: it takes its inputs and results by value (shared pointers), and the
 //   window's thread reads the results only after Run returned Finished. So a given-up operation touches
 //   nothing of the window's: no binding or store of the design, and not the application log, which
@@ -36,8 +39,8 @@ class SourceWorker
     enum class RunEnd {
         Finished,  // the operation ended by itself
         Cancelled, // the user stopped it, and it ended within the grace
-        // Its deadline passed, or it did not end within the grace after the user's stop; in the latter
-        // case the worker is given up and runs nothing more. Either way the source is to be dropped.
+        // Its deadline passed, or it did not end within the grace after the user's stop: the worker is
+        // given up (GivenUp()) and runs nothing more, and the source is to be dropped.
         GivenUp,
     };
 
@@ -69,6 +72,9 @@ class SourceWorker
     static int EndWithoutGivenUpWorkers(int status);
 
   private:
+    // Marks the worker given up; one whose operation `stillRunning` is left to end by itself.
+    void GiveUp(bool stillRunning);
+
     struct Shared;
     std::shared_ptr<Shared> m_shared;
     bool m_bGivenUp = false;

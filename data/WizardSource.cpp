@@ -19,12 +19,14 @@ struct WizardSource::Held {
     std::unique_ptr<CRelationalDB> relational;
     std::unique_ptr<CSQLServer> sqlServer;
 
+    bool IsSQLite() const { return type == DB_SQLITE; }
+
     // The SQLite file, opened by its first operation and kept open after it.
-    CSQLiteDB* SQLite()
+    CSQLiteDB& SQLite()
     {
-        if (type == DB_SQLITE && !sqlite)
+        if (!sqlite)
             sqlite = std::make_unique<CSQLiteDB>(path);
-        return sqlite.get();
+        return *sqlite;
     }
 
     OdbcServerSource* Server() const
@@ -103,10 +105,8 @@ SourceAnswer WizardSource::Connect(wxArrayString& tables, LoadProgress* progress
                 });
                 break;
             case DB_SQLITE:
-                held->SQLite();
-                answer.succeeded =
-                    held->sqlite->GetTables(result->tables, &control) && !result->tables.empty();
-                answer.failure = held->sqlite->LastFailure();
+                answer.succeeded = held->SQLite().GetTables(result->tables, &control);
+                answer.failure = held->SQLite().LastFailure();
                 break;
             case DB_SQLSERVER:
                 held->sqlServer = fromFields
@@ -127,6 +127,11 @@ SourceAnswer WizardSource::Connect(wxArrayString& tables, LoadProgress* progress
                 answer.succeeded = server->m_hDbc != SQL_NULL_HDBC;
                 answer.failure = server->m_strFailure;
                 result->tables = server->m_tableNames;
+            }
+            // A file is chosen for its tables: one with none is told, whatever its type.
+            if (IsFileDatabase(held->type) && answer.succeeded && result->tables.empty()) {
+                answer.succeeded = false;
+                answer.failure = wxString::Format(wxT("\"%s\" holds no table."), held->path);
             }
         },
         progress);
@@ -154,10 +159,10 @@ SourceAnswer WizardSource::ListColumns(const wxString& query, wxArrayString& nam
                     return db.GetColumnNames(query, result->names, result->bindings, result->rowCount,
                                              &control);
                 });
-            } else if (held->SQLite()) {
-                answer.succeeded = held->sqlite->GetSQLiteColumnNames(query, result->names, result->bindings,
-                                                                      result->rowCount, &control);
-                answer.failure = held->sqlite->LastFailure();
+            } else if (held->IsSQLite()) {
+                answer.succeeded = held->SQLite().GetSQLiteColumnNames(query, result->names, result->bindings,
+                                                                       result->rowCount, &control);
+                answer.failure = held->SQLite().LastFailure();
             } else if (OdbcServerSource* server = held->Server()) {
                 answer.succeeded = server->GetColumnNames(query, result->names, result->bindings,
                                                           result->rowCount, &control);
@@ -191,9 +196,9 @@ SourceAnswer WizardSource::Load(const wxString& query, std::vector<ColumnBinding
             if (held->type == DB_ACCESS) {
                 OnAccessFile(held->path, control, answer,
                              [&](CAccessDB& db) { return db.GetDBData(query, result->bindings, &control); });
-            } else if (held->SQLite()) {
-                answer.succeeded = held->sqlite->GetSQLiteData(query, result->bindings, &control);
-                answer.failure = held->sqlite->LastFailure();
+            } else if (held->IsSQLite()) {
+                answer.succeeded = held->SQLite().GetSQLiteData(query, result->bindings, &control);
+                answer.failure = held->SQLite().LastFailure();
             } else if (OdbcServerSource* server = held->Server()) {
                 answer.succeeded = server->GetDBData(query, result->bindings, &control);
                 answer.failure = server->m_strFailure;

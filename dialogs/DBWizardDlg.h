@@ -7,6 +7,7 @@
 #include <wx/vector.h>
 
 #include "data/ColumnBinding.h"
+#include "data/DatabasePathCheck.h"
 #include "data/WizardBindings.h"
 
 class WizardSource;
@@ -100,6 +101,10 @@ class DBWizardDlg : public wxDialog
     void ShowServerScreen(bool show);
     void ShowQueryScreen(bool show);
     void SetFieldFlag(long row, int flag);
+    // Shows under the path why it cannot be opened, and offers Next only for a regular file.
+    void ShowPathStatus();
+    // The path's status anew, while the path is still shown.
+    void OnLatePathAnswer();
     // True when the current step has what it needs from the inputs: a type, a regular file, the server
     // fields or a data-source text.
     bool InputsComplete() const;
@@ -125,4 +130,8 @@ class DBWizardDlg : public wxDialog
 
     std::vector<ColumnBinding>& m_columnBindings;
     bool m_bToldUser = false; // the running step has shown a message of its own
+    // Looks at the typed path on a thread of its own; a late answer shows the path's status anew.
+    // Reached through a pointer from const checks too.
+    const std::unique_ptr<DatabasePathCheck> m_pathCheck =
+        std::make_unique<DatabasePathCheck>([this] { CallAfter(&DBWizardDlg::OnLatePathAnswer); });
 };

@@ -9,7 +9,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "data/DatabaseFilePath.h"
 #include "data/DatabaseType.h"
 #include "dialogs/ButtonImages.h"
 #include "dialogs/DBWizardDlg.h"
@@ -46,7 +45,18 @@ void DBWizardDlg::OnTypeChoice(wxCommandEvent&)
 // dialog's width: Next is offered only for a regular file.
 void DBWizardDlg::OnFilePathChanged(wxCommandEvent&)
 {
-    const wxString reason = WhyNotADatabaseFile(m_fileText->GetValue());
+    ShowPathStatus();
+}
+
+void DBWizardDlg::OnLatePathAnswer()
+{
+    if (m_nStep == 1 && m_fileText->IsShown())
+        ShowPathStatus();
+}
+
+void DBWizardDlg::ShowPathStatus()
+{
+    const wxString reason = m_pathCheck->WhyNot(m_fileText->GetValue());
     m_fileStatus->SetLabel(
         WrapToWidth(*m_fileStatus, reason, GetClientSize().GetWidth() - 2 * m_fileText->GetPosition().x));
     m_fileStatus->Show(!reason.empty() && m_fileText->IsShown());
@@ -72,7 +82,7 @@ bool DBWizardDlg::InputsComplete() const
     if (m_nStep != 1)
         return m_typeChoice->GetSelection() > 0;
     if (IsFileDatabase(m_nDatabaseType))
-        return WhyNotADatabaseFile(m_fileText->GetValue()).empty();
+        return m_pathCheck->WhyNot(m_fileText->GetValue()).empty();
     if (!m_dataSourceText->GetValue().empty())
         return true;
     for (wxTextCtrl* field : {m_hostText, m_portText, m_databaseText, m_userText, m_passwordText})

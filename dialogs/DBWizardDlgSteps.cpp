@@ -31,11 +31,9 @@ wxString ConnectionFailed(const wxString& cause = wxString())
     return WithCause(wxT("Connection to database failed."), cause);
 }
 
-void LogSQLiteFailed(const SourceAnswer& answer, const wxString& path)
+void LogSQLiteFailed(const SourceAnswer& answer)
 {
-    const wxString cause =
-        answer.failure.empty() ? wxString::Format(wxT("\"%s\" holds no table."), path) : answer.failure;
-    wxLogError(wxT("%s"), WithCause(wxT("Failed to connect to SQLite database."), cause));
+    wxLogError(wxT("%s"), WithCause(wxT("Failed to connect to SQLite database."), answer.failure));
 }
 
 void LogAccessNotOpened(const SourceAnswer& answer)
@@ -154,7 +152,7 @@ bool DBWizardDlg::ConnectFile()
         if (m_nDatabaseType == DB_ACCESS)
             LogAccessNotOpened(answer);
         else
-            LogSQLiteFailed(answer, path);
+            LogSQLiteFailed(answer);
         return false;
     }
     FillTableList(m_tableList, names);
@@ -360,7 +358,7 @@ void DBWizardDlg::TellLoadFailed(const SourceAnswer& answer)
             TellUser(ConnectionFailed(answer.failure), wxT("Warning"), wxOK | wxICON_INFORMATION);
         break;
     case DB_SQLITE:
-        LogSQLiteFailed(answer, m_strSQLitePath);
+        LogSQLiteFailed(answer);
         break;
     default:
         TellUser(ConnectionFailed(answer.failure), wxT("Warning"), wxOK | wxICON_INFORMATION);

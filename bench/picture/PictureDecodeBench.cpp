@@ -31,6 +31,17 @@
 // does it: eighths, camera_ms, libjpeg_ms, camera_ratio (target: at most 1.5), camera_peak_mb,
 // libjpeg_peak_mb, decoded.
 //
+// Each coding of picture priced by what it costs, placed filling a 4 x 3 inch label (2400 x 1800 pixels)
+// through the program's load path within the budget its placement fixes (LoadKeptPicture), each in a
+// process of its own: camera photos (200 megapixels at quality 92, 100 at 100), a 50-megapixel photo at
+// quality 99 progressive, arithmetic-coded and both, PNGs of zero rows under the Paeth filter (10000 x
+// 25000 RGB interlaced, 7500 x 25000 16-bit grey and alpha) and a 16-bit RGB PNG photo of 24
+// megapixels. Each reports the processor time it took (cpu_ms), the units it charged (units_m, in
+// millions), their cost (ns_per_unit), the processor time the whole budget stands for at that cost
+// (budget_ms: its 2.5 s on a quiet machine), and ns_ratio, its cost of a unit against the 50-megapixel
+// camera photo's at quality 99 (the peer, CameraPhotoLoad's) in the same run (target: at most about 1), and
+// whether it loaded.
+//
 // A 1 x 1 PNG of 7.9 MB, 400,000 small text chunks before its image data, whose decoder skips them all:
 // its peer is a PNG of noise of about the same size, all image data, through the same path: flood_ms,
 // noise_ms, flood_ratio (target: at most 1).
@@ -40,8 +51,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <png.h>
 #include <string>
 #include <sys/wait.h>
+#include <type_traits>
 #include <unistd.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -185,9 +199,18 @@ bool WriteNoisePng(const std::string& path)
 
 struct Measured {
     double milliseconds = 0;
+    double processorMilliseconds = 0; // the child's
     double peakMegabytes = 0;
-    bool done = false; // what the decode returned: it decoded, or refused what it was to refuse
+    std::uint64_t units = 0; // charged to the budget, where the decode tells
+    bool done = false;       // what the decode returned: it decoded, or refused what it was to refuse
 };
+
+double ProcessorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // Runs the decode in a child process: what it returned, its time, and its peak resident memory above its
 // start. A child that dies or cannot tell ends the run.
@@ -202,8 +225,13 @@ template <typename Decode> Measured InChild(Decode decode)
         ResetPeakMemory();
         const std::uint64_t start = ResidentMemory();
         const auto begin = std::chrono::steady_clock::now();
+        const double processorBegin = ProcessorMilliseconds();
         Measured measured;
-        measured.done = decode();
+        if constexpr (std::is_invocable_v<Decode, Measured&>)
+            measured.done = decode(measured);
+        else
+            measured.done = decode();
+        measured.processorMilliseconds = ProcessorMilliseconds() - processorBegin;
         measured.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         measured.peakMegabytes = double(PeakResidentMemory() - start) / (1 << 20);
@@ -386,6 +414,137 @@ BENCHMARK_CAPTURE(ReducedProgressive, photo_4x3in, FramePhoto, FrameSide, wxSize
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A JPEG of a camera photo's content at the size and quality given, sampled 4:2:0.
+bool WritePhotoJpeg(const std::string& path, int width, int height, int quality, bool progressive,
+                    bool arithmetic)
+{
+    JpegSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.quality = quality;
+    spec.progressive = progressive;
+    spec.arithmetic = arithmetic;
+    spec.photo = true;
+    return WriteBytes(path, MakeJpeg(spec));
+}
+
+// A PNG written by libpng at its fastest compression, each row made by row(y, bytes) and filtered as
+// said: false when it could not be written.
+template <typename Row>
+bool WritePng(const std::string& path, int width, int height, int depth, int colourType, bool interlaced,
+              int filters, Row row)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!file || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        if (file)
+            std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), depth, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
+    std::vector<png_byte> bytes(png_get_rowbytes(png, info));
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < height; ++y) {
+            row(y, bytes.data());
+            png_write_row(png, bytes.data());
+        }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// Interlaced rows of zeros under the Paeth filter, as a file of under a megabyte holds them.
+bool WritePaethPng(const std::string& path, int width, int height, int depth, int colourType)
+{
+    return WritePng(path, width, height, depth, colourType, true, PNG_FILTER_PAETH, [](int, png_bytep) {});
+}
+
+// A 16-bit RGB photo of 6000 x 4000 pixels: soft gradients, the sensor's noise in the low bytes, each
+// row filtered as libpng finds best.
+bool WriteSixteenBitPhotoPng(const std::string& path)
+{
+    constexpr int Width = 6000, Height = 4000;
+    return WritePng(path, Width, Height, 16, PNG_COLOR_TYPE_RGB, false, PNG_ALL_FILTERS,
+                    [](int y, png_bytep bytes) {
+                        std::uint32_t seed = std::uint32_t(y) * 2654435761u;
+                        for (int x = 0; x < Width; ++x)
+                            for (int c = 0; c < 3; ++c, bytes += 2) {
+                                seed = seed * 1103515245 + 12345;
+                                bytes[0] = png_byte(64 + (x * 128 / Width + c * 40 + y * 64 / Height) % 160);
+                                bytes[1] = png_byte(seed >> 16);
+                            }
+                    });
+}
+
+// The kinds of file priced, each written once.
+bool (*const PricedWriters[])(const std::string&) = {
+    [](const std::string& path) { return WritePhotoJpeg(path, 16330, 12247, 92, false, false); },
+    [](const std::string& path) { return WritePhotoJpeg(path, 11547, 8660, 100, false, false); },
+    [](const std::string& path) {
+        return WritePhotoJpeg(path, CameraPhotoWidth, CameraPhotoHeight, 99, true, false);
+    },
+    [](const std::string& path) {
+        return WritePhotoJpeg(path, CameraPhotoWidth, CameraPhotoHeight, 99, false, true);
+    },
+    [](const std::string& path) { return WritePhotoJpeg(path, 5000, 4000, 92, true, true); },
+    [](const std::string& path) { return WritePaethPng(path, 10000, 25000, 8, PNG_COLOR_TYPE_RGB); },
+    [](const std::string& path) { return WritePaethPng(path, 7500, 25000, 16, PNG_COLOR_TYPE_GRAY_ALPHA); },
+    WriteSixteenBitPhotoPng,
+};
+
+template <int Kind> const BenchFile& PricedFile()
+{
+    static const BenchFile file(PricedWriters[Kind]);
+    return file;
+}
+
+// Loads the file as the kept pictures do for a picture filling a 4 x 3 inch label, in a child process:
+// its processor time and the units it charged.
+Measured PricedLoad(const std::string& path)
+{
+    return InChild([&path](Measured& measured) {
+        const wxSize placed(2400, 1800);
+        const wxString file = wxString::FromUTF8(path);
+        DecodeBudget budget = PlacedDecodeBudget(placed);
+        wxBitmapType type = wxBITMAP_TYPE_INVALID;
+        wxImage image;
+        const bool loaded = !IsPictureTooLarge(file, nullptr, 0, &type, nullptr, placed) &&
+                            LoadKeptPicture(file, type, &image, 0, placed, budget);
+        measured.units = budget.WorkSpent();
+        return loaded;
+    });
+}
+
+void PricedCodings(benchmark::State& state, const BenchFile& (*file)())
+{
+    static wxInitializer toolkit;
+    wxInitAllImageHandlers();
+    const std::string path = file().path, peerPath = CameraPhoto().path;
+    Measured ours, peer;
+    for (auto _ : state) {
+        peer = PricedLoad(peerPath);
+        ours = PricedLoad(path);
+    }
+    const auto perUnit = [](const Measured& measured) {
+        return measured.units > 0 ? measured.processorMilliseconds * 1e6 / double(measured.units) : 0;
+    };
+    state.counters["cpu_ms"] = ours.processorMilliseconds;
+    state.counters["units_m"] = double(ours.units) / 1e6;
+    state.counters["ns_per_unit"] = perUnit(ours);
+    state.counters["budget_ms"] = perUnit(ours) * double(DecodeWorkUnits) / 1e6;
+    state.counters["ns_ratio"] = perUnit(peer) > 0 ? perUnit(ours) / perUnit(peer) : 0;
+    state.counters["loaded"] = ours.done;
+}
+
 void ChunkFlood(benchmark::State& state)
 {
     static wxInitializer toolkit;
@@ -407,4 +566,29 @@ void ChunkFlood(benchmark::State& state)
     state.counters["flood_ratio"] = peer.milliseconds > 0 ? ours.milliseconds / peer.milliseconds : 0;
 }
 BENCHMARK(ChunkFlood)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_CAPTURE(PricedCodings, camera_200mp_q92, PricedFile<0>)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PricedCodings, camera_100mp_q100, PricedFile<1>)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PricedCodings, progressive_50mp_q99, PricedFile<2>)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PricedCodings, arithmetic_50mp_q99, PricedFile<3>)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PricedCodings, progressive_arithmetic_20mp_q92, PricedFile<4>)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PricedCodings, paeth_interlaced_rgb_png, PricedFile<5>)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PricedCodings, paeth_interlaced_grey_alpha16_png, PricedFile<6>)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PricedCodings, rgb16_photo_png, PricedFile<7>)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 } // namespace

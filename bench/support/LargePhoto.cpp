@@ -1,5 +1,7 @@
 #include "support/LargePhoto.h"
 
+#include <cstdint>
+
 bool WriteProgressiveJpeg(const std::string& path, int width, int height,
                           void (*pixel)(int x, int y, JSAMPLE* rgb), const std::vector<jpeg_scan_info>& scans)
 {
@@ -40,8 +42,11 @@ bool WriteProgressiveJpeg(const std::string& path, int width, int height,
 bool WriteLargePhoto(const std::string& path)
 {
     return WriteProgressiveJpeg(path, LargePhotoWidth, LargePhotoHeight, [](int x, int y, JSAMPLE* rgb) {
-        rgb[0] = static_cast<JSAMPLE>(x / 32);
-        rgb[1] = static_cast<JSAMPLE>(y / 24);
-        rgb[2] = static_cast<JSAMPLE>((x * y) % 251);
+        // A fine texture and the sensor's noise over the gradients, as much detail as a phone keeps
+        const std::uint32_t noise = (std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 2246822519u) >> 28;
+        const int texture = ((x / 3 * 7 + y / 3 * 5) ^ (x / 11 * y / 13)) & 15;
+        rgb[0] = static_cast<JSAMPLE>(x / 40 + texture + int(noise));
+        rgb[1] = static_cast<JSAMPLE>(y / 30 + texture + int(noise ^ 5));
+        rgb[2] = static_cast<JSAMPLE>(96 + ((x / 40 + y / 30) & 63) + texture + int(noise ^ 10));
     });
 }

@@ -11,8 +11,8 @@
 constexpr int LargePhotoWidth = 8000;
 constexpr int LargePhotoHeight = 6000;
 
-// Writes the photo with libjpeg at quality 90: colour gradients and fine detail for the entropy coder.
-// False when the file cannot be written.
+// Writes the photo with libjpeg at quality 90: colour gradients, a fine texture and the sensor's noise,
+// about 15 MB as a phone writes it. False when the file cannot be written.
 bool WriteLargePhoto(const std::string& path);
 
 // Writes a progressive JPEG of width x height pixels sampled 4:4:4 at quality 90, each pixel's RGB as

@@ -110,14 +110,34 @@ void Quiet(j_common_ptr) {}
 // RunBlockWork each, and costs BlockWork for each other block, of which a byte of the scan's data codes
 // at most 8: after the scan, the smaller of its blocks and 8 a byte of its data are charged CodedBlockWork
 // more. Where it refines AC coefficients, libjpeg visits every coefficient of its band in each block, a
-// unit each. A byte of the file costs its reading (ReadUnits), then as libjpeg decodes it
-// DecodedByteWork, or RefiningByteWork in a scan that refines coefficients, whose every bit is a
-// correction libjpeg applies after a search of the band; an 0xFF in a scan that is left out costs
-// LeftOutMarkWork. The output costs OutputBlockWork a block, and a quarter a coefficient the inverse DCT
-// reads, besides its rows.
-constexpr std::uint64_t BlockWork = 24, DcBlockWork = 12, RunBlockWork = 4, DecodedByteWork = 16,
-                        RefiningByteWork = 40, LeftOutMarkWork = 8, OutputBlockWork = 12;
+// unit each. A byte of the file costs its reading (ReadUnits), then as libjpeg decodes it (ByteWork) by
+// the coding of its scan; an 0xFF in a scan that is left out costs LeftOutMarkWork. The output costs
+// OutputBlockWork a block, and a quarter a coefficient the inverse DCT reads, besides its rows.
+constexpr std::uint64_t BlockWork = 24, DcBlockWork = 12, RunBlockWork = 4, LeftOutMarkWork = 8,
+                        OutputBlockWork = 12;
+// A byte of scan data as libjpeg decodes it, priced by its coding so that a decode of any coding costs
+// about as much a unit as one of a sequential Huffman-coded camera photo, and one that spends the whole
+// budget is answered within the 2.5 s it stands for. Measured here against photos of 20 to 108
+// megapixels at qualities 75 to 99, with the rest of their decodes' work: a byte of a sequential scan
+// takes about 8 ns (DecodedByteWork); of a progressive file's first scans, which libjpeg decodes a bit at
+// a time, about twice that (ProgressiveByteWork), and of a scan refining coefficients 50 to 65 ns
+// (RefiningByteWork), its every bit a correction applied after a search of the band; arithmetic-coded,
+// each bit a few decisions of the arithmetic decoder, 130 to 150 ns in a sequential scan
+// (ArithmeticByteWork) and 160 to 200 in a progressive one (ProgressiveArithmeticByteWork).
+constexpr std::uint64_t DecodedByteWork = 16, ProgressiveByteWork = 32, RefiningByteWork = 88,
+                        ArithmeticByteWork = 224, ProgressiveArithmeticByteWork = 288;
 constexpr std::uint64_t CodedBlockWork = BlockWork - RunBlockWork;
+
+// The work of a byte of the scan whose data comes next, by its coding; a refining one's when it refines
+// coefficients. Before the frame is read, a byte of the file's segments is priced as a sequential scan's.
+std::uint64_t ByteWork(const jpeg_decompress_struct& info, bool refining)
+{
+    if (info.arith_code)
+        return info.progressive_mode ? ProgressiveArithmeticByteWork : ArithmeticByteWork;
+    if (!info.progressive_mode)
+        return DecodedByteWork;
+    return refining ? RefiningByteWork : ProgressiveByteWork;
+}
 
 // The work of a scan of the blocks given charged as it starts: all of it but for a progressive scan of
 // AC coefficients, whose blocks coded one by one are charged once its data is known (SettleScan).
@@ -270,7 +290,7 @@ boolean FillSource(j_decompress_ptr info)
         const size_t available = decode.reader.Available(JpegDecode::FilteredBytes);
         if (available == 0)
             break;
-        const bool refining = decode.filter.IsRefining();
+        const std::uint64_t byteWork = ByteWork(*info, decode.filter.IsRefining());
         const std::uint64_t marks = decode.filter.LeftOutMarks();
         size_t used = 0;
         got = decode.filter.Filter(decode.reader.Peek(), available, decode.buffer, &used);
@@ -278,8 +298,7 @@ boolean FillSource(j_decompress_ptr info)
         decode.scanBytes += got;
         if (decode.filter.Scans() > MaxJpegScans)
             Fail(common, DecodeOutcome::TooManyScans);
-        if (!decode.budget.Spend(got * (refining ? RefiningByteWork : DecodedByteWork) +
-                                 (decode.filter.LeftOutMarks() - marks) * LeftOutMarkWork))
+        if (!decode.budget.Spend(got * byteWork + (decode.filter.LeftOutMarks() - marks) * LeftOutMarkWork))
             Fail(common, DecodeOutcome::OverBudget);
     }
     if (decode.budget.IsSpent()) // the reading was refused

@@ -69,11 +69,13 @@ bool IsFitGiven(const wxSize& fitWithin);
 // The work one decode may do, in DecodeBudget's units. A unit takes about a nanosecond of processor time
 // on the machines the program is built for, a quarter more at most on a busy one, each kind of work
 // priced as it costs with Debian's libraries (a byte of a camera's JPEG handed to libjpeg is 16 units and
-// takes 8 to 25 ns, a row byte a PNG inflates and unfilters 6 and takes 3 to 8), so the budget is about
-// 2.5 s: the bound every file is answered in, and a quarter of the processor time that ends any decode
-// (DecodeProcessorSeconds). Camera JPEGs up to the pixel bound decode within it at their finest quality (50
-// megapixels at quality 99, 24 at 100), and progressive ones of about 50 megapixels; a PNG photo of about
-// 70 megapixels, of 16 bits a sample about 35.
+// takes 8 to 25 ns, of a progressive one's scans 32 to 88 and of an arithmetic-coded one's 224 to 288; a
+// row byte a PNG inflates and unfilters 6 and takes 3 to 8), so the budget is about 2.5 s: the bound
+// every file is answered in, and a quarter of the processor time that ends any decode
+// (DecodeProcessorSeconds). Camera JPEGs up to the pixel bound decode within it at their finest quality
+// (50 megapixels at quality 99, 24 at 100 sampled 4:4:4, 100 at 100 and 200 at 92), progressive ones of
+// about 50 megapixels at quality 92 and arithmetic-coded ones of about 20; a PNG photo of about 70
+// megapixels, of 16 bits a sample about 35.
 constexpr std::uint64_t DecodeWorkUnits = std::uint64_t{2400} << 20;
 // What any decode holds besides its reduced picture: libpng's rows at the widest file it takes
 // (MaxPngSide), its inflater, a decoder's own input buffer and tables.

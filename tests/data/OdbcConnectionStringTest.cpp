@@ -219,4 +219,28 @@ TEST(ChooseOdbcDriverTest, EachServerTypeTakesARegisteredDriverOrSaysWhichPackag
             EXPECT_TRUE(choice.missing.Contains(wxString::FromUTF8(part))) << choice.missing << " / " << part;
     }
 }
+
+// The program's own time bounds stand in a typed string whatever it gives those keys: a server that
+// accepts and never answers would otherwise hold the connection's thread for ever. The other keys, a value
+// in braces holding a key's name and ";" among them, stay as typed.
+TEST(ConnectionStringTest, TheProgramsTimeBoundsReplaceTypedOnes)
+{
+    const struct {
+        int type;
+        const char* typed;
+        const char* bounded;
+    } cases[] = {
+        {DB_MYSQL_UID, "DRIVER={MariaDB Unicode};SERVER=h",
+         "DRIVER={MariaDB Unicode};SERVER=h;CONN_TIMEOUT=5;"
+         "READ_TIMEOUT=120;WRITE_TIMEOUT=120;"},
+        {DB_MYSQL, "SERVER=h;CONN_TIMEOUT=0;PWD={a;READ_TIMEOUT=0};read_timeout = 0;WRITE_TIMEOUT=9999",
+         "SERVER=h;PWD={a;READ_TIMEOUT=0};CONN_TIMEOUT=5;READ_TIMEOUT=120;WRITE_TIMEOUT=120;"},
+        {DB_POSTGRESQL, "SERVER=h;KeepaliveTime=0;UID=u;KEEPALIVEINTERVAL=600;",
+         "SERVER=h;UID=u;KeepaliveTime=30;KeepaliveInterval=10;"},
+        {DB_SQLSERVER, "SERVER=h;CONN_TIMEOUT=0", "SERVER=h;CONN_TIMEOUT=0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithServerTimeouts(c.type, wxString::FromUTF8(c.typed), 5), wxString::FromUTF8(c.bounded))
+            << c.typed;
+}
 } // namespace

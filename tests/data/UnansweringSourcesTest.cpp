@@ -4,10 +4,12 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <optional>
@@ -95,6 +97,26 @@ std::string Connect(WizardSource& source, int stopAt)
     wxArrayString tables;
     const SourceAnswer answer = source.Connect(tables, &progress);
     return Told(answer, progress, tables.size(), log);
+}
+
+// The threads the process runs at this moment.
+int Threads()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+// Waits until the process runs `count` threads, checking every 20 ms; false after 30 seconds (a hang, not
+// a measure).
+bool ThreadsBecome(int count)
+{
+    for (int i = 0; i < 1500 && Threads() != count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return Threads() == count;
 }
 
 // The progress calls a report tells.
@@ -306,30 +328,36 @@ TEST_F(UnansweringShareTest, FilesOnAShareThatStopsAnsweringAreAnsweredWithinThe
     }
 }
 
-// A typed MariaDB connection string to a server that never answers gets the login timeout too: it is
-// answered as a server that did not answer within it, by itself, within the calls of its 5 seconds and
-// well before the deadline that would give it up.
+// A typed MariaDB connection string to a server that never answers gets the login timeout too, whatever
+// timeouts it gives: it is answered as a server that did not answer within it, by itself, within the calls
+// of its 5 seconds and well before the deadline that would give it up.
 TEST(UnansweringServersTest, ATypedMariaDbStringGetsTheLoginTimeout)
 {
     SilentListener silent;
     ASSERT_TRUE(silent.Ready());
     const int port = silent.PortNumber();
-    const ChildRun run = RunInChild(
-        [port] {
-            ConnectionSettings settings;
-            settings.strDataSource = wxString::Format(
-                wxT("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%d;UID=me;PWD=pw;"), port);
-            WizardSource source(DB_MYSQL_UID, settings);
-            return Connect(source, 100000);
-        },
-        60);
-    ASSERT_TRUE(run.finished) << run.report;
-    EXPECT_EQ(run.report.rfind("finished calls", 0), 0u) << run.report;
-    EXPECT_NE(run.report.find("The server did not answer within 5 seconds"), std::string::npos) << run.report;
-    // 5 seconds are at most 250 waits of 20 ms; the deadline would come at 500.
-    EXPECT_LT(Calls(run.report), 2 * OdbcServerSource::LoginTimeoutSeconds * 1000 /
-                                     SourceWorker::ProgressEveryMilliseconds * 8 / 10)
-        << run.report;
+    // Whatever timeouts the string gives: none would let the driver wait for ever, its thread with it.
+    for (const wxString typed : {wxT(""), wxT("CONN_TIMEOUT=0;READ_TIMEOUT=0;WRITE_TIMEOUT=0;")}) {
+        SCOPED_TRACE(typed.utf8_string());
+        const ChildRun run = RunInChild(
+            [port, &typed] {
+                ConnectionSettings settings;
+                settings.strDataSource = wxString::Format(
+                    wxT("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%d;UID=me;PWD=pw;"), port);
+                settings.strDataSource += typed;
+                WizardSource source(DB_MYSQL_UID, settings);
+                return Connect(source, 100000);
+            },
+            60);
+        ASSERT_TRUE(run.finished) << run.report;
+        EXPECT_EQ(run.report.rfind("finished calls", 0), 0u) << run.report;
+        EXPECT_NE(run.report.find("The server did not answer within 5 seconds"), std::string::npos)
+            << run.report;
+        // 5 seconds are at most 250 waits of 20 ms; the deadline would come at 500.
+        EXPECT_LT(Calls(run.report), 2 * OdbcServerSource::LoginTimeoutSeconds * 1000 /
+                                         SourceWorker::ProgressEveryMilliseconds * 8 / 10)
+            << run.report;
+    }
 }
 
 // Servers that stop answering, or answer a byte a second, behind a proxy: the connection and the count
@@ -398,6 +426,44 @@ TEST(UnansweringServersTest, ServersThatStopAnsweringAreAnsweredWithinTheGrace)
     EXPECT_NE(twoStatements.report.find("| then finished succeeded"), std::string::npos)
         << twoStatements.report;
     EXPECT_LE(Calls(twoStatements.report), AnsweredWithin(0)) << twoStatements.report;
+}
+
+// A count given up on a server that stopped answering leaves the threads whose calls wait on it: the
+// source's worker and the thread that sent the stop, while the driver's cancel waits on the server too.
+// Once the server answers, the stop's thread ends by itself, and the worker once its source is dropped.
+TEST(UnansweringServersTest, GivenUpWorkEndsOnceTheServerAnswers)
+{
+    REQUIRE_SERVERS();
+    for (const Server& server : Servers) {
+        SCOPED_TRACE(server.name);
+        const int port = ServerPort(server);
+        const int type = server.type;
+        const ChildRun run = RunInChild(
+            [port, type] {
+                MisbehavingProxy proxy(port, MisbehavingProxy::Forward);
+                const int before = Threads();
+                auto source = std::make_unique<WizardSource>(type, TestServer(proxy.PortNumber()));
+                const std::string connected = Connect(*source, 100000);
+                if (connected.rfind("finished succeeded", 0) != 0)
+                    return "not connected: " + connected;
+                proxy.SetMode(MisbehavingProxy::Silent);
+                const std::string counted = Count(*source, wxT("SELECT * FROM items"), 10);
+                const int givenUp = Threads() - before;
+                proxy.SetMode(MisbehavingProxy::Forward);
+                const bool answered = ThreadsBecome(before + 1);
+                source.reset();
+                const bool dropped = ThreadsBecome(before);
+                return counted.substr(0, counted.find(" calls")) + ", left at the give-up " +
+                       std::to_string(givenUp) + (answered ? ", the worker alone once answered" : "") +
+                       (dropped ? ", none once dropped" : "");
+            },
+            90);
+        std::printf("%s: %s\n", server.name, run.report.c_str());
+        ASSERT_TRUE(run.finished) << run.report;
+        EXPECT_EQ(run.report.rfind("given up, left at the give-up ", 0), 0u) << run.report;
+        EXPECT_NE(run.report.find(", the worker alone once answered, none once dropped"), std::string::npos)
+            << run.report;
+    }
 }
 
 // The program that reads Access files apart may sleep in a read of a file that never answers, as one on a

@@ -245,6 +245,39 @@ TEST_F(DBWizardTest, MissingFileIsReportedAndChangesNothing)
     EXPECT_TRUE(bindings.empty());
 }
 
+// A file of either type that holds no table is told so, naming it, and the wizard stays at the file.
+TEST_F(DBWizardTest, AFileWithNoTableIsTold)
+{
+    const wxString sqlite = wxFileName::CreateTempFileName(wxT("wizard"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(sqlite.utf8_str(), &db), SQLITE_OK);
+    Exec(db, "CREATE TABLE gone (v INTEGER); DROP TABLE gone;");
+    sqlite3_close(db);
+    const wxString access = wxFileName::CreateTempFileName(wxT("wizard"));
+    ASSERT_TRUE(wxCopyFile(wxT(QUILLON_FIXTURES_DIR "/access/empty-2000.mdb"), access));
+    const struct {
+        int type;
+        wxString path;
+        const wxChar* failed;
+    } cases[] = {{DB_SQLITE, sqlite, wxT("Failed to connect to SQLite database.")},
+                 {DB_ACCESS, access, wxT("Failed to connect to MS Access database.")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.utf8_string());
+        messages.clear();
+        Choose(c.type);
+        Click(dlg->m_nextButton);
+        Type(dlg->m_fileText, c.path);
+        Click(dlg->m_nextButton);
+        EXPECT_TRUE(MessageHolds(c.failed));
+        EXPECT_TRUE(MessageHolds(wxT("\"") + c.path + wxT("\" holds no table."))) << wxJoin(messages, '|');
+        EXPECT_EQ(dlg->m_nStep, 1);
+        EXPECT_FALSE(dlg->m_sqlText->IsShown());
+        dlg->m_nStep = 0; // back to the choice of type, where a new wizard starts
+    }
+    wxRemoveFile(sqlite);
+    wxRemoveFile(access);
+}
+
 // The message the user reads for a file that cannot be read holds the wizard's words and the cause
 // together, in one message of the wizard's own.
 TEST_F(DBWizardTest, TheMessageNamesWhyAFileCannotBeRead)

@@ -3,13 +3,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <wx/app.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "data/DatabasePathCheck.h"
 #include "data/DatabaseType.h"
 #include "data/ServerTestSupport.h"
 #include "dialogs/DBWizardTestFixture.h"
@@ -96,6 +100,20 @@ class AnswerAfterAHang
     bool m_bAnswered = false;
     std::thread m_thread;
 };
+
+// The threads of the process that look at a typed path; counted by name, since the toolkit starts and ends
+// threads of its own meanwhile.
+int LookingThreads()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == DatabasePathCheck::LookingThreadName)
+            ++count;
+    }
+    return count;
+}
 
 const wxString GivenUpAfterCancel = wxT("The data source did not answer after Cancel and was given up");
 
@@ -224,6 +242,11 @@ TEST_F(DBWizardTest, AShareWhoseServerHasGoneHoldsNeitherTheConnectionNorThePath
 
     share.Answer();
     EXPECT_TRUE(Eventually([&] { return share.Open() == 0; }));
+    // The look at the path that did not answer ends too, and the window shows its answer by itself.
+    EXPECT_TRUE(Eventually([&] {
+        wxTheApp->ProcessPendingEvents();
+        return !dlg->m_fileStatus->IsShown();
+    }));
     messages.clear();
     Type(dlg->m_fileText, path);
     EXPECT_FALSE(dlg->m_fileStatus->IsShown());
@@ -231,6 +254,44 @@ TEST_F(DBWizardTest, AShareWhoseServerHasGoneHoldsNeitherTheConnectionNorThePath
     Click(dlg->m_nextButton);
     EXPECT_EQ(dlg->m_nStep, 2);
     EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+// Keys typed in the path while its share does not answer: one look at a time holds one thread and one
+// request of the share, whatever the keys. Once the share answers, the look ends with its thread, the
+// window shows by itself that the path typed last is a file, and so it is when typed again.
+TEST_F(DBWizardTest, KeysTypedWhileTheShareDoesNotAnswerHoldOneThread)
+{
+    m_file = MakeSQLiteFile();
+    StallingShare share(STALLING_SHARE, std::string(m_file.utf8_str()));
+    REQUIRE_SHARE(share);
+    const wxString path = wxString::FromUTF8(share.Path());
+    Choose(DB_SQLITE);
+    Click(dlg->m_nextButton);
+    Type(dlg->m_fileText, path);
+    ASSERT_TRUE(dlg->m_nextButton->IsEnabled());
+
+    share.Silence();
+    {
+        AnswerAfterAHang guard(share);
+        for (int key = 1; key <= 10; ++key) {
+            Type(dlg->m_fileText, key % 2 ? path + wxT("x") : path);
+            EXPECT_TRUE(dlg->m_fileStatus->GetLabel().Contains(wxT("does not answer")))
+                << dlg->m_fileStatus->GetLabel();
+            EXPECT_FALSE(dlg->m_nextButton->IsEnabled());
+        }
+        EXPECT_EQ(share.Held(), 1);
+        EXPECT_EQ(LookingThreads(), 1);
+        EXPECT_FALSE(guard.Answered()) << "the window waited on the share";
+    }
+    share.Answer();
+    EXPECT_TRUE(Eventually([&] { return LookingThreads() == 0; }));
+    EXPECT_TRUE(Eventually([&] {
+        wxTheApp->ProcessPendingEvents();
+        return !dlg->m_fileStatus->IsShown();
+    }));
+    Type(dlg->m_fileText, path);
+    EXPECT_FALSE(dlg->m_fileStatus->IsShown());
+    EXPECT_TRUE(dlg->m_nextButton->IsEnabled());
 }
 
 } // namespace

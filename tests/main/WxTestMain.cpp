@@ -4,6 +4,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "data/DriverLocale.h"
 #include "support/WxStart.h"
 
 int main(int argc, char** argv)
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    SetLocaleForDrivers(); // as the program does, before any thread
     if (!StartWxForTests(argc, argv)) {
         fprintf(stderr, "wxWidgets could not start: is there an X display?\n");
         return 1;

@@ -71,11 +71,12 @@ class MadeFiles
 struct HostileFile {
     const wxChar* name;
     std::function<Bytes()> make;
-    const wxChar* expected;       // in the report of its load (LoadInChild)
-    wxSize fitWithin = wxSize();  // the size the load asks for: the file's own when not given
-    std::uint64_t leastUnits = 0; // the units the load charges at least: its shape is priced
-    int passes = 3;               // the passes over the file its reads may make
-    double processorSeconds = 0;  // the decode's sole bound when given, its work priced at nothing
+    const wxChar* expected;           // in the report of its load (LoadInChild)
+    wxSize fitWithin = wxSize();      // the size the load asks for: the file's own when not given
+    std::uint64_t leastUnits = 0;     // the units the load charges at least: its shape is priced
+    std::uint64_t leastByteUnits = 0; // and at least for each byte of the file: its coding is priced
+    int passes = 3;                   // the passes over the file its reads may make
+    double processorSeconds = 0;      // the decode's sole bound when given, its work priced at nothing
 };
 
 const wxSize Placed(945, 591);         // as large as a placed picture asks for
@@ -203,6 +204,7 @@ void PictureHeaderTest::ExpectAnsweredWithinBounds(const std::vector<HostileFile
             EXPECT_LE(load.units, DecodeWorkUnits) << file.name;
         }
         EXPECT_GE(load.units, file.leastUnits) << file.name;
+        EXPECT_GE(load.units, bytes * file.leastByteUnits) << file.name;
         EXPECT_LE(std::uint64_t(load.reads), std::uint64_t(file.passes) * (bytes / 32768 + 4) + 16)
             << file.name;
         // The bound of processor time every decode keeps (DecodeProcessorSeconds): four times what the
@@ -308,11 +310,13 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // compressed noise, each charged at least its call of the inflater; 32 MB of stuffed bytes in a scan that a
 // decode at 1/8 leaves out, each 0xFF charged at least LeastMarkUnits and the file read once, the scans
 // walked by the decoder alone; five scans refining every AC coefficient of a flat grey picture of 8000 x 8000
-// pixels placed filling the label, each coefficient of each block a unit at least; a flat baseline JPEG
-// of 37800 x 3000 pixels placed 4 x 3 inches, decoded, reduced and kept within its budget. The plain
-// Paeth RGB picture placed filling the label with a processor time of 50 ms as its sole bound, its work
-// priced at nothing, still ends, as over its budget. A tiny JPEG of 65500 x 65500 pixels is too large,
-// whatever its scans. Each within the bounds of ExpectAnsweredWithinBounds.
+// pixels placed filling the label, each coefficient of each block a unit at least; photos of 1600 x 1200
+// pixels at quality 99 in a progressive JPEG, an arithmetic-coded one and one both, each byte charged at
+// least what it costs by its coding; a flat baseline JPEG of 37800 x 3000 pixels placed 4 x 3 inches,
+// decoded, reduced and kept within its budget. The plain Paeth RGB picture placed filling the label with
+// a processor time of 50 ms as its sole bound, its work priced at nothing, still ends, as over its budget. A
+// tiny JPEG of 65500 x 65500 pixels is too large, whatever its scans. Each within the bounds of
+// ExpectAnsweredWithinBounds.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
     const wxString notOffered =
@@ -338,6 +342,11 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
     constexpr std::uint64_t LeastHandedChunkUnits = 48, LeastSkippedChunkUnits = 24, LeastMarkUnits = 4;
     // An IDAT chunk of one byte, walked over, handed to libpng and inflated alone, costs about 200 ns.
     constexpr std::uint64_t LeastOneByteChunkUnits = 150;
+    // A byte of a photo's scan data, with the rest of the decode's work, costs here about 50 ns in a
+    // progressive JPEG, 130 arithmetic-coded and 160 both, in units of at most a nanosecond on a quiet
+    // machine, so that a file spending its whole budget is answered within the 2.5 s it stands for.
+    constexpr std::uint64_t LeastProgressiveByteUnits = 48, LeastArithmeticByteUnits = 130,
+                            LeastProgressiveArithmeticByteUnits = 160;
     const std::vector<HostileFile> files = {
         {wxT("crash-gif.png"),
          [] {
@@ -418,10 +427,16 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("dnl-jpeg.png"), JpegWithLinesAfterScan,
          wxT("is a DNL JPEG, a kind of JPEG that cannot be read here")},
         {wxT("stuffed-scan-jpeg.png"), [] { return JpegWithStuffedScan(32); },
-         wxT("decoded 500x500 of 4096x4096"), wxSize(500, 500), (std::uint64_t{16} << 20) * LeastMarkUnits,
+         wxT("decoded 500x500 of 4096x4096"), wxSize(500, 500), (std::uint64_t{16} << 20) * LeastMarkUnits, 0,
          1},
         {wxT("refining-scans-jpeg.png"), [] { return JpegOfRefinementScans(8000, 5); },
          wxT("decoded 2400x2400 of 8000x8000"), FillingLabel, 5 * 63 * std::uint64_t(1000 * 1000)},
+        {wxT("progressive-photo-jpeg.png"), [] { return PhotoJpeg(1600, 1200, 99, true, false); },
+         wxT("decoded 1600x1200 of 1600x1200"), wxSize(), 0, LeastProgressiveByteUnits},
+        {wxT("arithmetic-photo-jpeg.png"), [] { return PhotoJpeg(1600, 1200, 99, false, true); },
+         wxT("decoded 1600x1200 of 1600x1200"), wxSize(), 0, LeastArithmeticByteUnits},
+        {wxT("progressive-arithmetic-photo-jpeg.png"), [] { return PhotoJpeg(1600, 1200, 99, true, true); },
+         wxT("decoded 1600x1200 of 1600x1200"), wxSize(), 0, LeastProgressiveArithmeticByteUnits},
         {wxT("flat-panorama-jpeg.png"), [] { return FlatBaselineJpeg(37800, 3000); },
          wxT("decoded 2520x1800 of 37800x3000"), FillingLabel},
         {wxT("paeth-rgb.png"),
@@ -432,7 +447,7 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          OverBudget, FillingLabel},
         {wxT("paeth-rgb.png"),
          [] { return PngOfShape(10000, 25000, 8, 2, PaethZeroRows(10000, 25000, 24, false)); }, OverBudget,
-         FillingLabel, 0, 3, 0.05},
+         FillingLabel, 0, 0, 3, 0.05},
         {wxT("chunk-flood.png"), PngWithChunkFlood, wxT("decoded 1x1 of 1x1")},
         {wxT("empty-image-chunks.png"), [] { return PngWithEmptyChunks("IDAT", 4000000); },
          wxT("decoded 1x1 of 1x1"), wxSize(), 4000000 * LeastHandedChunkUnits},
