@@ -334,7 +334,10 @@ bool PackedFlagsPrepareOnServer(const wxString& value)
 constexpr unsigned long long MultipleStatementsFlag = 67108864;
 } // namespace
 
-wxString WhyNotUsableConnectionString(int databaseType, const wxString& connection)
+namespace
+{
+// Why the string, its keys read as ForEachConnectionKey reads them, is not used; empty when it may be.
+wxString WhyNotUsableKeys(int databaseType, const wxString& connection)
 {
     const bool maria = databaseType == DB_MYSQL || databaseType == DB_MYSQL_UID;
     const bool postgres = databaseType == DB_POSTGRESQL;
@@ -370,4 +373,17 @@ wxString WhyNotUsableConnectionString(int databaseType, const wxString& connecti
                                    written);
     });
     return why;
+}
+} // namespace
+
+wxString WhyNotUsableConnectionString(int databaseType, const wxString& connection)
+{
+    const wxString why = WhyNotUsableKeys(databaseType, connection);
+    if (!why.empty() || (databaseType != DB_MYSQL && databaseType != DB_MYSQL_UID))
+        return why;
+    // MariaDB's driver takes a value in braces whole only after a key it knows: after any other key the
+    // next ";" ends the value, and what follows it is read as a key of its own.
+    wxString unbraced = connection;
+    unbraced.Replace(wxT("{"), wxT("("));
+    return WhyNotUsableKeys(databaseType, unbraced);
 }

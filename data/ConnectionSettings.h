@@ -50,7 +50,8 @@ wxString MaskConnectionString(const wxString& connection);
 wxString MaskPasswordsInText(const wxString& text);
 
 // Why a connection string typed in full is not used for a server of the type; empty when it may be.
-// Each value is read as its driver reads it. Refused: a string that lets MariaDB's or MySQL's driver run
+// Each value is read as its driver reads it (MariaDB's takes braces after the keys it knows only: a key
+// is looked for after every ";" too). Refused: a string that lets MariaDB's or MySQL's driver run
 // several statements as one query (OPTION or OPTIONS with the flag 67108864, MULTI_STATEMENTS); one that
 // keeps PostgreSQL's driver from preparing a query on the server (UseServerSidePrepare or its short key
 // C8 read as 0, the packed flags CX without that flag), so that the server would not be asked what a

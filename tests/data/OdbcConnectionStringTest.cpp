@@ -61,7 +61,8 @@ TEST(ConnectionStringTest, ValuesCannotAddKeys)
 // range as every flag, or with the flag in a number of more digits), keeps PostgreSQL's from preparing
 // on the server (UseServerSidePrepare or C8 read into one byte as 0, the packed flags CX from four on
 // without it) or runs statements of its own when it connects; the same keys elsewhere, empty, or
-// without that effect are used.
+// without that effect are used. MariaDB's driver takes braces whole only after the keys it knows: a key
+// after a ";" inside them counts too.
 TEST(ConnectionStringTest, AStringThatRunsSeveralStatementsIsRefused)
 {
     const struct {
@@ -81,6 +82,7 @@ TEST(ConnectionStringTest, AStringThatRunsSeveralStatementsIsRefused)
         {DB_POSTGRESQL, "DRIVER={D};CX=040;", true},
         {DB_POSTGRESQL, "DRIVER={D};CX=04zz;", true},
         {DB_MYSQL_UID, "DRIVER={D};InitStmt={SET NAMES utf8mb4};", true},
+        {DB_MYSQL, "DRIVER={D};FOO={a}};INITSTMT=x;};", true},
         {DB_POSTGRESQL, "DRIVER={D};ConnSettings=SET search_path TO s;", true},
         {DB_POSTGRESQL, "DRIVER={D};A6=x;", true},
         {DB_POSTGRESQL, "DRIVER={D};C8=1;CX=042000000;ConnSettings= ;pqopt={options=-cwork_mem=64MB};",

@@ -160,11 +160,12 @@ TEST(ServerQueriesTest, MariaDbRunsOneStatementThatOnlyReads)
 }
 
 // A connection string typed in full is refused before it connects where, read as its driver reads it,
-// it lets MariaDB's driver run several statements as one query (the flag in a number past the range the
-// check once read), runs statements of its own when it connects, before the session is made read-only
-// (MariaDB's INITSTMT, PostgreSQL's ConnSettings by its short key too), or keeps PostgreSQL's driver from
-// preparing on the server (a short key, a value its driver reads as 0). Nothing reaches either server:
-// both still hold the two rows of "victim".
+// it lets MariaDB's driver run several statements as one query (the flag in the low bits of a number of
+// fourteen digits too), runs statements of its own when it connects, before the session is made
+// read-only (MariaDB's INITSTMT, also behind braces after a key its driver does not know; PostgreSQL's
+// ConnSettings, by its short key too), or keeps PostgreSQL's driver from preparing on the server (a
+// short key, a value its driver reads as 0). Nothing reaches either server: both still hold the two
+// rows of "victim".
 TEST(ServerQueriesTest, TypedStringsThatGetPastTheReadOnlySessionAreRefused)
 {
     REQUIRE_SERVERS();
@@ -176,6 +177,7 @@ TEST(ServerQueriesTest, TypedStringsThatGetPastTheReadOnlySessionAreRefused)
         {DB_MYSQL, "OPTION=67108864;", "several statements"},
         {DB_MYSQL, "OPTION=10995183386624;", "several statements"},
         {DB_MYSQL_UID, "INITSTMT=DELETE FROM victim WHERE v = 1;", "(INITSTMT)"},
+        {DB_MYSQL, "FOO={a}};INITSTMT=DELETE FROM victim WHERE v = 1;};", "(INITSTMT)"},
         {DB_POSTGRESQL, "ConnSettings=DELETE FROM victim WHERE v = 1;", "(ConnSettings)"},
         {DB_POSTGRESQL, "A6={DELETE FROM victim WHERE v = 2};", "(A6)"},
         {DB_POSTGRESQL, "C8=0;", "preparing a query on the server (C8)"},
