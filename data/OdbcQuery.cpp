@@ -9,6 +9,8 @@
 
 #include "data/ConnectionSettings.h"
 #include "data/LoadBounds.h"
+#include "data/OdbcMeasure.h"
+#include "data/OdbcRowBatches.h"
 #include "data/OdbcStatement.h"
 #include "data/OdbcText.h"
 #include "data/RunControl.h"
@@ -142,6 +144,36 @@ bool NextRow(SQLHSTMT statement, bool interruptible, bool& failed, const OdbcRep
         failed = true;
     }
     return false;
+}
+
+// How a load fetches its rows: as many a fetch as the batch holds by the widest row measured (a driver
+// that reads through a cursor), in buffers bound to the chosen columns where their places for so many
+// rows fit (no row then positioned on); row by row, each positioned on, otherwise.
+struct FetchPlan {
+    SQLULEN rows = 1;
+    bool positioned = true;
+};
+FetchPlan PlanFetches(SQLHSTMT statement, const QueryMeasure& measure, const OdbcReadRules& rules,
+                      TextForm form, const std::vector<ColumnDescription>& columns,
+                      const std::vector<size_t>& stores, OdbcBoundValues& bound)
+{
+    FetchPlan plan;
+    const bool batches = rules.rows == DriverRows::Batches;
+    if (batches)
+        plan.rows = static_cast<SQLULEN>(RowsPerBatch(measure.widestRow, columns.size(), MaxBatchRows));
+    // Text is bound only as the UTF-8 it comes in.
+    if (form != TextForm::Utf8)
+        return plan;
+    const SQLULEN boundRows = bound.Bind(
+        statement, columns, stores, measure.widestRow,
+        batches ? static_cast<SQLULEN>(RowsPerBatch(measure.widestRow, columns.size(), MaxBoundBatchRows))
+                : 1,
+        BoundValueBytes);
+    if (boundRows > 0) {
+        plan.rows = boundRows;
+        plan.positioned = false;
+    }
+    return plan;
 }
 } // namespace
 
@@ -360,17 +392,21 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
         }
         return false;
     };
-    if (!Execute(statement.get(), query, rules, run))
+    // A server that measures counts the rows in a query of its own: the user's, prepared, runs only where
+    // it cannot.
+    const bool prepared = ServerPrepares(rules.dialect) && ServerMeasures(rules.dialect);
+    if (!prepared && !Execute(statement.get(), query, rules, run))
         return failed(wxString());
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement.get(), &columns)))
         return failed(wxT("Failed to get number of result columns."));
     wxArrayString listedNames;
     std::vector<ColumnBinding> listed;
+    std::vector<ColumnDescription> described(columns);
     // The least a row costs the stores: each value its offset, a text value also its zero byte.
     std::uint64_t leastRowCost = 0;
     for (SQLSMALLINT i = 1; i <= columns; ++i) {
-        ColumnDescription column;
+        ColumnDescription& column = described[i - 1];
         if (!DescribeOdbcColumn(statement.get(), i, column)) {
             report.error(wxString::Format(wxT("Failed to describe column %d"), static_cast<int>(i)));
             continue;
@@ -380,16 +416,29 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
         listedNames.Add(column.name);
         listed.emplace_back(i - 1, column.name, type);
     }
+    const wxString overBound =
+        wxString::Format(wxT("The query gives more records than a load may hold: their values would take ")
+                             wxT("more than %llu MB. Select fewer fields or rows."),
+                         static_cast<unsigned long long>(MaxLoadBytes / (1024 * 1024)));
+    QueryMeasure measure;
+    Measured measured = Measured::No;
+    if (prepared)
+        measured = OdbcMeasureQuery(dbc, query, rules.dialect, described, {}, measure, run);
+    std::uint64_t rows = measured == Measured::Yes ? measure.rows : 0;
+    if (measured == Measured::Stopped)
+        return false;
+    if (measured == Measured::Yes && rows * leastRowCost > MaxLoadBytes)
+        return failed(overBound);
     bool fetchFailed = false;
-    std::uint64_t rows = 0;
-    const bool fetchWaits = FetchWaitsOnServer(rules.dialect);
-    while (NextRow(statement.get(), fetchWaits, fetchFailed, report, run)) {
-        run.CountRow();
-        if (++rows * leastRowCost > MaxLoadBytes)
-            return failed(wxString::Format(wxT("The query gives more records than a load may hold: their ")
-                                               wxT("values would take more than %llu MB. Select fewer ")
-                                                   wxT("fields or rows."),
-                                           static_cast<unsigned long long>(MaxLoadBytes / (1024 * 1024))));
+    if (measured == Measured::No) {
+        if (prepared && !Execute(statement.get(), query, rules, run))
+            return failed(wxString());
+        const bool fetchWaits = FetchWaitsOnServer(rules.dialect);
+        while (NextRow(statement.get(), fetchWaits, fetchFailed, report, run)) {
+            run.CountRow();
+            if (++rows * leastRowCost > MaxLoadBytes)
+                return failed(overBound);
+        }
     }
     if (run.StopAsked())
         return false;
@@ -419,7 +468,9 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
         }
         return false;
     };
-    if (!Execute(statement.get(), query, rules, run))
+    // A server that measures is asked for the measure of the result before the prepared query runs.
+    const bool prepared = ServerPrepares(rules.dialect) && ServerMeasures(rules.dialect);
+    if (!prepared && !Execute(statement.get(), query, rules, run))
         return failed(wxString(), true);
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement.get(), &columns)))
@@ -436,20 +487,43 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                 binding.strColumnName.Upper() == name)
                 targets[i - 1].push_back(binding.pPool.get());
     }
+    FetchPlan plan;
+    OdbcBoundValues bound;
+    if (prepared) {
+        std::vector<size_t> stores;
+        for (const std::vector<CMemoryPool*>& fed : targets)
+            stores.push_back(fed.size());
+        QueryMeasure measure;
+        const Measured measured =
+            OdbcMeasureQuery(dbc, query, rules.dialect, described, stores, measure, run);
+        if (measured == Measured::Stopped)
+            return false;
+        if (measured == Measured::Yes) {
+            const wxString refused = RefusedLoad(measure, rules.rows, described, stores);
+            if (!refused.empty())
+                return failed(refused, false);
+            plan = PlanFetches(statement.get(), measure, rules, form, described, stores, bound);
+        }
+    }
+    OdbcRowBatches rowBatches(statement.get(), plan.rows, plan.positioned, FetchWaitsOnServer(rules.dialect));
+    if (prepared && !Execute(statement.get(), query, rules, run))
+        return failed(wxString(), true);
     // What the values take in the stores, each with its offset: the load holds to MaxLoadBytes.
     std::vector<std::uint64_t> costs(columns, 0);
     std::uint64_t total = 0;
     bool fetchFailed = false;
-    const bool fetchWaits = FetchWaitsOnServer(rules.dialect);
-    for (long long row = 1; NextRow(statement.get(), fetchWaits, fetchFailed, report, run); ++row) {
+    for (long long row = 1; rowBatches.Next(fetchFailed, report, run); ++row) {
         run.CountRow();
         for (SQLSMALLINT i = 1; i <= columns; ++i) {
             if (targets[i - 1].empty())
                 continue;
             const wxString& field = described[i - 1].name;
             std::uint64_t cost = 0;
-            const ValueRead read = ReadValueInto(statement.get(), i, described[i - 1], rules, form,
-                                                 targets[i - 1], MaxLoadBytes - total, cost);
+            const ValueRead read =
+                bound.IsBound(i)
+                    ? bound.ReadInto(i, rowBatches.Row(), targets[i - 1], MaxLoadBytes - total, cost)
+                    : ReadValueInto(statement.get(), i, described[i - 1], rules, form, targets[i - 1],
+                                    MaxLoadBytes - total, cost);
             costs[i - 1] += cost;
             total += cost;
             switch (read) {

@@ -54,15 +54,22 @@ OdbcServerSource::OdbcServerSource(int databaseType, const wxString& connectionS
 wxString OdbcServerSource::BuildConnectionString() const
 {
     const wxString driver = FindServerDriver(m_nDatabaseType).driver;
-    wxString connection = FormatConnectionString(m_nDatabaseType, driver, m_strHost, m_strPort, m_strDatabase,
-                                                 m_strUser, m_strPassword);
+    return FormatConnectionString(m_nDatabaseType, driver, m_strHost, m_strPort, m_strDatabase, m_strUser,
+                                  m_strPassword);
+}
+
+wxString OdbcServerSource::WithBoundedRows(const wxString& connectionString) const
+{
+    if (m_nDatabaseType != DB_POSTGRESQL)
+        return connectionString;
     // psqlodbc otherwise keeps the whole result before the first row is read, beyond any bound of the
-    // load: with a cursor it holds one batch of rows at a time, here one row, so that rows of large values
-    // are never held beside their stores more than one at a time. Each row then costs a round trip to the
-    // server (some 40 microseconds on the same machine).
-    if (m_nDatabaseType == DB_POSTGRESQL)
-        connection += wxT("UseDeclareFetch=1;Fetch=1;");
-    return connection;
+    // load: through a cursor it holds the rows of one fetch, as many as the load asks for a fetch (its
+    // rows by the widest row measured), one where nothing else is asked. Given last, the keys stand over
+    // any a typed string gives.
+    wxString connection = connectionString;
+    if (!connection.empty() && !connection.EndsWith(wxT(";")))
+        connection += wxT(";");
+    return connection + wxT("UseDeclareFetch=1;Fetch=1;");
 }
 
 bool OdbcServerSource::Connect(const wxString& connectionString, wxArrayString& tableNames,
@@ -75,8 +82,9 @@ bool OdbcServerSource::Connect(const wxString& connectionString, wxArrayString& 
     // No window is given to prompt in: MariaDB's driver, asked to complete, would answer every failure
     // with "Dialog failed" in place of its reason. MariaDB's driver leaves the login timeout attribute
     // unused while it waits for the server's greeting: it is given the timeout as a key too.
-    if (!OdbcConnect(WithServerTimeouts(m_nDatabaseType, connectionString, LoginTimeoutSeconds),
-                     SQL_DRIVER_NOPROMPT, LoginTimeoutSeconds, m_hEnv, m_hDbc, report, control)) {
+    if (!OdbcConnect(
+            WithServerTimeouts(m_nDatabaseType, WithBoundedRows(connectionString), LoginTimeoutSeconds),
+            SQL_DRIVER_NOPROMPT, LoginTimeoutSeconds, m_hEnv, m_hDbc, report, control)) {
         // Each driver words a timeout its own way (or as a lost connection): the time it took tells.
         // PostgreSQL's client library sets its deadline in whole seconds of the clock, so it may end the
         // wait up to a second early.

@@ -31,7 +31,7 @@ class OdbcServerSource
     // Disconnects and frees the handles; later operations fail as not connected.
     void Disconnect();
     // The connection string of the settings (values quoted) with the type's driver as chosen among the
-    // installed ones; PostgreSQL's reads through a cursor. The time bounds are added when connecting.
+    // installed ones. The time bounds, and PostgreSQL's cursor, are added when connecting.
     wxString BuildConnectionString() const;
     // Describes the result columns of a SELECT query (see OdbcDescribeQuery). On MySQL and MariaDB this and
     // the load are also refused when the server gave a value empty or cut short (see RefuseCutValues).
@@ -69,6 +69,9 @@ class OdbcServerSource
     ~OdbcServerSource() { Disconnect(); }
 
   private:
+    // The string with the keys that make PostgreSQL's driver read the rows through a cursor, a fetch at a
+    // time, whether the string was built or typed.
+    wxString WithBoundedRows(const wxString& connectionString) const;
     // Makes the session's transactions read-only where the server has a setting for it (PostgreSQL,
     // MySQL and MariaDB); false, reported, when the server refuses.
     bool ReadOnlySession(const OdbcReporter& report);

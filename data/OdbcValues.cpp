@@ -14,12 +14,16 @@
 
 OdbcReadRules ServerReadRules(int databaseType)
 {
-    return OdbcReadRules{false, DialectOf(databaseType), 0};
+    const SqlDialect dialect = DialectOf(databaseType);
+    const DriverRows rows = dialect == SqlDialect::PostgreSql ? DriverRows::Batches
+                            : dialect == SqlDialect::MariaDb  ? DriverRows::WholeResult
+                                                              : DriverRows::AsRead;
+    return OdbcReadRules{false, dialect, 0, rows};
 }
 
 // MDBTools converts a text into a buffer of 16,384 bytes, its zero included, and says nothing of what
 // did not fit.
-const OdbcReadRules AccessReadRules{true, SqlDialect::Access, 16383};
+const OdbcReadRules AccessReadRules{true, SqlDialect::Access, 16383, DriverRows::AsRead};
 
 namespace
 {
@@ -325,6 +329,26 @@ std::string ReadInteger(SQLHSTMT statement, SQLUSMALLINT column, bool isUnsigned
 
 // The value of a column that is not binary and not text, written out; empty for a NULL or a value the
 // driver cannot give.
+bool IsBinary(const ColumnDescription& description)
+{
+    return description.sqlType == SQL_BINARY || description.sqlType == SQL_VARBINARY ||
+           description.sqlType == SQL_LONGVARBINARY;
+}
+
+bool IsNumber(const ColumnDescription& description)
+{
+    return description.sqlType == SQL_INTEGER || description.sqlType == SQL_SMALLINT ||
+           description.sqlType == SQL_TINYINT || description.sqlType == SQL_BIGINT ||
+           description.sqlType == SQL_FLOAT || description.sqlType == SQL_REAL ||
+           description.sqlType == SQL_DOUBLE || description.sqlType == SQL_BIT;
+}
+
+bool IsDouble(const ColumnDescription& description)
+{
+    return description.sqlType == SQL_FLOAT || description.sqlType == SQL_REAL ||
+           description.sqlType == SQL_DOUBLE;
+}
+
 std::string ReadNumber(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDescription& description)
 {
     SQLLEN indicator = 0;
@@ -394,12 +418,8 @@ ValueRead ReadValueInto(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDes
                         std::uint64_t room, std::uint64_t& cost)
 {
     ValueParts parts(stores, room);
-    const bool binary = description.sqlType == SQL_BINARY || description.sqlType == SQL_VARBINARY ||
-                        description.sqlType == SQL_LONGVARBINARY;
-    const bool number = description.sqlType == SQL_INTEGER || description.sqlType == SQL_SMALLINT ||
-                        description.sqlType == SQL_TINYINT || description.sqlType == SQL_BIGINT ||
-                        description.sqlType == SQL_FLOAT || description.sqlType == SQL_REAL ||
-                        description.sqlType == SQL_DOUBLE || description.sqlType == SQL_BIT;
+    const bool binary = IsBinary(description);
+    const bool number = IsNumber(description);
     if (rules.allAsText || (!binary && !number))
         ReadText(statement, column, form, parts);
     else if (binary)
@@ -410,6 +430,114 @@ ValueRead ReadValueInto(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDes
     // bytes, may be cut.
     if (rules.driverCutsTextAt > 0 && parts.Bytes() + 3 >= rules.driverCutsTextAt)
         parts.Fail(ValueRead::DriverCut);
+    cost = parts.Cost();
+    if (parts.Verdict() == ValueRead::Whole)
+        parts.End();
+    return parts.Verdict();
+}
+
+// A bound column's places, one a row, and their length indicators, in the C type its values are asked in.
+struct OdbcBoundValues::Buffer {
+    SQLSMALLINT cType = SQL_C_CHAR;
+    size_t width = 0;
+    std::vector<char> bytes;
+    std::vector<SQLLEN> indicators;
+};
+
+OdbcBoundValues::OdbcBoundValues() = default;
+OdbcBoundValues::~OdbcBoundValues() = default;
+
+SQLULEN OdbcBoundValues::Bind(SQLHSTMT statement, const std::vector<ColumnDescription>& columns,
+                              const std::vector<size_t>& stores, std::uint64_t widestValue, SQLULEN rows,
+                              std::uint64_t mostBytes)
+{
+    // A text's place holds its zero too; a number's is its C type, which a driver takes as the step
+    // from one row's to the next whatever length it is given.
+    const std::uint64_t width = widestValue + 1;
+    std::uint64_t rowBytes = 0;
+    for (size_t i = 0; i < stores.size() && i < columns.size(); ++i) {
+        if (stores[i] == 0)
+            continue;
+        // Bound, a BIT of 0 came from MariaDB's driver as an empty value: it is asked for with SQLGetData.
+        if (columns[i].sqlType == SQL_BIT)
+            return 0;
+        rowBytes += std::max<std::uint64_t>(width, sizeof(double)) + sizeof(SQLLEN);
+    }
+    if (rowBytes == 0 || rowBytes > mostBytes)
+        return 0;
+    rows = static_cast<SQLULEN>(std::min<std::uint64_t>(rows, mostBytes / rowBytes));
+    m_buffers.resize(columns.size());
+    for (size_t i = 0; i < stores.size() && i < columns.size(); ++i) {
+        if (stores[i] == 0)
+            continue;
+        auto buffer = std::make_unique<Buffer>();
+        const ColumnDescription& column = columns[i];
+        buffer->cType = IsBinary(column)   ? SQL_C_BINARY
+                        : IsDouble(column) ? SQL_C_DOUBLE
+                        : IsNumber(column) ? (column.isUnsigned ? SQL_C_UBIGINT : SQL_C_SBIGINT)
+                                           : SQL_C_CHAR;
+        buffer->width = buffer->cType == SQL_C_CHAR || buffer->cType == SQL_C_BINARY
+                            ? static_cast<size_t>(width)
+                            : sizeof(double);
+        static_assert(sizeof(double) == sizeof(SQLBIGINT) && sizeof(double) == sizeof(SQLUBIGINT));
+        buffer->bytes.assign(buffer->width * rows, 0);
+        buffer->indicators.assign(rows, 0);
+        if (!SQL_SUCCEEDED(SQLBindCol(statement, static_cast<SQLUSMALLINT>(i + 1), buffer->cType,
+                                      buffer->bytes.data(), static_cast<SQLLEN>(buffer->width),
+                                      buffer->indicators.data()))) {
+            SQLFreeStmt(statement, SQL_UNBIND);
+            m_buffers.clear();
+            return 0;
+        }
+        m_buffers[i] = std::move(buffer);
+    }
+    return rows;
+}
+
+bool OdbcBoundValues::IsBound(SQLUSMALLINT column) const
+{
+    return column >= 1 && column <= m_buffers.size() && m_buffers[column - 1];
+}
+
+ValueRead OdbcBoundValues::ReadInto(SQLUSMALLINT column, SQLULEN row, const std::vector<CMemoryPool*>& stores,
+                                    std::uint64_t room, std::uint64_t& cost) const
+{
+    const Buffer& buffer = *m_buffers[column - 1];
+    ValueParts parts(stores, room);
+    const SQLLEN indicator = buffer.indicators[row];
+    const bool null = indicator == SQL_NULL_DATA;
+    const char* bytes = buffer.bytes.data() + row * buffer.width;
+    if (buffer.cType == SQL_C_BINARY || buffer.cType == SQL_C_CHAR) {
+        const size_t held = buffer.width - (buffer.cType == SQL_C_CHAR ? 1 : 0);
+        if (!null && (indicator < 0 || static_cast<size_t>(indicator) > held)) {
+            parts.Fail(ValueRead::Incomplete);
+        } else if (!null) {
+            Utf8Check check;
+            if (buffer.cType == SQL_C_CHAR)
+                check.Feed(bytes, static_cast<size_t>(indicator));
+            parts.Put(bytes, static_cast<size_t>(indicator));
+            if (!check.Whole())
+                parts.Fail(ValueRead::Incomplete);
+        }
+        if (buffer.cType == SQL_C_CHAR)
+            parts.PutZero();
+    } else {
+        std::string text;
+        if (!null && buffer.cType == SQL_C_DOUBLE) {
+            double value = 0;
+            std::memcpy(&value, bytes, sizeof value);
+            text = LengthText(value).utf8_string();
+        } else if (!null && buffer.cType == SQL_C_UBIGINT) {
+            SQLUBIGINT value = 0;
+            std::memcpy(&value, bytes, sizeof value);
+            text = std::to_string(static_cast<unsigned long long>(value));
+        } else if (!null) {
+            SQLBIGINT value = 0;
+            std::memcpy(&value, bytes, sizeof value);
+            text = std::to_string(static_cast<long long>(value));
+        }
+        PutText(parts, text);
+    }
     cost = parts.Cost();
     if (parts.Verdict() == ValueRead::Whole)
         parts.End();

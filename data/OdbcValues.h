@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <sql.h>
 #include <vector>
 #include <wx/string.h>
@@ -11,14 +12,22 @@ class CMemoryPool;
 
 // How the values of an ODBC source's result columns are described and read into their stores.
 
+// How a source's driver holds the rows of a result while they are read.
+enum class DriverRows {
+    AsRead,      // it reads each row from the source when it is fetched (MDBTools, FreeTDS)
+    Batches,     // through a cursor, as many rows a fetch as the statement asks (PostgreSQL's)
+    WholeResult, // it keeps a copy of the whole result from the query's run on (MariaDB's)
+};
+
 // How a source reads its values: the server sources by the SQL type of each column, the Access source
-// every column as text, typed COLUMN_INTEGER; the dialect its queries are read in (SqlTokens); and the
+// every column as text, typed COLUMN_INTEGER; the dialect its queries are read in (SqlTokens); the
 // length in bytes of UTF-8 at which its driver cuts a text without a word (MDBTools: 16,383), 0 where
-// none does.
+// none does; and how its driver holds the rows.
 struct OdbcReadRules {
     bool allAsText;
     SqlDialect dialect;
     std::uint64_t driverCutsTextAt;
+    DriverRows rows;
 };
 // The rules of a server type (DatabaseType).
 OdbcReadRules ServerReadRules(int databaseType);
@@ -55,3 +64,33 @@ enum class ValueRead {
 ValueRead ReadValueInto(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDescription& description,
                         const OdbcReadRules& rules, TextForm form, const std::vector<CMemoryPool*>& stores,
                         std::uint64_t room, std::uint64_t& cost);
+
+// The values of chosen columns of each batch of rows fetched, in buffers bound to them (an array a
+// column, a place a row): no row is positioned on and no value asked for, which MariaDB's driver makes
+// cost a pass over all the row's columns each (a row of 1,500 columns read value by value cost 1,500
+// passes) and PostgreSQL's a pass over the batch. Each place holds the widest row measured of the
+// result: a value found longer (the data changed since) is incomplete.
+class OdbcBoundValues
+{
+  public:
+    OdbcBoundValues();
+    ~OdbcBoundValues();
+    OdbcBoundValues(const OdbcBoundValues&) = delete;
+    OdbcBoundValues& operator=(const OdbcBoundValues&) = delete;
+
+    // Binds each column (from 1) whose count of `stores` is not 0, before the statement runs, with
+    // places of `widestValue` bytes and a zero for up to `rows` rows, as many as `mostBytes` holds. The
+    // rows bound a fetch; 0, nothing bound, where not one row fits, a column is of a type not bound, or
+    // the driver refuses one (the values are read by SQLGetData then).
+    SQLULEN Bind(SQLHSTMT statement, const std::vector<ColumnDescription>& columns,
+                 const std::vector<size_t>& stores, std::uint64_t widestValue, SQLULEN rows,
+                 std::uint64_t mostBytes);
+    bool IsBound(SQLUSMALLINT column) const;
+    // As ReadValueInto, from row `row` (from 0) of the batch the last fetch brought into a bound column.
+    ValueRead ReadInto(SQLUSMALLINT column, SQLULEN row, const std::vector<CMemoryPool*>& stores,
+                       std::uint64_t room, std::uint64_t& cost) const;
+
+  private:
+    struct Buffer;
+    std::vector<std::unique_ptr<Buffer>> m_buffers; // one a column; null where it is not bound
+};

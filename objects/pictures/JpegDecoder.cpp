@@ -40,6 +40,7 @@ struct JpegDecode {
     // Whether the end of the file is taken for a file cut short as soon as it is reached (FillSource)
     bool endIsCut = true;
     bool ranOut = false; // the file's data has ended
+    bool framed = false; // the frame has been read: another frame's marker after it is damage
     // The work of the scans so far, in coefficients visited, and its bound: JpegScanPasses passes over
     // every coefficient of the picture
     int scan = 0;
@@ -80,9 +81,10 @@ JpegDecode& DecodeOf(j_common_ptr info)
 {
     switch (info->err->msg_code) {
     case JERR_BAD_PRECISION:
+    case JERR_SOF_UNSUPPORTED: // of a frame marker between scans: a byte of their data changed
+        Fail(info, DecodeOf(info).framed ? DecodeOutcome::Damaged : DecodeOutcome::Unsupported);
     case JERR_ARITH_NOTIMPL:
     case JERR_NOT_COMPILED:
-    case JERR_SOF_UNSUPPORTED:
         Fail(info, DecodeOutcome::Unsupported);
     case JERR_OUT_OF_MEMORY:
     case JERR_NO_BACKING_STORE: // more than the memory bound
@@ -126,6 +128,13 @@ constexpr std::uint64_t BlockWork = 24, DcBlockWork = 12, RunBlockWork = 4, Left
 // (ArithmeticByteWork) and 160 to 200 in a progressive one (ProgressiveArithmeticByteWork).
 constexpr std::uint64_t DecodedByteWork = 16, ProgressiveByteWork = 32, RefiningByteWork = 88,
                         ArithmeticByteWork = 224, ProgressiveArithmeticByteWork = 288;
+// The arithmetic decoder also decides each coefficient of a scan's band in each block, whatever its
+// data: a zero in a run, the end of the block's band, a refinement; each decision takes 3 to 4 ns here.
+// Where every block is alike, a decision costs a small fraction of a bit, so that a file of a bit or
+// two a block (a run of zeros to its last coefficient in each) pays in its bytes a quarter of its 60
+// decisions a block. Each arithmetic-coded scan is charged ArithmeticCoefficientWork for each
+// coefficient of its band in each block as it starts.
+constexpr std::uint64_t ArithmeticCoefficientWork = 5;
 constexpr std::uint64_t CodedBlockWork = BlockWork - RunBlockWork;
 
 // The work of a byte of the scan whose data comes next, by its coding; a refining one's when it refines
@@ -140,15 +149,19 @@ std::uint64_t ByteWork(const jpeg_decompress_struct& info, bool refining)
 }
 
 // The work of a scan of the blocks given charged as it starts: all of it but for a progressive scan of
-// AC coefficients, whose blocks coded one by one are charged once its data is known (SettleScan).
+// AC coefficients, whose blocks coded one by one are charged once its data is known (SettleScan); an
+// arithmetic-coded scan's decisions besides, for each coefficient of its band.
 std::uint64_t ScanStartWork(std::uint64_t blocks, const jpeg_decompress_struct& info)
 {
+    const int band = info.progressive_mode ? std::min(info.Se, DCTSIZE2 - 1) - info.Ss + 1 : DCTSIZE2;
+    const std::uint64_t decisions =
+        info.arith_code && band > 0 ? std::uint64_t(band) * ArithmeticCoefficientWork : 0;
     if (!info.progressive_mode)
-        return blocks * BlockWork;
+        return blocks * (BlockWork + decisions);
     if (info.Se == 0)
-        return blocks * DcBlockWork;
-    const int band = info.Ah != 0 && info.Ss <= info.Se ? std::min(info.Se, DCTSIZE2 - 1) - info.Ss + 1 : 0;
-    return blocks * (RunBlockWork + std::uint64_t(band));
+        return blocks * (DcBlockWork + decisions);
+    const int refined = info.Ah != 0 && band > 0 ? band : 0;
+    return blocks * (RunBlockWork + std::uint64_t(refined) + decisions);
 }
 
 // Charges the blocks of the progressive scan of AC coefficients just read that its data may have coded
@@ -386,6 +399,7 @@ DecodeOutcome Run(JpegDecode& decode, const wxSize& fitWithin, std::uint64_t mem
             static_cast<long>(std::min<std::uint64_t>(memoryBound, std::numeric_limits<long>::max()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return DecodeOutcome::Damaged;
+    decode.framed = true;
     decode.endIsCut = info.arith_code || jpeg_has_multiple_scans(&info);
     for (int k = 0; k < info.num_components; ++k)
         decode.blocks +=

@@ -56,10 +56,12 @@ wxString UnsupportedReason(const wxString& path, wxBitmapType type, const wxStri
         return wxString::Format(wxT("The picture '%s' is a BMP with %s, a kind of BMP that cannot be read "
                                     "here. Save it as PNG or JPEG in an image editor and choose it again."),
                                 path, kind);
-    return wxString::Format(wxT("The picture '%s' is a %s JPEG, a kind of JPEG that cannot be read here. "
+    const bool vowel = !kind.empty() && wxString(wxT("aeiouAEIOU")).Find(kind[0]) != wxNOT_FOUND;
+    const wxString article = vowel ? wxT("an") : wxT("a");
+    return wxString::Format(wxT("The picture '%s' is %s %s JPEG, a kind of JPEG that cannot be read here. "
                                 "Save it as an ordinary 8-bit JPEG or as PNG in an image editor and choose "
                                 "it again."),
-                            path, kind);
+                            path, article, kind);
 }
 
 // Opening or reading the file failed: a loop of links, or the disk or share it is on.

@@ -373,14 +373,12 @@ TEST(ServerSourcesTest, NoRegisteredDriverIsNamedWithItsPackage)
 
 // Server values are bounded as the SQLite ones are: one value at 64 MB, the values of a query (each with
 // its offset in the store) at 512 MB; each refusal names the field, within a bounded processor time. A
-// value the driver says is too long is not read at all. PostgreSQL's driver reads through a cursor, a
-// batch of rows at a time (without one it kept all 600 MB of the result beside the refused load, near
-// 1.4 GB at its peak); MariaDB's keeps a copy of the whole result of its own, which no bound of the load
-// reaches. The processor time of each run is bounded at four times and more what it takes on a quiet
-// machine (about 2 s for the long value, 13 s and 11 s for the 600 values of 1 MB, nearly all of it the
-// driver taking the values in, for the counting run and again for the load, and their conversions), a
-// bound that a machine half as fast and busy keeps; the memory is what the run held, which no machine
-// changes.
+// value the driver says is too long is not read at all. The server measures the query before its load
+// runs: the 600 values of 1 MB are refused before any crosses (they took 13 s and 11 s when the driver
+// took them in, for the counting run and again for the load; now well under a second). The processor
+// time of each run is bounded at four times and more what it took then on a quiet machine (about 2 s for
+// the long value), a bound that a machine half as fast and busy keeps; the memory is what the run held,
+// which no machine changes.
 // Each case is a test of its own, so that each holds its time limit on a busy machine by itself.
 namespace
 {
@@ -390,7 +388,7 @@ struct LongValueCase {
     const char* query;
     const char* message;
     long cpuMilliseconds;
-    long kilobytes; // the memory the run may add; 0: the driver's own copy of the result is not bounded
+    long kilobytes; // the memory the run may add
 };
 
 const LongValueCase LongValueCases[] = {
@@ -402,7 +400,7 @@ const LongValueCase LongValueCases[] = {
      60000, 1000 * 1024},
     {"MariaDBLargeLoad", Servers[1], "SELECT repeat('x', 1000000) AS v FROM seq_1_to_600",
      "The query's values take more than 512 MB, more than a load may hold; the field \"v\" takes the most.",
-     60000, 0},
+     60000, 300 * 1024},
 };
 
 // Named by its case in the test's name.
@@ -428,9 +426,7 @@ TEST_P(LongValuesAndLargeLoads, AreRefusedNamingTheField)
     EXPECT_EQ(run.report.rfind("refused: ", 0), 0u) << run.report;
     EXPECT_NE(run.report.find(c.message), std::string::npos) << run.report;
     EXPECT_LT(run.milliseconds, c.cpuMilliseconds);
-    if (c.kilobytes > 0) {
-        EXPECT_LT(run.addedKilobytes, c.kilobytes);
-    }
+    EXPECT_LT(run.addedKilobytes, c.kilobytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(ServerSourcesTest, LongValuesAndLargeLoads, testing::ValuesIn(LongValueCases),
@@ -442,8 +438,8 @@ INSTANTIATE_TEST_SUITE_P(ServerSourcesTest, LongValuesAndLargeLoads, testing::Va
 // the run's peak memory stays within the bound (512 MB) and a margin of 256 MB for the driver's row and
 // the stores' growth, however large each value: 504 MB in 8 values of 63 MB from PostgreSQL, whose
 // driver holds one row at a time (it held the 8 rows beside their stores, near 1.2 GB, when it fetched
-// 100 at a time). The memory is what the run held, which no machine changes. MariaDB's driver keeps the
-// whole result of its own, which no bound of the load reaches.
+// 100 at a time). The memory is what the run held, which no machine changes. MariaDB's driver keeps a
+// copy of the whole result of its own: see ServerLoadTest.
 TEST(ServerSourcesTest, ALoadWithinTheBoundStaysWithinItsMemory)
 {
     REQUIRE_SERVERS();

@@ -23,6 +23,7 @@
 #include <zlib.h>
 
 #include "HostilePictureFiles.h"
+#include "SparseArithmeticJpeg.h"
 #include "objects/pictures/DecodeBudget.h"
 #include "objects/pictures/JpegDecoder.h"
 #include "objects/pictures/KeptPictures.h"
@@ -312,10 +313,14 @@ TEST_F(PictureHeaderTest, SizesAreReadAsTheDecodersReadThem)
 // walked by the decoder alone; five scans refining every AC coefficient of a flat grey picture of 8000 x 8000
 // pixels placed filling the label, each coefficient of each block a unit at least; photos of 1600 x 1200
 // pixels at quality 99 in a progressive JPEG, an arithmetic-coded one and one both, each byte charged at
-// least what it costs by its coding; a flat baseline JPEG of 37800 x 3000 pixels placed 4 x 3 inches,
-// decoded, reduced and kept within its budget. The plain Paeth RGB picture placed filling the label with
-// a processor time of 50 ms as its sole bound, its work priced at nothing, still ends, as over its budget. A
-// tiny JPEG of 65500 x 65500 pixels is too large, whatever its scans. Each within the bounds of
+// least what it costs by its coding; grey arithmetic-coded JPEGs of 2048 x 2048 pixels in a few hundred
+// bytes, every block of which has its last coefficient alone, sequential and progressive with seven scans
+// refining the whole band, each coefficient of each scan's band in each block charged at least a decision;
+// a flat baseline JPEG of 37800 x 3000 pixels placed 4 x 3 inches, decoded, reduced and kept within its
+// budget. The plain Paeth RGB picture placed filling the label with a processor time of 50 ms as its sole
+// bound, its work priced at nothing, still ends, as over its budget. A tiny JPEG of 65500 x 65500 pixels
+// is too large, whatever its scans. A lossless frame's marker between the scans of a progressive JPEG, as
+// a changed byte of their data makes one, is damage, not a kind of JPEG. Each within the bounds of
 // ExpectAnsweredWithinBounds.
 TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
 {
@@ -347,6 +352,9 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
     // machine, so that a file spending its whole budget is answered within the 2.5 s it stands for.
     constexpr std::uint64_t LeastProgressiveByteUnits = 48, LeastArithmeticByteUnits = 130,
                             LeastProgressiveArithmeticByteUnits = 160;
+    // Each coefficient of an arithmetic-coded scan's band, in each block, is a decision of about 3 ns,
+    // however little data its blocks have.
+    constexpr std::uint64_t LeastDecisionUnits = 3, SparseBlocks = 256 * 256;
     const std::vector<HostileFile> files = {
         {wxT("crash-gif.png"),
          [] {
@@ -424,6 +432,15 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
         {wxT("arithmetic-cut-jpeg.png"), [] { return ArithmeticJpegCutShort(false); }, cutShort},
         {wxT("arithmetic-header-jpeg.png"), [] { return ArithmeticJpegCutShort(true); }, cutShort},
         {wxT("widened-band-jpeg.png"), JpegOfWidenedBand, wxT("its JPEG data is damaged")},
+        {wxT("lossless-frame-between-scans-jpeg.png"),
+         [] {
+             const Bytes jpeg = GreyJpeg(64, true);
+             const size_t second = JpegScanStarts(jpeg)[1];
+             return Joined({Bytes(jpeg.begin(), jpeg.begin() + long(second)),
+                            {0xFF, 0xC3, 0, 11, 8, 0, 64, 0, 64, 1, 1, 0x11, 0},
+                            Bytes(jpeg.begin() + long(second), jpeg.end())});
+         },
+         wxT("its JPEG data is damaged")},
         {wxT("dnl-jpeg.png"), JpegWithLinesAfterScan,
          wxT("is a DNL JPEG, a kind of JPEG that cannot be read here")},
         {wxT("stuffed-scan-jpeg.png"), [] { return JpegWithStuffedScan(32); },
@@ -437,6 +454,11 @@ TEST_F(PictureHeaderTest, HostileFilesAreAnsweredWithinBounds)
          wxT("decoded 1600x1200 of 1600x1200"), wxSize(), 0, LeastArithmeticByteUnits},
         {wxT("progressive-arithmetic-photo-jpeg.png"), [] { return PhotoJpeg(1600, 1200, 99, true, true); },
          wxT("decoded 1600x1200 of 1600x1200"), wxSize(), 0, LeastProgressiveArithmeticByteUnits},
+        {wxT("last-coefficient-arithmetic-jpeg.png"), [] { return LastCoefficientArithmeticJpeg(2048, 0); },
+         wxT("decoded 2048x2048 of 2048x2048"), wxSize(), SparseBlocks * 64 * LeastDecisionUnits},
+        {wxT("refined-last-coefficient-arithmetic-jpeg.png"),
+         [] { return LastCoefficientArithmeticJpeg(2048, 7); }, wxT("decoded 2048x2048 of 2048x2048"),
+         FillingLabel, SparseBlocks * (1 + 8 * 63) * LeastDecisionUnits},
         {wxT("flat-panorama-jpeg.png"), [] { return FlatBaselineJpeg(37800, 3000); },
          wxT("decoded 2520x1800 of 37800x3000"), FillingLabel},
         {wxT("paeth-rgb.png"),
