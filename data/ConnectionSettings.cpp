@@ -1,6 +1,8 @@
 #include "data/ConnectionSettings.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 #include <wx/crt.h>
@@ -321,46 +323,114 @@ wxString WithServerTimeouts(int databaseType, const wxString& connection, int lo
 
 namespace
 {
-// The value as the drivers read a number: its sign and leading decimal digits, braces and spaces around
-// it taken off; 0 where it has none. A negative number stands for the flags of its two's complement.
-long long LeadingNumber(const wxString& value)
+// The value without the spaces around it and, where it stands in braces, without them.
+wxString BareValue(const wxString& value)
 {
     wxString text = value;
     text.Trim(true).Trim(false);
     if (text.StartsWith(wxT("{")) && text.EndsWith(wxT("}")))
         text = text.Mid(1, text.length() - 2).Trim(true).Trim(false);
-    const bool negative = text.StartsWith(wxT("-"));
-    size_t i = text.StartsWith(wxT("-")) || text.StartsWith(wxT("+")) ? 1 : 0;
-    long long number = 0;
-    for (; i < text.length() && text[i] >= '0' && text[i] <= '9' && number < (1LL << 40); ++i)
-        number = number * 10 + (text[i] - '0');
-    return negative ? -number : number;
+    return text;
+}
+
+// The flags MariaDB's and MySQL's drivers read from an OPTION value with the C library's reading of an
+// unsigned number: a negative number stands for its two's complement, one beyond the range for every
+// flag.
+unsigned long long DriverFlags(const wxString& value)
+{
+    return std::strtoull(BareValue(value).utf8_str(), nullptr, 10);
+}
+
+// Whether PostgreSQL's driver prepares on the server with this UseServerSidePrepare value: it reads the
+// value as a C integer kept in one byte (256 reads as 0), the value with its braces and without.
+bool PreparesOnServer(const wxString& value)
+{
+    for (const wxString& text : {value, BareValue(value)}) {
+        const long number = std::strtol(text.utf8_str(), nullptr, 10);
+        if (static_cast<char>(static_cast<int>(number)) == 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether PostgreSQL's driver still prepares on the server after its packed flags CX: two hexadecimal
+// digits count the flags given (from four on, server-side preparing among them), the rest are the flags,
+// bit 25 preparing on the server. Read as the driver reads them, with their braces and without; a value
+// it cannot read is taken as preparing nothing.
+bool PackedFlagsPrepareOnServer(const wxString& value)
+{
+    constexpr unsigned long ServerSidePrepareBit = 1UL << 25;
+    for (const wxString& text : {value, BareValue(value)}) {
+        const std::string bytes(text.utf8_str());
+        if (bytes.size() < 2)
+            continue;
+        const std::string countText = bytes.substr(0, 2);
+        char* end = nullptr;
+        const unsigned long count = std::strtoul(countText.c_str(), &end, 16);
+        if (end != countText.c_str() && count < 4)
+            continue;
+        const char* flagsText = bytes.c_str() + 2;
+        const unsigned long flags = std::strtoul(flagsText, &end, 16);
+        if (end == flagsText || !(flags & ServerSidePrepareBit))
+            return false;
+    }
+    return true;
 }
 
 // MariaDB's and MySQL's driver flag that lets a query hold several statements.
 constexpr unsigned long long MultipleStatementsFlag = 67108864;
 } // namespace
 
-wxString WhyNotUsableConnectionString(int databaseType, const wxString& connection)
+namespace
 {
+// Why the string, its keys read as ForEachConnectionKey reads them, is not used; empty when it may be.
+wxString WhyNotUsableKeys(int databaseType, const wxString& connection)
+{
+    const bool maria = databaseType == DB_MYSQL || databaseType == DB_MYSQL_UID;
+    const bool postgres = databaseType == DB_POSTGRESQL;
     wxString why;
-    ForEachConnectionKey(connection, [&](const wxString& key, size_t, size_t value, size_t end) {
-        const long long number = LeadingNumber(connection.Mid(value, end - value));
-        if (!why.empty())
+    ForEachConnectionKey(connection, [&](const wxString& key, size_t start, size_t value, size_t end) {
+        if (!why.empty() || key.empty())
             return;
-        if ((databaseType == DB_MYSQL || databaseType == DB_MYSQL_UID) &&
-            (((key == wxT("OPTION") || key == wxT("OPTIONS")) &&
-              (static_cast<unsigned long long>(number) & MultipleStatementsFlag)) ||
-             (key == wxT("MULTI_STATEMENTS") && number != 0)))
+        const wxString text = connection.Mid(value, end - value);
+        const wxString written = connection.Mid(start, value - 1 - start).Strip(wxString::both);
+        if (maria && (((key == wxT("OPTION") || key == wxT("OPTIONS")) &&
+                       (DriverFlags(text) & MultipleStatementsFlag)) ||
+                      (key == wxT("MULTI_STATEMENTS") && DriverFlags(text) != 0)))
             why =
                 wxString::Format(wxT("The connection string lets the driver run several statements as one ")
                                      wxT("query (%s); a source is only read, one statement at a time. Take ")
                                          wxT("that option out of the string and try again."),
-                                 key);
-        else if (databaseType == DB_POSTGRESQL && key == wxT("USESERVERSIDEPREPARE") && number == 0)
-            why = wxT("The connection string keeps the driver from preparing a query on the server ") wxT(
-                "(UseServerSidePrepare=0), which tells before a query runs that it is one statement that ")
-                wxT("reads. Take that option out of the string and try again.");
+                                 written);
+        else if (postgres &&
+                 (((key == wxT("USESERVERSIDEPREPARE") || key == wxT("C8")) && !PreparesOnServer(text)) ||
+                  (key == wxT("CX") && !PackedFlagsPrepareOnServer(text))))
+            why =
+                wxString::Format(wxT("The connection string keeps the driver from preparing a query on the ")
+                                     wxT("server (%s), which tells before a query runs that it is one ")
+                                         wxT("statement that reads. Take that option out of the string and ")
+                                             wxT("try again."),
+                                 written);
+        else if (((maria && key == wxT("INITSTMT")) ||
+                  (postgres && (key == wxT("CONNSETTINGS") || key == wxT("A6")))) &&
+                 !BareValue(text).empty())
+            why = wxString::Format(wxT("The connection string runs statements of its own when it connects ")
+                                       wxT("(%s), before the session is made read-only; a source is only ")
+                                           wxT("read. Take that option out of the string and try again."),
+                                   written);
     });
     return why;
+}
+} // namespace
+
+wxString WhyNotUsableConnectionString(int databaseType, const wxString& connection)
+{
+    const wxString why = WhyNotUsableKeys(databaseType, connection);
+    if (!why.empty() || (databaseType != DB_MYSQL && databaseType != DB_MYSQL_UID))
+        return why;
+    // MariaDB's driver takes a value in braces whole only after a key it knows: after any other key the
+    // next ";" ends the value, and what follows it is read as a key of its own.
+    wxString unbraced = connection;
+    unbraced.Replace(wxT("{"), wxT("("));
+    return WhyNotUsableKeys(databaseType, unbraced);
 }

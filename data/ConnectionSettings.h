@@ -51,8 +51,11 @@ wxString MaskConnectionString(const wxString& connection);
 wxString MaskPasswordsInText(const wxString& text);
 
 // Why a connection string typed in full is not used for a server of the type; empty when it may be.
-// Refused: a string that lets MariaDB's or MySQL's driver run several statements as one query (OPTION or
-// OPTIONS with the flag 67108864, MULTI_STATEMENTS), and one that keeps PostgreSQL's driver from
-// preparing a query on the server (UseServerSidePrepare=0), so that the server would not be asked what
-// a query is before it runs.
+// Each value is read as its driver reads it (MariaDB's takes braces after the keys it knows only: a key
+// is looked for after every ";" too). Refused: a string that lets MariaDB's or MySQL's driver run
+// several statements as one query (OPTION or OPTIONS with the flag 67108864, MULTI_STATEMENTS); one that
+// keeps PostgreSQL's driver from preparing a query on the server (UseServerSidePrepare or its short key
+// C8 read as 0, the packed flags CX without that flag), so that the server would not be asked what a
+// query is before it runs; and one that has the driver run statements of its own when it connects
+// (MariaDB's INITSTMT, PostgreSQL's ConnSettings or A6), before the session is made read-only.
 wxString WhyNotUsableConnectionString(int databaseType, const wxString& connection);

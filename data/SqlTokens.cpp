@@ -1,5 +1,7 @@
 #include "data/SqlTokens.h"
 
+#include <initializer_list>
+
 #include "data/DatabaseType.h"
 
 SqlDialect DialectOf(int databaseType)
@@ -37,6 +39,18 @@ bool IsSqlSpace(wxUniChar c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+// The value of an ASCII hexadecimal digit; -1 for any other character.
+int HexDigit(wxUniChar c)
+{
+    if (IsAsciiDigit(c))
+        return static_cast<int>(c.GetValue() - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c.GetValue() - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c.GetValue() - 'A' + 10);
+    return -1;
+}
+
 bool IsWordStart(wxUniChar c)
 {
     return IsAsciiLetter(c) || c == '_' || c.GetValue() >= 0x80;
@@ -66,6 +80,10 @@ class Tokenizer
             } else if (SkipComment()) {
             } else if (c == '\'' || (c == '"' && m_dialect == SqlDialect::Access)) {
                 tokens.push_back({SqlToken::Literal, Quoted(c, m_backslashes == Backslashes::Escape)});
+            } else if ((c == 'U' || c == 'u') && m_dialect == SqlDialect::PostgreSql && Next(1) == '&' &&
+                       Next(2) == '"') {
+                m_at += 2;
+                tokens.push_back({SqlToken::Name, UnicodeEscapedName()});
             } else if ((c == 'E' || c == 'e') && m_dialect == SqlDialect::PostgreSql && Next(1) == '\'') {
                 ++m_at;
                 tokens.push_back({SqlToken::Literal, Quoted('\'', true)});
@@ -114,6 +132,70 @@ class Tokenizer
             }
         }
         return inside;
+    }
+
+    // A PostgreSQL name in Unicode escapes at `m_at` (U&"..." after its "U&"), with the escape character
+    // a UESCAPE '.' after it names in place of the backslash, decoded as the server decodes it:
+    // U&"lo\005ffrom_bytea" names lo_from_bytea. An escape it cannot decode stays as written (the server
+    // refuses the name).
+    wxString UnicodeEscapedName()
+    {
+        const wxString written = Quoted('"', false);
+        const wxUniChar escape = UescapeCharacter();
+        wxString name;
+        for (size_t i = 0; i < written.length(); ++i) {
+            if (written[i] != escape || i + 1 >= written.length()) {
+                name += written[i];
+            } else if (written[i + 1] == escape) {
+                name += escape;
+                ++i;
+            } else {
+                const bool wide = written[i + 1] == '+';
+                const size_t first = i + (wide ? 2 : 1);
+                const size_t last = first + (wide ? 6 : 4);
+                wxUint32 code = 0;
+                size_t at = first;
+                for (; at < last && at < written.length() && HexDigit(written[at]) >= 0; ++at)
+                    code = code * 16 + HexDigit(written[at]);
+                if (at < last || code == 0 || code > 0x10FFFF) {
+                    name += written[i];
+                } else {
+                    name += wxUniChar(code);
+                    i = last - 1;
+                }
+            }
+        }
+        return name;
+    }
+
+    // The escape character of the Unicode name just read: the one a UESCAPE '.' after it names (and
+    // reads past), otherwise the backslash.
+    wxUniChar UescapeCharacter()
+    {
+        const size_t after = m_at;
+        SkipSpacesAndComments();
+        if (m_text.Mid(m_at, 7).IsSameAs(wxT("UESCAPE"), false) &&
+            (m_at + 7 >= m_text.length() || !IsWordPart(m_text[m_at + 7]))) {
+            m_at += 7;
+            SkipSpacesAndComments();
+            if (m_at + 2 < m_text.length() && m_text[m_at] == '\'' && m_text[m_at + 2] == '\'') {
+                const wxUniChar escape = m_text[m_at + 1];
+                m_at += 3;
+                return escape;
+            }
+        }
+        m_at = after;
+        return '\\';
+    }
+
+    void SkipSpacesAndComments()
+    {
+        while (m_at < m_text.length()) {
+            if (IsSqlSpace(m_text[m_at]))
+                ++m_at;
+            else if (!SkipComment())
+                return;
+        }
     }
 
     // A PostgreSQL literal in dollar quotes ($$...$$, $tag$...$tag$); false, and nothing read, where the
@@ -223,27 +305,34 @@ bool ReachesBeyondSqlServer(const wxString& word)
     return false;
 }
 
-// The functions of PostgreSQL and of its contributed extensions that write where a read-only transaction
-// does not reach: large objects, files of the server (adminpack), statements on another connection
-// (dblink).
-bool WritesPastPostgreSqlTransaction(const SqlToken& token)
+// Whether the token names one of the functions: a bare name folded to lower case, a quoted one as written.
+bool NamesOneOf(const SqlToken& token, std::initializer_list<const wxChar*> functions)
 {
-    static const wxChar* const functions[] = {
-        wxT("lo_from_bytea"),  wxT("lo_create"),
-        wxT("lo_creat"),       wxT("lo_import"),
-        wxT("lo_export"),      wxT("lo_put"),
-        wxT("lowrite"),        wxT("lo_truncate"),
-        wxT("lo_truncate64"),  wxT("lo_unlink"),
-        wxT("dblink"),         wxT("dblink_exec"),
-        wxT("dblink_open"),    wxT("dblink_send_query"),
-        wxT("pg_file_write"),  wxT("pg_file_rename"),
-        wxT("pg_file_unlink"),
-    };
-    // A bare name is folded to lower case; a quoted one is taken as written.
     for (const wxChar* f : functions)
         if (token.kind == SqlToken::Word ? token.text.IsSameAs(f, false) : token.text == f)
             return true;
     return false;
+}
+
+// The functions of PostgreSQL and of its contributed extensions that write where a read-only transaction
+// does not reach: large objects, files of the server (adminpack), messages for logical decoding,
+// statements on another connection (dblink).
+bool WritesPastPostgreSqlTransaction(const SqlToken& token)
+{
+    return NamesOneOf(token, {wxT("lo_from_bytea"), wxT("lo_create"), wxT("lo_creat"), wxT("lo_import"),
+                              wxT("lo_export"), wxT("lo_put"), wxT("lowrite"), wxT("lo_truncate"),
+                              wxT("lo_truncate64"), wxT("lo_unlink"), wxT("pg_logical_emit_message"),
+                              wxT("dblink"), wxT("dblink_exec"), wxT("dblink_open"), wxT("dblink_send_query"),
+                              wxT("pg_file_write"), wxT("pg_file_rename"), wxT("pg_file_unlink")});
+}
+
+// The functions of PostgreSQL and of its contributed extensions that run a query given to them as text,
+// which the words of the query that calls them do not show.
+bool RunsPostgreSqlText(const SqlToken& token)
+{
+    return NamesOneOf(token, {wxT("query_to_xml"), wxT("query_to_xmlschema"),
+                              wxT("query_to_xml_and_xmlschema"), wxT("ts_stat"), wxT("crosstab"),
+                              wxT("crosstab2"), wxT("crosstab3"), wxT("crosstab4"), wxT("xpath_table")});
 }
 
 wxString WhyNotOneSelectRead(const std::vector<SqlToken>& tokens, SqlDialect dialect)
@@ -264,8 +353,14 @@ wxString WhyNotOneSelectRead(const std::vector<SqlToken>& tokens, SqlDialect dia
             WritesPastPostgreSqlTransaction(token))
             return wxString::Format(
                 wxT("The query calls %s(), which writes where a read-only transaction ")
-                    wxT("does not reach (a large object, a file of the server or another ")
-                        wxT("connection); only a query that reads can be run."),
+                    wxT("does not reach (a large object, a file of the server, a message for ")
+                        wxT("logical decoding or another connection); only a query that reads can be run."),
+                token.text);
+        if (dialect == SqlDialect::PostgreSql && called &&
+            (token.kind == SqlToken::Word || token.kind == SqlToken::Name) && RunsPostgreSqlText(token))
+            return wxString::Format(
+                wxT("The query calls %s(), which runs another query given to it as text; ")
+                    wxT("only a query that reads, by its own words, can be run."),
                 token.text);
         if (token.kind != SqlToken::Word || dialect == SqlDialect::PostgreSql)
             continue;

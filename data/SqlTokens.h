@@ -14,7 +14,7 @@ enum class SqlDialect {
     Access,     // MDBTools: '...' and "..." literals, [...] names
     MariaDb,    // never read by words: the server prepares the whole text, and refuses more than one
                 // statement itself
-    PostgreSql, // '...', E'...', $tag$...$tag$, "..." names; nested comments
+    PostgreSql, // '...', E'...', $tag$...$tag$, "..." and U&"..." names; nested comments
     SqlServer,  // '...', "..." and [...] names; nested comments
 };
 
@@ -46,9 +46,11 @@ std::vector<SqlToken> SqlTokensOf(const wxString& query, SqlDialect dialect, Bac
 // they tell nothing against it. Refused: a second statement after a ";" (PostgreSQL's driver would send
 // the statements its own reading finds, the server asked about none of them); in PostgreSQL's dialect a
 // call of a function that writes where a read-only transaction does not reach (large objects, adminpack's
-// files, dblink; one a view or another function calls is not seen: the server's plan would show more,
-// but computes the query's constant expressions once more and gives them whole); in Access's and SQL
-// Server's a SELECT ... INTO (it writes a table); in SQL Server's, which needs no ";" between statements,
+// files, logical decoding's messages, dblink; one a view or another function calls is not seen: the
+// server's plan would show more, but computes the query's constant expressions once more and gives them
+// whole), and of one that runs a query given to it as text (query_to_xml, ts_stat, crosstab), whose
+// calls no reading of the words sees; a name in Unicode escapes (U&"...") is read decoded; in Access's and
+// SQL Server's a SELECT ... INTO (it writes a table); in SQL Server's, which needs no ";" between statements,
 // a word that begins a statement of another kind, and OPENQUERY, OPENROWSET and OPENDATASOURCE, which
 // reach another server or a file. A PostgreSQL query is read in both ways its settings may read a
 // backslash: one that either reading refuses is refused. A MariaDB query is never refused here.
