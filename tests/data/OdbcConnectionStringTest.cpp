@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "data/ConnectionSettings.h"
 #include "data/DatabaseType.h"
-#include "data/OdbcDriver.h"
+#include "data/odbc/ConnectionSettings.h"
+#include "data/odbc/OdbcDriver.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "DataTestSupport.h"
 #include "ServerLoad.h"
 #include "ServerTestSupport.h"
-#include "data/ConnectionSettings.h"
-#include "data/OdbcQuery.h"
+#include "data/odbc/ConnectionSettings.h"
+#include "data/odbc/OdbcQuery.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/SqlTokens.h"
+#include "data/query/SqlTokens.h"
 
 namespace
 {
