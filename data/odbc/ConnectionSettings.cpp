@@ -215,9 +215,45 @@ wxString MaskPasswordsInText(const wxString& text)
 
 namespace
 {
+// The libpq options of PostgreSQL's "pqopt" key without "keepalives", libpq's switch of its TCP
+// keepalives: typed as 0 it would turn off the keepalives the program gives its driver. Read as libpq
+// reads them: a keyword, "=" and a value in single quotes or up to a space, a backslash taking the next
+// character as it is.
+wxString WithoutKeepalivesSwitch(const wxString& options)
+{
+    wxString kept;
+    const size_t length = options.length();
+    size_t i = 0;
+    while (i < length) {
+        const size_t start = i;
+        while (i < length && wxIsspace(options[i]))
+            ++i;
+        const size_t keyword = i;
+        while (i < length && options[i] != '=' && !wxIsspace(options[i]))
+            ++i;
+        const wxString name = options.Mid(keyword, i - keyword);
+        while (i < length && wxIsspace(options[i]))
+            ++i;
+        if (i < length && options[i] == '=') {
+            ++i;
+            while (i < length && wxIsspace(options[i]))
+                ++i;
+            const bool quoted = i < length && options[i] == '\'';
+            i += quoted ? 1 : 0;
+            while (i < length && (quoted ? options[i] != '\'' : !wxIsspace(options[i])))
+                i += options[i] == '\\' ? 2 : 1;
+            i = std::min(length, i + (quoted ? 1 : 0));
+        }
+        if (name.Lower() != wxT("keepalives"))
+            kept += options.Mid(start, i - start);
+    }
+    return kept;
+}
+
 // The string without its parts that give one of the keys (letter case and spaces around the key
-// ignored), a value in braces taken whole.
-wxString WithoutKeys(const wxString& connection, const std::vector<wxString>& keys)
+// ignored), a value in braces taken whole; with `pqopt`, PostgreSQL's libpq options without their
+// keepalives switch.
+wxString WithoutKeys(const wxString& connection, const std::vector<wxString>& keys, bool pqopt)
 {
     wxString kept;
     size_t start = 0;
@@ -236,8 +272,19 @@ wxString WithoutKeys(const wxString& connection, const std::vector<wxString>& ke
                 end = connection.length();
         }
         const bool dropped = std::find(keys.begin(), keys.end(), key) != keys.end();
-        if (!dropped)
+        if (pqopt && key == wxT("PQOPT")) {
+            const size_t value = std::min(connection.find_first_not_of(' ', equals + 1), connection.length());
+            const size_t valueEnd = ValueEnd(connection, value);
+            const bool braced = value < valueEnd && connection[value] == '{' && valueEnd > value + 1 &&
+                                connection[valueEnd - 1] == '}';
+            const size_t inside = value + (braced ? 1 : 0);
+            const size_t insideEnd = valueEnd - (braced ? 1 : 0);
+            kept += connection.Mid(start, inside - start) +
+                    WithoutKeepalivesSwitch(connection.Mid(inside, insideEnd - inside)) +
+                    connection.Mid(insideEnd, end + 1 - insideEnd);
+        } else if (!dropped) {
             kept += connection.Mid(start, end + 1 - start);
+        }
         start = end + 1;
     }
     return kept;
@@ -265,7 +312,7 @@ wxString WithServerTimeouts(int databaseType, const wxString& connection, int lo
     std::vector<wxString> keys;
     for (const auto& bound : bounds)
         keys.push_back(bound.first.Upper());
-    wxString bounded = WithoutKeys(connection, keys);
+    wxString bounded = WithoutKeys(connection, keys, databaseType == DB_POSTGRESQL);
     for (const auto& [key, seconds] : bounds) {
         if (!bounded.empty() && !bounded.EndsWith(wxT(";")))
             bounded += wxT(";");

@@ -37,7 +37,8 @@ bool FreeTdsCanTake(const wxString& value);
 // string gives those keys itself (a typed "CONN_TIMEOUT=0" would let a call wait for ever): for MySQL
 // and MariaDB the login, read and write timeouts of MariaDB's driver (CONN_TIMEOUT, READ_TIMEOUT,
 // WRITE_TIMEOUT), for PostgreSQL the TCP keepalives of its driver (KeepaliveTime, KeepaliveInterval), so
-// that a server that stops answering ends a call, and the thread given up on it with the call.
+// that a server that stops answering ends a call, and the thread given up on it with the call. For the
+// same reason libpq's own switch of its keepalives ("keepalives" in pqopt) is taken out of a typed string.
 wxString WithServerTimeouts(int databaseType, const wxString& connection, int loginSeconds);
 
 // The connection string with the values of its PWD and PASSWORD keys replaced by "****", for any text

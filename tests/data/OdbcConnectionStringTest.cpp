@@ -224,7 +224,8 @@ TEST(ChooseOdbcDriverTest, EachServerTypeTakesARegisteredDriverOrSaysWhichPackag
 
 // The program's own time bounds stand in a typed string whatever it gives those keys: a server that
 // accepts and never answers would otherwise hold the connection's thread for ever. The other keys, a value
-// in braces holding a key's name and ";" among them, stay as typed.
+// in braces holding a key's name and ";" among them, stay as typed; so do libpq's options in pqopt, but
+// for its switch of the keepalives.
 TEST(ConnectionStringTest, TheProgramsTimeBoundsReplaceTypedOnes)
 {
     const struct {
@@ -239,6 +240,12 @@ TEST(ConnectionStringTest, TheProgramsTimeBoundsReplaceTypedOnes)
          "SERVER=h;PWD={a;READ_TIMEOUT=0};CONN_TIMEOUT=5;READ_TIMEOUT=120;WRITE_TIMEOUT=120;"},
         {DB_POSTGRESQL, "SERVER=h;KeepaliveTime=0;UID=u;KEEPALIVEINTERVAL=600;",
          "SERVER=h;UID=u;KeepaliveTime=30;KeepaliveInterval=10;"},
+        // libpq's own switch would turn the keepalives off: it goes, the other libpq options stay.
+        {DB_POSTGRESQL, "SERVER=h;pqopt={sslmode=require keepalives=0 password='a keepalives=0\\' b'};UID=u",
+         "SERVER=h;pqopt={sslmode=require password='a keepalives=0\\' b'};UID=u;KeepaliveTime=30;"
+         "KeepaliveInterval=10;"},
+        {DB_POSTGRESQL, "PQOPT = Keepalives = '0';KeepaliveTime={0};KeepaliveTime=0",
+         "PQOPT = ;KeepaliveTime=30;KeepaliveInterval=10;"},
         {DB_SQLSERVER, "SERVER=h;CONN_TIMEOUT=0", "SERVER=h;CONN_TIMEOUT=0"},
     };
     for (const auto& c : cases)
