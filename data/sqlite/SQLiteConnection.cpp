@@ -99,6 +99,14 @@ wxString FromSQLite(const void* text)
     return text ? wxString::FromUTF8(static_cast<const char*>(text)) : wxString();
 }
 
+void TrustNothingOf(sqlite3* db)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+}
+
 Database Open(const wxString& path, wxString& error)
 {
     sqlite3* db = nullptr;
@@ -111,13 +119,7 @@ Database Open(const wxString& path, wxString& error)
     } else {
         // The extended codes tell a journal left to roll back from any other write refused.
         sqlite3_extended_result_codes(db, 1);
-        // A file from elsewhere, as SQLite advises for one: no query or view may change its internals,
-        // call a function that is not harmless from its schema, set a tokenizer pointer (which the next
-        // full-text query would call) or load a library.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        TrustNothingOf(db);
         sqlite3_busy_timeout(db, LockWaitMilliseconds);
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(MaxValueBytes));
     }

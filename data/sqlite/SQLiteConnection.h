@@ -18,6 +18,11 @@ using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 wxString FromSQLite(const void* text);
 
+// Gives a connection to a file from elsewhere the settings SQLite advises for one: no query or view may
+// change its internals, call a function that is not harmless from its schema, set a tokenizer pointer
+// (which the next full-text query would call) or load a library. Every opening of a user's file has them.
+void TrustNothingOf(sqlite3* db);
+
 // Read-only: listing and loading never change the file, and a path that names no file is an error
 // rather than a new empty database. The error tells a missing file from one that cannot be read. The
 // file has passed CheckFile.

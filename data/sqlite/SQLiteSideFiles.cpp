@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "data/sqlite/SQLiteConnection.h"
+
 namespace
 {
 bool Exists(const wxString& path, struct stat& status)
@@ -39,13 +41,9 @@ SQLiteSideFiles::~SQLiteSideFiles()
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(m_strPath.utf8_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
         SQLITE_OK) {
-        // The file is still one from elsewhere, now open for writing: it gets the settings every opening of
-        // it has (no query may change its internals, its schema calls nothing that is not harmless, no
-        // tokenizer pointer, no library loaded) before its schema is read.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        // The file is still one from elsewhere, now open for writing: it gets the settings of every other
+        // opening before its schema is read.
+        SQLiteSource::TrustNothingOf(db);
         sqlite3_exec(db, "PRAGMA schema_version;", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
