@@ -4,7 +4,7 @@
 #include <wx/image.h>
 
 #include "app/Frame.h"
-#include "data/SourceWorker.h"
+#include "data/worker/SourceWorker.h"
 #include "objects/ViewState.h"
 #include "platform/Prompts.h"
 

@@ -7,8 +7,8 @@
 #include <wx/sizer.h>
 
 #include "app/Frame.h"
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CTTFWithDatasource.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/CTTFWithDatasource.h"
 #include "objects/CPicture.h"
 #include "objects/SharedConstants.h"
 #include "panels/BarcodePanel.h"

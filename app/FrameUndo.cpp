@@ -1,6 +1,6 @@
 // The design's undo history, unit conversion and the formula of data-bound barcodes.
 #include "app/Frame.h"
-#include "data/CBarcodeWithDataSource.h"
+#include "data/bound/CBarcodeWithDataSource.h"
 
 DesignObjects wxCorvinaFrame::SnapshotObjects(const DesignObjects& design)
 {

@@ -5,7 +5,7 @@
 #include <wx/log.h>
 
 #include "app/App.h"
-#include "data/DriverLocale.h"
+#include "data/odbc/DriverLocale.h"
 
 wxIMPLEMENT_APP_NO_MAIN(wxCorvinaApp);
 

@@ -24,8 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "data/CSQLiteDB.h"
-#include "data/CStringMemoryPool.h"
+#include "data/sqlite/CSQLiteDB.h"
+#include "data/stores/CStringMemoryPool.h"
 #include "platform/ProcessMemory.h"
 
 namespace

@@ -28,9 +28,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "data/CRelationalDB.h"
-#include "data/CStringMemoryPool.h"
 #include "data/DatabaseType.h"
+#include "data/odbc/CRelationalDB.h"
+#include "data/stores/CStringMemoryPool.h"
 #include "support/CountingProxy.h"
 
 namespace

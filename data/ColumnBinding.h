@@ -5,7 +5,7 @@
 #include <optional>
 #include <wx/string.h>
 
-#include "data/CMemoryPool.h"
+#include "data/stores/CMemoryPool.h"
 
 // Kind of a result column as its data source reports it; every kind but binary is held as text.
 enum ColumnType {

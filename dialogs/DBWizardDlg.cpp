@@ -13,7 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "data/WizardSource.h"
+#include "data/wizard/WizardSource.h"
 #include "objects/InterfaceImages.h"
 #include "objects/ViewState.h"
 #include "platform/Prompts.h"

@@ -7,8 +7,8 @@
 #include <wx/vector.h>
 
 #include "data/ColumnBinding.h"
-#include "data/DatabasePathCheck.h"
-#include "data/WizardBindings.h"
+#include "data/wizard/DatabasePathCheck.h"
+#include "data/wizard/WizardBindings.h"
 
 class WizardSource;
 struct SourceAnswer;

@@ -8,9 +8,9 @@
 #include <wx/textctrl.h>
 
 #include "data/DatabaseType.h"
-#include "data/SelectQuery.h"
-#include "data/WizardBindings.h"
-#include "data/WizardSource.h"
+#include "data/query/SelectQuery.h"
+#include "data/wizard/WizardBindings.h"
+#include "data/wizard/WizardSource.h"
 #include "dialogs/DBWizardDlg.h"
 #include "dialogs/LoadProgressDialog.h"
 #include "dialogs/WizardStepLog.h"

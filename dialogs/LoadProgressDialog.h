@@ -5,7 +5,7 @@
 #include <memory>
 #include <wx/dialog.h>
 
-#include "data/LoadProgress.h"
+#include "data/worker/LoadProgress.h"
 
 class wxButton;
 class wxGauge;

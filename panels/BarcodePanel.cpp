@@ -11,7 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
-#include "data/CBarcodeWithDataSource.h"
+#include "data/bound/CBarcodeWithDataSource.h"
 #include "objects/CBarcode.h"
 #include "objects/InterfaceImages.h"
 #include "panels/BarcodePanelParts.h"

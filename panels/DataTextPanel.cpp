@@ -2,7 +2,7 @@
 
 #include <wx/tglbtn.h>
 
-#include "data/CTTFWithDatasource.h"
+#include "data/bound/CTTFWithDatasource.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"
 #include "panels/TextStyleRows.h"

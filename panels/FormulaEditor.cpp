@@ -9,8 +9,8 @@
 #include <wx/sizer.h>
 #include <wx/stc/stc.h>
 
-#include "data/CBarcodeWithDataSource.h"
-#include "data/FormulaFields.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/FormulaFields.h"
 #include "panels/BarcodePanelParts.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelRows.h"

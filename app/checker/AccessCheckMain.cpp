@@ -3,7 +3,7 @@
 // before it reads the file itself: a file on which the driver loops ends this process, not the program.
 #include <cstdlib>
 
-#include "data/AccessFileCheck.h"
+#include "data/access/AccessFileCheck.h"
 
 int main(int argc, char** argv)
 {

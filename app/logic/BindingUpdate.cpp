@@ -1,6 +1,6 @@
 #include "app/logic/BindingUpdate.h"
 
-#include "data/WizardBindings.h"
+#include "data/wizard/WizardBindings.h"
 #include "objects/LayoutSettings.h"
 
 int ReplaceBindingsThroughWizard(std::vector<ColumnBinding>& bindings,

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <wx/graphics.h>
 
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CTTFWithDatasource.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/CTTFWithDatasource.h"
 #include "layout/SheetLayout.h"
 #include "objects/CPicture.h"
 #include "objects/CTable.h"

@@ -1,7 +1,7 @@
 #include "app/logic/ObjectGeometry.h"
 
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CTTFWithDatasource.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/CTTFWithDatasource.h"
 #include "objects/CPicture.h"
 
 ObjectClass ClassifyObject(const CObject& object)

@@ -1,9 +1,9 @@
 #include "app/logic/Placement.h"
 
 #include "app/logic/HitTest.h"
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CTTFWithDatasource.h"
 #include "data/ColumnBinding.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/CTTFWithDatasource.h"
 #include "objects/CPicture.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"

@@ -19,9 +19,9 @@
 #include <wx/image.h>
 
 #include "app/logic/DesignDrawing.h"
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CSQLiteDB.h"
-#include "data/CTTFWithDatasource.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/CTTFWithDatasource.h"
+#include "data/sqlite/CSQLiteDB.h"
 #include "layout/SheetLayout.h"
 #include "objects/CPicture.h"
 #include "objects/CTruetypeFont.h"

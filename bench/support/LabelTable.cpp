@@ -4,8 +4,8 @@
 #include <sqlite3.h>
 #include <wx/arrstr.h>
 
-#include "data/CSQLiteDB.h"
-#include "data/CStringMemoryPool.h"
+#include "data/sqlite/CSQLiteDB.h"
+#include "data/stores/CStringMemoryPool.h"
 
 void MakeLabelTable(const std::string& path, int records)
 {

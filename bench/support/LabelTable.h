@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/ColumnBinding.h"
-#include "data/DataBoundStores.h"
+#include "data/bound/DataBoundStores.h"
 
 // The table the output benchmarks bind their labels to: "labels" (id INTEGER, code TEXT, name TEXT) with
 // records rows, the codes "QS-100000" upwards and names "Item k of the spring batch".

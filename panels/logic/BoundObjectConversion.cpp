@@ -1,7 +1,7 @@
 #include "panels/logic/BoundObjectConversion.h"
 
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CTTFWithDatasource.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/CTTFWithDatasource.h"
 
 std::unique_ptr<CBarcodeWithDataSource> BarcodeFromBoundText(const CTTFWithDatasource& text)
 {

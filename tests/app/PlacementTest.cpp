@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/logic/Placement.h"
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CBlobMemoryPool.h"
-#include "data/CStringMemoryPool.h"
 #include "data/ColumnBinding.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/stores/CBlobMemoryPool.h"
+#include "data/stores/CStringMemoryPool.h"
 #include "objects/CBarcode.h"
 #include "support/LayoutSettingsGuard.h"
 #include "support/ViewStateGuard.h"

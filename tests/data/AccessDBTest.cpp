@@ -4,9 +4,9 @@
 #include <wx/filename.h>
 
 #include "DataTestSupport.h"
-#include "data/CAccessDB.h"
-#include "data/CStringMemoryPool.h"
 #include "data/DatabaseType.h"
+#include "data/access/CAccessDB.h"
+#include "data/stores/CStringMemoryPool.h"
 #include "support/PdfRender.h"
 
 namespace

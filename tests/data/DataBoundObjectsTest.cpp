@@ -5,10 +5,10 @@
 #include <wx/image.h>
 
 #include "DataTestSupport.h"
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CBlobMemoryPool.h"
-#include "data/CTTFWithDatasource.h"
-#include "data/FormulaFields.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/CTTFWithDatasource.h"
+#include "data/bound/FormulaFields.h"
+#include "data/stores/CBlobMemoryPool.h"
 #include "objects/LayoutSettings.h"
 #include "objects/StatusLine.h"
 #include "objects/ViewState.h"

@@ -9,9 +9,9 @@
 #include <wx/arrstr.h>
 #include <wx/log.h>
 
-#include "data/CStringMemoryPool.h"
 #include "data/ColumnBinding.h"
-#include "data/LoadProgress.h"
+#include "data/stores/CStringMemoryPool.h"
+#include "data/worker/LoadProgress.h"
 
 // A text store holding the values in order, written as the data sources write them.
 inline std::unique_ptr<CStringMemoryPool> MakeTextStore(const std::vector<wxString>& values)

@@ -13,12 +13,12 @@
 
 #include "DataTestSupport.h"
 #include "ServerTestSupport.h"
-#include "data/CAccessDB.h"
-#include "data/CRelationalDB.h"
-#include "data/CSQLServer.h"
-#include "data/CSQLiteDB.h"
-#include "data/CStringMemoryPool.h"
 #include "data/DatabaseType.h"
+#include "data/access/CAccessDB.h"
+#include "data/odbc/CRelationalDB.h"
+#include "data/odbc/CSQLServer.h"
+#include "data/sqlite/CSQLiteDB.h"
+#include "data/stores/CStringMemoryPool.h"
 #include "support/ChildRun.h"
 #include "support/PdfRender.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "DataTestSupport.h"
-#include "data/CBlobMemoryPool.h"
-#include "data/CStringMemoryPool.h"
+#include "data/stores/CBlobMemoryPool.h"
+#include "data/stores/CStringMemoryPool.h"
 #include "platform/AvailableMemory.h"
 
 namespace

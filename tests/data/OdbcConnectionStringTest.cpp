@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "data/ConnectionSettings.h"
 #include "data/DatabaseType.h"
-#include "data/OdbcDriver.h"
+#include "data/odbc/ConnectionSettings.h"
+#include "data/odbc/OdbcDriver.h"
 
 namespace
 {
@@ -57,8 +57,12 @@ TEST(ConnectionStringTest, ValuesCannotAddKeys)
 }
 
 // A typed string is refused where it lets MariaDB's or MySQL's driver run several statements as one query
-// (the flag as the driver reads the number: in braces, negative as its two's complement) or keeps
-// PostgreSQL's from preparing on the server; the same keys elsewhere, or without that flag, are used.
+// (the flag as the driver reads the number: in braces, negative as its two's complement, past the
+// range as every flag, or with the flag in a number of more digits), keeps PostgreSQL's from preparing
+// on the server (UseServerSidePrepare or C8 read into one byte as 0, the packed flags CX from four on
+// without it) or runs statements of its own when it connects; the same keys elsewhere, empty, or
+// without that effect are used. MariaDB's driver takes braces whole only after the keys it knows: a key
+// after a ";" inside them counts too.
 TEST(ConnectionStringTest, AStringThatRunsSeveralStatementsIsRefused)
 {
     const struct {
@@ -71,6 +75,20 @@ TEST(ConnectionStringTest, AStringThatRunsSeveralStatementsIsRefused)
         {DB_MYSQL, "DRIVER={D};OPTIONS=-1;", true},
         {DB_MYSQL, "DRIVER={D};MULTI_STATEMENTS=1;", true},
         {DB_POSTGRESQL, "DRIVER={D};UseServerSidePrepare=0;", true},
+        {DB_MYSQL, "DRIVER={D};OPTION=10995183386624;", true},
+        {DB_MYSQL, "DRIVER={D};OPTION=99999999999999999999999;", true},
+        {DB_POSTGRESQL, "DRIVER={D};useserversideprepare=256;", true},
+        {DB_POSTGRESQL, "DRIVER={D};C8={256};", true},
+        {DB_POSTGRESQL, "DRIVER={D};CX=040;", true},
+        {DB_POSTGRESQL, "DRIVER={D};CX=04zz;", true},
+        {DB_MYSQL_UID, "DRIVER={D};InitStmt={SET NAMES utf8mb4};", true},
+        {DB_MYSQL, "DRIVER={D};FOO={a}};INITSTMT=x;};", true},
+        {DB_POSTGRESQL, "DRIVER={D};ConnSettings=SET search_path TO s;", true},
+        {DB_POSTGRESQL, "DRIVER={D};A6=x;", true},
+        {DB_POSTGRESQL, "DRIVER={D};C8=1;CX=042000000;ConnSettings= ;pqopt={options=-cwork_mem=64MB};",
+         false},
+        {DB_POSTGRESQL, "DRIVER={D};CX=03;UseServerSidePrepare= 255;INITSTMT=x;", false},
+        {DB_MYSQL, "DRIVER={D};INITSTMT=;CHARSET=utf8mb4;ConnSettings=x;C8=0;", false},
         {DB_MYSQL, "DRIVER={D};OPTION=3;MULTI_STATEMENTS=0;", false},
         {DB_MYSQL, "DRIVER={D};PWD={OPTION=67108864};", false},
         {DB_POSTGRESQL, "DRIVER={D};UseServerSidePrepare=1;OPTION=67108864;", false},

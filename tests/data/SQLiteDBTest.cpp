@@ -9,10 +9,10 @@
 #include <wx/filename.h>
 
 #include "DataTestSupport.h"
-#include "data/CBlobMemoryPool.h"
-#include "data/CSQLiteDB.h"
 #include "data/LoadBounds.h"
-#include "data/SelectQuery.h"
+#include "data/query/SelectQuery.h"
+#include "data/sqlite/CSQLiteDB.h"
+#include "data/stores/CBlobMemoryPool.h"
 #include "support/ChildRun.h"
 #include "support/CommaLocale.h"
 #include "support/CpuTime.h"

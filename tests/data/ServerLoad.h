@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ServerTestSupport.h"
-#include "data/CBlobMemoryPool.h"
-#include "data/CRelationalDB.h"
-#include "data/CStringMemoryPool.h"
+#include "data/odbc/CRelationalDB.h"
+#include "data/stores/CBlobMemoryPool.h"
+#include "data/stores/CStringMemoryPool.h"
 
 // The servers scripts/test-servers.sh starts, MariaDB through both of its connection string forms.
 inline const Server Servers[] = {

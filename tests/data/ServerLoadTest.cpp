@@ -2,10 +2,10 @@
 
 #include "DataTestSupport.h"
 #include "ServerTestSupport.h"
-#include "data/CRelationalDB.h"
-#include "data/CStringMemoryPool.h"
-#include "data/ConnectionSettings.h"
 #include "data/LoadBounds.h"
+#include "data/odbc/CRelationalDB.h"
+#include "data/odbc/ConnectionSettings.h"
+#include "data/stores/CStringMemoryPool.h"
 #include "support/ChildRun.h"
 #include "support/CountingProxy.h"
 

@@ -11,7 +11,8 @@
 #include "DataTestSupport.h"
 #include "ServerLoad.h"
 #include "ServerTestSupport.h"
-#include "data/ConnectionSettings.h"
+#include "data/odbc/ConnectionSettings.h"
+#include "data/odbc/OdbcQuery.h"
 
 namespace
 {
@@ -80,7 +81,8 @@ struct WritableFolder {
 
 // Sources are only read, whatever the query: PostgreSQL's server prepares it (one statement) and tells
 // its result columns, it runs in a read-only transaction, and a call that writes past that transaction
-// (a large object, dblink) is refused. The test user owns the tables; afterwards
+// (a large object, dblink), by a name in Unicode escapes too or inside a query given as text to a
+// function that runs it, is refused. The test user owns the tables; afterwards
 // the server still holds the two rows of "victim", no table "stolen" and no large object. Ordinary
 // queries (joins, subqueries, comments, quoted names, a ";" at the end) load.
 TEST(ServerQueriesTest, PostgreSqlRunsOneStatementThatOnlyReads)
@@ -98,6 +100,9 @@ TEST(ServerQueriesTest, PostgreSqlRunsOneStatementThatOnlyReads)
              "more than one statement", 0},
             {wxT("SELECT steal() AS s"), "read-only transaction", 0},
             {wxT("SELECT lo_from_bytea(0, 'x'::bytea) AS o"), "lo_from_bytea()", 0},
+            {wxT("SELECT U&\"lo!005ffrom_bytea\" UESCAPE '!' (0, 'x'::bytea) AS o"), "lo_from_bytea()", 0},
+            {wxT("SELECT query_to_xml('SELECT lo_from_bytea(0, ''x''::bytea)', true, false, '') AS o"),
+             "query_to_xml()", 0},
             {wxT("SELECT dblink_exec('") + connection + wxT("', 'DELETE FROM victim WHERE v = 1') AS r"),
              "dblink_exec()", 0},
             {wxT("SELECT * FROM dblink('") + connection +
@@ -105,6 +110,7 @@ TEST(ServerQueriesTest, PostgreSqlRunsOneStatementThatOnlyReads)
              "dblink()", 0},
             {wxT("SELECT nosuch FROM items"), "column \"nosuch\" does not exist", 0},
             {wxT("SELECT id FROM items -- the end"), "", 3},
+            {wxT("SELECT U&\"d\\0061t\\+000061\" FROM (SELECT id AS data FROM items) AS t"), "", 3},
             {wxT("SELECT i.id, v.v FROM items i JOIN victim v ON v.v = i.id /* both */"), "", 2},
             {wxT("SELECT id FROM items WHERE id IN (SELECT v FROM victim)\r\n-- two\r\nORDER BY id;"), "", 2},
             {wxT("SELECT v AS \"a;b\", 'c;d' AS e, E'\\';' AS f, $$g;h$$ AS g FROM \"x\"\"; DROP TABLE ")
@@ -153,42 +159,67 @@ TEST(ServerQueriesTest, MariaDbRunsOneStatementThatOnlyReads)
     EXPECT_TRUE(folder.Empty());
 }
 
-// A connection string typed in full that lets MariaDB's driver run several statements as one query is
-// refused before it connects: the statements the driver would split off (making the session writable,
-// then deleting) never reach the server.
-TEST(ServerQueriesTest, ATypedStringThatRunsSeveralStatementsIsRefused)
+// A connection string typed in full is refused before it connects where, read as its driver reads it,
+// it lets MariaDB's driver run several statements as one query (the flag in the low bits of a number of
+// fourteen digits too), runs statements of its own when it connects, before the session is made
+// read-only (MariaDB's INITSTMT, also behind braces after a key its driver does not know; PostgreSQL's
+// ConnSettings, by its short key too), or keeps PostgreSQL's driver from preparing on the server (a
+// short key, a value its driver reads as 0). Nothing reaches either server: both still hold the two
+// rows of "victim".
+TEST(ServerQueriesTest, TypedStringsThatGetPastTheReadOnlySessionAreRefused)
 {
     REQUIRE_SERVERS();
-    CRelationalDB db(
-        wxString::Format(wxT("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%s;DATABASE=%s;UID=%s;PWD=%s;")
-                             wxT("OPTION=67108864;"),
-                         Env("QUILLON_TEST_MARIADB_PORT"), Env("QUILLON_TEST_DB_NAME"),
-                         Env("QUILLON_TEST_DB_USER"), QuoteConnectionValue(Env("QUILLON_TEST_DB_PASSWORD"))),
-        DB_MYSQL);
-    EXPECT_FALSE(db.m_hDbc);
-    EXPECT_TRUE(db.m_strFailure.Contains(wxT("several statements"))) << db.m_strFailure;
-    wxArrayString names;
-    std::vector<ColumnBinding> bindings;
-    int rows = 0;
-    EXPECT_FALSE(db.GetColumnNames(wxT("SELECT 1 AS a /*!50700 ' */ ; SET SESSION TRANSACTION READ WRITE; ")
-                                       wxT("DELETE FROM victim WHERE v = 1; -- ' */"),
-                                   names, bindings, rows));
+    const struct {
+        int type;
+        const char* keys;
+        const char* message;
+    } cases[] = {
+        {DB_MYSQL, "OPTION=67108864;", "several statements"},
+        {DB_MYSQL, "OPTION=10995183386624;", "several statements"},
+        {DB_MYSQL_UID, "INITSTMT=DELETE FROM victim WHERE v = 1;", "(INITSTMT)"},
+        {DB_MYSQL, "FOO={a}};INITSTMT=DELETE FROM victim WHERE v = 1;};", "(INITSTMT)"},
+        {DB_POSTGRESQL, "ConnSettings=DELETE FROM victim WHERE v = 1;", "(ConnSettings)"},
+        {DB_POSTGRESQL, "A6={DELETE FROM victim WHERE v = 2};", "(A6)"},
+        {DB_POSTGRESQL, "C8=0;", "preparing a query on the server (C8)"},
+        {DB_POSTGRESQL, "UseServerSidePrepare=256;", "preparing a query on the server"},
+    };
+    for (const auto& c : cases) {
+        const bool postgres = c.type == DB_POSTGRESQL;
+        CRelationalDB db(
+            wxString::Format(wxT("DRIVER={%s};SERVER=127.0.0.1;PORT=%s;DATABASE=%s;UID=%s;PWD=%s;"),
+                             postgres ? wxT("PostgreSQL Unicode") : wxT("MariaDB Unicode"),
+                             Env(postgres ? "QUILLON_TEST_PG_PORT" : "QUILLON_TEST_MARIADB_PORT"),
+                             Env("QUILLON_TEST_DB_NAME"), Env("QUILLON_TEST_DB_USER"),
+                             QuoteConnectionValue(Env("QUILLON_TEST_DB_PASSWORD"))) +
+                wxString::FromUTF8(c.keys),
+            c.type);
+        EXPECT_FALSE(db.m_hDbc) << c.keys;
+        EXPECT_TRUE(db.m_strFailure.Contains(wxString::FromUTF8(c.message)))
+            << c.keys << ": " << db.m_strFailure;
+        wxArrayString names;
+        std::vector<ColumnBinding> bindings;
+        int rows = 0;
+        EXPECT_FALSE(
+            db.GetColumnNames(wxT("SELECT 1 AS a /*!50700 ' */ ; SET SESSION TRANSACTION READ WRITE; ")
+                                  wxT("DELETE FROM victim WHERE v = 1; -- ' */"),
+                              names, bindings, rows));
+    }
     EXPECT_EQ(ServerHolds(Servers[1], wxT("SELECT GROUP_CONCAT(v ORDER BY v) AS v FROM victim")), wxT("1,2"));
+    EXPECT_EQ(ServerHolds(Servers[0], wxT("SELECT string_agg(v::text, ',' ORDER BY v) AS v FROM victim")),
+              wxT("1,2"));
 }
 
-// A MariaDB session may read "..." as a name (ANSI_QUOTES) while its '...' literals keep their
-// backslash escapes: the server, which prepares the whole text, refuses the statements hidden after the
-// SELECT (making the session writable, then deleting) and deletes nothing.
+// A MariaDB session may read "..." as a name (ANSI_QUOTES, here set on the connection before the query,
+// as a server's own setting would) while its '...' literals keep their backslash escapes: the server,
+// which prepares the whole text, refuses the statements hidden after the SELECT (making the session
+// writable, then deleting) and deletes nothing.
 TEST(ServerQueriesTest, AStatementHiddenByANameInDoubleQuotesIsRefused)
 {
     REQUIRE_SERVERS();
-    CRelationalDB db(
-        wxString::Format(wxT("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%s;DATABASE=%s;UID=%s;PWD=%s;")
-                             wxT("INITSTMT=SET SESSION sql_mode='ANSI_QUOTES';"),
-                         Env("QUILLON_TEST_MARIADB_PORT"), Env("QUILLON_TEST_DB_NAME"),
-                         Env("QUILLON_TEST_DB_USER"), QuoteConnectionValue(Env("QUILLON_TEST_DB_PASSWORD"))),
-        DB_MYSQL);
+    auto source = Open(Servers[1], Env("QUILLON_TEST_DB_PASSWORD"));
+    CRelationalDB& db = *source;
     ASSERT_TRUE(db.m_hDbc);
+    ASSERT_TRUE(RunOdbcStatement(db.m_hDbc, wxT("SET SESSION sql_mode='ANSI_QUOTES'")));
     int rows = 0;
     wxArrayString names;
     std::vector<ColumnBinding> bindings;

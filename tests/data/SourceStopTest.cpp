@@ -8,12 +8,12 @@
 
 #include "DataTestSupport.h"
 #include "ServerTestSupport.h"
-#include "data/CRelationalDB.h"
-#include "data/CStringMemoryPool.h"
-#include "data/ConnectionSettings.h"
-#include "data/LoadProgress.h"
-#include "data/RunControl.h"
-#include "data/WizardSource.h"
+#include "data/odbc/CRelationalDB.h"
+#include "data/odbc/ConnectionSettings.h"
+#include "data/stores/CStringMemoryPool.h"
+#include "data/wizard/WizardSource.h"
+#include "data/worker/LoadProgress.h"
+#include "data/worker/RunControl.h"
 
 namespace
 {

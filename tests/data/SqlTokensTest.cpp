@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/SqlTokens.h"
+#include "data/query/SqlTokens.h"
 
 namespace
 {
@@ -44,8 +44,9 @@ TEST(SqlTokensTest, SqlServerQueriesAreReadAsTheServerReadsThem)
 // wherever the server would read one, a "--" comment ending at a carriage return too, and under either
 // reading of a backslash; a ";" in a literal, a quoted name, a dollar quote or a comment, or at the end,
 // is no second statement. Spaces are ASCII, whatever the locale. A call of a function that writes past
-// the read-only transaction is refused, its name bare in any letter case or quoted as written, alone
-// or after its schema; the name not called, quoted otherwise, inside a longer name or a literal is none.
+// the read-only transaction, or that runs a query given to it as text, is refused, its name bare in any
+// letter case, quoted as written or in Unicode escapes (with UESCAPE's character too), alone or after
+// its schema; the name not called, quoted otherwise, inside a longer name or a literal is none.
 TEST(SqlTokensTest, PostgreSqlStatementsAreToldApartAsTheServerReadsThem)
 {
     const struct {
@@ -61,6 +62,11 @@ TEST(SqlTokensTest, PostgreSqlStatementsAreToldApartAsTheServerReadsThem)
         {"SELECT pg_catalog.LO_FROM_BYTEA (0, 'x') AS o", true},
         {"SELECT \"dblink_exec\"('c', 'DELETE FROM victim') AS r", true},
         {"SELECT lowrite, \"LO_PUT\"(1), my_lowrite(1), 'lo_unlink(1)' AS t FROM items", false},
+        {"SELECT U&\"lo!005ffrom_bytea\" /* c */ UESCAPE '!' (0, 'x') AS o", true},
+        {"SELECT u&\"lo\\+00005funlink\"(1) AS o", true},
+        {"SELECT query_to_xml('SELECT lo_unlink(1)', true, false, '') AS x", true},
+        {"SELECT pg_logical_emit_message(false, 'p', 'x') AS l", true},
+        {"SELECT U&\"d\\0061t\\+000061\", U&\"lo!005funlink\"(1) AS x FROM t", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!WhyNotOneSelect(wxString::FromUTF8(c.query), SqlDialect::PostgreSql).empty(), c.refused)

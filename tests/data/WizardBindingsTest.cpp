@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "data/CBlobMemoryPool.h"
-#include "data/CStringMemoryPool.h"
-#include "data/WizardBindings.h"
+#include "data/stores/CBlobMemoryPool.h"
+#include "data/stores/CStringMemoryPool.h"
+#include "data/wizard/WizardBindings.h"
 
 namespace
 {

@@ -13,9 +13,9 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-#include "data/DatabasePathCheck.h"
 #include "data/DatabaseType.h"
 #include "data/ServerTestSupport.h"
+#include "data/wizard/DatabasePathCheck.h"
 #include "dialogs/DBWizardTestFixture.h"
 #include "dialogs/LoadProgressDialog.h"
 #include "support/StallingShare.h"

@@ -4,7 +4,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include "data/DriverLocale.h"
+#include "data/odbc/DriverLocale.h"
 #include "support/WxStart.h"
 
 int main(int argc, char** argv)

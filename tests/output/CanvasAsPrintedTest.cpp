@@ -15,8 +15,8 @@
 #include <wx/image.h>
 
 #include "app/logic/DesignDrawing.h"
-#include "data/CStringMemoryPool.h"
-#include "data/CTTFWithDatasource.h"
+#include "data/bound/CTTFWithDatasource.h"
+#include "data/stores/CStringMemoryPool.h"
 #include "objects/CBarcode.h"
 #include "objects/CPicture.h"
 #include "objects/CTable.h"

@@ -8,8 +8,8 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CStringMemoryPool.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/stores/CStringMemoryPool.h"
 #include "objects/ViewState.h"
 #include "support/BarcodeImage.h"
 #include "support/LayoutSettingsGuard.h"

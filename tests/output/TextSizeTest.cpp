@@ -8,8 +8,8 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
-#include "data/CStringMemoryPool.h"
-#include "data/CTTFWithDatasource.h"
+#include "data/bound/CTTFWithDatasource.h"
+#include "data/stores/CStringMemoryPool.h"
 #include "objects/CTruetypeFont.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"

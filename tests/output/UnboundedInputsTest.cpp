@@ -13,8 +13,8 @@
 
 #include "OutputTestSupport.h"
 #include "app/window/FrameFixture.h"
-#include "data/CBarcodeWithDataSource.h"
 #include "data/DataTestSupport.h"
+#include "data/bound/CBarcodeWithDataSource.h"
 #include "objects/CPicture.h"
 #include "objects/LayoutSettings.h"
 #include "objects/pictures/KeptPictures.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/FormulaFields.h"
+#include "data/bound/FormulaFields.h"
 #include "panels/logic/FormulaTokens.h"
 
 namespace

@@ -13,8 +13,8 @@
 #include <wx/init.h>
 
 #include "app/logic/DesignDrawing.h"
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CStringMemoryPool.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/stores/CStringMemoryPool.h"
 #include "objects/CBarcode.h"
 #include "objects/LayoutSettings.h"
 #include "objects/SharedConstants.h"

@@ -8,10 +8,10 @@
 
 #include "data/DataTestSupport.h"
 #include "data/DatabaseType.h"
-#include "data/DriverLocale.h"
-#include "data/LoadProgress.h"
 #include "data/ServerTestSupport.h"
-#include "data/WizardSource.h"
+#include "data/odbc/DriverLocale.h"
+#include "data/wizard/WizardSource.h"
+#include "data/worker/LoadProgress.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <wx/image.h>
 
 #include "app/window/FrameFixture.h"
-#include "data/CTTFWithDatasource.h"
+#include "data/bound/CTTFWithDatasource.h"
 #include "layout/SheetLayout.h"
 #include "objects/CBarcode.h"
 #include "objects/CPicture.h"

@@ -8,9 +8,9 @@
 
 #include "PanelTestHost.h"
 #include "app/window/FrameFixture.h"
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CTTFWithDatasource.h"
 #include "data/DataTestSupport.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/CTTFWithDatasource.h"
 #include "objects/CPicture.h"
 #include "support/WindowPicture.h"
 

@@ -14,7 +14,7 @@
 #include "PanelTestHost.h"
 #include "app/window/FrameFixture.h"
 #include "app/window/SettingsDialogDriver.h"
-#include "data/CTTFWithDatasource.h"
+#include "data/bound/CTTFWithDatasource.h"
 #include "layout/SheetLayout.h"
 #include "objects/CBarcode.h"
 #include "objects/LayoutSettings.h"

@@ -19,9 +19,9 @@
 
 #include "PanelTestHost.h"
 #include "app/window/FrameFixture.h"
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CTTFWithDatasource.h"
 #include "data/DataTestSupport.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/CTTFWithDatasource.h"
 #include "objects/CBarcode.h"
 #include "objects/CPicture.h"
 #include "objects/CTruetypeFont.h"

@@ -10,10 +10,10 @@
 #include <wx/stc/stc.h>
 
 #include "PanelTestHost.h"
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CTTFWithDatasource.h"
-#include "data/DataBoundStores.h"
 #include "data/DataTestSupport.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/CTTFWithDatasource.h"
+#include "data/bound/DataBoundStores.h"
 #include "panels/BarcodePanel.h"
 #include "panels/DataTextPanel.h"
 #include "panels/logic/BoundObjectConversion.h"

@@ -13,8 +13,8 @@
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
 
-#include "data/CBarcodeWithDataSource.h"
-#include "data/CTTFWithDatasource.h"
+#include "data/bound/CBarcodeWithDataSource.h"
+#include "data/bound/CTTFWithDatasource.h"
 #include "panels/PanelRows.h"
 #include "panels/logic/BoundObjectConversion.h"
 #include "support/WindowPicture.h"

@@ -14,9 +14,9 @@
 #include <wx/tglbtn.h>
 
 #include "PanelTestHost.h"
-#include "data/CTTFWithDatasource.h"
-#include "data/DataBoundStores.h"
 #include "data/DataTestSupport.h"
+#include "data/bound/CTTFWithDatasource.h"
+#include "data/bound/DataBoundStores.h"
 #include "objects/CPicture.h"
 #include "objects/CTruetypeFont.h"
 #include "panels/DataTextPanel.h"

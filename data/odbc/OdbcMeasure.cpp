@@ -1,0 +1,217 @@
+#include "data/odbc/OdbcMeasure.h"
+
+#include <cstdlib>
+#include <sqlext.h>
+
+#include "data/LoadBounds.h"
+#include "data/odbc/OdbcStatement.h"
+#include "data/odbc/OdbcText.h"
+#include "data/worker/RunControl.h"
+
+namespace
+{
+bool SameTokens(const std::vector<SqlToken>& a, const std::vector<SqlToken>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].text != b[i].text)
+            return false;
+    return true;
+}
+
+// The query up to its last word, the ";" that may end it left out (a query in brackets cannot hold
+// one): the text before a ";" that is read as the separator, and only separators after it, in both ways
+// a PostgreSQL setting may read a backslash. Empty when no such place is found. A MariaDB query is never
+// read by words (the server prepared it whole): it is taken as it is, and one that ends with a ";" is
+// not measured.
+wxString WithoutEndingSeparators(const wxString& query, SqlDialect dialect)
+{
+    if (dialect != SqlDialect::PostgreSql)
+        return query;
+    const Backslashes readings[] = {Backslashes::Plain, Backslashes::Escape};
+    std::vector<std::vector<SqlToken>> whole;
+    bool ends = false;
+    for (const Backslashes r : readings) {
+        whole.push_back(SqlTokensOf(query, dialect, r));
+        ends = ends || (!whole.back().empty() && whole.back().back().kind == SqlToken::Separator);
+    }
+    if (!ends)
+        return query;
+    for (size_t at = query.rfind(wxT(';')); at != wxString::npos && at > 0;
+         at = query.rfind(wxT(';'), at - 1)) {
+        const wxString before = query.Left(at);
+        bool found = true;
+        for (size_t i = 0; i < whole.size() && found; ++i) {
+            std::vector<SqlToken> head = SqlTokensOf(before, dialect, readings[i]);
+            const std::vector<SqlToken> tail = SqlTokensOf(query.Mid(at), dialect, readings[i]);
+            for (const SqlToken& token : tail)
+                found = found && token.kind == SqlToken::Separator;
+            found = found && !head.empty() && head.back().kind != SqlToken::Separator;
+            head.insert(head.end(), tail.begin(), tail.end());
+            found = found && SameTokens(head, whole[i]);
+        }
+        if (found)
+            return before;
+    }
+    return wxString();
+}
+
+bool IsBinary(const ColumnDescription& column)
+{
+    return column.sqlType == SQL_BINARY || column.sqlType == SQL_VARBINARY ||
+           column.sqlType == SQL_LONGVARBINARY;
+}
+
+// The bytes of a value of the column as the driver receives it, and as a store keeps it; 0 for a NULL.
+wxString ReceivedBytes(const wxString& value, SqlDialect dialect, const ColumnDescription& column)
+{
+    if (dialect == SqlDialect::PostgreSql)
+        return IsBinary(column) ? wxT("COALESCE(2 * octet_length(") + value + wxT(") + 2, 0)")
+                                : wxT("COALESCE(octet_length(CAST(") + value + wxT(" AS text)), 0)");
+    return IsBinary(column) ? wxT("COALESCE(LENGTH(") + value + wxT("), 0)")
+                            : wxT("COALESCE(LENGTH(CAST(") + value + wxT(" AS CHAR)), 0)");
+}
+
+wxString StoredBytes(const wxString& value, SqlDialect dialect, const ColumnDescription& column)
+{
+    if (dialect == SqlDialect::PostgreSql && IsBinary(column))
+        return wxT("COALESCE(octet_length(") + value + wxT("), 0)");
+    return ReceivedBytes(value, dialect, column);
+}
+
+// The terms added in brackets two by two, so that the server's parse of a sum of many columns stays
+// shallow (MariaDB's thread runs out of stack on 1,500 terms in one line).
+wxString BalancedSum(const std::vector<wxString>& terms, size_t from, size_t count)
+{
+    if (count == 1)
+        return terms[from];
+    const size_t half = count / 2;
+    return wxT("(") + BalancedSum(terms, from, half) + wxT(" + ") +
+           BalancedSum(terms, from + half, count - half) + wxT(")");
+}
+
+// A whole number the server wrote out (a count or a sum); 0 for a NULL, the sum of no rows.
+bool ReadCount(SQLHSTMT statement, SQLUSMALLINT column, std::uint64_t& count)
+{
+    char text[64] = {0};
+    SQLLEN indicator = 0;
+    if (!SQL_SUCCEEDED(SQLGetData(statement, column, SQL_C_CHAR, text, sizeof text, &indicator)))
+        return false;
+    if (indicator == SQL_NULL_DATA) {
+        count = 0;
+        return true;
+    }
+    char* end = nullptr;
+    count = std::strtoull(text, &end, 10);
+    return end != text && text[0] != '-';
+}
+} // namespace
+
+bool ServerMeasures(SqlDialect dialect)
+{
+    return dialect == SqlDialect::PostgreSql || dialect == SqlDialect::MariaDb;
+}
+
+wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
+                        const std::vector<ColumnDescription>& columns, const std::vector<size_t>& chosen)
+{
+    const wxString body = WithoutEndingSeparators(query, dialect);
+    if (!ServerMeasures(dialect) || columns.empty() || body.empty() ||
+        !WhyNotOneSelect(body, dialect).empty())
+        return wxString();
+    // The columns are named by the list of the query's own name: the user's may repeat a name, or have
+    // none.
+    wxString names, stored;
+    std::vector<wxString> received;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const wxString name = wxString::Format(wxT("c%zu"), i + 1);
+        names += (i ? wxT(", ") : wxT("")) + name;
+        received.push_back(ReceivedBytes(wxT("quillon_result.") + name, dialect, columns[i]));
+    }
+    for (size_t k = 0; k < chosen.size(); ++k) {
+        if (chosen[k] >= columns.size())
+            return wxString();
+        const wxString name = wxString::Format(wxT("c%zu"), chosen[k] + 1);
+        stored += wxString::Format(
+            wxT(", %s AS s%zu"), StoredBytes(wxT("quillon_result.") + name, dialect, columns[chosen[k]]), k);
+    }
+    wxString sums;
+    for (size_t k = 0; k < chosen.size(); ++k)
+        sums += wxString::Format(wxT(", SUM(s%zu)"), k);
+    return wxT("WITH quillon_result(") + names + wxT(") AS (\n") + body +
+           wxT("\n)\nSELECT COUNT(*), MAX(w), SUM(w)") + sums + wxT(" FROM (SELECT ") +
+           BalancedSum(received, 0, received.size()) + wxT(" AS w") + stored +
+           wxT(" FROM quillon_result) quillon_measure");
+}
+
+Measured OdbcMeasureQuery(SQLHDBC dbc, const wxString& query, SqlDialect dialect,
+                          const std::vector<ColumnDescription>& columns, const std::vector<size_t>& stores,
+                          QueryMeasure& measure, RunControl& control)
+{
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < stores.size(); ++i)
+        if (stores[i] > 0)
+            chosen.push_back(i);
+    const size_t chosenColumns = chosen.size();
+    const wxString measuringQuery = MeasuringQuery(query, dialect, columns, chosen);
+    if (measuringQuery.empty())
+        return Measured::No;
+    OdbcStatement statement = AllocateOdbcStatement(dbc);
+    if (!statement)
+        return Measured::No;
+    // A stop cancels the execute, and the fetch where it waits on the server (PostgreSQL's, through a
+    // cursor), and only those: a driver may take a cancel between calls as closing the cursor.
+    SQLHSTMT handle = statement.get();
+    const auto call = [&control, handle](bool interruptible, auto made) {
+        if (control.StopAsked())
+            return SQLRETURN(SQL_ERROR);
+        if (!interruptible)
+            return made();
+        const RunControl::Interruptible cancel(control, [handle] { SQLCancel(handle); });
+        return made();
+    };
+    std::vector<SQLWCHAR> text = ToOdbcText(measuringQuery);
+    QueryMeasure read;
+    read.columnBytes.resize(chosenColumns);
+    bool whole = SQL_SUCCEEDED(call(true, [&] { return SQLExecDirectW(handle, text.data(), SQL_NTS); })) &&
+                 SQL_SUCCEEDED(call(dialect == SqlDialect::PostgreSql, [&] { return SQLFetch(handle); })) &&
+                 ReadCount(handle, 1, read.rows) && ReadCount(handle, 2, read.widestRow) &&
+                 ReadCount(handle, 3, read.resultBytes);
+    for (size_t k = 0; k < chosenColumns && whole; ++k)
+        whole = ReadCount(handle, static_cast<SQLUSMALLINT>(4 + k), read.columnBytes[k]);
+    if (control.StopAsked())
+        return Measured::Stopped;
+    if (!whole)
+        return Measured::No;
+    measure = read;
+    return Measured::Yes;
+}
+
+wxString RefusedLoad(const QueryMeasure& measure, DriverRows driverRows,
+                     const std::vector<ColumnDescription>& columns, const std::vector<size_t>& stores)
+{
+    std::uint64_t total = 0, most = 0;
+    size_t mostAt = 0, k = 0;
+    for (size_t i = 0; i < stores.size() && i < columns.size(); ++i) {
+        if (stores[i] == 0 || k >= measure.columnBytes.size())
+            continue;
+        const std::uint64_t cost =
+            (measure.columnBytes[k++] + measure.rows * StoreCost(IsBinary(columns[i]) ? 0 : 1)) * stores[i];
+        total += cost;
+        if (cost > most)
+            most = cost, mostAt = i;
+    }
+    const unsigned long long bound = MaxLoadBytes / (1024 * 1024);
+    if (total > MaxLoadBytes)
+        return wxString::Format(wxT("The query's values take more than %llu MB, more than a load may hold; ")
+                                    wxT("the field \"%s\" takes the most. Select fewer fields or rows."),
+                                bound, columns[mostAt].name);
+    const std::uint64_t copy = measure.resultBytes + measure.rows * columns.size() * DriverValueBytes;
+    if (driverRows == DriverRows::WholeResult && total + copy > MaxLoadBytes)
+        return wxString::Format(wxT("The query's values take more than %llu MB together with the copy of ")
+                                    wxT("the whole result that the server's driver keeps while they load, ")
+                                        wxT("more than a load may hold. Select fewer fields or rows."),
+                                bound);
+    return wxString();
+}
