@@ -519,11 +519,17 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                 continue;
             const wxString& field = described[i - 1].name;
             std::uint64_t cost = 0;
-            const ValueRead read =
-                bound.IsBound(i)
-                    ? bound.ReadInto(i, rowBatches.Row(), targets[i - 1], MaxLoadBytes - total, cost)
-                    : ReadValueInto(statement.get(), i, described[i - 1], rules, form, targets[i - 1],
-                                    MaxLoadBytes - total, cost);
+            ValueRead read = bound.IsBound(i) ? bound.ReadInto(i, rowBatches.Row(), targets[i - 1],
+                                                               MaxLoadBytes - total, cost)
+                                              : ValueRead::Grown;
+            // A value not bound, or one the data made longer than its bound place since it was measured
+            // (a query of random rows, a table written to meanwhile), is asked of its row.
+            if (read == ValueRead::Grown) {
+                if (bound.IsBound(i) && !rowBatches.Position(fetchFailed, report, run))
+                    return false;
+                read = ReadValueInto(statement.get(), i, described[i - 1], rules, form, targets[i - 1],
+                                     MaxLoadBytes - total, cost);
+            }
             costs[i - 1] += cost;
             total += cost;
             switch (read) {
@@ -538,6 +544,7 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
                               false);
             // A value kept in part would print as if it were whole: the load fails instead.
             case ValueRead::Incomplete:
+            case ValueRead::Grown:
                 return failed(wxString::Format(wxT("The value of the field \"%s\" in row %lld could not be ")
                                                    wxT("read whole; nothing was loaded."),
                                                field, row),

@@ -39,6 +39,15 @@ bool OdbcRowBatches::Next(bool& failed, const OdbcReporter& report, RunControl& 
     return true;
 }
 
+bool OdbcRowBatches::Position(bool& failed, const OdbcReporter& report, const RunControl& run)
+{
+    if (m_nBatch == 1 || m_bPositioned ||
+        SQL_SUCCEEDED(
+            SQLSetPos(m_statement, static_cast<SQLSETPOSIROW>(m_nAt), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+        return true;
+    return Failed(failed, report, run);
+}
+
 SQLRETURN OdbcRowBatches::Fetch(RunControl& run)
 {
     if (!m_bFetchWaits)

@@ -27,6 +27,9 @@ class OdbcRowBatches
     // failed fetch or move sets `failed` and is reported, unless the run was stopped (which may have
     // cancelled it).
     bool Next(bool& failed, const OdbcReporter& report, RunControl& run);
+    // Makes the current row the one SQLGetData reads where the rows were only counted; false, reported,
+    // where the driver refuses.
+    bool Position(bool& failed, const OdbcReporter& report, const RunControl& run);
     // The current row's place in its batch, from 0.
     SQLULEN Row() const { return m_nBatch == 1 ? 0 : m_nAt - 1; }
 

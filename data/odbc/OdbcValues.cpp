@@ -509,8 +509,10 @@ ValueRead OdbcBoundValues::ReadInto(SQLUSMALLINT column, SQLULEN row, const std:
     const char* bytes = buffer.bytes.data() + row * buffer.width;
     if (buffer.cType == SQL_C_BINARY || buffer.cType == SQL_C_CHAR) {
         const size_t held = buffer.width - (buffer.cType == SQL_C_CHAR ? 1 : 0);
-        if (!null && (indicator < 0 || static_cast<size_t>(indicator) > held)) {
+        if (!null && indicator != SQL_NO_TOTAL && indicator < 0) {
             parts.Fail(ValueRead::Incomplete);
+        } else if (!null && (indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) > held)) {
+            parts.Fail(ValueRead::Grown);
         } else if (!null) {
             Utf8Check check;
             if (buffer.cType == SQL_C_CHAR)

@@ -54,6 +54,7 @@ enum class ValueRead {
     TooLong,    // longer than MaxValueBytes: not read on
     OverLoad,   // with it, the load would take more than its room: not read on
     DriverCut,  // a text as long as the driver cuts one: it may have been cut short
+    Grown,      // longer than its bound place (the data changed since it was measured): nothing taken
 };
 
 // Reads the value of `column` in the current row into each of `stores`, part by part, so that it is
@@ -69,7 +70,7 @@ ValueRead ReadValueInto(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDes
 // column, a place a row): no row is positioned on and no value asked for, which MariaDB's driver makes
 // cost a pass over all the row's columns each (a row of 1,500 columns read value by value cost 1,500
 // passes) and PostgreSQL's a pass over the batch. Each place holds the widest row measured of the
-// result: a value found longer (the data changed since) is incomplete.
+// result: a value found longer (the data changed since) is Grown, left for SQLGetData.
 class OdbcBoundValues
 {
   public:

@@ -217,3 +217,41 @@ TEST(ServerLoadTest, MariaDbLoadsWithItsDriversCopyWithinTheBound)
         EXPECT_LT(run.addedKilobytes, c.kilobytes);
     }
 }
+
+// The server measures a query in a run of its own: a query of random rows or volatile values, or a table
+// written to meanwhile, may give a value longer at the load than the widest one measured, longer than the
+// place bound to it. Each value here grows at each run and row (a setting of the session that each value
+// lengthens: n letters x and n) and loads whole from its own row, in a batch of several rows from
+// PostgreSQL and row by row from MariaDB.
+TEST(ServerLoadTest, AValueLongerThanMeasuredLoadsWhole)
+{
+    REQUIRE_SERVERS();
+    const struct {
+        const Server& server;
+        const char* query;
+    } cases[] = {
+        {PostgreSql, "SELECT repeat('x', n) || n AS v FROM (SELECT length(set_config('quillon.grows', "
+                     "COALESCE(current_setting('quillon.grows', true), '') || 'xxxxxxxxxx', false)) AS n "
+                     "FROM generate_series(1, 3)) AS g"},
+        {MariaDb, "SELECT CONCAT(REPEAT('x', n), n) AS v FROM (SELECT (@quillon_grows := "
+                  "COALESCE(@quillon_grows, 0) + 10) AS n FROM seq_1_to_3) AS g"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        auto db = OpenAt(c.server, PortOf(c.server));
+        ASSERT_TRUE(db->m_hDbc);
+        std::vector<ColumnBinding> bindings;
+        int rows = 0;
+        ASSERT_EQ(DescribeAndLoad(*db, wxString::FromUTF8(c.query), bindings, rows), "loaded");
+        const wxArrayString values = bindings[0].pPool->GetStrings(0, 0);
+        ASSERT_EQ(values.size(), 3u);
+        // Each longer than the one before, the first than the widest of a measuring run before it.
+        size_t last = 30;
+        for (const wxString& value : values) {
+            const size_t n = value.find_first_not_of(wxT('x'));
+            EXPECT_EQ(value, wxString(wxT('x'), n) + wxString::Format(wxT("%zu"), n));
+            EXPECT_GT(n, last);
+            last = n;
+        }
+    }
+}
