@@ -16,6 +16,8 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "support/LoopbackSocket.h"
+
 // A variable of the environment (the test servers' ports, names and password); empty when not set.
 inline wxString Env(const char* name)
 {
@@ -101,20 +103,6 @@ class MisbehavingProxy : public SilentListener
         int server;
     };
 
-    int ConnectToServer() const
-    {
-        const int server = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(m_serverPort));
-        if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            close(server);
-            return -1;
-        }
-        return server;
-    }
-
     // Passes up to `most` bytes from one end to the other; false when the end closed.
     static bool Pass(int from, int to, size_t most)
     {
@@ -160,7 +148,7 @@ class MisbehavingProxy : public SilentListener
             // A new connection is watched from the next round on: this round's poll did not see it.
             if (watched[0].revents & POLLIN) {
                 const int client = accept(m_socket, nullptr, nullptr);
-                const int server = ConnectToServer();
+                const int server = ConnectToLoopback(m_serverPort);
                 if (client >= 0 && server >= 0) {
                     m_links.push_back({client, server});
                 } else {

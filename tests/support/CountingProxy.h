@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/LoopbackSocket.h"
+
 class CountingProxy
 {
   public:
@@ -69,20 +71,6 @@ class CountingProxy
         int server;
         bool answered; // the server spoke since the client last did
     };
-
-    int ConnectToServer() const
-    {
-        const int server = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(m_serverPort));
-        if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            close(server);
-            return -1;
-        }
-        return server;
-    }
 
     // Passes what one end sent to the other; the bytes passed, -1 when the end closed.
     static long Pass(int from, int to)
@@ -137,7 +125,7 @@ class CountingProxy
             m_links = open;
             if ((watched[0].revents & POLLIN) && m_links.size() < MostLinks) {
                 const int client = accept(m_listener, nullptr, nullptr);
-                const int server = ConnectToServer();
+                const int server = ConnectToLoopback(m_serverPort);
                 if (client >= 0 && server >= 0) {
                     // Passed on at once, as a router does: held back for an acknowledgement, the rest
                     // of an answer would wait for the client's delayed one.
