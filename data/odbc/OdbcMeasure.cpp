@@ -58,12 +58,6 @@ wxString WithoutEndingSeparators(const wxString& query, SqlDialect dialect)
     return wxString();
 }
 
-bool IsBinary(const ColumnDescription& column)
-{
-    return column.sqlType == SQL_BINARY || column.sqlType == SQL_VARBINARY ||
-           column.sqlType == SQL_LONGVARBINARY;
-}
-
 // The bytes of a value of the column as the driver receives it, and as a store keeps it; 0 for a NULL.
 wxString ReceivedBytes(const wxString& value, SqlDialect dialect, const ColumnDescription& column)
 {
