@@ -418,14 +418,7 @@ BENCHMARK_CAPTURE(ReducedProgressive, photo_4x3in, FramePhoto, FrameSide, wxSize
 bool WritePhotoJpeg(const std::string& path, int width, int height, int quality, bool progressive,
                     bool arithmetic)
 {
-    JpegSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.quality = quality;
-    spec.progressive = progressive;
-    spec.arithmetic = arithmetic;
-    spec.photo = true;
-    return WriteBytes(path, MakeJpeg(spec));
+    return WriteBytes(path, PhotoJpeg(width, height, quality, progressive, arithmetic));
 }
 
 // A PNG written by libpng at its fastest compression, each row made by row(y, bytes) and filtered as

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include "data/LoadBounds.h"
+#include "data/odbc/OdbcServerCall.h"
 #include "data/odbc/OdbcStatement.h"
 #include "data/odbc/OdbcText.h"
 #include "data/worker/RunControl.h"
@@ -55,12 +56,6 @@ wxString WithoutEndingSeparators(const wxString& query, SqlDialect dialect)
             return before;
     }
     return wxString();
-}
-
-bool IsBinary(const ColumnDescription& column)
-{
-    return column.sqlType == SQL_BINARY || column.sqlType == SQL_VARBINARY ||
-           column.sqlType == SQL_LONGVARBINARY;
 }
 
 // The bytes of a value of the column as the driver receives it, and as a store keeps it; 0 for a NULL.
@@ -163,19 +158,13 @@ Measured OdbcMeasureQuery(SQLHDBC dbc, const wxString& query, SqlDialect dialect
     // A stop cancels the execute, and the fetch where it waits on the server (PostgreSQL's, through a
     // cursor), and only those: a driver may take a cancel between calls as closing the cursor.
     SQLHSTMT handle = statement.get();
-    const auto call = [&control, handle](bool interruptible, auto made) {
-        if (control.StopAsked())
-            return SQLRETURN(SQL_ERROR);
-        if (!interruptible)
-            return made();
-        const RunControl::Interruptible cancel(control, [handle] { SQLCancel(handle); });
-        return made();
-    };
     std::vector<SQLWCHAR> text = ToOdbcText(measuringQuery);
     QueryMeasure read;
     read.columnBytes.resize(chosenColumns);
-    bool whole = SQL_SUCCEEDED(call(true, [&] { return SQLExecDirectW(handle, text.data(), SQL_NTS); })) &&
-                 SQL_SUCCEEDED(call(dialect == SqlDialect::PostgreSql, [&] { return SQLFetch(handle); })) &&
+    bool whole = SQL_SUCCEEDED(CallServer(control, handle, true,
+                                          [&] { return SQLExecDirectW(handle, text.data(), SQL_NTS); })) &&
+                 SQL_SUCCEEDED(CallServer(control, handle, dialect == SqlDialect::PostgreSql,
+                                          [&] { return SQLFetch(handle); })) &&
                  ReadCount(handle, 1, read.rows) && ReadCount(handle, 2, read.widestRow) &&
                  ReadCount(handle, 3, read.resultBytes);
     for (size_t k = 0; k < chosenColumns && whole; ++k)

@@ -11,6 +11,7 @@
 #include "data/odbc/ConnectionSettings.h"
 #include "data/odbc/OdbcMeasure.h"
 #include "data/odbc/OdbcRowBatches.h"
+#include "data/odbc/OdbcServerCall.h"
 #include "data/odbc/OdbcStatement.h"
 #include "data/odbc/OdbcText.h"
 #include "data/query/SelectQuery.h"
@@ -83,22 +84,6 @@ OdbcStatement SelectStatement(SQLHDBC dbc, const wxString& query, const OdbcRead
     if (!PrepareReadingStatement(statement.get(), query, report))
         return OdbcStatement();
     return statement;
-}
-
-// Makes `call`, an execute or a fetch of the statement, where a stop may reach the driver. A driver may
-// take SQLCancel outside a call of the statement as closing its cursor, and free the result under a value
-// being read (MariaDB's does): the cancel is sent only while the worker is inside a call that waits on the
-// server (`interruptible`). Between calls the worker sees the stop itself: a stop asked before the call
-// leaves it unmade.
-template <typename Call>
-SQLRETURN CallServer(RunControl& run, SQLHSTMT statement, bool interruptible, Call call)
-{
-    if (run.StopAsked())
-        return SQL_ERROR;
-    if (!interruptible)
-        return call();
-    const RunControl::Interruptible cancel(run, [statement] { SQLCancel(statement); });
-    return call();
 }
 
 // Whether the driver's fetch waits on the server, so that a stop has to cancel it: PostgreSQL's reads

@@ -1,6 +1,7 @@
 #include "data/odbc/OdbcRowBatches.h"
 
 #include "data/odbc/OdbcQuery.h"
+#include "data/odbc/OdbcServerCall.h"
 #include "data/worker/RunControl.h"
 
 OdbcRowBatches::OdbcRowBatches(SQLHSTMT statement, SQLULEN rows, bool positioned, bool fetchWaits)
@@ -21,7 +22,8 @@ bool OdbcRowBatches::Next(bool& failed, const OdbcReporter& report, RunControl& 
         return false;
     if (m_nBatch == 1 || m_nAt == 0 || m_nAt >= m_nFetched) {
         m_nFetched = 0;
-        const SQLRETURN rc = Fetch(run);
+        const SQLRETURN rc =
+            CallServer(run, m_statement, m_bFetchWaits, [this] { return SQLFetch(m_statement); });
         if (run.StopAsked())
             return false;
         if (rc == SQL_NO_DATA || (m_nBatch > 1 && SQL_SUCCEEDED(rc) && m_nFetched == 0))
@@ -46,15 +48,6 @@ bool OdbcRowBatches::Position(bool& failed, const OdbcReporter& report, const Ru
             SQLSetPos(m_statement, static_cast<SQLSETPOSIROW>(m_nAt), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
         return true;
     return Failed(failed, report, run);
-}
-
-SQLRETURN OdbcRowBatches::Fetch(RunControl& run)
-{
-    if (!m_bFetchWaits)
-        return SQLFetch(m_statement);
-    SQLHSTMT statement = m_statement;
-    const RunControl::Interruptible cancel(run, [statement] { SQLCancel(statement); });
-    return SQLFetch(m_statement);
 }
 
 bool OdbcRowBatches::Failed(bool& failed, const OdbcReporter& report, const RunControl& run) const

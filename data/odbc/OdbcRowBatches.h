@@ -34,8 +34,6 @@ class OdbcRowBatches
     SQLULEN Row() const { return m_nBatch == 1 ? 0 : m_nAt - 1; }
 
   private:
-    // The statement's next fetch, cancelled by a stop while it waits where the fetch waits on the server.
-    SQLRETURN Fetch(RunControl& run);
     bool Failed(bool& failed, const OdbcReporter& report, const RunControl& run) const;
 
     SQLHSTMT m_statement;

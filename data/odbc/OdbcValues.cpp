@@ -327,14 +327,6 @@ std::string ReadInteger(SQLHSTMT statement, SQLUSMALLINT column, bool isUnsigned
                                                            : std::string();
 }
 
-// The value of a column that is not binary and not text, written out; empty for a NULL or a value the
-// driver cannot give.
-bool IsBinary(const ColumnDescription& description)
-{
-    return description.sqlType == SQL_BINARY || description.sqlType == SQL_VARBINARY ||
-           description.sqlType == SQL_LONGVARBINARY;
-}
-
 bool IsNumber(const ColumnDescription& description)
 {
     return description.sqlType == SQL_INTEGER || description.sqlType == SQL_SMALLINT ||
@@ -349,6 +341,8 @@ bool IsDouble(const ColumnDescription& description)
            description.sqlType == SQL_DOUBLE;
 }
 
+// The value of a column that is not binary and not text, written out; empty for a NULL or a value the
+// driver cannot give.
 std::string ReadNumber(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDescription& description)
 {
     SQLLEN indicator = 0;
@@ -373,6 +367,12 @@ std::string ReadNumber(SQLHSTMT statement, SQLUSMALLINT column, const ColumnDesc
     }
 }
 } // namespace
+
+bool IsBinary(const ColumnDescription& description)
+{
+    return description.sqlType == SQL_BINARY || description.sqlType == SQL_VARBINARY ||
+           description.sqlType == SQL_LONGVARBINARY;
+}
 
 bool DescribeOdbcColumn(SQLHSTMT statement, SQLUSMALLINT column, ColumnDescription& description)
 {

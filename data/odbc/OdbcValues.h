@@ -42,6 +42,9 @@ struct ColumnDescription {
 // Describes result column `column` (from 1) of the executed statement; false when the driver cannot.
 bool DescribeOdbcColumn(SQLHSTMT statement, SQLUSMALLINT column, ColumnDescription& description);
 
+// Whether the column's values are bytes (BINARY, VARBINARY, LONGVARBINARY), kept as such, not as text.
+bool IsBinary(const ColumnDescription& description);
+
 // How text is asked of a driver: as UTF-16 (SQL_C_WCHAR), or as UTF-8 (SQL_C_CHAR) from a driver whose
 // wide text comes short (MariaDB's).
 enum class TextForm { Wide, Utf8 };

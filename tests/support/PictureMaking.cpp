@@ -260,6 +260,19 @@ PictureBytes MakeJpeg(const JpegSpec& spec)
     std::free(buffer);
     return out;
 }
+
+PictureBytes PhotoJpeg(int width, int height, int quality, bool progressive, bool arithmetic)
+{
+    JpegSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.quality = quality;
+    spec.progressive = progressive;
+    spec.arithmetic = arithmetic;
+    spec.photo = true;
+    return MakeJpeg(spec);
+}
+
 std::vector<unsigned char> DecodeJpegScaled(const PictureBytes& jpeg, int eighths, int* width, int* height)
 {
     jpeg_decompress_struct info;

@@ -47,6 +47,10 @@ struct JpegSpec {
 };
 PictureBytes MakeJpeg(const JpegSpec& spec);
 
+// A camera photo's content in a JPEG of width x height pixels sampled 4:2:0, at the quality given,
+// progressive (in libjpeg's own scans) or sequential, arithmetic- or Huffman-coded.
+PictureBytes PhotoJpeg(int width, int height, int quality, bool progressive, bool arithmetic);
+
 // Where the first (or the last) 0xFF byte followed by the marker byte stands in the JPEG; its size when
 // there is none.
 size_t JpegMarkerAt(const PictureBytes& jpeg, unsigned char marker, bool last);

@@ -582,15 +582,3 @@ Bytes FlatBaselineJpeg(int width, int height)
     spec.flat = true;
     return MakeJpeg(spec);
 }
-
-Bytes PhotoJpeg(int width, int height, int quality, bool progressive, bool arithmetic)
-{
-    JpegSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.quality = quality;
-    spec.progressive = progressive;
-    spec.arithmetic = arithmetic;
-    spec.photo = true;
-    return MakeJpeg(spec);
-}

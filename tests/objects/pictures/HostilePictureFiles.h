@@ -171,7 +171,3 @@ Bytes JpegOfRefinementScans(int side, int refinements);
 
 // A baseline grey JPEG of width x height pixels, all mid-grey.
 Bytes FlatBaselineJpeg(int width, int height);
-
-// A camera photo's content in a JPEG of width x height pixels sampled 4:2:0, at the quality given,
-// progressive (in libjpeg's own scans) or sequential, arithmetic- or Huffman-coded.
-Bytes PhotoJpeg(int width, int height, int quality, bool progressive, bool arithmetic);
