@@ -321,13 +321,11 @@ void BM_Memory_PostgreSql8ValuesOf63MB(benchmark::State& state)
 }
 BENCHMARK(BM_Memory_PostgreSql8ValuesOf63MB)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The test server's max_allowed_packet (16 MB) gives a value of 63 MB as NULL: the same 504 MB in 32
-// values of 15.75 MB.
-void BM_Memory_MariaDb32ValuesOf15_75MB(benchmark::State& state)
+void BM_Memory_MariaDb8ValuesOf63MB(benchmark::State& state)
 {
-    MemoryCase(state, DB_MYSQL_UID, MariaDbPort(), "SELECT repeat('x', 16515072) AS v FROM seq_1_to_32");
+    MemoryCase(state, DB_MYSQL_UID, MariaDbPort(), "SELECT repeat('x', 66060288) AS v FROM seq_1_to_8");
 }
-BENCHMARK(BM_Memory_MariaDb32ValuesOf15_75MB)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Memory_MariaDb8ValuesOf63MB)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Memory_PostgreSql600ValuesOf1MBRefused(benchmark::State& state)
 {

@@ -24,10 +24,10 @@ constexpr std::uint64_t StoreCost(std::uint64_t length)
 constexpr std::uint64_t BatchBytes = MaxValueBytes;
 // The most rows fetched at a time where each is positioned on for its values: PostgreSQL's driver
 // positions on a row of a batch in a time that grows with the batch. Where the values come in buffers
-// bound to them, nothing is positioned on, and more rows take a round trip to the server fewer; the
-// driver's fetch still costs a little more a row the larger its batch.
+// bound to them, nothing is positioned on: 100,000 small rows take 7 round trips to the server in place
+// of 98 at 1,024 a batch, and no more processor time; at 65,536 they took more.
 constexpr std::uint64_t MaxBatchRows = 256;
-constexpr std::uint64_t MaxBoundBatchRows = 1024;
+constexpr std::uint64_t MaxBoundBatchRows = 16384;
 // What a driver keeps for each value of a row it holds beyond its bytes (a length, a place), so that
 // a row of many empty values is not taken as free.
 constexpr std::uint64_t DriverValueBytes = 32;

@@ -91,7 +91,7 @@ mariadb-install-db --user=mysql --datadir="$maria_dir/data" --skip-test-db --aut
   >"$maria_dir/install.log" 2>&1 || { cat "$maria_dir/install.log" >&2; exit 1; }
 /usr/sbin/mariadbd --no-defaults --user=mysql --datadir="$maria_dir/data" --port="$QUILLON_TEST_MARIADB_PORT" \
   --bind-address=127.0.0.1 --socket="$maria_dir/mysqld.sock" --pid-file="$maria_dir/mysqld.pid" \
-  --skip-log-bin --innodb-buffer-pool-size=16M --log-error="$maria_dir/server.log" &
+  --skip-log-bin --innodb-buffer-pool-size=16M --max-allowed-packet=80M --log-error="$maria_dir/server.log" &
 maria_pid=$!
 wait_for MariaDB "$maria_dir/server.log" mariadb-admin --socket="$maria_dir/mysqld.sock" -u root ping
 { echo "CREATE DATABASE $QUILLON_TEST_DB_NAME CHARACTER SET utf8mb4;"
@@ -107,6 +107,9 @@ wait_for MariaDB "$maria_dir/server.log" mariadb-admin --socket="$maria_dir/mysq
   # which the test user may read too: its tables are not the test database's.
   echo "CREATE DATABASE quillonXtest; CREATE TABLE quillonXtest.elsewhere (v INTEGER);"
   echo "GRANT SELECT ON quillonXtest.* TO '$QUILLON_TEST_DB_USER'@'%';"
+  # A table another session writes to between a query's count and its load.
+  echo "CREATE TABLE grows (v VARCHAR(1000));"
+  echo "GRANT INSERT, DELETE ON $QUILLON_TEST_DB_NAME.grows TO '$QUILLON_TEST_DB_USER'@'%';"
   # What a query might write if it were let: the table "victim" and, through a function that writes it,
   # files anywhere the server may write.
   echo "GRANT INSERT, DELETE ON $QUILLON_TEST_DB_NAME.victim TO '$QUILLON_TEST_DB_USER'@'%';"

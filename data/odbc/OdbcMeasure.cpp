@@ -58,7 +58,8 @@ wxString WithoutEndingSeparators(const wxString& query, SqlDialect dialect)
     return wxString();
 }
 
-// The bytes of a value of the column as the driver receives it, and as a store keeps it; 0 for a NULL.
+// The bytes of a value of the column as the driver receives it, and as a store keeps it unless the
+// column is StoredApart; 0 for a NULL.
 wxString ReceivedBytes(const wxString& value, SqlDialect dialect, const ColumnDescription& column)
 {
     if (dialect == SqlDialect::PostgreSql)
@@ -68,11 +69,17 @@ wxString ReceivedBytes(const wxString& value, SqlDialect dialect, const ColumnDe
                             : wxT("COALESCE(LENGTH(CAST(") + value + wxT(" AS CHAR)), 0)");
 }
 
-wxString StoredBytes(const wxString& value, SqlDialect dialect, const ColumnDescription& column)
+// Whether a store keeps the column's values in other bytes than the driver receives: PostgreSQL's
+// binary values, which its driver receives in hexadecimal.
+bool StoredApart(SqlDialect dialect, const ColumnDescription& column)
 {
-    if (dialect == SqlDialect::PostgreSql && IsBinary(column))
-        return wxT("COALESCE(octet_length(") + value + wxT("), 0)");
-    return ReceivedBytes(value, dialect, column);
+    return dialect == SqlDialect::PostgreSql && IsBinary(column);
+}
+
+// The bytes of a value of a column that is StoredApart, as a store keeps it; 0 for a NULL.
+wxString StoredBytes(const wxString& value)
+{
+    return wxT("COALESCE(octet_length(") + value + wxT("), 0)");
 }
 
 // The terms added in brackets two by two, so that the server's parse of a sum of many columns stays
@@ -108,48 +115,39 @@ bool ServerMeasures(SqlDialect dialect)
     return dialect == SqlDialect::PostgreSql || dialect == SqlDialect::MariaDb;
 }
 
-wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
-                        const std::vector<ColumnDescription>& columns, const std::vector<size_t>& chosen)
+wxString MeasuringQuery(const wxString& query, SqlDialect dialect, const std::vector<ColumnDescription>& columns)
 {
     const wxString body = WithoutEndingSeparators(query, dialect);
     if (!ServerMeasures(dialect) || columns.empty() || body.empty() ||
         !WhyNotOneSelect(body, dialect).empty())
         return wxString();
     // The columns are named by the list of the query's own name: the user's may repeat a name, or have
-    // none.
-    wxString names, stored;
+    // none. Each value's length is named (r<n>) and summed by column: the row's width and the result's
+    // total come from those. A store's bytes are taken apart (s<n>) only where they differ.
+    wxString names, lengths, sums, storedSums;
     std::vector<wxString> received;
     for (size_t i = 0; i < columns.size(); ++i) {
-        const wxString name = wxString::Format(wxT("c%zu"), i + 1);
-        names += (i ? wxT(", ") : wxT("")) + name;
-        received.push_back(ReceivedBytes(wxT("quillon_result.") + name, dialect, columns[i]));
+        const wxString column = wxString::Format(wxT("quillon_result.c%zu"), i + 1);
+        names += wxString::Format(wxT("%sc%zu"), i ? wxT(", ") : wxT(""), i + 1);
+        lengths += wxString::Format(wxT("%s%s AS r%zu"), i ? wxT(", ") : wxT(""),
+                                    ReceivedBytes(column, dialect, columns[i]), i + 1);
+        received.push_back(wxString::Format(wxT("r%zu"), i + 1));
+        sums += wxString::Format(wxT(", SUM(r%zu)"), i + 1);
+        if (StoredApart(dialect, columns[i])) {
+            lengths += wxString::Format(wxT(", %s AS s%zu"), StoredBytes(column), i + 1);
+            storedSums += wxString::Format(wxT(", SUM(s%zu)"), i + 1);
+        }
     }
-    for (size_t k = 0; k < chosen.size(); ++k) {
-        if (chosen[k] >= columns.size())
-            return wxString();
-        const wxString name = wxString::Format(wxT("c%zu"), chosen[k] + 1);
-        stored += wxString::Format(
-            wxT(", %s AS s%zu"), StoredBytes(wxT("quillon_result.") + name, dialect, columns[chosen[k]]), k);
-    }
-    wxString sums;
-    for (size_t k = 0; k < chosen.size(); ++k)
-        sums += wxString::Format(wxT(", SUM(s%zu)"), k);
-    return wxT("WITH quillon_result(") + names + wxT(") AS (\n") + body +
-           wxT("\n)\nSELECT COUNT(*), MAX(w), SUM(w)") + sums + wxT(" FROM (SELECT ") +
-           BalancedSum(received, 0, received.size()) + wxT(" AS w") + stored +
-           wxT(" FROM quillon_result) quillon_measure");
+    return wxT("WITH quillon_result(") + names + wxT(") AS (\n") + body + wxT("\n)\nSELECT COUNT(*), MAX(") +
+           BalancedSum(received, 0, received.size()) + wxT(")") + sums + storedSums + wxT(" FROM (SELECT ") +
+           lengths + wxT(" FROM quillon_result) quillon_measure");
 }
 
 Measured OdbcMeasureQuery(SQLHDBC dbc, const wxString& query, SqlDialect dialect,
-                          const std::vector<ColumnDescription>& columns, const std::vector<size_t>& stores,
-                          QueryMeasure& measure, RunControl& control)
+                          const std::vector<ColumnDescription>& columns, QueryMeasure& measure,
+                          RunControl& control)
 {
-    std::vector<size_t> chosen;
-    for (size_t i = 0; i < stores.size(); ++i)
-        if (stores[i] > 0)
-            chosen.push_back(i);
-    const size_t chosenColumns = chosen.size();
-    const wxString measuringQuery = MeasuringQuery(query, dialect, columns, chosen);
+    const wxString measuringQuery = MeasuringQuery(query, dialect, columns);
     if (measuringQuery.empty())
         return Measured::No;
     OdbcStatement statement = AllocateOdbcStatement(dbc);
@@ -160,15 +158,21 @@ Measured OdbcMeasureQuery(SQLHDBC dbc, const wxString& query, SqlDialect dialect
     SQLHSTMT handle = statement.get();
     std::vector<SQLWCHAR> text = ToOdbcText(measuringQuery);
     QueryMeasure read;
-    read.columnBytes.resize(chosenColumns);
+    read.columnBytes.resize(columns.size());
     bool whole = SQL_SUCCEEDED(CallServer(control, handle, true,
                                           [&] { return SQLExecDirectW(handle, text.data(), SQL_NTS); })) &&
                  SQL_SUCCEEDED(CallServer(control, handle, dialect == SqlDialect::PostgreSql,
                                           [&] { return SQLFetch(handle); })) &&
-                 ReadCount(handle, 1, read.rows) && ReadCount(handle, 2, read.widestRow) &&
-                 ReadCount(handle, 3, read.resultBytes);
-    for (size_t k = 0; k < chosenColumns && whole; ++k)
-        whole = ReadCount(handle, static_cast<SQLUSMALLINT>(4 + k), read.columnBytes[k]);
+                 ReadCount(handle, 1, read.rows) && ReadCount(handle, 2, read.widestRow);
+    // The result's sums of received bytes by column, then those of a store's where they differ.
+    SQLUSMALLINT next = 3;
+    for (size_t i = 0; i < columns.size() && whole; ++i) {
+        whole = ReadCount(handle, next++, read.columnBytes[i]);
+        read.resultBytes += read.columnBytes[i];
+    }
+    for (size_t i = 0; i < columns.size() && whole; ++i)
+        if (StoredApart(dialect, columns[i]))
+            whole = ReadCount(handle, next++, read.columnBytes[i]);
     if (control.StopAsked())
         return Measured::Stopped;
     if (!whole)
@@ -181,12 +185,12 @@ wxString RefusedLoad(const QueryMeasure& measure, DriverRows driverRows,
                      const std::vector<ColumnDescription>& columns, const std::vector<size_t>& stores)
 {
     std::uint64_t total = 0, most = 0;
-    size_t mostAt = 0, k = 0;
-    for (size_t i = 0; i < stores.size() && i < columns.size(); ++i) {
-        if (stores[i] == 0 || k >= measure.columnBytes.size())
+    size_t mostAt = 0;
+    for (size_t i = 0; i < stores.size() && i < columns.size() && i < measure.columnBytes.size(); ++i) {
+        if (stores[i] == 0)
             continue;
         const std::uint64_t cost =
-            (measure.columnBytes[k++] + measure.rows * StoreCost(IsBinary(columns[i]) ? 0 : 1)) * stores[i];
+            (measure.columnBytes[i] + measure.rows * StoreCost(IsBinary(columns[i]) ? 0 : 1)) * stores[i];
         total += cost;
         if (cost > most)
             most = cost, mostAt = i;

@@ -70,7 +70,7 @@ TEST(ServerSourcesTest, ListsTablesAndLoadsEveryColumnType)
         // The tables of the test database only: none of the server's own, none of a database whose name
         // its own matches as a pattern.
         const wxArrayString seeded = wxSplit(
-            wxT("items,victim,texts,x\"; DROP TABLE items; --,x`; DROP TABLE items; ") wxT("--,counters"),
+            wxT("items,victim,texts,x\"; DROP TABLE items; --,x`; DROP TABLE items; ") wxT("--,counters,grows"),
             ',');
         EXPECT_NE(db->m_tableNames.Index(wxT("items")), wxNOT_FOUND);
         for (const wxString& table : db->m_tableNames)
@@ -470,17 +470,17 @@ TEST(ServerSourcesTest, ValuesTheServerGaveEmptyOrCutAreRefusedNamingTheField)
         const char* query;
         const char* message;
     } cases[] = {
-        {"SELECT repeat('x', 70000000) AS big",
+        {"SELECT repeat('x', 90000000) AS big",
          "The server gave the value of the field \"big\" empty, since it was larger than the server's "
          "max_allowed_packet; nothing was loaded."},
-        {"SELECT 7 AS n, repeat('x', 60000000) AS big",
+        {"SELECT 7 AS n, repeat('x', 90000000) AS big",
          "The server gave a value of the query empty, since it was larger than the server's "
          "max_allowed_packet"},
-        {"SELECT seq + 'x' AS a, IF(seq = 100, repeat('x', 70000000), 'b') AS big FROM seq_1_to_100",
+        {"SELECT seq + 'x' AS a, IF(seq = 100, repeat('x', 90000000), 'b') AS big FROM seq_1_to_100",
          "The server gave a value of the query empty, since it was larger than the server's "
          "max_allowed_packet"},
-        // A compressed value whose length header says 64 MB: UNCOMPRESS gives NULL with warning 1256.
-        {"SELECT UNCOMPRESS(X'0000000478') AS u",
+        // A compressed value whose length header says 96 MB: UNCOMPRESS gives NULL with warning 1256.
+        {"SELECT UNCOMPRESS(X'0000000678') AS u",
          "The server gave the value of the field \"u\" empty, cut short or changed, with its warning 1256"},
         {"SELECT GROUP_CONCAT(repeat('y', 1000)) AS joined FROM seq_1_to_2000",
          "The server cut the value of the field \"joined\" short at its group_concat_max_len; nothing was "
