@@ -115,7 +115,8 @@ bool ServerMeasures(SqlDialect dialect)
     return dialect == SqlDialect::PostgreSql || dialect == SqlDialect::MariaDb;
 }
 
-wxString MeasuringQuery(const wxString& query, SqlDialect dialect, const std::vector<ColumnDescription>& columns)
+wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
+                        const std::vector<ColumnDescription>& columns)
 {
     const wxString body = WithoutEndingSeparators(query, dialect);
     if (!ServerMeasures(dialect) || columns.empty() || body.empty() ||

@@ -33,7 +33,8 @@ bool ServerMeasures(SqlDialect dialect);
 // A text value is measured as the server writes it out (its UTF-8 bytes), a binary value by its bytes:
 // for PostgreSQL's driver, which receives binary values written in hexadecimal, twice that and two.
 // Empty for a dialect that does not measure, or a query that is not one SELECT of it.
-wxString MeasuringQuery(const wxString& query, SqlDialect dialect, const std::vector<ColumnDescription>& columns);
+wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
+                        const std::vector<ColumnDescription>& columns);
 
 // How asking the server for its measure ended.
 enum class Measured {

@@ -157,9 +157,9 @@ bool OdbcServerSource::GetDBData(const wxString& query, std::vector<ColumnBindin
     // the driver's copy, and the load tells that the count changed. A batch of a cursor is sized from the
     // widest row at the load, so PostgreSQL's is measured again.
     const OdbcReadRules rules = ServerReadRules(m_nDatabaseType);
-    const QueryMeasure* counted = rules.rows == DriverRows::WholeResult && m_counted && m_counted->query == query
-                                      ? &m_counted->measure
-                                      : nullptr;
+    const QueryMeasure* counted =
+        rules.rows == DriverRows::WholeResult && m_counted && m_counted->query == query ? &m_counted->measure
+                                                                                        : nullptr;
     if (counted && !LimitRows(counted->rows + 1, report))
         return false;
     bool loaded = OdbcLoadQuery(m_hDbc, query, rules, bindings, report, control, counted);

@@ -229,7 +229,8 @@ TEST(ServerLoadTest, MariaDbLoadsAQueryByItsCount)
     auto writer = OpenAt(MariaDb, PortOf(MariaDb));
     ASSERT_TRUE(writer->m_hDbc);
     ASSERT_TRUE(RunOdbcStatement(writer->m_hDbc, wxT("DELETE FROM grows")));
-    ASSERT_TRUE(RunOdbcStatement(writer->m_hDbc, wxT("INSERT INTO grows SELECT repeat('x', 1000) FROM seq_1_to_10")));
+    ASSERT_TRUE(
+        RunOdbcStatement(writer->m_hDbc, wxT("INSERT INTO grows SELECT repeat('x', 1000) FROM seq_1_to_10")));
     CountingProxy proxy(PortOf(MariaDb));
     auto db = OpenAt(MariaDb, proxy.Port());
     ASSERT_TRUE(db->m_hDbc);
@@ -246,7 +247,8 @@ TEST(ServerLoadTest, MariaDbLoadsAQueryByItsCount)
     int rows = 0;
     ASSERT_TRUE(db->GetColumnNames(query, names, bindings, rows));
     EXPECT_EQ(rows, 10);
-    ASSERT_TRUE(RunOdbcStatement(writer->m_hDbc, wxT("INSERT INTO grows SELECT repeat('y', 1000) FROM seq_1_to_10000")));
+    ASSERT_TRUE(RunOdbcStatement(writer->m_hDbc,
+                                 wxT("INSERT INTO grows SELECT repeat('y', 1000) FROM seq_1_to_10000")));
     proxy.Reset();
     ASSERT_TRUE(loadAll(query, bindings)) << db->m_strFailure;
     EXPECT_EQ(bindings[0].pPool->GetValueCount(), 11u);
@@ -257,7 +259,8 @@ TEST(ServerLoadTest, MariaDbLoadsAQueryByItsCount)
     bindings.clear();
     ASSERT_TRUE(db->GetColumnNames(query, names, bindings, rows));
     EXPECT_EQ(rows, 10010);
-    ASSERT_TRUE(RunOdbcStatement(writer->m_hDbc, wxT("INSERT INTO grows SELECT repeat('z', 1000) FROM seq_1_to_5")));
+    ASSERT_TRUE(
+        RunOdbcStatement(writer->m_hDbc, wxT("INSERT INTO grows SELECT repeat('z', 1000) FROM seq_1_to_5")));
     const wxString changed = query + wxT(" WHERE v IS NOT NULL");
     ASSERT_TRUE(loadAll(changed, bindings)) << db->m_strFailure;
     EXPECT_EQ(bindings[0].pPool->GetValueCount(), 10015u);
