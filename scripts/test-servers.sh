@@ -107,9 +107,6 @@ wait_for MariaDB "$maria_dir/server.log" mariadb-admin --socket="$maria_dir/mysq
   # which the test user may read too: its tables are not the test database's.
   echo "CREATE DATABASE quillonXtest; CREATE TABLE quillonXtest.elsewhere (v INTEGER);"
   echo "GRANT SELECT ON quillonXtest.* TO '$QUILLON_TEST_DB_USER'@'%';"
-  # A table another session writes to between a query's count and its load.
-  echo "CREATE TABLE grows (v VARCHAR(1000));"
-  echo "GRANT INSERT, DELETE ON $QUILLON_TEST_DB_NAME.grows TO '$QUILLON_TEST_DB_USER'@'%';"
   # What a query might write if it were let: the table "victim" and, through a function that writes it,
   # files anywhere the server may write.
   echo "GRANT INSERT, DELETE ON $QUILLON_TEST_DB_NAME.victim TO '$QUILLON_TEST_DB_USER'@'%';"

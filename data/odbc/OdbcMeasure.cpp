@@ -58,28 +58,47 @@ wxString WithoutEndingSeparators(const wxString& query, SqlDialect dialect)
     return wxString();
 }
 
+// Whether the column's values are written out in ASCII whatever the character set: numbers, dates and
+// times. MariaDB gives their text's length without the conversion to the connection's character set that
+// a text needs, which takes a sixth of the measuring query's time a column.
+bool WrittenInAscii(const ColumnDescription& column)
+{
+    switch (column.sqlType) {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The bytes of a value of the column as the driver receives it, and as a store keeps it unless the
-// column is StoredApart; 0 for a NULL.
+// column is HexBinary; 0 for a NULL.
 wxString ReceivedBytes(const wxString& value, SqlDialect dialect, const ColumnDescription& column)
 {
     if (dialect == SqlDialect::PostgreSql)
         return IsBinary(column) ? wxT("COALESCE(2 * octet_length(") + value + wxT(") + 2, 0)")
                                 : wxT("COALESCE(octet_length(CAST(") + value + wxT(" AS text)), 0)");
-    return IsBinary(column) ? wxT("COALESCE(LENGTH(") + value + wxT("), 0)")
-                            : wxT("COALESCE(LENGTH(CAST(") + value + wxT(" AS CHAR)), 0)");
+    if (IsBinary(column) || WrittenInAscii(column))
+        return wxT("COALESCE(LENGTH(") + value + wxT("), 0)");
+    return wxT("COALESCE(LENGTH(CAST(") + value + wxT(" AS CHAR)), 0)");
 }
 
-// Whether a store keeps the column's values in other bytes than the driver receives: PostgreSQL's
-// binary values, which its driver receives in hexadecimal.
-bool StoredApart(SqlDialect dialect, const ColumnDescription& column)
+// Whether the driver receives the column's values written in hexadecimal, twice their bytes and two
+// (PostgreSQL's binary values), so that a store keeps half of what it receives and one less a value.
+bool HexBinary(SqlDialect dialect, const ColumnDescription& column)
 {
     return dialect == SqlDialect::PostgreSql && IsBinary(column);
-}
-
-// The bytes of a value of a column that is StoredApart, as a store keeps it; 0 for a NULL.
-wxString StoredBytes(const wxString& value)
-{
-    return wxT("COALESCE(octet_length(") + value + wxT("), 0)");
 }
 
 // The terms added in brackets two by two, so that the server's parse of a sum of many columns stays
@@ -116,39 +135,43 @@ bool ServerMeasures(SqlDialect dialect)
 }
 
 wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
-                        const std::vector<ColumnDescription>& columns)
+                        const std::vector<ColumnDescription>& columns, MeasureScope scope)
 {
     const wxString body = WithoutEndingSeparators(query, dialect);
     if (!ServerMeasures(dialect) || columns.empty() || body.empty() ||
         !WhyNotOneSelect(body, dialect).empty())
         return wxString();
     // The columns are named by the list of the query's own name: the user's may repeat a name, or have
-    // none. Each value's length is named (r<n>) and summed by column: the row's width and the result's
-    // total come from those. A store's bytes are taken apart (s<n>) only where they differ.
-    wxString names, lengths, sums, storedSums;
-    std::vector<wxString> received;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const wxString column = wxString::Format(wxT("quillon_result.c%zu"), i + 1);
+    // none.
+    wxString names;
+    for (size_t i = 0; i < columns.size(); ++i)
         names += wxString::Format(wxT("%sc%zu"), i ? wxT(", ") : wxT(""), i + 1);
-        lengths += wxString::Format(wxT("%s%s AS r%zu"), i ? wxT(", ") : wxT(""),
-                                    ReceivedBytes(column, dialect, columns[i]), i + 1);
-        received.push_back(wxString::Format(wxT("r%zu"), i + 1));
+    const wxString result = wxT("WITH quillon_result(") + names + wxT(") AS (\n") + body + wxT("\n)\n");
+    std::vector<wxString> received;
+    for (size_t i = 0; i < columns.size(); ++i)
+        received.push_back(
+            ReceivedBytes(wxString::Format(wxT("quillon_result.c%zu"), i + 1), dialect, columns[i]));
+    if (scope == MeasureScope::Totals)
+        return result + wxT("SELECT COUNT(*), MAX(w), SUM(w) FROM (SELECT ") +
+               BalancedSum(received, 0, received.size()) + wxT(" AS w FROM quillon_result) quillon_measure");
+    // Each value's length is named (r<n>) and summed by column: the row's width and the result's total
+    // come from those.
+    wxString lengths, sums;
+    std::vector<wxString> named;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        lengths += wxString::Format(wxT("%s%s AS r%zu"), i ? wxT(", ") : wxT(""), received[i], i + 1);
+        named.push_back(wxString::Format(wxT("r%zu"), i + 1));
         sums += wxString::Format(wxT(", SUM(r%zu)"), i + 1);
-        if (StoredApart(dialect, columns[i])) {
-            lengths += wxString::Format(wxT(", %s AS s%zu"), StoredBytes(column), i + 1);
-            storedSums += wxString::Format(wxT(", SUM(s%zu)"), i + 1);
-        }
     }
-    return wxT("WITH quillon_result(") + names + wxT(") AS (\n") + body + wxT("\n)\nSELECT COUNT(*), MAX(") +
-           BalancedSum(received, 0, received.size()) + wxT(")") + sums + storedSums + wxT(" FROM (SELECT ") +
-           lengths + wxT(" FROM quillon_result) quillon_measure");
+    return result + wxT("SELECT COUNT(*), MAX(") + BalancedSum(named, 0, named.size()) + wxT(")") + sums +
+           wxT(" FROM (SELECT ") + lengths + wxT(" FROM quillon_result) quillon_measure");
 }
 
 Measured OdbcMeasureQuery(SQLHDBC dbc, const wxString& query, SqlDialect dialect,
-                          const std::vector<ColumnDescription>& columns, QueryMeasure& measure,
-                          RunControl& control)
+                          const std::vector<ColumnDescription>& columns, MeasureScope scope,
+                          QueryMeasure& measure, RunControl& control)
 {
-    const wxString measuringQuery = MeasuringQuery(query, dialect, columns);
+    const wxString measuringQuery = MeasuringQuery(query, dialect, columns, scope);
     if (measuringQuery.empty())
         return Measured::No;
     OdbcStatement statement = AllocateOdbcStatement(dbc);
@@ -158,22 +181,24 @@ Measured OdbcMeasureQuery(SQLHDBC dbc, const wxString& query, SqlDialect dialect
     // cursor), and only those: a driver may take a cancel between calls as closing the cursor.
     SQLHSTMT handle = statement.get();
     std::vector<SQLWCHAR> text = ToOdbcText(measuringQuery);
+    const bool byColumn = scope == MeasureScope::Columns;
     QueryMeasure read;
-    read.columnBytes.resize(columns.size());
+    if (byColumn)
+        read.columnBytes.resize(columns.size());
     bool whole = SQL_SUCCEEDED(CallServer(control, handle, true,
                                           [&] { return SQLExecDirectW(handle, text.data(), SQL_NTS); })) &&
                  SQL_SUCCEEDED(CallServer(control, handle, dialect == SqlDialect::PostgreSql,
                                           [&] { return SQLFetch(handle); })) &&
-                 ReadCount(handle, 1, read.rows) && ReadCount(handle, 2, read.widestRow);
-    // The result's sums of received bytes by column, then those of a store's where they differ.
-    SQLUSMALLINT next = 3;
-    for (size_t i = 0; i < columns.size() && whole; ++i) {
-        whole = ReadCount(handle, next++, read.columnBytes[i]);
+                 ReadCount(handle, 1, read.rows) && ReadCount(handle, 2, read.widestRow) &&
+                 (byColumn || ReadCount(handle, 3, read.resultBytes));
+    // The result's bytes as received by column; a store keeps half of hexadecimal ones (at most a byte a
+    // value more than it keeps).
+    for (size_t i = 0; i < columns.size() && byColumn && whole; ++i) {
+        whole = ReadCount(handle, static_cast<SQLUSMALLINT>(3 + i), read.columnBytes[i]);
         read.resultBytes += read.columnBytes[i];
+        if (HexBinary(dialect, columns[i]))
+            read.columnBytes[i] /= 2;
     }
-    for (size_t i = 0; i < columns.size() && whole; ++i)
-        if (StoredApart(dialect, columns[i]))
-            whole = ReadCount(handle, next++, read.columnBytes[i]);
     if (control.StopAsked())
         return Measured::Stopped;
     if (!whole)

@@ -15,26 +15,33 @@ class RunControl;
 // receives them, and what each column's values take in a store. PostgreSQL and MariaDB measure;
 // Access's and SQL Server's drivers are not asked (their rows are counted as they are fetched).
 
+// What a measuring query asks of the server: the rows, the widest row and all the values' bytes (a
+// count), or those and each column's bytes (a load). Each measures every value, so that the server
+// computes each, with any warning of a value it lost.
+enum class MeasureScope { Totals, Columns };
+
+// A measure of MeasureScope::Totals holds no column's bytes.
 struct QueryMeasure {
     std::uint64_t rows = 0;
     std::uint64_t widestRow = 0;   // bytes of the widest row as the driver receives it
     std::uint64_t resultBytes = 0; // bytes of every row as the driver receives them
     // For each column of the result, in its order: the bytes of its values as a store keeps them,
-    // without their zero bytes and offsets.
+    // without their zero bytes and offsets (a byte a value more where the driver receives them in
+    // hexadecimal).
     std::vector<std::uint64_t> columnBytes;
 };
 
 // Whether the dialect's server measures a query's result (PostgreSQL, MariaDB).
 bool ServerMeasures(SqlDialect dialect);
 
-// The measuring query over `query` for the server of `dialect`, whose result has `columns` (as
-// described). The user's query stands alone on its lines: nothing of the program's follows it on the
+// The measuring query of `scope` over `query` for the server of `dialect`, whose result has `columns`
+// (as described). The user's query stands alone on its lines: nothing of the program's follows it on the
 // line where it ends, so that no comment of the user's takes it in, and the query stays one statement.
 // A text value is measured as the server writes it out (its UTF-8 bytes), a binary value by its bytes:
 // for PostgreSQL's driver, which receives binary values written in hexadecimal, twice that and two.
 // Empty for a dialect that does not measure, or a query that is not one SELECT of it.
 wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
-                        const std::vector<ColumnDescription>& columns);
+                        const std::vector<ColumnDescription>& columns, MeasureScope scope);
 
 // How asking the server for its measure ended.
 enum class Measured {
@@ -43,12 +50,12 @@ enum class Measured {
     Stopped, // the run was stopped
 };
 
-// Asks the server for the measure of `query`, whose result has `columns`. Runs the measuring query
+// Asks the server for the measure of `scope` of `query`, whose result has `columns`. Runs the measuring query
 // (MeasuringQuery) on a statement of its own. A failure is not reported: the user's query run as it is
 // tells its own. `control` may stop it (SQLCancel of its statement).
 Measured OdbcMeasureQuery(SQLHDBC dbc, const wxString& query, SqlDialect dialect,
-                          const std::vector<ColumnDescription>& columns, QueryMeasure& measure,
-                          RunControl& control);
+                          const std::vector<ColumnDescription>& columns, MeasureScope scope,
+                          QueryMeasure& measure, RunControl& control);
 
 // Why a load of the measured result is refused before it starts; empty when it is not. The values with
 // their offsets, in each of the `stores` (a count a column) they feed, may not pass MaxLoadBytes (the

@@ -359,10 +359,8 @@ bool OdbcListTables(SQLHDBC dbc, TableScope scope, wxArrayString& tables, const 
 
 bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules, wxArrayString& names,
                        std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report,
-                       RunControl* control, std::optional<QueryMeasure>* counted)
+                       RunControl* control)
 {
-    if (counted)
-        counted->reset();
     OdbcStatement statement = SelectStatement(dbc, query, rules, report);
     if (!statement)
         return false;
@@ -410,7 +408,7 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
     QueryMeasure measure;
     Measured measured = Measured::No;
     if (prepared)
-        measured = OdbcMeasureQuery(dbc, query, rules.dialect, described, measure, run);
+        measured = OdbcMeasureQuery(dbc, query, rules.dialect, described, MeasureScope::Totals, measure, run);
     std::uint64_t rows = measured == Measured::Yes ? measure.rows : 0;
     if (measured == Measured::Stopped)
         return false;
@@ -434,14 +432,11 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
         bindings.push_back(std::move(listed[i]));
     }
     rowCount = static_cast<int>(rows); // below MaxLoadBytes / StoreCost(0) rows
-    if (counted && measured == Measured::Yes && !fetchFailed)
-        *counted = measure;
     return !fetchFailed;
 }
 
 bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
-                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report, RunControl* control,
-                   const QueryMeasure* counted)
+                   std::vector<ColumnBinding>& bindings, const OdbcReporter& report, RunControl* control)
 {
     OdbcStatement statement = SelectStatement(dbc, query, rules, report);
     if (!statement)
@@ -483,13 +478,9 @@ bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rule
         std::vector<size_t> stores;
         for (const std::vector<CMemoryPool*>& fed : targets)
             stores.push_back(fed.size());
-        // The count's measure serves where it is of the same columns; the server measures again otherwise.
         QueryMeasure measure;
-        Measured measured = Measured::Yes;
-        if (counted && counted->columnBytes.size() == described.size())
-            measure = *counted;
-        else
-            measured = OdbcMeasureQuery(dbc, query, rules.dialect, described, measure, run);
+        const Measured measured =
+            OdbcMeasureQuery(dbc, query, rules.dialect, described, MeasureScope::Columns, measure, run);
         if (measured == Measured::Stopped)
             return false;
         if (measured == Measured::Yes) {

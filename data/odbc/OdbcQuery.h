@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <sql.h>
 #include <sqlext.h>
 #include <vector>
@@ -9,7 +8,6 @@
 #include <wx/string.h>
 
 #include "data/ColumnBinding.h"
-#include "data/odbc/OdbcMeasure.h"
 #include "data/odbc/OdbcStatement.h"
 #include "data/odbc/OdbcValues.h"
 
@@ -81,11 +79,9 @@ bool OdbcListTables(SQLHDBC dbc, TableScope scope, wxArrayString& tables, const 
 // is refused as soon as its count passes that. `control`, when given, hears the rows counted and may
 // stop the run (SQLCancel of its statement while it executes, or fetches where the driver's fetch waits on
 // the server; between calls it stops by itself): false then, with nothing reported and nothing appended.
-// `counted`, when given, receives the server's measure of the result where the server measured it (see
-// OdbcMeasureQuery), and is emptied otherwise.
 bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules, wxArrayString& names,
                        std::vector<ColumnBinding>& bindings, int& rowCount, const OdbcReporter& report,
-                       RunControl* control = nullptr, std::optional<QueryMeasure>* counted = nullptr);
+                       RunControl* control = nullptr);
 
 // Runs a SELECT query and appends every row's value of each result column to the stores of the
 // selected bindings whose index and name (letter case ignored) match it; a NULL appends an empty value.
@@ -95,8 +91,7 @@ bool OdbcDescribeQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& 
 // reported naming the field that takes the most. Each value goes into its stores in parts
 // (ReadValueInto). `control`, when given, hears the rows loaded and may stop the load: false then, with
 // nothing reported (the rows read stay in the stores, which the caller drops). On a server that measures,
-// the load is planned and refused by the server's measure of the result, taken before the query runs,
-// or `counted`, when given: one that a count of the same query took (OdbcDescribeQuery).
+// the load is planned, or refused, by the server's measure of the result taken just before the query runs.
 bool OdbcLoadQuery(SQLHDBC dbc, const wxString& query, const OdbcReadRules& rules,
                    std::vector<ColumnBinding>& bindings, const OdbcReporter& report,
-                   RunControl* control = nullptr, const QueryMeasure* counted = nullptr);
+                   RunControl* control = nullptr);

@@ -108,7 +108,6 @@ bool OdbcServerSource::Connect(const wxString& connectionString, wxArrayString& 
 
 void OdbcServerSource::Disconnect()
 {
-    m_counted.reset();
     OdbcRelease(m_hEnv, m_hDbc);
 }
 
@@ -117,7 +116,6 @@ bool OdbcServerSource::GetColumnNames(const wxString& query, wxArrayString& name
                                       RunControl* control)
 {
     m_strFailure.clear();
-    m_counted.reset();
     const OdbcReporter report = LogReporterKeepingCause(m_strFailure);
     if (!ReadOnlySession(report))
         return false;
@@ -125,20 +123,15 @@ bool OdbcServerSource::GetColumnNames(const wxString& query, wxArrayString& name
     if (warns)
         ClearServerWarnings(m_hDbc);
     const size_t first = names.size();
-    std::optional<QueryMeasure> measure;
     if (!OdbcDescribeQuery(m_hDbc, query, ServerReadRules(m_nDatabaseType), names, bindings, rowCount, report,
-                           control, &measure))
+                           control))
         return false;
-    if (warns) {
-        wxArrayString columns;
-        for (size_t i = first; i < names.size(); ++i)
-            columns.Add(names[i]);
-        if (!RefuseCutValues(m_hDbc, columns, report))
-            return false;
-    }
-    if (measure)
-        m_counted = CountedQuery{query, *measure};
-    return true;
+    if (!warns)
+        return true;
+    wxArrayString columns;
+    for (size_t i = first; i < names.size(); ++i)
+        columns.Add(names[i]);
+    return RefuseCutValues(m_hDbc, columns, report);
 }
 
 bool OdbcServerSource::GetDBData(const wxString& query, std::vector<ColumnBinding>& bindings,
@@ -151,30 +144,14 @@ bool OdbcServerSource::GetDBData(const wxString& query, std::vector<ColumnBindin
     const bool warns = WarnsOfCutValues();
     if (warns)
         ClearServerWarnings(m_hDbc);
-    // A driver that keeps the whole result (MariaDB's) loads the counted query by the count's measure
-    // rather than have the server run the query once more to measure it again; the server then gives
-    // no more rows than were measured and one, so that rows added since cannot pass the bound through
-    // the driver's copy, and the load tells that the count changed. A batch of a cursor is sized from the
-    // widest row at the load, so PostgreSQL's is measured again.
-    const OdbcReadRules rules = ServerReadRules(m_nDatabaseType);
-    const QueryMeasure* counted =
-        rules.rows == DriverRows::WholeResult && m_counted && m_counted->query == query ? &m_counted->measure
-                                                                                        : nullptr;
-    if (counted && !LimitRows(counted->rows + 1, report))
+    if (!OdbcLoadQuery(m_hDbc, query, ServerReadRules(m_nDatabaseType), bindings, report, control))
         return false;
-    bool loaded = OdbcLoadQuery(m_hDbc, query, rules, bindings, report, control, counted);
-    if (loaded && warns) {
-        wxArrayString columns;
-        for (const ColumnBinding& binding : bindings)
-            columns.Add(binding.strColumnName);
-        loaded = RefuseCutValues(m_hDbc, columns, report);
-    }
-    // A limit left on the session would cut a later query's rows: a connection that keeps it is dropped.
-    if (counted && !LimitRows(0, report)) {
-        Disconnect();
-        return false;
-    }
-    return loaded;
+    if (!warns)
+        return true;
+    wxArrayString columns;
+    for (const ColumnBinding& binding : bindings)
+        columns.Add(binding.strColumnName);
+    return RefuseCutValues(m_hDbc, columns, report);
 }
 
 bool OdbcServerSource::ReadOnlySession(const OdbcReporter& report)
@@ -192,17 +169,6 @@ bool OdbcServerSource::ReadOnlySession(const OdbcReporter& report)
         return true;
     report.error(wxT("The connection to the server could not be made read-only, so no query is run on it; ")
                      wxT("nothing was loaded."));
-    return false;
-}
-
-bool OdbcServerSource::LimitRows(std::uint64_t rows, const OdbcReporter& report)
-{
-    const wxString limit = rows == 0 ? wxString(wxT("DEFAULT"))
-                                     : wxString::Format(wxT("%llu"), static_cast<unsigned long long>(rows));
-    if (RunOdbcStatement(m_hDbc, wxT("SET SESSION sql_select_limit = ") + limit))
-        return true;
-    report.error(wxT("The server did not take the limit of the rows to load, so no query is run on the ")
-                     wxT("connection; nothing was loaded. Connect again and try again."));
     return false;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <sql.h>
 #include <vector>
 #include <wx/arrstr.h>
@@ -80,14 +78,4 @@ class OdbcServerSource
     // MySQL and MariaDB give a value over a server limit empty or cut short with no more than a warning,
     // which is read after each run.
     bool WarnsOfCutValues() const;
-    // Limits the rows the server gives a query of the session to `rows`; 0 lifts the limit. False,
-    // reported, where the server refuses.
-    bool LimitRows(std::uint64_t rows, const OdbcReporter& report);
-
-    // The last count's query and the server's measure of its result, while connected.
-    struct CountedQuery {
-        wxString query;
-        QueryMeasure measure;
-    };
-    std::optional<CountedQuery> m_counted;
 };

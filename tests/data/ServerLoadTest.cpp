@@ -5,7 +5,6 @@
 #include "data/LoadBounds.h"
 #include "data/odbc/CRelationalDB.h"
 #include "data/odbc/ConnectionSettings.h"
-#include "data/odbc/OdbcQuery.h"
 #include "data/stores/CStringMemoryPool.h"
 #include "support/ChildRun.h"
 #include "support/CountingProxy.h"
@@ -216,54 +215,6 @@ TEST(ServerLoadTest, MariaDbLoadsWithItsDriversCopyWithinTheBound)
         EXPECT_EQ(run.report, c.report);
         EXPECT_LT(run.addedKilobytes, c.kilobytes);
     }
-}
-
-// MariaDB's driver holds the whole result once the query runs: a load of the query just counted is
-// planned from the count's measure, and the server gives it no more rows than were counted and one, so
-// that rows a table gained since cannot pass what the measure allowed through that copy (the wizard then
-// tells the count changed). The limit is lifted after the load: a count finds every row, and a query
-// changed since its count is measured again and loads whole.
-TEST(ServerLoadTest, MariaDbLoadsAQueryByItsCount)
-{
-    REQUIRE_SERVERS();
-    auto writer = OpenAt(MariaDb, PortOf(MariaDb));
-    ASSERT_TRUE(writer->m_hDbc);
-    ASSERT_TRUE(RunOdbcStatement(writer->m_hDbc, wxT("DELETE FROM grows")));
-    ASSERT_TRUE(
-        RunOdbcStatement(writer->m_hDbc, wxT("INSERT INTO grows SELECT repeat('x', 1000) FROM seq_1_to_10")));
-    CountingProxy proxy(PortOf(MariaDb));
-    auto db = OpenAt(MariaDb, proxy.Port());
-    ASSERT_TRUE(db->m_hDbc);
-    const wxString query = wxT("SELECT v FROM grows");
-    const auto loadAll = [&db](const wxString& text, std::vector<ColumnBinding>& bindings) {
-        for (ColumnBinding& b : bindings) {
-            b.bSelected = true;
-            b.pPool = std::make_unique<CStringMemoryPool>(1 << 16, 10, UINT64_MAX);
-        }
-        return db->GetDBData(text, bindings);
-    };
-    wxArrayString names;
-    std::vector<ColumnBinding> bindings;
-    int rows = 0;
-    ASSERT_TRUE(db->GetColumnNames(query, names, bindings, rows));
-    EXPECT_EQ(rows, 10);
-    ASSERT_TRUE(RunOdbcStatement(writer->m_hDbc,
-                                 wxT("INSERT INTO grows SELECT repeat('y', 1000) FROM seq_1_to_10000")));
-    proxy.Reset();
-    ASSERT_TRUE(loadAll(query, bindings)) << db->m_strFailure;
-    EXPECT_EQ(bindings[0].pPool->GetValueCount(), 11u);
-    // 11 values of 1 KB and the statements' answers cross, not the 10 MB the table holds.
-    EXPECT_LT(proxy.BytesFromServer(), 64u * 1024);
-
-    names.clear();
-    bindings.clear();
-    ASSERT_TRUE(db->GetColumnNames(query, names, bindings, rows));
-    EXPECT_EQ(rows, 10010);
-    ASSERT_TRUE(
-        RunOdbcStatement(writer->m_hDbc, wxT("INSERT INTO grows SELECT repeat('z', 1000) FROM seq_1_to_5")));
-    const wxString changed = query + wxT(" WHERE v IS NOT NULL");
-    ASSERT_TRUE(loadAll(changed, bindings)) << db->m_strFailure;
-    EXPECT_EQ(bindings[0].pPool->GetValueCount(), 10015u);
 }
 
 // The server measures a query in a run of its own: a query of random rows or volatile values, or a table

@@ -69,10 +69,9 @@ TEST(ServerSourcesTest, ListsTablesAndLoadsEveryColumnType)
         ASSERT_TRUE(db->m_hDbc);
         // The tables of the test database only: none of the server's own, none of a database whose name
         // its own matches as a pattern.
-        const wxArrayString seeded =
-            wxSplit(wxT("items,victim,texts,x\"; DROP TABLE items; --,x`; DROP TABLE items; ")
-                        wxT("--,counters,grows"),
-                    ',');
+        const wxArrayString seeded = wxSplit(
+            wxT("items,victim,texts,x\"; DROP TABLE items; --,x`; DROP TABLE items; ") wxT("--,counters"),
+            ',');
         EXPECT_NE(db->m_tableNames.Index(wxT("items")), wxNOT_FOUND);
         for (const wxString& table : db->m_tableNames)
             EXPECT_NE(seeded.Index(table), wxNOT_FOUND) << table;
