@@ -5,6 +5,7 @@
 #include "data/LoadBounds.h"
 #include "data/odbc/CRelationalDB.h"
 #include "data/odbc/ConnectionSettings.h"
+#include "data/odbc/OdbcQuery.h"
 #include "data/stores/CStringMemoryPool.h"
 #include "support/ChildRun.h"
 #include "support/CountingProxy.h"
@@ -214,6 +215,47 @@ TEST(ServerLoadTest, MariaDbLoadsWithItsDriversCopyWithinTheBound)
         ASSERT_TRUE(run.finished) << run.report;
         EXPECT_EQ(run.report, c.report);
         EXPECT_LT(run.addedKilobytes, c.kilobytes);
+    }
+}
+
+// A load of the query just counted is measured again just before it runs: rows or values the result
+// gained since the count are refused before they cross, not copied whole by MariaDB's driver (504 MB of
+// grown values took 1.08 GB when loaded by the count's measure). A variable of the session stands for a
+// table written to.
+TEST(ServerLoadTest, MariaDbLoadMeasuresAgainWhatChangedSinceTheCount)
+{
+    REQUIRE_SERVERS();
+    const struct {
+        const char* query;
+        int counted;
+        const char* later;
+    } cases[] = {
+        {"SELECT repeat('x', 100000) AS big FROM seq_1_to_100000 WHERE seq <= @changed LIMIT 100000", 10,
+         "3000"},
+        {"SELECT repeat('x', @changed) AS big FROM seq_1_to_8", 8, "66060288"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        CountingProxy proxy(PortOf(MariaDb));
+        auto db = OpenAt(MariaDb, proxy.Port());
+        ASSERT_TRUE(db->m_hDbc);
+        ASSERT_TRUE(RunOdbcStatement(db->m_hDbc, wxT("SET @changed = 10")));
+        const wxString query = wxString::FromUTF8(c.query);
+        wxArrayString names;
+        std::vector<ColumnBinding> bindings;
+        int rows = 0;
+        ASSERT_TRUE(db->GetColumnNames(query, names, bindings, rows)) << db->m_strFailure;
+        EXPECT_EQ(rows, c.counted);
+        ASSERT_TRUE(RunOdbcStatement(db->m_hDbc, wxT("SET @changed = ") + wxString::FromUTF8(c.later)));
+        for (ColumnBinding& b : bindings) {
+            b.bSelected = true;
+            b.pPool = std::make_unique<CStringMemoryPool>(1 << 16, rows, UINT64_MAX);
+        }
+        proxy.Reset();
+        EXPECT_FALSE(db->GetDBData(query, bindings));
+        EXPECT_TRUE(db->m_strFailure.StartsWith(wxT("The query's values take more than 512 MB")))
+            << db->m_strFailure;
+        EXPECT_LT(proxy.BytesFromServer(), 64u * 1024);
     }
 }
 
