@@ -101,6 +101,16 @@ bool HexBinary(SqlDialect dialect, const ColumnDescription& column)
     return dialect == SqlDialect::PostgreSql && IsBinary(column);
 }
 
+// The sum of a whole-number column over the rows, written out as a whole number. MariaDB adds whole
+// numbers as decimals, which takes it as long as computing the values it measures: it adds doubles,
+// exact as long as the sum stays below 2^53.
+wxString SumOf(const wxString& term, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::MariaDb)
+        return wxT("CAST(SUM(") + term + wxT(" + 0e0) AS UNSIGNED)");
+    return wxT("SUM(") + term + wxT(")");
+}
+
 // The terms added in brackets two by two, so that the server's parse of a sum of many columns stays
 // shallow (MariaDB's thread runs out of stack on 1,500 terms in one line).
 wxString BalancedSum(const std::vector<wxString>& terms, size_t from, size_t count)
@@ -152,7 +162,7 @@ wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
         received.push_back(
             ReceivedBytes(wxString::Format(wxT("quillon_result.c%zu"), i + 1), dialect, columns[i]));
     if (scope == MeasureScope::Totals)
-        return result + wxT("SELECT COUNT(*), MAX(w), SUM(w) FROM (SELECT ") +
+        return result + wxT("SELECT COUNT(*), MAX(w), ") + SumOf(wxT("w"), dialect) + wxT(" FROM (SELECT ") +
                BalancedSum(received, 0, received.size()) + wxT(" AS w FROM quillon_result) quillon_measure");
     // Each value's length is named (r<n>) and summed by column: the row's width and the result's total
     // come from those.
@@ -161,7 +171,7 @@ wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
     for (size_t i = 0; i < columns.size(); ++i) {
         lengths += wxString::Format(wxT("%s%s AS r%zu"), i ? wxT(", ") : wxT(""), received[i], i + 1);
         named.push_back(wxString::Format(wxT("r%zu"), i + 1));
-        sums += wxString::Format(wxT(", SUM(r%zu)"), i + 1);
+        sums += wxT(", ") + SumOf(named.back(), dialect);
     }
     return result + wxT("SELECT COUNT(*), MAX(") + BalancedSum(named, 0, named.size()) + wxT(")") + sums +
            wxT(" FROM (SELECT ") + lengths + wxT(" FROM quillon_result) quillon_measure");
