@@ -83,15 +83,16 @@ bool WrittenInAscii(const ColumnDescription& column)
 }
 
 // The bytes of a value of the column as the driver receives it, and as a store keeps it unless the
-// column is HexBinary; 0 for a NULL.
+// column is HexBinary; 0 for a NULL. MariaDB's OCTET_LENGTH counts bytes in every mode of the server; its
+// LENGTH counts characters in Oracle's.
 wxString ReceivedBytes(const wxString& value, SqlDialect dialect, const ColumnDescription& column)
 {
     if (dialect == SqlDialect::PostgreSql)
         return IsBinary(column) ? wxT("COALESCE(2 * octet_length(") + value + wxT(") + 2, 0)")
                                 : wxT("COALESCE(octet_length(CAST(") + value + wxT(" AS text)), 0)");
     if (IsBinary(column) || WrittenInAscii(column))
-        return wxT("COALESCE(LENGTH(") + value + wxT("), 0)");
-    return wxT("COALESCE(LENGTH(CAST(") + value + wxT(" AS CHAR)), 0)");
+        return wxT("COALESCE(OCTET_LENGTH(") + value + wxT("), 0)");
+    return wxT("COALESCE(OCTET_LENGTH(CAST(") + value + wxT(" AS CHAR)), 0)");
 }
 
 // Whether the driver receives the column's values written in hexadecimal, twice their bytes and two
