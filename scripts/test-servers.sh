@@ -3,7 +3,7 @@
 # data folder with a test database, user and password, reached through the ODBC drivers that Debian's
 # packages registered. The servers are stopped when the command ends, however it ends.
 # Exports QUILLON_TEST_PG_PORT, QUILLON_TEST_MARIADB_PORT, QUILLON_TEST_DB_NAME, QUILLON_TEST_DB_USER,
-# QUILLON_TEST_DB_PASSWORD, QUILLON_TEST_PG_ODD_USER and QUILLON_TEST_PG_ODD_DB.
+# QUILLON_TEST_DB_PASSWORD, QUILLON_TEST_PG_ODD_USER, QUILLON_TEST_PG_ODD_DB and QUILLON_TEST_PG_LATIN1_DB.
 set -euo pipefail
 
 root=$(mktemp -d /tmp/quillon-servers.XXXXXX)
@@ -71,6 +71,11 @@ wait_for PostgreSQL "$pg_dir/server.log" runuser -u postgres -- "$pg_bin/pg_isre
 pg_sql() { runuser -u postgres -- psql -q -v ON_ERROR_STOP=1 -h "$pg_dir" -p "$QUILLON_TEST_PG_PORT" -U postgres "$@"; }
 pg_sql -d postgres -c "CREATE USER $QUILLON_TEST_DB_USER PASSWORD '$QUILLON_TEST_DB_PASSWORD'" \
   -c "CREATE DATABASE $QUILLON_TEST_DB_NAME OWNER $QUILLON_TEST_DB_USER"
+# A database in a character set of one byte a letter, which the server writes out in UTF-8 for the
+# driver: exported as QUILLON_TEST_PG_LATIN1_DB.
+export QUILLON_TEST_PG_LATIN1_DB=quillon_latin1
+pg_sql -d postgres -c "CREATE DATABASE $QUILLON_TEST_PG_LATIN1_DB OWNER $QUILLON_TEST_DB_USER ENCODING 'LATIN1' \
+  LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"
 # A user and a database whose names hold the characters a connection string gives a meaning: ";" and
 # "}". Exported as QUILLON_TEST_PG_ODD_USER and QUILLON_TEST_PG_ODD_DB, with the same password.
 export QUILLON_TEST_PG_ODD_USER='qs;user}x' QUILLON_TEST_PG_ODD_DB='qs;db}x'

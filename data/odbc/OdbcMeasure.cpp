@@ -83,15 +83,23 @@ bool WrittenInAscii(const ColumnDescription& column)
 }
 
 // The bytes of a value of the column as the driver receives it, and as a store keeps it unless the
-// column is HexBinary; 0 for a NULL.
-wxString ReceivedBytes(const wxString& value, SqlDialect dialect, const ColumnDescription& column)
+// column is HexBinary; 0 for a NULL. PostgreSQL's text is measured in the driver's character set where
+// the server `converted` it from the database's (an accented letter of a LATIN1 database takes one byte
+// there, two as the driver receives it). MariaDB's OCTET_LENGTH counts bytes in every mode of the
+// server; its LENGTH counts characters in Oracle's.
+wxString ReceivedBytes(const wxString& value, SqlDialect dialect, const ColumnDescription& column,
+                       bool converted)
 {
+    if (dialect == SqlDialect::PostgreSql && IsBinary(column))
+        return wxT("COALESCE(2 * octet_length(") + value + wxT(") + 2, 0)");
+    if (dialect == SqlDialect::PostgreSql && converted)
+        return wxT("COALESCE(octet_length(convert_to(CAST(") + value +
+               wxT(" AS text), pg_client_encoding())), 0)");
     if (dialect == SqlDialect::PostgreSql)
-        return IsBinary(column) ? wxT("COALESCE(2 * octet_length(") + value + wxT(") + 2, 0)")
-                                : wxT("COALESCE(octet_length(CAST(") + value + wxT(" AS text)), 0)");
+        return wxT("COALESCE(octet_length(CAST(") + value + wxT(" AS text)), 0)");
     if (IsBinary(column) || WrittenInAscii(column))
-        return wxT("COALESCE(LENGTH(") + value + wxT("), 0)");
-    return wxT("COALESCE(LENGTH(CAST(") + value + wxT(" AS CHAR)), 0)");
+        return wxT("COALESCE(OCTET_LENGTH(") + value + wxT("), 0)");
+    return wxT("COALESCE(OCTET_LENGTH(CAST(") + value + wxT(" AS CHAR)), 0)");
 }
 
 // Whether the driver receives the column's values written in hexadecimal, twice their bytes and two
@@ -137,6 +145,31 @@ bool ReadCount(SQLHSTMT statement, SQLUSMALLINT column, std::uint64_t& count)
     count = std::strtoull(text, &end, 10);
     return end != text && text[0] != '-';
 }
+
+// Whether the PostgreSQL server converts text from the database's character set to the client's as it
+// sends it (SQL_ASCII's bytes go as they are), asked once a measure: a measure of each value's
+// conversion in the measuring query took it four times as long.
+Measured ServerConvertsText(SQLHDBC dbc, RunControl& control, bool& converted)
+{
+    OdbcStatement statement = AllocateOdbcStatement(dbc);
+    if (!statement)
+        return Measured::No;
+    SQLHSTMT handle = statement.get();
+    std::vector<SQLWCHAR> text = ToOdbcText(wxT("SELECT CASE WHEN current_setting('server_encoding') IN ")
+                                                wxT("(pg_client_encoding(), 'SQL_ASCII') THEN 0 ELSE 1 END"));
+    std::uint64_t differs = 0;
+    const bool read =
+        SQL_SUCCEEDED(CallServer(control, handle, true,
+                                 [&] { return SQLExecDirectW(handle, text.data(), SQL_NTS); })) &&
+        SQL_SUCCEEDED(CallServer(control, handle, true, [&] { return SQLFetch(handle); })) &&
+        ReadCount(handle, 1, differs);
+    if (control.StopAsked())
+        return Measured::Stopped;
+    if (!read)
+        return Measured::No;
+    converted = differs != 0;
+    return Measured::Yes;
+}
 } // namespace
 
 bool ServerMeasures(SqlDialect dialect)
@@ -145,7 +178,7 @@ bool ServerMeasures(SqlDialect dialect)
 }
 
 wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
-                        const std::vector<ColumnDescription>& columns, MeasureScope scope)
+                        const std::vector<ColumnDescription>& columns, MeasureScope scope, bool converted)
 {
     const wxString body = WithoutEndingSeparators(query, dialect);
     if (!ServerMeasures(dialect) || columns.empty() || body.empty() ||
@@ -159,8 +192,8 @@ wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
     const wxString result = wxT("WITH quillon_result(") + names + wxT(") AS (\n") + body + wxT("\n)\n");
     std::vector<wxString> received;
     for (size_t i = 0; i < columns.size(); ++i)
-        received.push_back(
-            ReceivedBytes(wxString::Format(wxT("quillon_result.c%zu"), i + 1), dialect, columns[i]));
+        received.push_back(ReceivedBytes(wxString::Format(wxT("quillon_result.c%zu"), i + 1), dialect,
+                                         columns[i], converted));
     if (scope == MeasureScope::Totals)
         return result + wxT("SELECT COUNT(*), MAX(w), ") + SumOf(wxT("w"), dialect) + wxT(" FROM (SELECT ") +
                BalancedSum(received, 0, received.size()) + wxT(" AS w FROM quillon_result) quillon_measure");
@@ -181,7 +214,13 @@ Measured OdbcMeasureQuery(SQLHDBC dbc, const wxString& query, SqlDialect dialect
                           const std::vector<ColumnDescription>& columns, MeasureScope scope,
                           QueryMeasure& measure, RunControl& control)
 {
-    const wxString measuringQuery = MeasuringQuery(query, dialect, columns, scope);
+    bool converted = false;
+    if (dialect == SqlDialect::PostgreSql) {
+        const Measured asked = ServerConvertsText(dbc, control, converted);
+        if (asked != Measured::Yes)
+            return asked;
+    }
+    const wxString measuringQuery = MeasuringQuery(query, dialect, columns, scope, converted);
     if (measuringQuery.empty())
         return Measured::No;
     OdbcStatement statement = AllocateOdbcStatement(dbc);

@@ -39,9 +39,11 @@ bool ServerMeasures(SqlDialect dialect);
 // line where it ends, so that no comment of the user's takes it in, and the query stays one statement.
 // A text value is measured as the server writes it out (its UTF-8 bytes), a binary value by its bytes:
 // for PostgreSQL's driver, which receives binary values written in hexadecimal, twice that and two.
+// `converted`: PostgreSQL converts text from the database's character set to the driver's as it sends it,
+// and a text value is measured in the driver's.
 // Empty for a dialect that does not measure, or a query that is not one SELECT of it.
 wxString MeasuringQuery(const wxString& query, SqlDialect dialect,
-                        const std::vector<ColumnDescription>& columns, MeasureScope scope);
+                        const std::vector<ColumnDescription>& columns, MeasureScope scope, bool converted);
 
 // How asking the server for its measure ended.
 enum class Measured {

@@ -218,6 +218,47 @@ TEST(ServerLoadTest, MariaDbLoadsWithItsDriversCopyWithinTheBound)
     }
 }
 
+// A server may run in Oracle's mode by default, where LENGTH counts characters: the measure still counts
+// the bytes the driver receives, so 504 MB of three-byte characters (168 million of them) and the driver's
+// copy of them are refused before any value crosses.
+TEST(ServerLoadTest, MariaDbMeasuresBytesInOraclesMode)
+{
+    REQUIRE_SERVERS();
+    CountingProxy proxy(PortOf(MariaDb));
+    auto db = OpenAt(MariaDb, proxy.Port());
+    ASSERT_TRUE(db->m_hDbc);
+    ASSERT_TRUE(RunOdbcStatement(db->m_hDbc, wxT("SET SESSION sql_mode = 'ORACLE'")));
+    std::vector<ColumnBinding> bindings;
+    int rows = 0;
+    EXPECT_EQ(
+        DescribeAndLoad(*db, wxString::FromUTF8("SELECT repeat('\u20ac', 22020096) AS v FROM seq_1_to_8"),
+                        bindings, rows),
+        "refused: The query's values take more than 512 MB together with the copy of the whole result that "
+        "the server's driver keeps while they load, more than a load may hold. Select fewer fields or rows.");
+    EXPECT_LT(proxy.BytesFromServer(), 64u * 1024);
+}
+
+// A PostgreSQL database of one byte a letter sends its text in UTF-8, two bytes an accented letter: 552 MB
+// of them (276 MB in the database) are refused before any value crosses.
+TEST(ServerLoadTest, PostgreSqlMeasuresTextAsTheDriverReceivesIt)
+{
+    REQUIRE_SERVERS();
+    CountingProxy proxy(PortOf(PostgreSql));
+    CRelationalDB db(wxT("127.0.0.1"), wxString::Format(wxT("%d"), proxy.Port()),
+                     Env("QUILLON_TEST_PG_LATIN1_DB"), Env("QUILLON_TEST_DB_USER"),
+                     Env("QUILLON_TEST_DB_PASSWORD"), DB_POSTGRESQL);
+    ASSERT_TRUE(db.m_hDbc);
+    std::vector<ColumnBinding> bindings;
+    int rows = 0;
+    EXPECT_EQ(DescribeAndLoad(
+                  db,
+                  wxString::FromUTF8("SELECT repeat('\u00c4', 23000000) AS v FROM generate_series(1, 12)"),
+                  bindings, rows),
+              "refused: The query's values take more than 512 MB, more than a load may hold; the field \"v\" "
+              "takes the most. Select fewer fields or rows.");
+    EXPECT_LT(proxy.BytesFromServer(), 64u * 1024);
+}
+
 // A load of the query just counted is measured again just before it runs: rows or values the result
 // gained since the count are refused before they cross, not copied whole by MariaDB's driver (504 MB of
 // grown values took 1.08 GB when loaded by the count's measure). A variable of the session stands for a

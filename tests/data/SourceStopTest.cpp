@@ -138,7 +138,7 @@ TEST(SourceStopTest, StopsAtAnyMomentLeaveTheSourceWhole)
     const struct {
         const Server& server;
         int rows;
-    } cases[] = {{Servers[0], 50000}, {Servers[1], 50000}}; // PostgreSQL's rows come a thousand a fetch
+    } cases[] = {{Servers[0], 50000}, {Servers[1], 50000}}; // PostgreSQL's rows come 16,384 a fetch
     std::mt19937 random(45);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.server.name);
