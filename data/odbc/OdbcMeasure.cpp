@@ -84,8 +84,8 @@ bool WrittenInAscii(const ColumnDescription& column)
 
 // The bytes of a value of the column as the driver receives it, and as a store keeps it unless the
 // column is HexBinary; 0 for a NULL. PostgreSQL's text is measured in the driver's character set where
-// the server `converted` it from the database's (an accented letter of a LATIN1 database takes one byte
-// there, two as the driver receives it). MariaDB's OCTET_LENGTH counts bytes in every mode of the
+// the server converts it from the database's, `converted` (an accented letter of a LATIN1 database takes
+// one byte there, two as the driver receives it). MariaDB's OCTET_LENGTH counts bytes in every mode of the
 // server; its LENGTH counts characters in Oracle's.
 wxString ReceivedBytes(const wxString& value, SqlDialect dialect, const ColumnDescription& column,
                        bool converted)
